@@ -1,0 +1,7 @@
+#include "lib/run.hpp"
+
+namespace fabulanos {
+
+void run() {}
+
+}  // namespace fabulanos
