@@ -7,3 +7,26 @@ set(FABULANOS_SITE_HOST "www.fabulanos.example" CACHE STRING "Host of the maker'
 set(FABULANOS_UPDATE_PUBKEY "" CACHE STRING "Update-signature public key (base64 of a minisign public-key file)")
 option(FABULANOS_AUTOMATION "Accept --automation and allow WebDriver to drive the window" OFF)
 option(FABULANOS_WITH_UPDATER "Compile the updater entry into the host-service settings" ON)
+
+# The values end up in generated sources and in the security policy: a stray quote or ";" there
+# would change the program, so only plain host names and base64 text pass.
+foreach(setting FABULANOS_UPDATE_HOST FABULANOS_USAGE_HOST FABULANOS_SITE_HOST)
+  if(NOT ${setting} MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]+)?$")
+    message(FATAL_ERROR "${setting} must be a host name (optionally with a port), not \"${${setting}}\"")
+  endif()
+endforeach()
+if(NOT FABULANOS_USAGE_KEY MATCHES "^[A-Za-z0-9._-]+$")
+  message(FATAL_ERROR "FABULANOS_USAGE_KEY may hold only letters, digits, \".\", \"_\" and \"-\"")
+endif()
+if(NOT FABULANOS_UPDATE_PUBKEY MATCHES "^[A-Za-z0-9+/=]*$")
+  message(FATAL_ERROR "FABULANOS_UPDATE_PUBKEY must be base64 text")
+endif()
+
+# Booleans as C++ literals for the generated settings header.
+foreach(flag FABULANOS_AUTOMATION FABULANOS_WITH_UPDATER)
+  if(${flag})
+    set(${flag}_BOOL true)
+  else()
+    set(${flag}_BOOL false)
+  endif()
+endforeach()

@@ -7,7 +7,7 @@ BUILD_PACKAGES="build-essential cmake pkg-config nodejs npm \
   libsimdjson-dev nlohmann-json3-dev libqpdf-dev fonts-urw-base35 \
   libzip-dev libpugixml-dev libbrotli-dev libsodium-dev uuid-dev"
 TEST_PACKAGES="libgtest-dev libgmock-dev xvfb xauth webkit2gtk-driver dbus-daemon dbus-x11 openbox \
-  xdotool imagemagick qpdf poppler-utils epubcheck unzip pandoc"
+  x11-utils xdotool imagemagick qpdf poppler-utils epubcheck unzip pandoc"
 
 want="$BUILD_PACKAGES"
 if [ "${1:-}" = "--with-tests" ]; then
@@ -33,4 +33,11 @@ if [ -n "$(echo "$missing" | tr -d ' ')" ]; then
   $SUDO apt-get update
   # shellcheck disable=SC2086
   $SUDO apt-get install -y --no-install-recommends $missing
+fi
+
+# Vite and Vitest need Node.js 20 or later; Debian 12's own nodejs package is older.
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+if [ "$node_major" -lt 20 ]; then
+  echo "Node.js $(node --version) is too old: the front-end build needs Node.js 20 or later" >&2
+  exit 1
 fi

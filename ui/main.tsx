@@ -1,4 +1,9 @@
+import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 
-// The shell replaces this page once it exists.
-createRoot(document.getElementById("root")!).render(<p>Fabulanos está iniciando…</p>);
+// Until the shell is in place the root shows that the application is starting.
+createRoot(document.getElementById("root")!).render(
+  <StrictMode>
+    <p>Fabulanos está iniciando…</p>
+  </StrictMode>,
+);

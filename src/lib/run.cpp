@@ -1,7 +1,88 @@
 #include "lib/run.hpp"
 
-namespace fabulanos {
+#include <pthread.h>
 
-void run() {}
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "config/build_settings.hpp"
+#include "lib/desktop_shell.hpp"
+#include "platform/webview/application.hpp"
+#include "platform/webview/application_context.hpp"
+#include "platform/webview/process_arguments.hpp"
+#include "platform/webview/start_up_failure.hpp"
+
+namespace fabulanos {
+namespace {
+
+constexpr std::size_t context_thread_stack_size = 8 * 1024 * 1024;
+constexpr const char* context_thread_name = "context-builder";  // at most 15 characters on Linux
+
+struct ContextJob {
+  std::optional<ApplicationContext> context;
+  std::string failure;
+};
+
+void* build_context_job(void* job_pointer) {
+  pthread_setname_np(pthread_self(), context_thread_name);
+  auto* job = static_cast<ContextJob*>(job_pointer);
+  try {
+    job->context = build_context();
+  } catch (const std::exception& error) {
+    job->failure = error.what();
+  } catch (...) {
+    job->failure = "unknown error";
+  }
+  return nullptr;
+}
+
+// Builds the context on a thread of its own with an 8 MiB stack; this thread only waits for it.
+ApplicationContext build_context_on_own_thread() {
+  ContextJob job;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, context_thread_stack_size);
+  pthread_t thread;
+  const int created = pthread_create(&thread, &attributes, build_context_job, &job);
+  pthread_attr_destroy(&attributes);
+  if (created != 0) fail_start_up(std::string("unable to create thread with 8MiB stack: ") + std::strerror(created));
+  pthread_join(thread, nullptr);
+
+  if (!job.context) {
+    fail_start_up("the generated application context panicked during its creation: " + job.failure);
+  }
+  return std::move(*job.context);
+}
+
+bool automation_requested() {
+  if constexpr (!build_settings::automation) return false;
+  const std::vector<std::string> arguments = process_arguments();
+  return std::find(arguments.begin() + std::min<std::size_t>(1, arguments.size()), arguments.end(),
+                   "--automation") != arguments.end();
+}
+
+}  // namespace
+
+void run() {
+  ApplicationBuilder builder;
+  builder.allow_automation(automation_requested());
+
+  ApplicationContext context = build_context_on_own_thread();
+
+  std::unique_ptr<Application> application;
+  std::unique_ptr<DesktopShell> shell;
+  try {
+    application = builder.build(std::move(context));
+    // The host services start here; a later launch forwards its arguments and exits inside.
+    shell = std::make_unique<DesktopShell>(*application);
+  } catch (const std::exception& error) {
+    fail_start_up(std::string("running the application failed: ") + error.what());
+  }
+  application->run();
+  shell->after_event_loop();
+}
 
 }  // namespace fabulanos

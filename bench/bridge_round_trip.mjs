@@ -1,0 +1,81 @@
+// Benchmark of the command bridge with 5 MB of bytes each way, in the real window:
+//   host -> page: fileService.readBytes of a 5 MB file, until the page holds the bytes;
+//   page -> disk: fileService.writeBytes of 5 MB, until the host has the file durably on disk.
+//
+//   dbus-run-session -- xvfb-run -a node bench/bridge_round_trip.mjs <build folder>
+//
+// Prints the median and the slowest of several rounds for each direction. Target: under 300 ms.
+
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { remote } from "webdriverio";
+
+const ROUNDS = 7;
+const SIZE = 5 * 1024 * 1024;
+
+const buildFolder = resolve(process.argv[2] ?? "build");
+const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
+
+const port = await new Promise((done) => {
+  const server = createServer().listen(0, "127.0.0.1", () => {
+    const { port } = server.address();
+    server.close(() => done(port));
+  });
+});
+const home = mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
+const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
+await new Promise((wait) => setTimeout(wait, 1000));
+
+const browser = await remote({
+  hostname: "127.0.0.1",
+  port,
+  logLevel: "error",
+  capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
+});
+
+try {
+  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"));
+  const timings = await browser.execute(
+    async (rounds, size) => {
+      const call = (name, init) => fetch(`ipc://localhost/${name}`, { method: "POST", ...init });
+      const json = (value) => ({ headers: { "Content-Type": "application/json" }, body: JSON.stringify(value) });
+      const directory = await (await call("pathService.appDataDirectory", json({}))).json();
+      const path = `${directory}/bench.bin`;
+      await call("fileService.makeDirectory", json({ path: directory, recursive: true }));
+      const bytes = new Uint8Array(size).map((_, index) => index % 251);
+      const write = () =>
+        call("fileService.writeBytes", {
+          headers: { "Content-Type": "application/octet-stream", "Fabulanos-Path": encodeURIComponent(path) },
+          body: bytes,
+        });
+      const toDisk = [];
+      const toPage = [];
+      for (let round = 0; round < rounds; round++) {
+        let start = performance.now();
+        const written = await write();
+        if (!written.ok) throw new Error(await written.text());
+        toDisk.push(performance.now() - start);
+
+        start = performance.now();
+        const read = new Uint8Array(await (await call("fileService.readBytes", json({ path }))).arrayBuffer());
+        toPage.push(performance.now() - start);
+        if (read.length !== size || read[size - 1] !== (size - 1) % 251) throw new Error("bytes differ");
+      }
+      return { toPage, toDisk };
+    },
+    ROUNDS,
+    SIZE,
+  );
+  const report = (label, values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    console.log(`${label}: median ${sorted[sorted.length >> 1].toFixed(0)} ms, slowest ${sorted.at(-1).toFixed(0)} ms`);
+  };
+  report("5 MB host -> page (readBytes)", timings.toPage);
+  report("5 MB page -> disk (writeBytes)", timings.toDisk);
+} finally {
+  await browser.deleteSession().catch(() => {});
+  driver.kill("SIGTERM");
+}

@@ -1,0 +1,43 @@
+#!/bin/bash
+# Installs what the build and the tests need, builds everything and runs every test: the host's
+# GoogleTest suites, the front end's Vitest suites and type check, and the end-to-end cases in the
+# real window under Xvfb. Ends with each runner's summary line; exits non-zero if anything failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build
+logs=$build/test-logs
+jobs=$(nproc)
+# Plain runner output: the logs are read back for the summary.
+export NO_COLOR=1
+
+sh scripts/install-system-deps.sh --with-tests
+sh scripts/install-front-end-packages.sh
+cmake -S . -B "$build" -DFABULANOS_AUTOMATION=ON -DBUILD_TESTING=ON
+cmake --build "$build" -j"$jobs"
+mkdir -p "$logs"
+
+failed=0
+step() {
+  local name=$1
+  shift
+  echo "== $name"
+  if ! "$@" 2>&1 | tee "$logs/$name.log"; then
+    failed=1
+    echo "== $name FAILED"
+  fi
+}
+
+step host ctest --test-dir "$build" --output-on-failure -j"$jobs"
+step front-end npx vitest run --passWithNoTests
+step types npx tsc --noEmit -p tsconfig.json
+# A session bus of its own and a display with a window manager: CI has neither.
+step e2e dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
+  sh tests/e2e/with-window-manager.sh node tests/e2e/run.mjs "$build"
+
+echo "== Summary"
+grep -h -E "tests passed, [0-9]+ tests? failed out of" "$logs/host.log" || echo "ctest: no summary"
+grep -h -E "^ *Tests +[0-9]+ " "$logs/front-end.log" || echo "vitest: no summary"
+if [ -s "$logs/types.log" ]; then echo "tsc: type errors"; else echo "tsc: no type errors"; fi
+grep -h -E "^e2e: [0-9]+ passed, [0-9]+ failed" "$logs/e2e.log" || echo "e2e: no summary"
+exit "$failed"

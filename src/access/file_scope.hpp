@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "access/runtime_grants.hpp"
+#include "access/scope_pattern.hpp"
+
+namespace fabulanos {
+
+// The file-access scope of fileService: compiled allowed and denied patterns, plus the run-time
+// grants (files picked in dialogs, handed-over documents). A denial wins over any allowance.
+//
+// Threads: check() and the grant calls may run on any thread at the same time. The compiled
+// patterns never change after construction; the run-time grants carry their own lock.
+class FileScope {
+ public:
+  // Bases are resolved (symbolic links, existing prefix) once, here.
+  FileScope(std::vector<ScopePattern> allowed, std::vector<ScopePattern> denied);
+
+  // Checks a path that parse_path_argument() produced. A relative path is taken relative to
+  // `base` when given, else to the working directory. Every existing prefix is resolved before
+  // matching, so a symbolic link cannot lead out of the scope; a path that does not exist yet is
+  // judged by its resolved parent. Returns the resolved absolute path, which the caller should
+  // use for the file operation itself. Throws AccessError "forbidden path: <path>".
+  std::filesystem::path check(const std::filesystem::path& path,
+                              const std::optional<std::filesystem::path>& base = std::nullopt) const;
+
+  // Grants one file (never its directory or siblings), or a directory with everything below.
+  // Relative paths are taken against the working directory; the resolved form is stored.
+  void grant_file(const std::filesystem::path& path);
+  void grant_directory(const std::filesystem::path& path);
+
+  // Stays at one address for the scope's life, also when the scope is moved.
+  RuntimeGrants& runtime_grants() { return *runtime_grants_; }
+  const RuntimeGrants& runtime_grants() const { return *runtime_grants_; }
+
+ private:
+  bool is_denied(const std::filesystem::path& path) const;
+  bool is_allowed(const std::filesystem::path& resolved) const;
+
+  std::vector<ScopePattern> allowed_;
+  std::vector<ScopePattern> denied_;
+  std::unique_ptr<RuntimeGrants> runtime_grants_;
+};
+
+}  // namespace fabulanos

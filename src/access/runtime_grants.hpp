@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <shared_mutex>
+
+namespace fabulanos {
+
+// Paths the user has handed to the page at run time. Stored resolved and absolute.
+struct GrantSet {
+  std::set<std::filesystem::path> files;
+  std::set<std::filesystem::path> directories;
+
+  bool operator==(const GrantSet&) const = default;
+};
+
+// The run-time additions to the file scope. They only grow.
+//
+// Threads: every member is safe to call from any thread. The change listener runs on the thread
+// that made the change, after the grant is visible and outside the grant lock; it may call
+// snapshot().
+class RuntimeGrants {
+ public:
+  using ChangeListener = std::function<void()>;
+
+  // Both expect a resolved absolute path (FileScope::grant_* resolves). Adding a path that is
+  // already granted changes nothing and does not notify.
+  void add_file(const std::filesystem::path& resolved);
+  void add_directory(const std::filesystem::path& resolved);
+
+  // Adds everything in `grants` without notifying: used when the saved set is restored.
+  void restore(const GrantSet& grants);
+
+  bool allows(const std::filesystem::path& resolved) const;
+  GrantSet snapshot() const;
+
+  // One listener; a later call replaces it. Set it before other threads start granting.
+  void set_change_listener(ChangeListener listener);
+
+ private:
+  void add(std::set<std::filesystem::path> GrantSet::*kind, const std::filesystem::path& resolved);
+
+  mutable std::shared_mutex mutex_;
+  GrantSet grants_;
+  ChangeListener listener_;
+};
+
+}  // namespace fabulanos

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "config/security_policy.hpp"
+#include "config/window_definition.hpp"
+
+namespace fabulanos {
+
+struct ApplicationConfiguration {
+  std::string product_name;
+  std::string identifier;  // names the application's directories
+  WindowDefinition window;
+  SecurityPolicy production_policy;
+  SecurityPolicy development_policy;
+  // Host-service name to that service's settings as JSON text; "updater" is the only entry, and only
+  // in builds with the updater.
+  std::map<std::string, std::string> plugins;
+};
+
+// The configuration compiled into the host, with the hosts and key of the build settings.
+ApplicationConfiguration application_configuration();
+
+}  // namespace fabulanos

@@ -1,0 +1,105 @@
+#include "lib/desktop_shell.hpp"
+
+#include <glib.h>
+
+#include "access/access_control_list.hpp"
+#include "access/build_access_control_list.hpp"
+#include "access/persisted_grants.hpp"
+#include "lib/on_second_instance.hpp"
+#include "lib/setup_app.hpp"
+#include "platform/webview/app_scheme_handler.hpp"
+#include "platform/webview/application.hpp"
+#include "platform/webview/process_arguments.hpp"
+#include "platform/webview/start_up_failure.hpp"
+
+namespace fabulanos {
+namespace {
+
+constexpr const char* open_universe_file_event = "open-universe-file";
+
+void run_on_ui_thread(std::function<void()> work) {
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+std::string json_string(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+DesktopShell::DesktopShell(Application& application)
+    : application_(application),
+      arguments_(process_arguments()),
+      has_updater_entry_(application.context().configuration.plugins.contains("updater")),
+      access_(build_access_control_list(application.directories(), {std::string(app_origin)})),
+      program_state_{pending_file_, has_updater_entry_},
+      window_(events_),
+      persisted_grants_(std::make_unique<PersistedGrantsService>(access_->file_scope(), application.directories().data)),
+      single_instance_(application.context().configuration.identifier, arguments_,
+                       [this](std::vector<std::string> arguments, std::string working_directory) {
+                         on_second_instance(
+                             LaterLaunchTargets{
+                                 access_->file_scope(), run_on_ui_thread,
+                                 [this](const std::string& path) {
+                                   events_.emit(open_universe_file_event, json_string(path));
+                                 },
+                                 [this] { window_.focus(); }},
+                             arguments, working_directory);
+                       }),
+      links_(access_->url_scope()),
+      dialogs_(access_->file_scope(), [this] { return window_.window(); }),
+      files_(access_->file_scope()),
+      key_value_stores_(application.directories().data),
+      paths_(application.directories().data),
+      registry_(HostServices{files_, paths_, dialogs_, key_value_stores_, events_, window_, links_}),
+      ipc_(*access_, registry_, [this](const BridgeRequest& call) { return handle_invoke(call, program_state_); },
+           std::string(app_origin)) {
+  // Ahead of anything the page can send: the web process is not even running yet.
+  g_idle_add_full(G_PRIORITY_HIGH, on_first_turn, this, nullptr);
+}
+
+DesktopShell::~DesktopShell() = default;
+
+int DesktopShell::on_first_turn(void* self) {
+  return static_cast<DesktopShell*>(self)->attach_main_window() ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+bool DesktopShell::attach_main_window() {
+  MainWindow* main = application_.window(application_.context().configuration.window.label);
+  if (main == nullptr) return false;
+  WebKitWebView* view = main->web_view();
+  ipc_.register_on(webkit_web_view_get_context(view));
+  ipc_.trust_view(view);
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  IpcScheme::install_host_bridge_script(content);
+  LinkService::install_link_click_script(content);
+  events_.attach(view);
+  window_.attach(main->window());
+  try {
+    setup_app(arguments_, SetupTargets{has_updater_entry_, [this] { register_update_services(); },
+                                       access_->file_scope(), pending_file_});
+  } catch (const std::exception& error) {
+    fail_start_up(std::string("Failed to setup app: error encountered during setup hook: ") + error.what());
+  }
+  return true;
+}
+
+void DesktopShell::register_update_services() {
+  process_.emplace([this] { window_.destroy(); });
+  registry_.add_process_service(*process_);
+}
+
+void DesktopShell::after_event_loop() {
+  if (!process_ || !process_->restart_requested()) return;
+  // The next process must be able to take the bus name over.
+  single_instance_.release();
+  process_->restart_if_requested(arguments_);
+}
+
+}  // namespace fabulanos

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/handle_invoke.hpp"
+#include "lib/pending_file.hpp"
+#include "platform/bridge/command_registry.hpp"
+#include "platform/bridge/ipc_scheme.hpp"
+#include "platform/services/dialog_service.hpp"
+#include "platform/services/event_service.hpp"
+#include "platform/services/files_service.hpp"
+#include "platform/services/kv_store_service.hpp"
+#include "platform/services/link_service.hpp"
+#include "platform/services/path_service.hpp"
+#include "platform/services/process_service.hpp"
+#include "platform/services/single_instance_service.hpp"
+#include "platform/services/window_service.hpp"
+
+namespace fabulanos {
+
+class AccessControlList;
+class Application;
+class PersistedGrantsService;
+
+// The host services, the program's state and the command bridge, wired to the application.
+//
+// Construct it after the application is built and before its event loop runs: the services
+// start here in their fixed order, and a later launch hands its arguments to the running
+// instance and exits inside the constructor. Once the main window exists, the first turn of the
+// event loop attaches the bridge to its page and runs the setup step, before the page can send
+// its first command.
+//
+// Threads: UI thread only (the single-instance service calls back from its own thread).
+class DesktopShell {
+ public:
+  explicit DesktopShell(Application& application);
+  ~DesktopShell();
+  DesktopShell(const DesktopShell&) = delete;
+  DesktopShell& operator=(const DesktopShell&) = delete;
+
+  // After the event loop has ended: replaces the process when a restart was asked for.
+  void after_event_loop();
+
+ private:
+  static int on_first_turn(void* self);
+  bool attach_main_window();
+  void register_update_services();
+
+  Application& application_;
+  const std::vector<std::string> arguments_;
+  const bool has_updater_entry_;
+  std::unique_ptr<AccessControlList> access_;
+  PendingFile pending_file_;
+  ProgramState program_state_;
+  EventService events_;
+  WindowService window_;
+  // Restores the saved grants and starts saving them before any later launch can grant one.
+  std::unique_ptr<PersistedGrantsService> persisted_grants_;
+  SingleInstanceService single_instance_;
+  LinkService links_;
+  DialogService dialogs_;
+  FilesService files_;
+  KeyValueStoreService key_value_stores_;
+  PathService paths_;
+  std::optional<ProcessService> process_;
+  CommandRegistry registry_;
+  IpcScheme ipc_;
+};
+
+}  // namespace fabulanos

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/bridge/bridge_messages.hpp"
+
+namespace fabulanos {
+
+class PendingFile;
+
+// What the program's own commands read besides their arguments.
+struct ProgramState {
+  PendingFile& pending_file;
+  bool has_updater_entry = false;
+};
+
+// The program's five commands: build_zip, build_pdf, export_epub, take_pending_file and
+// can_self_update, selected by exact name. Answers the call, or nothing when the name is none of
+// them (the bridge then rejects it as not found). Arguments are decoded in their fixed order;
+// the first that fails throws CommandArgsError and nothing after it runs. A builder's failure is
+// answered as a rejection with its text unchanged.
+//
+// Threads: UI thread; each command runs to its end before the answer.
+std::optional<BridgeAnswer> handle_invoke(const BridgeRequest& call, ProgramState& state);
+
+}  // namespace fabulanos

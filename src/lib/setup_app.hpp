@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fabulanos {
+
+class FileScope;
+class PendingFile;
+
+struct SetupTargets {
+  bool has_updater_entry = false;
+  // Adds the services that come with the updater entry; an exception ends the start-up.
+  std::function<void()> register_update_services;
+  FileScope& file_scope;
+  PendingFile& pending_file;
+};
+
+// The setup step: runs once on the UI thread after the main window exists and before the page's
+// first command is answered. With the updater entry it registers the update services; then it
+// records the first document argument of `arguments` (program name first) as the pending
+// document, after granting the file service that one file. A failed grant does not stop it.
+void setup_app(const std::vector<std::string>& arguments, const SetupTargets& targets);
+
+// Grants the file scope one handed-over document. Never throws: a document that cannot be
+// granted is simply refused later by the scope.
+void grant_handed_over_document(FileScope& scope, const std::string& path) noexcept;
+
+}  // namespace fabulanos

@@ -1,0 +1,55 @@
+#include "pdf_export/content_stream.hpp"
+
+#include <charconv>
+
+#include "pdf_export/unicode_text.hpp"
+#include "pdf_export/windows_1252.hpp"
+
+namespace fabulanos {
+
+// Never in exponent form, which the PDF syntax lacks.
+std::string pdf_number(float value) {
+  char digits[64];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  return std::string(digits, result.ptr);
+}
+
+std::string font_resource_name(int slot) { return "/F" + std::to_string(slot + 1); }
+
+void ContentStream::begin_text() { text_ += "BT\n"; }
+
+void ContentStream::end_text() { text_ += "ET\n"; }
+
+void ContentStream::set_text_matrix(float x, float y) {
+  text_ += "1 0 0 1 ";
+  text_ += pdf_number(x);
+  text_ += ' ';
+  text_ += pdf_number(y);
+  text_ += " Tm\n";
+}
+
+void ContentStream::set_word_spacing(float extra) {
+  text_ += pdf_number(extra);
+  text_ += " Tw\n";
+}
+
+void ContentStream::set_font(int slot, float size) {
+  text_ += font_resource_name(slot);
+  text_ += ' ';
+  text_ += pdf_number(size);
+  text_ += " Tf\n";
+}
+
+void ContentStream::show_text(std::string_view text) {
+  text_ += "[(";
+  for (std::size_t position = 0; position < text.size();) {
+    const auto byte = windows_1252_byte(next_code_point(text, position)).value_or('?');
+    if (byte == '(' || byte == ')' || byte == '\\') {
+      text_ += '\\';
+    }
+    text_ += static_cast<char>(byte);
+  }
+  text_ += ")] TJ\n";
+}
+
+}  // namespace fabulanos

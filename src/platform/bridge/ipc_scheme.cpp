@@ -1,0 +1,294 @@
+#include "platform/bridge/ipc_scheme.hpp"
+
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "access/access_control_list.hpp"
+#include "platform/bridge/command_registry.hpp"
+#include "platform/bridge/host_bridge_script.hpp"
+#include "platform/bridge/ipc_route.hpp"
+#include "platform/webview/glib_ptr.hpp"
+
+namespace fabulanos {
+namespace {
+
+struct GBytesDeleter {
+  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
+
+constexpr const char* scheme_name = "ipc";
+constexpr const char* path_header = "Fabulanos-Path";
+constexpr int worker_threads = 4;
+
+const char* content_type_of(BridgeAnswer::Kind kind) {
+  switch (kind) {
+    case BridgeAnswer::Kind::text:
+      return "text/plain; charset=utf-8";
+    case BridgeAnswer::Kind::bytes:
+      return "application/octet-stream";
+    case BridgeAnswer::Kind::json:
+    case BridgeAnswer::Kind::rejection:
+      break;
+  }
+  return "application/json";
+}
+
+void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
+            std::string body) {
+  auto* owned = new std::string(std::move(body));
+  const GBytesPtr bytes(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned));
+  const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", app_origin.c_str());
+  soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST");
+  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path");
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  if (content_type != nullptr) webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_origin, BridgeAnswer answer) {
+  if (answer.kind == BridgeAnswer::Kind::rejection) {
+    auto text = nlohmann::json(answer.body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    finish(request, app_origin, 400, content_type_of(answer.kind), std::move(text));
+  } else {
+    finish(request, app_origin, 200, content_type_of(answer.kind), std::move(answer.body));
+  }
+}
+
+// The one place where a failing operation becomes the page's rejection.
+template <typename Operation>
+BridgeAnswer answer_of(Operation&& operation) noexcept {
+  try {
+    return operation();
+  } catch (const std::exception& error) {
+    return BridgeAnswer::rejection(error.what());
+  } catch (...) {
+    return BridgeAnswer::rejection("unknown failure");
+  }
+}
+
+BridgeAnswer not_found(const std::string& name) { return BridgeAnswer::rejection("Command " + name + " not found"); }
+
+// Reads a request body whole, straight into one buffer, without blocking the UI thread: file
+// writes bring megabytes, and each extra copy of them costs page faults. WebKit hands the body
+// over as an in-memory pollable stream.
+class BodyReader {
+ public:
+  using Done = std::function<void(std::string body, std::optional<std::string> failure)>;
+
+  static void start(GObjectPtr<GInputStream> stream, std::size_t expected_size, Done done) {
+    if (!G_IS_POLLABLE_INPUT_STREAM(stream.get()) ||
+        !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream.get()))) {
+      done({}, std::string("cannot read the request body"));
+      return;
+    }
+    auto* reader = new BodyReader(std::move(stream), std::move(done));
+    reader->body_.reserve(expected_size + 1);
+    if (reader->read_available()) {
+      delete reader;
+      return;
+    }
+    GSource* source = g_pollable_input_stream_create_source(G_POLLABLE_INPUT_STREAM(reader->stream_.get()), nullptr);
+    g_source_set_callback(source, G_SOURCE_FUNC(on_readable), reader, nullptr);
+    g_source_attach(source, nullptr);
+    g_source_unref(source);
+  }
+
+ private:
+  BodyReader(GObjectPtr<GInputStream> stream, Done done) : stream_(std::move(stream)), done_(std::move(done)) {}
+
+  static gboolean on_readable(GObject*, gpointer data) {
+    auto* reader = static_cast<BodyReader*>(data);
+    if (!reader->read_available()) return G_SOURCE_CONTINUE;
+    delete reader;
+    return G_SOURCE_REMOVE;
+  }
+
+  // True once the body is complete or has failed, and `done` has run.
+  bool read_available() {
+    constexpr std::size_t chunk = 1 << 20;
+    for (;;) {
+      const std::size_t filled = body_.size();
+      body_.resize(body_.capacity() > filled ? body_.capacity() : filled + chunk);
+      GError* raw_error = nullptr;
+      const gssize count = g_pollable_input_stream_read_nonblocking(
+          G_POLLABLE_INPUT_STREAM(stream_.get()), body_.data() + filled, body_.size() - filled, nullptr, &raw_error);
+      body_.resize(filled + static_cast<std::size_t>(std::max<gssize>(count, 0)));
+      const GErrorPtr error(raw_error);
+      if (count > 0) continue;
+      if (count == 0) {
+        done_(std::move(body_), std::nullopt);
+        return true;
+      }
+      if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) return false;
+      done_({}, std::string("cannot read the request body: ") + error->message);
+      return true;
+    }
+  }
+
+  GObjectPtr<GInputStream> stream_;
+  Done done_;
+  std::string body_;
+};
+
+}  // namespace
+
+struct IpcScheme::InFlight {
+  GObjectPtr<WebKitURISchemeRequest> request;
+  std::string page_uri;
+  BridgeRequest call;
+  IpcScheme* scheme = nullptr;
+};
+
+IpcScheme::IpcScheme(const AccessControlList& access, const CommandRegistry& registry,
+                     ProgramCommands program_commands, std::string app_origin)
+    : access_(access),
+      registry_(registry),
+      program_commands_(std::move(program_commands)),
+      app_origin_(std::move(app_origin)),
+      workers_(worker_threads),
+      serial_worker_(1) {}
+
+IpcScheme::~IpcScheme() {
+  if (trusted_view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
+}
+
+void IpcScheme::register_on(WebKitWebContext* context) {
+  webkit_web_context_register_uri_scheme(context, scheme_name, on_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme_name);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme_name);
+}
+
+void IpcScheme::trust_view(WebKitWebView* view) {
+  if (trusted_view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
+  trusted_view_ = view;
+  g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&trusted_view_));
+}
+
+void IpcScheme::install_host_bridge_script(WebKitUserContentManager* content) {
+  WebKitUserScript* script = webkit_user_script_new(host_bridge_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+void IpcScheme::on_request(WebKitURISchemeRequest* request, void* self) {
+  static_cast<IpcScheme*>(self)->handle(request);
+}
+
+void IpcScheme::handle(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (g_strcmp0(method, "OPTIONS") == 0) {
+    finish(request, app_origin_, 204, nullptr, {});
+    return;
+  }
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  const char* origin = headers != nullptr ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  const char* page_uri = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+  // Security check: only the application's own page in the main window reaches the host.
+  if (view == nullptr || view != trusted_view_ ||
+      !is_application_page(origin != nullptr ? origin : "", page_uri != nullptr ? page_uri : "", app_origin_)) {
+    finish_with_answer(request, app_origin_, BridgeAnswer::rejection("forbidden"));
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto name = call_name_from_path(path != nullptr ? path : "");
+  if (!name || g_strcmp0(method, "POST") != 0) {
+    finish_with_answer(request, app_origin_, not_found(path != nullptr ? path : ""));
+    return;
+  }
+
+  auto flight = std::make_shared<InFlight>();
+  flight->request = GObjectPtr<WebKitURISchemeRequest>::ref(request);
+  flight->page_uri = page_uri;
+  flight->call.name = std::move(*name);
+  flight->scheme = this;
+  const char* content_type = soup_message_headers_get_one(headers, "Content-Type");
+  flight->call.body_is_bytes = content_type != nullptr && g_str_has_prefix(content_type, "application/octet-stream");
+  if (const char* target = soup_message_headers_get_one(headers, path_header)) {
+    flight->call.target_path = percent_decoded(target);
+    if (!flight->call.target_path) {
+      finish_with_answer(request, app_origin_, BridgeAnswer::rejection("malformed " + std::string(path_header) + " header"));
+      return;
+    }
+  }
+
+  auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  if (!body) {
+    dispatch(flight);
+    return;
+  }
+  const auto expected_size = static_cast<std::size_t>(std::max<goffset>(soup_message_headers_get_content_length(headers), 0));
+  BodyReader::start(std::move(body), expected_size, [flight](std::string read, std::optional<std::string> failure) {
+    if (failure) {
+      finish_with_answer(flight->request.get(), flight->scheme->app_origin_, BridgeAnswer::rejection(std::move(*failure)));
+      return;
+    }
+    flight->call.body = std::move(read);
+    flight->scheme->dispatch(flight);
+  });
+}
+
+void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
+  const Responder respond = [flight](BridgeAnswer answer) {
+    finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer));
+  };
+  const BridgeRequest& call = flight->call;
+
+  if (is_program_command(call.name)) {
+    respond(answer_of([&] { return program_commands_(call).value_or(not_found(call.name)); }));
+    return;
+  }
+  // Security check: every host-service operation needs a grant for this page.
+  const BridgeAnswer refusal = answer_of([&] {
+    access_.check_call(call.name, CallingPage{"main", "main", flight->page_uri});
+    return BridgeAnswer::null();
+  });
+  if (refusal.kind == BridgeAnswer::Kind::rejection) {
+    respond(refusal);
+    return;
+  }
+  const CommandEntry* entry = registry_.find(call.name);
+  if (entry == nullptr) {
+    respond(not_found(call.name));
+    return;
+  }
+  switch (entry->execution) {
+    case Execution::ui_thread:
+      respond(answer_of([&] { return entry->run(call); }));
+      return;
+    case Execution::worker:
+    case Execution::serial_worker: {
+      auto& pool = entry->execution == Execution::worker ? workers_ : serial_worker_;
+      pool.post([entry, flight, respond]() -> std::function<void()> {
+        auto answer = answer_of([&] { return entry->run(flight->call); });
+        return [respond, answer = std::move(answer)]() mutable { respond(std::move(answer)); };
+      });
+      return;
+    }
+    case Execution::deferred: {
+      const BridgeAnswer failure = answer_of([&] {
+        entry->start(call, respond);
+        return BridgeAnswer::null();
+      });
+      if (failure.kind == BridgeAnswer::Kind::rejection) respond(failure);
+      return;
+    }
+  }
+}
+
+}  // namespace fabulanos

@@ -1,0 +1,127 @@
+#include "platform/services/dialog_service.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "access/file_scope.hpp"
+#include "platform/webview/glib_ptr.hpp"
+
+namespace fabulanos {
+namespace {
+
+// GTK's patterns are case-sensitive; "*.[pP][nN][gG]" also shows "COVER.PNG".
+std::string case_blind_pattern(const std::string& extension) {
+  std::string pattern = "*.";
+  for (const unsigned char letter : extension) {
+    if (std::isalpha(letter)) {
+      pattern += '[';
+      pattern += static_cast<char>(std::tolower(letter));
+      pattern += static_cast<char>(std::toupper(letter));
+      pattern += ']';
+    } else {
+      pattern += static_cast<char>(letter);
+    }
+  }
+  return pattern;
+}
+
+void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+  for (const auto& filter : filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const auto& extension : filter.extensions) {
+      gtk_file_filter_add_pattern(gtk_filter, case_blind_pattern(extension).c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, gtk_filter);
+  }
+}
+
+void apply_default_path(GtkFileChooser* chooser, bool saving, const std::string& default_path) {
+  const std::filesystem::path path(default_path);
+  if (saving) {
+    if (path.has_parent_path()) gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+    gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+  } else if (g_file_test(default_path.c_str(), G_FILE_TEST_IS_DIR)) {
+    gtk_file_chooser_set_current_folder(chooser, default_path.c_str());
+  } else {
+    gtk_file_chooser_set_filename(chooser, default_path.c_str());
+  }
+}
+
+struct PendingChoice {
+  FileScope& scope;
+  DialogService::PathAnswer answer;
+};
+
+void on_choice_response(GtkNativeDialog* dialog, int response, gpointer data) {
+  std::unique_ptr<PendingChoice> pending(static_cast<PendingChoice*>(data));
+  std::optional<std::string> picked;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    const GCharPtr filename(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
+    if (filename) picked = filename.get();
+  }
+  try {
+    if (picked) pending->scope.grant_file(*picked);
+  } catch (const std::exception&) {
+    // The answer still goes out; a later file call on the path is then refused by the scope.
+  }
+  g_object_unref(dialog);
+  pending->answer(std::move(picked));
+}
+
+GtkMessageType message_type(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::warning:
+      return GTK_MESSAGE_WARNING;
+    case MessageKind::error:
+      return GTK_MESSAGE_ERROR;
+    case MessageKind::info:
+      break;
+  }
+  return GTK_MESSAGE_INFO;
+}
+
+void on_message_response(GtkDialog* dialog, int, gpointer data) {
+  std::unique_ptr<std::function<void()>> closed(static_cast<std::function<void()>*>(data));
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  (*closed)();
+}
+
+}  // namespace
+
+void DialogService::open(const FileDialogOptions& options, PathAnswer answer) {
+  choose(false, options, std::move(answer));
+}
+
+void DialogService::save(const FileDialogOptions& options, PathAnswer answer) {
+  choose(true, options, std::move(answer));
+}
+
+void DialogService::choose(bool saving, const FileDialogOptions& options, PathAnswer answer) {
+  const char* title = options.title ? options.title->c_str() : nullptr;
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      title, parent_(), saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  if (saving) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  add_filters(chooser, options.filters);
+  if (options.default_path) apply_default_path(chooser, saving, *options.default_path);
+  auto* pending = new PendingChoice{scope_, std::move(answer)};
+  g_signal_connect(dialog, "response", G_CALLBACK(on_choice_response), pending);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void DialogService::message(const MessageOptions& options, std::function<void()> closed) {
+  GtkWidget* dialog = gtk_message_dialog_new(parent_(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             message_type(options.kind), GTK_BUTTONS_OK, "%s", options.text.c_str());
+  if (options.title) gtk_window_set_title(GTK_WINDOW(dialog), options.title->c_str());
+  auto* pending = new std::function<void()>(std::move(closed));
+  g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), pending);
+  gtk_widget_show(dialog);
+}
+
+}  // namespace fabulanos

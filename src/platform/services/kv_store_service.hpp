@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace fabulanos {
+
+// One JSON key-value file: a JSON object held in memory, written whole on save().
+//
+// Threads: every member is safe from any thread; save() blocks on disk I/O.
+class KeyValueStore {
+ public:
+  // Reads the file; a missing file is an empty store. Throws ServiceError when the file exists
+  // but cannot be read or is not a JSON object, so that a later save never overwrites it.
+  explicit KeyValueStore(std::filesystem::path file);
+
+  std::optional<nlohmann::ordered_json> get(std::string_view key) const;
+  void set(const std::string& key, nlohmann::ordered_json value);
+  // Whether the key was there.
+  bool erase(std::string_view key);
+  // Replaces the file atomically, creating its directory when needed.
+  void save() const;
+
+ private:
+  std::filesystem::path file_;
+  mutable std::mutex mutex_;
+  nlohmann::ordered_json values_;
+};
+
+// keyValueStore: one shared store per path within the process, so that every handle of the page
+// on "preferences.json" sees and saves the same map. Paths are relative to the application data
+// directory.
+class KeyValueStoreService {
+ public:
+  explicit KeyValueStoreService(std::filesystem::path data_directory) : data_directory_(std::move(data_directory)) {}
+
+  // The store of `path`, loaded on first use and reused afterwards. Throws ServiceError for an
+  // absolute path or one with a ".." component: stores live inside the data directory only.
+  std::shared_ptr<KeyValueStore> store(std::string_view path);
+
+ private:
+  std::filesystem::path data_directory_;
+  std::mutex mutex_;
+  std::map<std::filesystem::path, std::shared_ptr<KeyValueStore>> stores_;
+};
+
+}  // namespace fabulanos

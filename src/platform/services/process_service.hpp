@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fabulanos {
+
+// processService: restarting the application. restart() only asks: it ends the event loop, and
+// the start-up code then calls restart_if_requested() once everything is shut down, which
+// replaces the process with a new run of the same executable and arguments.
+//
+// Threads: restart() on the UI thread.
+class ProcessService {
+ public:
+  explicit ProcessService(std::function<void()> end_event_loop) : end_event_loop_(std::move(end_event_loop)) {}
+
+  void restart();
+  bool restart_requested() const { return restart_requested_; }
+
+  // Returns only when no restart was asked for, or the new process could not be started.
+  void restart_if_requested(const std::vector<std::string>& arguments) const;
+
+ private:
+  std::function<void()> end_event_loop_;
+  bool restart_requested_ = false;
+};
+
+}  // namespace fabulanos

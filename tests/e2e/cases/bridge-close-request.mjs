@@ -1,0 +1,62 @@
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+import { test } from "../harness.mjs";
+import { hostCall, relaunch } from "../host-call.mjs";
+
+const run = promisify(execFile);
+
+async function mainWindowIds() {
+  try {
+    const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--name", "^Fabulanos$"]);
+    return stdout.trim().split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool fails when nothing matches
+  }
+}
+
+// A close as the user asks for it: Alt+F4, which the window manager turns into a close request.
+async function askWindowManagerToClose() {
+  const [id] = await mainWindowIds();
+  assert.ok(id, "the main window is not visible");
+  await run("xdotool", ["windowactivate", "--sync", id, "key", "--clearmodifiers", "alt+F4"]);
+}
+
+async function waitUntilClosed() {
+  const deadline = Date.now() + 5_000;
+  while ((await mainWindowIds()).length > 0) {
+    if (Date.now() > deadline) throw new Error("the main window is still open");
+    await new Promise((wait) => setTimeout(wait, 100));
+  }
+}
+
+test("a close request reaches the page listener, which keeps the window open", async ({ browser }) => {
+  await browser.execute(() => {
+    window.closeRequests = 0;
+    window.__fabulanosHost.events.addEventListener("close-requested", () => window.closeRequests++);
+  });
+  assert.equal((await hostCall(browser, "eventService.listen", { event: "close-requested" })).ok, true);
+  await askWindowManagerToClose();
+  await browser.waitUntil(() => browser.execute(() => window.closeRequests === 1), {
+    timeout: 5_000,
+    timeoutMsg: "the page heard no close request",
+  });
+  assert.equal((await mainWindowIds()).length, 1);
+});
+
+test("windowService.destroy closes the window (ends the application)", async ({ browser }) => {
+  // Not awaited in the page: the page goes away with the window.
+  await browser.execute(() => {
+    void fetch("ipc://localhost/windowService.destroy", { method: "POST", body: "{}" });
+  });
+  await waitUntilClosed();
+});
+
+test("without a page listener the window closes at once (restarts the application)", async ({
+  browser,
+  settings,
+}) => {
+  await relaunch(browser, settings);
+  await askWindowManagerToClose();
+  await waitUntilClosed();
+});

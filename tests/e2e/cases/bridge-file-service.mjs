@@ -1,0 +1,104 @@
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname } from "node:path";
+import { test } from "../harness.mjs";
+import { dataPath, hostCall, hostWrite } from "../host-call.mjs";
+
+test("writes and reads back text with accents", async ({ browser }) => {
+  const path = await dataPath(browser, "Mundos/Ébano e coração.fabulano");
+  const text = '{"name":"Ébano — “coração” de maçã ✓"}';
+  assert.deepEqual(await hostCall(browser, "fileService.makeDirectory", { path: dirname(path), recursive: true }), {
+    ok: true,
+    value: null,
+  });
+  assert.deepEqual(await hostWrite(browser, "fileService.writeText", path, text), { ok: true, value: null });
+  assert.deepEqual(await hostCall(browser, "fileService.readText", { path }), { ok: true, value: text });
+  assert.equal(readFileSync(path, "utf8"), text);
+  assert.deepEqual(await hostCall(browser, "fileService.exists", { path }), { ok: true, value: true });
+});
+
+test("writes and reads back 1 MB of bytes", async ({ browser }) => {
+  const path = await dataPath(browser, "capa.bin");
+  const matched = await browser.execute(async (path) => {
+    const bytes = new Uint8Array(1024 * 1024).map((_, index) => (index * 7 + (index >> 8)) % 256);
+    const written = await fetch("ipc://localhost/fileService.writeBytes", {
+      method: "POST",
+      headers: { "Content-Type": "application/octet-stream", "Fabulanos-Path": encodeURIComponent(path) },
+      body: bytes,
+    });
+    const read = await fetch("ipc://localhost/fileService.readBytes", {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ path }),
+    });
+    const back = new Uint8Array(await read.arrayBuffer());
+    return written.ok && read.ok && back.length === bytes.length && back.every((value, index) => value === bytes[index]);
+  }, path);
+  assert.equal(matched, true);
+  const onDisk = readFileSync(path);
+  assert.equal(onDisk.length, 1024 * 1024);
+  assert.equal(onDisk[1000], (1000 * 7 + (1000 >> 8)) % 256);
+});
+
+// Root ignores permission bits, so as root the directory is a read-only mount instead.
+function makeReadOnlyDirectory(directory) {
+  mkdirSync(directory, { recursive: true });
+  if (process.getuid() !== 0) {
+    writeFileSync(`${directory}/mundo.fabulano`, "antigo");
+    chmodSync(directory, 0o555);
+    return () => chmodSync(directory, 0o755);
+  }
+  try {
+    execFileSync("mount", ["-t", "tmpfs", "-o", "size=1m", "tmpfs", directory]);
+  } catch {
+    return undefined;
+  }
+  writeFileSync(`${directory}/mundo.fabulano`, "antigo");
+  execFileSync("mount", ["-o", "remount,ro", directory]);
+  return () => execFileSync("umount", [directory]);
+}
+
+test("a write into a read-only directory rejects and keeps the existing file", async ({ browser }) => {
+  const path = await dataPath(browser, "somente-leitura/mundo.fabulano");
+  const restore = makeReadOnlyDirectory(dirname(path));
+  if (!restore) {
+    console.log("    skipped: running as root without permission to mount a read-only directory");
+    return;
+  }
+  try {
+    const answer = await hostWrite(browser, "fileService.writeText", path, "novo");
+    assert.equal(answer.ok, false);
+    assert.match(answer.value, /Read-only file system|Permission denied/);
+    assert.equal(readFileSync(path, "utf8"), "antigo");
+  } finally {
+    restore();
+  }
+});
+
+test("rejects a name that is no command", async ({ browser }) => {
+  assert.deepEqual(await hostCall(browser, "no_such_command"), {
+    ok: false,
+    value: "Command no_such_command not found",
+  });
+});
+
+test("a page of another origin reaches nothing (leaves the application's page)", async ({ browser }) => {
+  const path = await dataPath(browser, "estranho");
+  await browser.url("about:blank");
+  // A simple request, which no preflight stops: only the host's own check can refuse it.
+  const outcome = await browser.execute(async (path) => {
+    try {
+      const response = await fetch("ipc://localhost/fileService.makeDirectory", {
+        method: "POST",
+        mode: "no-cors",
+        body: JSON.stringify({ path, recursive: true }),
+      });
+      return `answered ${response.status}`;
+    } catch {
+      return "refused";
+    }
+  }, path);
+  assert.ok(["refused", "answered 0"].includes(outcome), outcome);
+  assert.equal(existsSync(path), false);
+});

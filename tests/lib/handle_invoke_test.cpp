@@ -1,0 +1,90 @@
+#include "lib/handle_invoke.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "access/access_error.hpp"
+#include "access/file_scope.hpp"
+#include "lib/pending_file.hpp"
+#include "lib/setup_app.hpp"
+
+namespace fabulanos {
+namespace {
+
+std::string answer_of(const char* command, ProgramState& state) {
+  const auto answer = handle_invoke(BridgeRequest{command, "{}", false, std::nullopt}, state);
+  if (!answer) return "<not handled>";
+  return answer->kind == BridgeAnswer::Kind::rejection ? "rejected: " + answer->body : answer->body;
+}
+
+struct StartUp {
+  FileScope scope{{}, {}};
+  PendingFile pending;
+  int update_registrations = 0;
+
+  void run(const std::vector<std::string>& arguments, bool has_updater_entry = false) {
+    setup_app(arguments, SetupTargets{has_updater_entry, [this] { ++update_registrations; }, scope, pending});
+  }
+};
+
+TEST(TakePendingFile, AnswersTheCommandLineDocumentOnceThenNull) {
+  StartUp setup;
+  setup.run({"fabulanos", "-v", "mundo.fabulano", "outro.fabulano"});
+  ProgramState state{setup.pending, false};
+  EXPECT_EQ(answer_of("take_pending_file", state), "\"mundo.fabulano\"");
+  EXPECT_EQ(answer_of("take_pending_file", state), "null");
+}
+
+TEST(TakePendingFile, AnswersNullWithoutADocumentArgument) {
+  StartUp setup;
+  setup.run({"fabulanos", "notas.json"});
+  ProgramState state{setup.pending, false};
+  EXPECT_EQ(answer_of("take_pending_file", state), "null");
+}
+
+TEST(SetupApp, GrantsTheHandedOverDocumentOnly) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "fabulanos-setup-XXXXXX").string();
+  const std::filesystem::path folder = mkdtemp(pattern.data());
+  const auto document = folder / "mundo.fabulano";
+  std::ofstream(document) << "{}";
+  std::ofstream(folder / "vizinho.fabulano") << "{}";
+
+  StartUp setup;
+  setup.run({"fabulanos", document.string()});
+  EXPECT_NO_THROW(setup.scope.check(document));
+  EXPECT_THROW(setup.scope.check(folder / "vizinho.fabulano"), AccessError);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(SetupApp, RegistersTheUpdateServicesOnlyWithTheUpdaterEntry) {
+  StartUp without;
+  without.run({"fabulanos"}, false);
+  EXPECT_EQ(without.update_registrations, 0);
+  StartUp with;
+  with.run({"fabulanos"}, true);
+  EXPECT_EQ(with.update_registrations, 1);
+}
+
+TEST(HandleInvoke, SelectsCommandsByExactName) {
+  PendingFile pending;
+  pending.store("mundo.fabulano");
+  ProgramState state{pending, false};
+  for (const char* other : {"Take_pending_file", "take_pending_file ", "takePendingFile", "fileService.readText", ""}) {
+    EXPECT_EQ(answer_of(other, state), "<not handled>") << other;
+  }
+  EXPECT_EQ(answer_of("take_pending_file", state), "\"mundo.fabulano\"");
+}
+
+TEST(HandleInvoke, CanSelfUpdateFollowsTheUpdaterEntry) {
+  PendingFile pending;
+  ProgramState without{pending, false};
+  EXPECT_EQ(answer_of("can_self_update", without), "false");
+  ProgramState with{pending, true};
+  EXPECT_EQ(answer_of("can_self_update", with), "true");
+}
+
+}  // namespace
+}  // namespace fabulanos

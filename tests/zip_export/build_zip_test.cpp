@@ -1,0 +1,160 @@
+#include "zip_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "zip_listing.hpp"
+
+namespace fabulanos {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes built(std::vector<ZipEntry> entries) {
+  auto result = build_zip(std::move(entries));
+  if (auto* error = std::get_if<std::string>(&result)) {
+    ADD_FAILURE() << "build_zip failed: " << *error;
+    return {};
+  }
+  return std::get<Bytes>(std::move(result));
+}
+
+std::string failure_of(std::vector<ZipEntry> entries) {
+  auto result = build_zip(std::move(entries));
+  return std::holds_alternative<std::string>(result) ? std::get<std::string>(result) : "no failure";
+}
+
+const std::vector<ZipEntry> docx_parts = {
+    {"[Content_Types].xml", "<Types/>"},
+    {"_rels/.rels", "<Relationships/>"},
+    {"word/_rels/document.xml.rels", "<Relationships/>"},
+    {"word/styles.xml", "<w:styles/>"},
+    {"word/document.xml", "<w:document>ação</w:document>"},
+};
+
+TEST(BuildZip, WritesEachEntryInOrderDeflatedAndDatedTheEarliestDay) {
+  const Bytes archive = built(docx_parts);
+  const auto entries = list_zip(archive);
+  ASSERT_EQ(entries.size(), docx_parts.size());
+  const ZipArchiveReader reader(archive);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(docx_parts[i].name);
+    EXPECT_EQ(entries[i].name, docx_parts[i].name);  // no entries for the folders
+    EXPECT_EQ(entries[i].method, 8);
+    EXPECT_EQ(entries[i].dos_date, 0x0021);
+    EXPECT_EQ(entries[i].dos_time, 0x0000);
+    EXPECT_EQ(entries[i].flags & 1, 0) << "encrypted";
+    EXPECT_EQ(entries[i].central_extra_length, 0) << "ZIP64 or other extra field";
+    EXPECT_EQ(reader.read_entry(i), docx_parts[i].content);
+  }
+}
+
+TEST(BuildZip, UnzipAcceptsTheArchive) {
+  if (!tool_exists("unzip")) {
+    GTEST_SKIP() << "unzip is not installed";
+  }
+  const TemporaryFile file(built(docx_parts), ".zip");
+  std::string output;
+  EXPECT_EQ(run_command("unzip -t " + file.path(), output), 0) << output;
+  EXPECT_NE(output.find("No errors detected"), std::string::npos) << output;
+  EXPECT_EQ(run_command("unzip -p " + file.path() + " word/document.xml", output), 0);
+  EXPECT_EQ(output, "<w:document>ação</w:document>");
+}
+
+TEST(BuildZip, SameEntriesGiveTheSameBytesWhateverTheClock) {
+  const Bytes first = built(docx_parts);
+  const char* zone = std::getenv("TZ");
+  const std::string saved = zone != nullptr ? zone : "";
+  setenv("TZ", "Pacific/Kiritimati", 1);
+  tzset();
+  const Bytes second = built(docx_parts);
+  if (zone != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_EQ(first, second);
+}
+
+TEST(BuildZip, EmptyListIsTheEndRecordAlone) {
+  Bytes end_record(22, 0);
+  end_record[0] = 'P';
+  end_record[1] = 'K';
+  end_record[2] = 5;
+  end_record[3] = 6;
+  EXPECT_EQ(built({}), end_record);
+  EXPECT_EQ(ZipArchiveReader(end_record).entry_count(), 0u);
+}
+
+TEST(BuildZip, EmptyContentAndNonAsciiNames) {
+  const Bytes archive = built({{"pasta/ação.txt", "olá"}, {"empty.txt", ""}});
+  const auto entries = list_zip(archive);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "pasta/ação.txt");
+  EXPECT_NE(entries[0].flags & 0x800, 0) << "the name is not marked as UTF-8";
+  EXPECT_EQ(entries[1].size, 0u);
+  const ZipArchiveReader reader(archive);
+  EXPECT_EQ(reader.read_entry(0), "olá");
+  EXPECT_EQ(reader.read_entry(1), "");
+}
+
+TEST(BuildZip, RefusesRepeatedAndCutShortNames) {
+  EXPECT_EQ(failure_of({{"word/document.xml", "a"}, {"word/document.xml", "b"}}),
+            "invalid Zip archive: Duplicate filename: word/document.xml");
+  EXPECT_EQ(list_zip(built({{"word/document.xml", "a"}, {"Word/document.xml", "b"}})).size(), 2u);
+  // A NUL would cut the name short inside the ZIP writer and store the data under another name.
+  EXPECT_EQ(failure_of({{std::string("a\0b", 3), "x"}}), "invalid Zip archive: Filename contains a NUL character");
+}
+
+struct DecodeRow {
+  const char* name;
+  const char* request;
+  std::string expected;  // entry names joined by "|", or the rejection text
+};
+
+const std::string entries_invalid = "invalid args `entries` for command `build_zip`: ";
+
+const DecodeRow decode_rows[] = {
+    {"objects and arrays", R"({"entries": [{"name": "a", "content": "1"}, ["b", "2"]]})", "a|b"},
+    {"empty list", R"({"entries": []})", ""},
+    {"unknown key skipped", R"({"entries": [{"name": "a", "content": "1", "mode": 420}]})", "a"},
+    {"key given twice", R"({"entries": [{"name": "a", "content": "1", "name": "b"}]})", "b"},
+    {"no entries key", R"({"files": []})", entries_invalid + "command build_zip missing required key entries"},
+    {"entries null", R"({"entries": null})", entries_invalid + "invalid type: null, expected a sequence"},
+    {"entries an object", R"({"entries": {}})", entries_invalid + "invalid type: map, expected a sequence"},
+    {"element a string", R"({"entries": ["a"]})",
+     entries_invalid + "invalid type: string \"a\", expected struct ZipEntry"},
+    {"element null", R"({"entries": [null]})", entries_invalid + "invalid type: null, expected struct ZipEntry"},
+    {"element without name or content", R"({"entries": [{}]})", entries_invalid + "missing field `name`"},
+    {"element without content", R"({"entries": [{"name": "a"}]})", entries_invalid + "missing field `content`"},
+    {"content a number", R"({"entries": [{"name": "a", "content": 5}]})",
+     entries_invalid + "invalid type: integer `5`, expected a string"},
+    {"content null", R"({"entries": [{"name": "a", "content": null}]})",
+     entries_invalid + "invalid type: null, expected a string"},
+    {"array of one string", R"({"entries": [["a"]]})",
+     entries_invalid + "invalid length 1, expected struct ZipEntry with 2 elements"},
+    {"array of three strings", R"({"entries": [["a", "b", "c"]]})",
+     entries_invalid + "invalid length 3, expected fewer elements in array"},
+};
+
+TEST(DecodeBuildZipArguments, DecodesOrRejects) {
+  for (const DecodeRow& row : decode_rows) {
+    std::string outcome;
+    try {
+      for (const ZipEntry& entry : decode_build_zip_arguments(CommandArgs::from_json(row.request))) {
+        outcome += (outcome.empty() ? "" : "|") + entry.name;
+      }
+    } catch (const CommandArgsError& error) {
+      outcome = error.what();
+    }
+    EXPECT_EQ(outcome, row.expected) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace fabulanos

@@ -1,0 +1,129 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { playSaveChime } from "../../sounds/playSaveChime";
+import { universeStore } from "../universe/store";
+import { testUniverse } from "../universe/testUniverse";
+import {
+  openFromLaterLaunch,
+  openRecentFile,
+  runDeleteWorldCommand,
+  runDuplicateCommand,
+  runNewCommand,
+  runOpenCommand,
+  runSaveAsCommand,
+  runSaveCommand,
+} from "./documentCommands";
+import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { answerQuestions } from "./fakeQuestions";
+import { serializeDocumentFile } from "./model";
+
+vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+vi.mock("../../sounds/playSaveChime", () => ({ playSaveChime: vi.fn() }));
+
+const ATLAS = testUniverse({ name: "Atlas" });
+const OTHER = testUniverse({ id: "other", name: "Outro" });
+const store = () => universeStore.getState();
+const errorBoxes = () => host.messages.filter((message) => message.kind === "error").map((message) => message.message);
+let questions: ReturnType<typeof answerQuestions>;
+
+beforeEach(() => {
+  host.reset({ files: { "/atlas.fabulano": serializeDocumentFile(ATLAS), "/other.fabulano": serializeDocumentFile(OTHER), [AUTOSAVE_PATH]: "slot" } });
+  store().setUniverse(ATLAS, "/atlas.fabulano");
+  vi.mocked(playSaveChime).mockClear();
+  vi.spyOn(console, "error").mockImplementation(() => undefined);
+});
+
+afterEach(() => {
+  questions?.disconnect();
+  vi.restoreAllMocks();
+});
+
+describe("save commands", () => {
+  it.each([
+    ["Save, sounds on", runSaveCommand, true, [], 1],
+    ["Save, sounds off", runSaveCommand, false, [], 0],
+    ["Save as, sounds on", runSaveAsCommand, true, ["/new.fabulano"], 1],
+    ["Save as cancelled", runSaveAsCommand, true, [null], 0],
+  ])("%s chimes only after a save that wrote the file", async (_, command, soundEnabled, dialogAnswers, chimes) => {
+    host.answerSaveDialogs(...dialogAnswers);
+    await command(soundEnabled);
+    expect(playSaveChime).toHaveBeenCalledTimes(chimes);
+    expect(errorBoxes()).toEqual([]);
+  });
+
+  it("shows a failed save in the error box, without a chime", async () => {
+    host.answerSaveDialogs("/full.fabulano");
+    host.fail("writeText", "/full.fabulano", "no space left on device");
+    await runSaveAsCommand(true);
+    expect(errorBoxes()).toEqual(["Não foi possível salvar: no space left on device"]);
+    expect(playSaveChime).not.toHaveBeenCalled();
+  });
+});
+
+describe("runDuplicateCommand", () => {
+  it("counts a written copy as a universe created, and a cancelled one not", async () => {
+    await runDuplicateCommand();
+    host.answerSaveDialogs("/copy.fabulano");
+    await runDuplicateCommand();
+    await vi.waitFor(() => expect(host.preferences().analyticsCounters).toMatchObject({ universesCreated: 1 }));
+  });
+});
+
+describe("runDeleteWorldCommand", () => {
+  it("asks the fixed Portuguese question, and deletes only on yes", async () => {
+    questions = answerQuestions(false);
+    await runDeleteWorldCommand();
+    expect(questions.asked).toMatchObject([
+      {
+        title: "Excluir mundo",
+        body: 'Excluir "Atlas" apaga o arquivo do disco e não pode ser desfeito. Continuar?',
+        kind: "warning",
+      },
+    ]);
+    expect(host.files.has("/atlas.fabulano")).toBe(true);
+    questions.disconnect();
+    questions = answerQuestions(true);
+    await runDeleteWorldCommand();
+    expect(host.files.has("/atlas.fabulano")).toBe(false);
+    expect(store().universe).toBeNull();
+  });
+});
+
+describe("replacing an unsaved document", () => {
+  beforeEach(() => store().addChapter("unsaved"));
+
+  it.each([
+    ["New", () => runNewCommand()],
+    ["a later launch", () => openFromLaterLaunch("/other.fabulano")],
+  ])("%s keeps the document and the autosave copy when the user says no", async (_, command) => {
+    questions = answerQuestions(false);
+    const before = store();
+    await command();
+    expect(questions.asked).toMatchObject([{ title: "Alterações não salvas", kind: "warning" }]);
+    expect(store()).toBe(before);
+    expect(host.files.get(AUTOSAVE_PATH)).toBe("slot");
+  });
+
+  it("a later launch opens its document on yes, deleting the autosave copy", async () => {
+    questions = answerQuestions(true);
+    await openFromLaterLaunch("/other.fabulano");
+    expect(store()).toMatchObject({ universe: OTHER, filePath: "/other.fabulano" });
+    expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
+  });
+
+  it("Open shows a document that fails to open in the error box", async () => {
+    questions = answerQuestions(true);
+    host.answerOpenDialogs("/missing.fabulano");
+    await runOpenCommand();
+    expect(errorBoxes()).toEqual(["Não foi possível abrir o arquivo: No such file: /missing.fabulano"]);
+    expect(store().filePath).toBe("/atlas.fabulano");
+  });
+});
+
+describe("openRecentFile", () => {
+  it("drops a path that does not open from the recent list and shows the error", async () => {
+    host.reset({ preferences: { recentFiles: ["/gone.fabulano", "/atlas.fabulano"], lastOpenedFile: "/gone.fabulano" } });
+    expect(await openRecentFile("/gone.fabulano")).toBe(false);
+    expect(host.preferences()).toEqual({ recentFiles: ["/atlas.fabulano"] });
+    expect(errorBoxes()).toEqual(["Não foi possível abrir o arquivo: No such file: /gone.fabulano"]);
+  });
+});

@@ -1,0 +1,201 @@
+// Test support: the host services the document files use, in memory, with the latency of a
+// real host call in every operation so that interleavings show. Tests mock the host module with
+//   vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+import type { CloseRequest, FileDialogOptions, MessageKind } from "../../host";
+import { fakePreferencesHost } from "../../preferences/fakePreferencesHost";
+
+export const APP_DATA_DIRECTORY = "/data/dev.tovk.fabulanos";
+export const AUTOSAVE_PATH = `${APP_DATA_DIRECTORY}/autosave.fabulano.json`;
+
+const hostLatency = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+type Operation = "readText" | "writeText" | "remove" | "take_pending_file";
+
+function createFakeDocumentHost() {
+  const files = new Map<string, string>();
+  const directories = new Set<string>();
+  const failures = new Map<string, string>();
+  const saveAnswers: (string | null)[] = [];
+  const openAnswers: (string | null)[] = [];
+  const listeners = new Map<string, Set<(payload: unknown) => unknown>>();
+  const state = {
+    pending: null as string | null,
+    writesPaused: undefined as Promise<void> | undefined,
+    resumeWrites: () => undefined as void,
+    destroyed: 0,
+  };
+  /** Every call that matters to the tests, in order: "writeText /a.fabulano", "dialog save", ... */
+  const log: string[] = [];
+  const saveDialogs: FileDialogOptions[] = [];
+  const openDialogs: FileDialogOptions[] = [];
+  const messages: { message: string; title?: string; kind?: MessageKind }[] = [];
+
+  const step = async (operation: Operation, path: string) => {
+    await hostLatency();
+    const failure = failures.get(`${operation} ${path}`);
+    if (failure !== undefined) throw failure;
+  };
+
+  const fakeHostModule = {
+    fileService: {
+      async readText(path: string) {
+        await step("readText", path);
+        const text = files.get(path);
+        if (text === undefined) throw `No such file: ${path}`;
+        return text;
+      },
+      async writeText(path: string, text: string) {
+        log.push(`writeText ${path}`);
+        await state.writesPaused;
+        await step("writeText", path);
+        files.set(path, text);
+        log.push(`written ${path}`);
+      },
+      async exists(path: string) {
+        await hostLatency();
+        return files.has(path) || directories.has(path);
+      },
+      async remove(path: string) {
+        log.push(`remove ${path}`);
+        await step("remove", path);
+        files.delete(path);
+      },
+      async makeDirectory(path: string, options: { recursive?: boolean } = {}) {
+        await hostLatency();
+        if (options.recursive) directories.add(path);
+      },
+    },
+    pathService: {
+      async appDataDirectory() {
+        await hostLatency();
+        return APP_DATA_DIRECTORY;
+      },
+      async join(...parts: string[]) {
+        await hostLatency();
+        return parts.join("/");
+      },
+    },
+    dialogService: {
+      async open(options: FileDialogOptions = {}) {
+        log.push("dialog open");
+        openDialogs.push(options);
+        await hostLatency();
+        return openAnswers.shift() ?? null;
+      },
+      async save(options: FileDialogOptions = {}) {
+        log.push("dialog save");
+        saveDialogs.push(options);
+        await hostLatency();
+        return saveAnswers.shift() ?? null;
+      },
+      async message(message: string, options: { title?: string; kind?: MessageKind } = {}) {
+        log.push(`message ${options.kind}`);
+        messages.push({ message, ...options });
+        await hostLatency();
+      },
+    },
+    eventService: {
+      async listen<T>(event: string, handler: (payload: T) => void) {
+        await hostLatency();
+        const handlers = listeners.get(event) ?? new Set();
+        const listener = handler as (payload: unknown) => unknown;
+        handlers.add(listener);
+        listeners.set(event, handlers);
+        return async () => {
+          handlers.delete(listener);
+        };
+      },
+    },
+    windowService: {
+      async destroy() {
+        log.push("destroy");
+        state.destroyed += 1;
+      },
+      onCloseRequested(handler: (request: CloseRequest) => void | Promise<void>) {
+        return fakeHostModule.eventService.listen("close-requested", async () => {
+          let prevented = false;
+          await handler({
+            preventDefault: () => {
+              prevented = true;
+            },
+            get defaultPrevented() {
+              return prevented;
+            },
+          });
+          if (!prevented) await fakeHostModule.windowService.destroy();
+        });
+      },
+    },
+    async invokeHostCommand(name: string) {
+      if (name !== "take_pending_file") throw `Command ${name} not found`;
+      await step("take_pending_file", "");
+      const pending = state.pending;
+      state.pending = null;
+      return pending;
+    },
+    runsInsideHost: () => true,
+    keyValueStore: fakePreferencesHost.keyValueStore,
+  };
+
+  return {
+    fakeHostModule,
+    files,
+    log,
+    saveDialogs,
+    openDialogs,
+    messages,
+    /** Starts a test with these files and preferences, nothing failing and no dialog answers. */
+    reset(stored: { files?: Record<string, string>; preferences?: Record<string, unknown> } = {}) {
+      files.clear();
+      for (const [path, text] of Object.entries(stored.files ?? {})) files.set(path, text);
+      directories.clear();
+      failures.clear();
+      saveAnswers.length = 0;
+      openAnswers.length = 0;
+      listeners.clear();
+      log.length = 0;
+      saveDialogs.length = 0;
+      openDialogs.length = 0;
+      messages.length = 0;
+      state.pending = null;
+      state.writesPaused = undefined;
+      state.destroyed = 0;
+      fakePreferencesHost.reset(stored.preferences);
+    },
+    /** The operation on this path rejects with the text. */
+    fail(operation: Operation, path: string, error = `${operation} failed`) {
+      failures.set(`${operation} ${path}`, error);
+    },
+    /** The paths the next save dialogs answer with, null for a cancelled one. */
+    answerSaveDialogs(...paths: (string | null)[]) {
+      saveAnswers.push(...paths);
+    },
+    answerOpenDialogs(...paths: (string | null)[]) {
+      openAnswers.push(...paths);
+    },
+    setPendingFile(path: string | null) {
+      state.pending = path;
+    },
+    /** Writes start but do not end until the returned function is called. */
+    pauseWrites(): () => void {
+      state.writesPaused = new Promise<void>((resume) => {
+        state.resumeWrites = () => {
+          state.writesPaused = undefined;
+          resume();
+        };
+      });
+      return () => state.resumeWrites();
+    },
+    /** Sends a host event to the page's listeners and waits for them. */
+    async emit(event: string, payload: unknown = null): Promise<void> {
+      await Promise.all([...(listeners.get(event) ?? [])].map((listener) => listener(payload)));
+    },
+    listening: (event: string) => (listeners.get(event)?.size ?? 0) > 0,
+    destroyed: () => state.destroyed,
+    preferences: () => fakePreferencesHost.onDisk(),
+    failPreferences: fakePreferencesHost.fail,
+  };
+}
+
+export const fakeDocumentHost = createFakeDocumentHost();
+export const fakeHostModule = fakeDocumentHost.fakeHostModule;

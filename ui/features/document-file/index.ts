@@ -1,0 +1,20 @@
+export { writeAutosave } from "./autosave";
+export { discardThenClose, saveThenClose } from "./closeGuard";
+export { confirmDiscardChanges } from "./confirmDiscardChanges";
+export { deleteUniverseFile } from "./deleteUniverseFile";
+export {
+  openRecentFile,
+  runDeleteWorldCommand,
+  runDuplicateCommand,
+  runNewCommand,
+  runOpenCommand,
+  runSaveAsCommand,
+  runSaveCommand,
+} from "./documentCommands";
+export { duplicateUniverse } from "./duplicateUniverse";
+export { APP_VERSION, compareVersions, displayNameFromPath, isNewerVersion } from "./model";
+export { openUniverseDialog, openUniverseFile } from "./openUniverse";
+export { getRecentFileName, getRecentFiles, removeRecentFile } from "./recentFiles";
+export { SaveBeforeCloseDialog, type SaveBeforeCloseDialogProps } from "./SaveBeforeCloseDialog";
+export { saveUniverse, saveUniverseAs } from "./saveUniverse";
+export { startDocumentFiles, type DocumentFilesShell } from "./startDocumentFiles";

@@ -1,0 +1,129 @@
+import { version } from "../../../package.json";
+import type { FileFilter } from "../../host";
+import type { Universe } from "../universe/model";
+
+/** The version this build writes into its documents and compares opened ones against. */
+export const APP_VERSION: string = version;
+
+export const SCHEMA_VERSION = 1;
+
+/** One universe per file, as pretty-printed JSON. */
+export interface DocumentFile {
+  schemaVersion: typeof SCHEMA_VERSION;
+  /** The version of the application that wrote the file; not checked when read. */
+  appVersion?: unknown;
+  universe: Universe;
+}
+
+/** The one autosave slot for all universes, as compact JSON. */
+export interface AutosaveFile {
+  schemaVersion: typeof SCHEMA_VERSION;
+  universe: Universe;
+}
+
+/** The filter of every open and save dialog for documents. */
+export const DOCUMENT_FILE_FILTER: FileFilter = { name: "Fabulano", extensions: ["fabulano", "json"] };
+
+const UNSUPPORTED_VERSION = "Versão de arquivo não suportada: ";
+const UNSUPPORTED_SHAPE = "Estrutura de arquivo não suportada: ";
+
+/** The document text: two-space indentation, keys in record order, no line break at the end. */
+export function serializeDocumentFile(universe: Universe): string {
+  const file: DocumentFile = { schemaVersion: SCHEMA_VERSION, appVersion: APP_VERSION, universe };
+  return JSON.stringify(file, null, 2);
+}
+
+export function serializeAutosaveFile(universe: Universe): string {
+  const file: AutosaveFile = { schemaVersion: SCHEMA_VERSION, universe };
+  return JSON.stringify(file);
+}
+
+const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+const UNIVERSE_TEXTS = ["id", "name"] as const;
+const UNIVERSE_LISTS = ["categories", "entities", "chapters", "tags"] as const;
+
+// Only what every view relies on is checked, so that one broken file cannot crash the interface
+// each time it is reopened; the rest is kept as it was read, unchecked and unrepaired.
+function universeOf(file: Record<string, unknown>): Universe {
+  const universe = file.universe;
+  if (!isRecord(universe)) throw new Error(`${UNSUPPORTED_SHAPE}universe`);
+  for (const key of UNIVERSE_TEXTS) {
+    if (typeof universe[key] !== "string") throw new Error(`${UNSUPPORTED_SHAPE}universe.${key}`);
+  }
+  for (const key of UNIVERSE_LISTS) {
+    if (!Array.isArray(universe[key])) throw new Error(`${UNSUPPORTED_SHAPE}universe.${key}`);
+  }
+  return universe as unknown as Universe;
+}
+
+/**
+ * Reads a document text. Fails with the JSON reader's error for a text that is not JSON, with
+ * "Versão de arquivo não suportada: <value>" unless `schemaVersion` is the number 1, and with
+ * "Estrutura de arquivo não suportada: <key>" when `universe` lacks its identity or a record list.
+ */
+export function parseDocumentFile(text: string): DocumentFile {
+  const file: unknown = JSON.parse(text);
+  const found = isRecord(file) ? file.schemaVersion : undefined;
+  if (found !== SCHEMA_VERSION) throw new Error(`${UNSUPPORTED_VERSION}${String(found)}`);
+  const record = file as Record<string, unknown>;
+  return { ...record, universe: universeOf(record) } as DocumentFile;
+}
+
+/** The universe of an autosave text; its schema version is not tested. */
+export function parseAutosaveFile(text: string): Universe {
+  const file: unknown = JSON.parse(text);
+  return universeOf(isRecord(file) ? file : {});
+}
+
+function versionParts(text: string): number[] {
+  const core = text.trim().split(/[-+]/, 1)[0];
+  return core.split(".").map((part) => {
+    const number = Number.parseInt(part, 10);
+    return Number.isNaN(number) ? 0 : number;
+  });
+}
+
+/** Above 0 when `first` is the later version, below 0 when it is the earlier, 0 when equal. */
+export function compareVersions(first: string, second: string): number {
+  const a = versionParts(first);
+  const b = versionParts(second);
+  for (let index = 0; index < Math.max(a.length, b.length); index += 1) {
+    const difference = (a[index] ?? 0) - (b[index] ?? 0);
+    if (difference !== 0) return difference;
+  }
+  return 0;
+}
+
+/** Whether a file written by `fileVersion` comes from a later version than `runningVersion`. */
+export function isNewerVersion(fileVersion: unknown, runningVersion: string): boolean {
+  if (typeof fileVersion !== "string" || fileVersion === "") return false;
+  return compareVersions(fileVersion, runningVersion) > 0;
+}
+
+/** The universe name with the characters no file name may hold replaced by "_", trimmed. */
+export function sanitizeFileName(name: string): string {
+  return name.replace(/[\\/:*?"<>|]/g, "_").trim();
+}
+
+/** The file name a save dialog proposes for a universe of this name. */
+export function suggestedFileName(name: string): string {
+  return `${sanitizeFileName(name) || "fabulano"}.fabulano`;
+}
+
+const DOCUMENT_ENDINGS = [".fabulano.json", ".fabulano", ".json"];
+
+/** A name for a recent path that has none stored: the file name without its document ending. */
+export function displayNameFromPath(path: string): string {
+  let decoded = path;
+  try {
+    decoded = decodeURIComponent(path);
+  } catch {
+    // Not percent-encoded after all: shown as it is.
+  }
+  const fileName = decoded.slice(Math.max(decoded.lastIndexOf("/"), decoded.lastIndexOf("\\")) + 1);
+  const ending = DOCUMENT_ENDINGS.find((candidate) => fileName.endsWith(candidate));
+  const bare = ending === undefined ? fileName : fileName.slice(0, -ending.length);
+  return bare || fileName;
+}

@@ -1,0 +1,123 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LocaleStore } from "../../i18n";
+import { universeStore } from "../universe/store";
+import { testUniverse } from "../universe/testUniverse";
+import { fakeDocumentHost as host } from "./fakeDocumentHost";
+import { serializeDocumentFile } from "./model";
+import { openUniverseDialog, openUniverseFile, reopenLastUniverse } from "./openUniverse";
+
+vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+const ATLAS = testUniverse();
+const fileFrom = (appVersion: unknown, universe: unknown = ATLAS) =>
+  JSON.stringify({ schemaVersion: 1, ...(appVersion !== undefined && { appVersion }), universe });
+
+beforeEach(() => {
+  host.reset({ files: { "/atlas.fabulano": serializeDocumentFile(ATLAS) } });
+  universeStore.getState().closeUniverse();
+  vi.spyOn(console, "warn").mockImplementation(() => undefined);
+});
+
+afterEach(() => {
+  LocaleStore.getState().setLocale("pt");
+  vi.restoreAllMocks();
+});
+
+describe("openUniverseFile", () => {
+  it("opens the document saved, with its path, at the front of the recent list", async () => {
+    await openUniverseFile("/atlas.fabulano");
+    expect(universeStore.getState()).toMatchObject({ universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false });
+    expect(host.preferences()).toMatchObject({
+      lastOpenedFile: "/atlas.fabulano",
+      recentFiles: ["/atlas.fabulano"],
+      recentFileNames: { "/atlas.fabulano": "Atlas" },
+    });
+    expect(host.messages).toEqual([]);
+  });
+
+  it("warns about a file from a newer version in the language of the moment, then opens it", async () => {
+    LocaleStore.getState().setLocale("en");
+    host.files.set("/new.fabulano", fileFrom("1.10.0"));
+    let openWhileWarning: unknown = "not warned";
+    const message = vi.spyOn(host.fakeHostModule.dialogService, "message").mockImplementation(async () => {
+      openWhileWarning = universeStore.getState().universe;
+    });
+    await openUniverseFile("/new.fabulano");
+    expect(message).toHaveBeenCalledWith(expect.stringMatching(/^This world was saved by Fabulanos 1\.10\.0, and you are running 1\.9\.0\./), {
+      title: "File from a newer version",
+      kind: "warning",
+    });
+    expect(openWhileWarning).toBeNull();
+    expect(universeStore.getState().filePath).toBe("/new.fabulano");
+  });
+
+  it.each([["without a version", undefined], ["from this version", "1.9.0"], ["from an older one", "0.3"]])(
+    "opens a file %s without a warning",
+    async (_, appVersion) => {
+      host.files.set("/x.fabulano", fileFrom(appVersion));
+      await openUniverseFile("/x.fabulano");
+      expect(host.messages).toEqual([]);
+      expect(universeStore.getState().filePath).toBe("/x.fabulano");
+    },
+  );
+
+  it.each([
+    ["an unreadable file", null, "No such file: /bad.fabulano"],
+    ["a file of schema 2", JSON.stringify({ schemaVersion: 2, universe: ATLAS }), "Versão de arquivo não suportada: 2"],
+    ["a file of schema \"1\"", JSON.stringify({ schemaVersion: "1", universe: ATLAS }), "Versão de arquivo não suportada: 1"],
+    ["a file without a schema", JSON.stringify({ universe: ATLAS }), "Versão de arquivo não suportada: undefined"],
+    ["the text null", "null", "Versão de arquivo não suportada: undefined"],
+    ["broken JSON", '{"schemaVersion": 1,', SyntaxError],
+    ["a universe without its lists", fileFrom("1.9.0", { id: "u", name: "n" }), "Estrutura de arquivo não suportada: universe.categories"],
+  ])("fails on %s and leaves the open document as it was", async (_, content, expected) => {
+    await openUniverseFile("/atlas.fabulano");
+    universeStore.getState().addChapter("unsaved work");
+    const before = universeStore.getState();
+    const preferences = host.preferences();
+    if (content !== null) host.files.set("/bad.fabulano", content);
+    const failure: unknown = await openUniverseFile("/bad.fabulano").catch((error: unknown) => error);
+    if (typeof expected === "string") expect(failure instanceof Error ? failure.message : failure).toBe(expected);
+    else expect(failure).toBeInstanceOf(expected);
+    expect(universeStore.getState()).toBe(before);
+    expect(host.preferences()).toBe(preferences);
+  });
+});
+
+describe("openUniverseDialog", () => {
+  it("asks for one document with the document filter and opens it", async () => {
+    host.answerOpenDialogs("/atlas.fabulano");
+    await openUniverseDialog();
+    expect(host.openDialogs).toEqual([{ filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] }]);
+    expect(universeStore.getState().filePath).toBe("/atlas.fabulano");
+  });
+
+  it("does nothing when the dialog is cancelled", async () => {
+    const before = universeStore.getState();
+    await openUniverseDialog();
+    expect(universeStore.getState()).toBe(before);
+  });
+});
+
+describe("reopenLastUniverse", () => {
+  it("forgets a last document whose file is gone", async () => {
+    host.reset({ preferences: { lastOpenedFile: "/gone.fabulano", recentFiles: ["/gone.fabulano"] } });
+    expect(await reopenLastUniverse()).toBeNull();
+    expect(host.preferences()).toEqual({ recentFiles: ["/gone.fabulano"] });
+  });
+
+  it("keeps a last document that does not open, with a warning", async () => {
+    host.reset({ files: { "/bad.fabulano": "{" }, preferences: { lastOpenedFile: "/bad.fabulano" } });
+    expect(await reopenLastUniverse()).toBeNull();
+    expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", expect.any(SyntaxError));
+    expect(host.preferences()).toEqual({ lastOpenedFile: "/bad.fabulano" });
+  });
+
+  it("counts a document as reopened when only the recent list could not be written", async () => {
+    host.reset({ files: { "/atlas.fabulano": serializeDocumentFile(ATLAS) }, preferences: { lastOpenedFile: "/atlas.fabulano" } });
+    host.failPreferences("save");
+    const reopened = await reopenLastUniverse();
+    expect(reopened?.universe).toEqual(ATLAS);
+    expect(reopened?.generation).toBe(universeStore.getState().documentGeneration);
+    expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", "save failed");
+  });
+});

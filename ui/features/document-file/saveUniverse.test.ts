@@ -1,0 +1,161 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import { universeStore } from "../universe/store";
+import { testChapter, testUniverse } from "../universe/testUniverse";
+import { fakeDocumentHost as host } from "./fakeDocumentHost";
+import { parseDocumentFile } from "./model";
+import { saveUniverse, saveUniverseAs } from "./saveUniverse";
+
+vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+const words = (text: string): RichTextDocument => ({
+  type: "doc",
+  content: [{ type: "paragraph", content: [{ type: "text", text }] }],
+});
+const ATLAS = testUniverse({ chapters: [testChapter("c1", words("era uma vez"))] });
+const written = (path: string) => parseDocumentFile(host.files.get(path)!).universe;
+const store = () => universeStore.getState();
+
+function openAtlas(path: string | null) {
+  if (path === null) {
+    store().closeUniverse();
+    store().restoreUniverse(ATLAS);
+  } else {
+    store().setUniverse(ATLAS, path);
+  }
+}
+
+beforeEach(() => {
+  host.reset();
+  vi.spyOn(console, "warn").mockImplementation(() => undefined);
+});
+
+afterEach(() => vi.restoreAllMocks());
+
+describe("saveUniverse", () => {
+  it("books the progress and a snapshot, writes the result, then marks it saved", async () => {
+    openAtlas("/atlas.fabulano");
+    const resume = host.pauseWrites();
+    const saving = saveUniverse();
+    await vi.waitFor(() => expect(host.log).toEqual(["writeText /atlas.fabulano"]));
+    expect(store().isDirty).toBe(true);
+    resume();
+    expect(await saving).toBe(true);
+    const universe = written("/atlas.fabulano");
+    expect(universe.writingStats).toEqual({ dailyWords: {}, lastKnownTotal: 3 });
+    expect(universe.versionSnapshots).toHaveLength(1);
+    expect(universe).toEqual(store().universe);
+    expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: false });
+  });
+
+  it("leaves the document unsaved when it changed while its file was written", async () => {
+    openAtlas("/atlas.fabulano");
+    const resume = host.pauseWrites();
+    const saving = saveUniverse();
+    await vi.waitFor(() => expect(host.log).toContain("writeText /atlas.fabulano"));
+    store().updateChapter("c1", { title: "typed meanwhile" });
+    resume();
+    expect(await saving).toBe(true);
+    expect(written("/atlas.fabulano").chapters[0].title).toBe("c1");
+    expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: true });
+  });
+
+  it("writes one save at a time, each with the universe as it then stands", async () => {
+    openAtlas("/atlas.fabulano");
+    const resume = host.pauseWrites();
+    const first = saveUniverse();
+    const second = saveUniverse();
+    await vi.waitFor(() => expect(host.log).toEqual(["writeText /atlas.fabulano"]));
+    store().updateChapter("c1", { title: "between the saves" });
+    resume();
+    expect(await Promise.all([first, second])).toEqual([true, true]);
+    expect(host.log).toEqual([
+      "writeText /atlas.fabulano",
+      "written /atlas.fabulano",
+      "writeText /atlas.fabulano",
+      "written /atlas.fabulano",
+    ]);
+    expect(written("/atlas.fabulano").chapters[0].title).toBe("between the saves");
+    expect(store().isDirty).toBe(false);
+  });
+
+  it("does not touch the recent list", async () => {
+    host.reset({ preferences: { recentFiles: ["/other.fabulano", "/atlas.fabulano"] } });
+    openAtlas("/atlas.fabulano");
+    await saveUniverse();
+    expect(host.preferences()).toEqual({ recentFiles: ["/other.fabulano", "/atlas.fabulano"] });
+  });
+
+  it("asks for a new target when the known path cannot be written", async () => {
+    openAtlas("/atlas.fabulano");
+    host.fail("writeText", "/atlas.fabulano", "read-only file system");
+    host.answerSaveDialogs("/elsewhere.fabulano");
+    expect(await saveUniverse()).toBe(true);
+    expect(console.warn).toHaveBeenCalledWith(
+      "Falha ao escrever no caminho conhecido; pedindo um novo destino:",
+      "read-only file system",
+    );
+    expect(store()).toMatchObject({ filePath: "/elsewhere.fabulano", isDirty: false });
+    expect(written("/elsewhere.fabulano").versionSnapshots).toHaveLength(1);
+  });
+
+  it("saves a never-saved universe through the dialog, proposing its name", async () => {
+    openAtlas(null);
+    host.answerSaveDialogs("/chosen.fabulano");
+    expect(await saveUniverse()).toBe(true);
+    expect(host.saveDialogs).toEqual([
+      { defaultPath: "Atlas.fabulano", filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] },
+    ]);
+    expect(store()).toMatchObject({ filePath: "/chosen.fabulano", isDirty: false });
+  });
+
+  it("returns false when the dialog is cancelled, leaving the document unsaved and unwritten", async () => {
+    openAtlas(null);
+    expect(await saveUniverse()).toBe(false);
+    expect(store()).toMatchObject({ filePath: null, isDirty: true });
+    expect(host.files.size).toBe(0);
+  });
+
+  it.each([
+    ["saveUniverse", saveUniverse],
+    ["saveUniverseAs", saveUniverseAs],
+  ])("%s without an open universe saves nothing", async (_, save) => {
+    store().closeUniverse();
+    expect(await save()).toBe(false);
+    expect(host.log).toEqual([]);
+  });
+});
+
+describe("saveUniverseAs", () => {
+  it("moves the chosen path to the front of the recent list", async () => {
+    host.reset({ preferences: { recentFiles: ["/other.fabulano", "/atlas.fabulano"] } });
+    openAtlas("/other.fabulano");
+    host.answerSaveDialogs("/atlas.fabulano");
+    expect(await saveUniverseAs()).toBe(true);
+    expect(host.preferences()).toMatchObject({
+      lastOpenedFile: "/atlas.fabulano",
+      recentFiles: ["/atlas.fabulano", "/other.fabulano"],
+    });
+    expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: false });
+  });
+
+  it("fails when the chosen file cannot be written, keeping the old path and what was booked", async () => {
+    openAtlas("/old.fabulano");
+    host.answerSaveDialogs("/full.fabulano");
+    host.fail("writeText", "/full.fabulano", "no space left on device");
+    await expect(saveUniverseAs()).rejects.toBe("no space left on device");
+    expect(store()).toMatchObject({ filePath: "/old.fabulano", isDirty: true });
+    expect(store().universe?.versionSnapshots).toHaveLength(1);
+  });
+
+  it("saves nothing when another document replaced this one while the dialog was open", async () => {
+    openAtlas("/atlas.fabulano");
+    const dialog = host.fakeHostModule.dialogService.save;
+    vi.spyOn(host.fakeHostModule.dialogService, "save").mockImplementationOnce(async (options) => {
+      store().setUniverse(testUniverse({ id: "other" }), "/other.fabulano");
+      return dialog(options).then(() => "/chosen.fabulano");
+    });
+    expect(await saveUniverseAs()).toBe(false);
+    expect(host.files.has("/chosen.fabulano")).toBe(false);
+  });
+});

@@ -1,0 +1,76 @@
+import { dialogService, fileService } from "../../host";
+import type { Universe } from "../universe/model";
+import { universeStore } from "../universe/store";
+import { DOCUMENT_FILE_FILTER, serializeDocumentFile, suggestedFileName } from "./model";
+import { oneSaveAtATime } from "./oneSaveAtATime";
+import { addRecentFile } from "./recentFiles";
+
+/** Writes the universe's document text to `path`, replacing the file. */
+export function writeDocumentFile(path: string, universe: Universe): Promise<void> {
+  return fileService.writeText(path, serializeDocumentFile(universe));
+}
+
+/** Asks for a target in the save dialog; null when cancelled. */
+export function askDocumentPath(universeName: string): Promise<string | null> {
+  return dialogService.save({ defaultPath: suggestedFileName(universeName), filters: [DOCUMENT_FILE_FILTER] });
+}
+
+interface SaveTarget {
+  universe: Universe;
+  generation: number;
+}
+
+// Every save books the writing progress and a snapshot of the texts, then writes what results.
+function recordSaveHistory(): SaveTarget {
+  const store = universeStore.getState();
+  store.recordWritingProgress();
+  store.recordVersionSnapshot();
+  const { universe, documentGeneration } = universeStore.getState();
+  return { universe: universe!, generation: documentGeneration };
+}
+
+async function saveToChosenPath(): Promise<boolean> {
+  const { universe, documentGeneration } = universeStore.getState();
+  if (universe === null) return false;
+  const path = await askDocumentPath(universe.name);
+  // A document that replaced this one while the dialog was open was not the one the path was chosen for.
+  if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
+  const target = recordSaveHistory();
+  await writeDocumentFile(path, target.universe);
+  universeStore.getState().markSaved(path, target.universe, target.generation);
+  await addRecentFile(path, target.universe.name);
+  return true;
+}
+
+async function saveToKnownPath(): Promise<boolean> {
+  const { universe, filePath } = universeStore.getState();
+  if (universe === null) return false;
+  if (filePath === null) return saveToChosenPath();
+  const target = recordSaveHistory();
+  try {
+    await writeDocumentFile(filePath, target.universe);
+  } catch (error) {
+    console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
+    return saveToChosenPath();
+  }
+  universeStore.getState().markSaved(filePath, target.universe, target.generation);
+  return true;
+}
+
+/**
+ * Saves the open universe to its file, or through the save dialog when it has none or its file
+ * cannot be written. Resolves to whether it was saved (false without a universe or when the dialog
+ * was cancelled); fails when the file chosen in the dialog cannot be written.
+ */
+export function saveUniverse(): Promise<boolean> {
+  return oneSaveAtATime(saveToKnownPath);
+}
+
+/**
+ * Saves the open universe to a file chosen in the save dialog, which then heads the recent list.
+ * Resolves to whether it was saved; fails when the file cannot be written, the document staying
+ * unsaved with its old path.
+ */
+export function saveUniverseAs(): Promise<boolean> {
+  return oneSaveAtATime(saveToChosenPath);
+}

@@ -1,0 +1,45 @@
+import { setErrorScreenAutosave } from "../../frame/errorScreenAutosave";
+import { eventService, runsInsideHost, type Unlisten } from "../../host";
+import { startAutosaveTimer, writeAutosave } from "./autosave";
+import { guardWindowClose } from "./closeGuard";
+import { openFromLaterLaunch } from "./documentCommands";
+import { runStartupSequence } from "./runStartupSequence";
+
+/** What the document files need from the shell. */
+export interface DocumentFilesShell {
+  /**
+   * Resolves once an in-app question can be shown: the shell is on screen with its ConfirmDialog
+   * mounted, so the consent decision has been made. Start-up waits for it before it offers an
+   * autosave copy for recovery. Never rejects.
+   */
+  questionsCanShow(): Promise<void>;
+  /** A close of the window was held back for unsaved changes: show SaveBeforeCloseDialog. */
+  onCloseHeld(): void;
+}
+
+let startup: Promise<void> | undefined;
+
+function listenForLaterLaunches(): Promise<Unlisten> {
+  return eventService.listen<unknown>("open-universe-file", (path) => {
+    if (typeof path === "string") void openFromLaterLaunch(path);
+  });
+}
+
+/**
+ * Starts the documents' side of the front end; the shell calls it when it mounts, on whatever
+ * screen shows first, and calls the returned function when it goes away. Starts the 30-second
+ * autosave and hands the autosave writer to the error screen; inside the host, also the window
+ * close guard and the listener for documents named by later launches. The start-up sequence
+ * (pending document, last document, autosave recovery) runs once per page, however often this
+ * is called.
+ */
+export function startDocumentFiles(shell: DocumentFilesShell): () => void {
+  setErrorScreenAutosave(writeAutosave);
+  const stopAutosave = startAutosaveTimer();
+  const listening = runsInsideHost() ? [guardWindowClose(shell.onCloseHeld), listenForLaterLaunches()] : [];
+  startup ??= runStartupSequence(shell.questionsCanShow);
+  return () => {
+    stopAutosave();
+    for (const listener of listening) void listener.then((unlisten) => unlisten()).catch(() => undefined);
+  };
+}

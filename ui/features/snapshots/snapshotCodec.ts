@@ -1,0 +1,84 @@
+import { deflate, Inflate, Z_DEFAULT_STRATEGY, Z_OK } from "pako";
+import type { SnapshotPayload, VersionSnapshot } from "./VersionSnapshot";
+
+/** Inflated data beyond this size is refused, so a crafted document cannot exhaust memory. */
+export const MAX_INFLATED_SNAPSHOT_BYTES = 64 * 1024 * 1024;
+
+// zlib's defaults; the classic hash makes pako's output byte for byte that of zlib.
+const ZLIB_OPTIONS = { level: 6, windowBits: 15, memLevel: 8, strategy: Z_DEFAULT_STRATEGY, legacyHash: true };
+const BASE64_SLICE = 4096;
+
+export class SnapshotDecodeError extends Error {
+  constructor(message: string, options?: ErrorOptions) {
+    super(message, options);
+    this.name = "SnapshotDecodeError";
+  }
+}
+
+/** The `data` of a snapshot: the text's UTF-8 bytes in the zlib format, in standard Base64. */
+export function encodeSnapshotData(text: string): string {
+  return bytesToBase64(deflate(new TextEncoder().encode(text), ZLIB_OPTIONS));
+}
+
+/** The payload a snapshot holds; throws `SnapshotDecodeError` when any step of decoding fails. */
+export function decodeSnapshot(snapshot: VersionSnapshot): SnapshotPayload {
+  if (typeof snapshot.data !== "string") throw new SnapshotDecodeError("dados do instantâneo ausentes");
+  const text = decodeUtf8(inflateWithin(base64ToBytes(snapshot.data), MAX_INFLATED_SNAPSHOT_BYTES));
+  let payload: unknown;
+  try {
+    payload = JSON.parse(text);
+  } catch (error) {
+    throw new SnapshotDecodeError("instantâneo não é JSON", { cause: error });
+  }
+  if (!isSnapshotPayload(payload)) throw new SnapshotDecodeError("instantâneo sem listas de textos");
+  return payload;
+}
+
+function isSnapshotPayload(value: unknown): value is SnapshotPayload {
+  if (typeof value !== "object" || value === null) return false;
+  const { chapters, entities } = value as Record<string, unknown>;
+  return Array.isArray(chapters) && Array.isArray(entities);
+}
+
+/** Inflates a zlib stream, stopping as soon as the output passes `limit` bytes. */
+export function inflateWithin(compressed: Uint8Array, limit: number): Uint8Array {
+  const inflator = new Inflate({ windowBits: 15 });
+  let inflatedBytes = 0;
+  inflator.onData = (chunk) => {
+    inflatedBytes += chunk.length;
+    if (inflatedBytes > limit) throw new SnapshotDecodeError(`instantâneo passa de ${limit} bytes descompactado`);
+    inflator.chunks.push(chunk);
+  };
+  inflator.push(compressed, true);
+  if (inflator.err !== Z_OK) throw new SnapshotDecodeError(`zlib inválido: ${inflator.msg}`);
+  return inflator.result;
+}
+
+function decodeUtf8(bytes: Uint8Array): string {
+  try {
+    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch (error) {
+    throw new SnapshotDecodeError("instantâneo não é UTF-8", { cause: error });
+  }
+}
+
+function bytesToBase64(bytes: Uint8Array): string {
+  // In slices: one call with megabytes of arguments would overflow the stack, and spreading is slow.
+  let binary = "";
+  for (let start = 0; start < bytes.length; start += BASE64_SLICE) {
+    binary += String.fromCharCode.apply(null, bytes.subarray(start, start + BASE64_SLICE) as unknown as number[]);
+  }
+  return btoa(binary);
+}
+
+function base64ToBytes(base64: string): Uint8Array {
+  let binary: string;
+  try {
+    binary = atob(base64);
+  } catch (error) {
+    throw new SnapshotDecodeError("Base64 inválido", { cause: error });
+  }
+  const bytes = new Uint8Array(binary.length);
+  for (let index = 0; index < binary.length; index++) bytes[index] = binary.charCodeAt(index);
+  return bytes;
+}

@@ -1,0 +1,77 @@
+// @vitest-environment node
+import { inflate } from "pako";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { EMPTY_DOC } from "../rich-text/emptyDoc";
+import { doc, paragraph, text } from "../rich-text/testDocuments";
+import type { Universe } from "../universe/model";
+import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
+import { fnv1aHex } from "./fnv1aHex";
+import { decodeSnapshot } from "./snapshotCodec";
+import { buildSnapshotPayload } from "./snapshotPayload";
+import { withVersionSnapshot } from "./withVersionSnapshot";
+
+const writing = (words: string) => doc(paragraph(text(words)));
+const withChapterText = (universe: Universe, words: string) => ({
+  ...universe,
+  chapters: [{ ...universe.chapters[0], content: writing(words) }],
+});
+
+describe("buildSnapshotPayload", () => {
+  it("holds every chapter and the written descriptions, sorted by identifier", () => {
+    const universe = testUniverse({
+      chapters: [testChapter("c2", writing("dois")), { ...testChapter("c1"), content: undefined! }, testChapter("c10")],
+      entities: [testEntity("e2", "B", { content: writing("b") }), testEntity("e1", "A")],
+    });
+    expect(buildSnapshotPayload(universe)).toEqual({
+      chapters: [{ id: "c1" }, { id: "c10", content: EMPTY_DOC }, { id: "c2", content: writing("dois") }],
+      entities: [{ id: "e2", content: writing("b") }],
+    });
+  });
+});
+
+describe("withVersionSnapshot", () => {
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it("stores the compact payload text compressed, hashed, with the time and no stamp", () => {
+    vi.useFakeTimers({ now: new Date("2025-03-01T10:00:00.000Z") });
+    const universe = testUniverse({ chapters: [testChapter("c1", writing("ção \"aspas\" \n"))] });
+    const snapshot = withVersionSnapshot(universe).versionSnapshots![0];
+    const stored = inflate(Uint8Array.from(atob(snapshot.data), (char) => char.charCodeAt(0)), { toText: true });
+    expect(stored).toBe(JSON.stringify(buildSnapshotPayload(universe)));
+    expect(snapshot.data.startsWith("eJ")).toBe(true);
+    expect(snapshot).toMatchObject({ timestamp: "2025-03-01T10:00:00.000Z", contentHash: fnv1aHex(stored) });
+    expect(decodeSnapshot(snapshot)).toEqual(buildSnapshotPayload(universe));
+    expect(withVersionSnapshot(universe).updatedAt).toBe(universe.updatedAt);
+  });
+
+  it("adds nothing while the texts are unchanged, also when only a title changed", () => {
+    const first = withVersionSnapshot(testUniverse({ chapters: [testChapter("c1", writing("a"))] }));
+    expect(withVersionSnapshot(first)).toBe(first);
+    const retitled = { ...first, chapters: [{ ...first.chapters[0], title: "Outro" }] };
+    expect(withVersionSnapshot(retitled)).toBe(retitled);
+  });
+
+  it("snapshots an empty universe once", () => {
+    const first = withVersionSnapshot(testUniverse());
+    expect(decodeSnapshot(first.versionSnapshots![0])).toEqual({ chapters: [], entities: [] });
+    expect(withVersionSnapshot(first)).toBe(first);
+  });
+
+  it("compares with the last snapshot only: texts that come back are snapshotted again", () => {
+    let universe = testUniverse({ chapters: [testChapter("c1")] });
+    for (const words of ["A", "B", "A"]) universe = withVersionSnapshot(withChapterText(universe, words));
+    expect(universe.versionSnapshots).toHaveLength(3);
+  });
+
+  it("keeps the newest 20", () => {
+    let universe = testUniverse({ chapters: [testChapter("c1")] });
+    const hashes: string[] = [];
+    for (let save = 1; save <= 21; save++) {
+      universe = withVersionSnapshot(withChapterText(universe, `versão ${save}`));
+      hashes.push(universe.versionSnapshots!.at(-1)!.contentHash);
+    }
+    expect(universe.versionSnapshots!.map((snapshot) => snapshot.contentHash)).toEqual(hashes.slice(1));
+  });
+});

@@ -1,0 +1,184 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { askConfirm, type ConfirmOptions } from "./askConfirm";
+import { ConfirmDialog } from "./ConfirmDialog";
+import { Modal } from "./Modal";
+
+afterEach(cleanup);
+
+const OPTIONS: ConfirmOptions = { title: "Excluir capítulo", kind: "warning" };
+
+/** Asks on the mounted dialog and reports whether, and how, the question was answered. */
+async function ask(body = "Excluir o capítulo?", options = OPTIONS) {
+  const outcome: { answer?: boolean } = {};
+  let answered!: Promise<boolean>;
+  await act(async () => {
+    answered = askConfirm(body, options);
+    void answered.then((yes) => (outcome.answer = yes));
+  });
+  return { outcome, answered };
+}
+
+const pressKey = (key: string, init: KeyboardEventInit = {}) => fireEvent.keyDown(window, { key, ...init });
+const releaseKey = (key: string) => fireEvent.keyUp(window, { key });
+
+describe("askConfirm", () => {
+  it("answers no at once and shows nothing when no dialog is mounted", async () => {
+    const answered = askConfirm("Recuperar?", OPTIONS);
+    const first = await Promise.race([answered, new Promise((resolve) => setTimeout(() => resolve("pending"), 0))]);
+    expect(first).toBe(false);
+    expect(document.body.innerHTML).toBe("");
+  });
+
+  it("asks no longer once the dialog has gone away", async () => {
+    const { unmount } = render(<ConfirmDialog />);
+    unmount();
+    expect(await askConfirm("Recuperar?", OPTIONS)).toBe(false);
+  });
+});
+
+describe("ConfirmDialog", () => {
+  it("shows the question with its title as the dialog's name and a danger button for a warning", async () => {
+    render(<ConfirmDialog />);
+    await ask("Isto não pode ser desfeito.", { ...OPTIONS, confirmLabel: "Excluir" });
+    const dialog = screen.getByRole("dialog", { name: "Excluir capítulo" });
+    expect(dialog.getAttribute("aria-modal")).toBe("true");
+    expect(dialog.textContent).toContain("Isto não pode ser desfeito.");
+    const buttons = screen.getAllByRole("button");
+    expect(buttons.map((button) => [button.textContent, button.className])).toEqual([
+      ["Cancelar", "form-button-secondary"],
+      ["Excluir", "form-button-danger"],
+    ]);
+  });
+
+  it("labels the yes button with the confirm text when no label is given", async () => {
+    render(<ConfirmDialog />);
+    await ask("Continuar?", { title: "Pergunta", kind: "info" });
+    expect(screen.getByRole("button", { name: "Confirmar" }).className).toBe("form-button-primary");
+  });
+
+  it.each([
+    ["Enter", true],
+    ["Escape", false],
+  ])("%s answers %s, even with the focus on the no button", async (key, expected) => {
+    render(<ConfirmDialog />);
+    const { answered } = await ask();
+    screen.getByRole("button", { name: "Cancelar" }).focus();
+    act(() => void pressKey(key));
+    expect(await answered).toBe(expected);
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it.each([
+    ["Cancelar", false],
+    ["Confirmar", true],
+  ])("the %s button answers %s", async (name, expected) => {
+    render(<ConfirmDialog />);
+    const { answered } = await ask("Continuar?", { title: "Pergunta", kind: "warning" });
+    fireEvent.click(screen.getByRole("button", { name }));
+    expect(await answered).toBe(expected);
+  });
+
+  it("keeps every key press from the page behind it, typed characters included", async () => {
+    const behind = vi.fn();
+    render(
+      <>
+        <ConfirmDialog />
+        <input aria-label="editor" onKeyDown={behind} />
+      </>,
+    );
+    // Registered after the dialog's own listener, on the same target and phase.
+    window.addEventListener("keydown", behind, true);
+    window.addEventListener("keydown", behind);
+    document.addEventListener("keydown", behind, true);
+    const { outcome } = await ask();
+    const typed = ["a", "s", "Tab", " "].map((key) => pressKey(key, { ctrlKey: key === "s" }));
+    const inField = fireEvent.keyDown(screen.getByLabelText("editor"), { key: "x" });
+    window.removeEventListener("keydown", behind, true);
+    window.removeEventListener("keydown", behind);
+    document.removeEventListener("keydown", behind, true);
+    expect(behind).not.toHaveBeenCalled();
+    // fireEvent reports false when the default action was prevented.
+    expect([...typed, inField]).toEqual([false, false, false, false, false]);
+    expect(outcome.answer).toBeUndefined();
+  });
+
+  it("lets keys through again once answered", async () => {
+    const behind = vi.fn();
+    render(<ConfirmDialog />);
+    await ask();
+    act(() => void pressKey("Escape"));
+    window.addEventListener("keydown", behind);
+    pressKey("s", { ctrlKey: true });
+    window.removeEventListener("keydown", behind);
+    expect(behind).toHaveBeenCalledOnce();
+  });
+
+  it("takes Escape for itself when asked from inside a modal", async () => {
+    const onClose = vi.fn();
+    render(
+      <>
+        <ConfirmDialog />
+        <Modal title="Categoria" onClose={onClose}>
+          formulário
+        </Modal>
+      </>,
+    );
+    const { answered } = await ask();
+    act(() => void pressKey("Escape"));
+    expect(await answered).toBe(false);
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole("dialog", { name: "Categoria" })).toBeTruthy();
+  });
+
+  it.each([
+    ["Enter", true],
+    ["Escape", false],
+  ])("never lets one held %s answer two questions", async (key, expected) => {
+    render(<ConfirmDialog />);
+    const first = await ask("Primeira?");
+    act(() => void pressKey(key));
+    expect(await first.answered).toBe(expected);
+
+    const second = await ask("Segunda?");
+    act(() => void pressKey(key, { repeat: true }));
+    // Also without the repeat flag: the key has not been released since it answered.
+    act(() => void pressKey(key));
+    await Promise.resolve();
+    expect(second.outcome.answer).toBeUndefined();
+
+    releaseKey(key);
+    act(() => void pressKey(key));
+    expect(await second.answered).toBe(expected);
+  });
+
+  it("does not answer with an Enter already held when the question came up", async () => {
+    render(<ConfirmDialog />);
+    pressKey("Enter");
+    const { outcome, answered } = await ask();
+    act(() => void pressKey("Enter", { repeat: true }));
+    await Promise.resolve();
+    expect(outcome.answer).toBeUndefined();
+    releaseKey("Enter");
+    act(() => void pressKey("Enter"));
+    expect(await answered).toBe(true);
+  });
+
+  it("answers no to a question replaced by a later one, which then shows alone", async () => {
+    render(<ConfirmDialog />);
+    const first = await ask("Primeira?");
+    const second = await ask("Segunda?");
+    expect(await first.answered).toBe(false);
+    expect(screen.getAllByRole("dialog")).toHaveLength(1);
+    expect(screen.getByRole("dialog").textContent).toContain("Segunda?");
+    act(() => void pressKey("Enter"));
+    expect(await second.answered).toBe(true);
+  });
+
+  it("answers no to the question on screen when the dialog goes away", async () => {
+    const { unmount } = render(<ConfirmDialog />);
+    const { answered } = await ask();
+    unmount();
+    expect(await answered).toBe(false);
+  });
+});

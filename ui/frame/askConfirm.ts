@@ -1,0 +1,35 @@
+export interface ConfirmOptions {
+  title: string;
+  /** "warning" draws the yes button as a danger button. */
+  kind: string;
+  /** The yes button's text; the dictionary's confirm text without one. */
+  confirmLabel?: string;
+}
+
+/** A question on its way to the dialog, with the means of answering its caller. */
+export interface ConfirmQuestion extends ConfirmOptions {
+  body: string;
+  answer(yes: boolean): void;
+}
+
+type ConfirmHost = (question: ConfirmQuestion) => void;
+
+let host: ConfirmHost | undefined;
+
+/** Called by the mounted ConfirmDialog; the returned function empties the slot again. */
+export function connectConfirmHost(next: ConfirmHost): () => void {
+  host = next;
+  return () => {
+    if (host === next) host = undefined;
+  };
+}
+
+/**
+ * Asks a yes-or-no question in the app's dialog and resolves true for yes.
+ * Without a mounted dialog (start or consent screen) the answer is no, at once.
+ */
+export function askConfirm(body: string, options: ConfirmOptions): Promise<boolean> {
+  const show = host;
+  if (!show) return Promise.resolve(false);
+  return new Promise((resolve) => show({ ...options, body, answer: resolve }));
+}

@@ -1,0 +1,50 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+import { fileService } from "./fileService";
+import { argumentsOf, fakeHost, jsonReply } from "./hostTestDouble";
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe("fileService", () => {
+  it("sends writes as raw bytes with the target path percent-encoded in a header", async () => {
+    const calls = fakeHost(() => jsonReply(null));
+    const path = "/home/ana/Mundos/Ébano 100%\n.fabulano";
+    await fileService.writeText(path, "coração");
+    await fileService.writeBytes(path, new Uint8Array([0, 255, 10]));
+
+    expect(calls.map((call) => call.name)).toEqual(["fileService.writeText", "fileService.writeBytes"]);
+    for (const call of calls) {
+      expect(decodeURIComponent(call.headers.get("Fabulanos-Path")!)).toBe(path);
+      expect(call.headers.get("Content-Type")).toBe("application/octet-stream");
+    }
+    expect(new TextDecoder().decode(calls[0].body)).toBe("coração");
+    expect([...calls[1].body]).toEqual([0, 255, 10]);
+  });
+
+  it("turns each kind of answer into its value", async () => {
+    fakeHost((call) => {
+      if (call.name === "fileService.readBytes") {
+        return { contentType: "application/octet-stream", body: new Uint8Array([1, 2, 3]) };
+      }
+      if (call.name === "fileService.readText") return { contentType: "text/plain; charset=utf-8", body: "olá" };
+      return jsonReply(true);
+    });
+    const bytes = await fileService.readBytes("/a.png");
+    expect(bytes).toBeInstanceOf(Uint8Array);
+    expect([...bytes]).toEqual([1, 2, 3]);
+    expect(await fileService.readText("/a.txt")).toBe("olá");
+    expect(await fileService.exists("/a.txt")).toBe(true);
+  });
+
+  it("rejects with the host's error text itself", async () => {
+    fakeHost(() => jsonReply("forbidden path: /etc/passwd", 400));
+    await expect(fileService.readText("/etc/passwd")).rejects.toBe("forbidden path: /etc/passwd");
+  });
+
+  it("names the arguments as the host reads them", async () => {
+    const calls = fakeHost(() => jsonReply(null));
+    await fileService.makeDirectory("/data/x", { recursive: true });
+    await fileService.remove("/data/x/a");
+    expect(calls.map(argumentsOf)).toEqual([{ path: "/data/x", recursive: true }, { path: "/data/x/a" }]);
+  });
+});

@@ -1,0 +1,10 @@
+export { dialogService, type FileDialogOptions, type FileFilter, type MessageKind } from "./dialogService";
+export { eventService, type Unlisten } from "./eventService";
+export { fileService } from "./fileService";
+export { runsInsideHost } from "./hostBridgeGlobal";
+export { invokeHostCommand, type HostCommands } from "./invokeHostCommand";
+export { keyValueStore, type KeyValueStore } from "./keyValueStore";
+export { linkService } from "./linkService";
+export { pathService } from "./pathService";
+export { processService } from "./processService";
+export { windowService, type CloseRequest } from "./windowService";

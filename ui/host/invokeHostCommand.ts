@@ -1,0 +1,38 @@
+import { callHost } from "./hostTransport";
+
+/** A call's argument object: keys in lower camel case, one per argument. */
+export type CommandArguments = Record<string, unknown>;
+
+/** The program's own host commands, their arguments and what they resolve to. */
+export interface HostCommands {
+  build_pdf: { args: { spec: unknown }; answer: Uint8Array };
+  export_epub: { args: CommandArguments; answer: Uint8Array };
+  build_zip: { args: { entries: unknown[] }; answer: Uint8Array };
+  take_pending_file: { args: Record<string, never>; answer: string | null };
+  can_self_update: { args: Record<string, never>; answer: boolean };
+}
+
+declare module "./hostTransport" {
+  interface HostOperations {
+    build_pdf: { args: HostCommands["build_pdf"]["args"]; answer: number[] };
+    export_epub: { args: HostCommands["export_epub"]["args"]; answer: number[] };
+    build_zip: { args: HostCommands["build_zip"]["args"]; answer: number[] };
+    take_pending_file: { args: Record<string, never>; answer: string | null };
+    can_self_update: { args: Record<string, never>; answer: boolean };
+  }
+}
+
+// The builders answer their file as a JSON array of byte values.
+const BYTE_ANSWERS: ReadonlySet<keyof HostCommands> = new Set(["build_pdf", "export_epub", "build_zip"]);
+
+/**
+ * Invokes one of the program's host commands with its argument object. The builders' bytes come
+ * back as a Uint8Array. Rejects with the host's error text (a string).
+ */
+export async function invokeHostCommand<Name extends keyof HostCommands>(
+  name: Name,
+  args: HostCommands[Name]["args"] = {} as HostCommands[Name]["args"],
+): Promise<HostCommands[Name]["answer"]> {
+  const answer: unknown = await callHost(name, args as never);
+  return (BYTE_ANSWERS.has(name) ? Uint8Array.from(answer as number[]) : answer) as HostCommands[Name]["answer"];
+}
