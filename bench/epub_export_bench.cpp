@@ -83,9 +83,9 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     const auto args = fabulanos::CommandArgs::from_json(request);
     auto book = fabulanos::decode_export_epub_arguments(args);
-    const auto result = fabulanos::export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata),
-                                               std::move(book.cover_png), std::move(book.labels),
-                                               std::move(book.stylesheet), std::move(book.resources));
+    const auto result = fabulanos::export_epub(
+        std::move(book.title), std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
+        std::move(book.labels), std::move(book.stylesheet), std::move(book.resources));
     const auto stop = std::chrono::steady_clock::now();
     if (const auto* error = std::get_if<std::string>(&result)) {
       std::fprintf(stderr, "export_epub failed: %s\n", error->c_str());
@@ -96,8 +96,9 @@ int main() {
   }
   const double first = milliseconds[0];
   std::sort(milliseconds.begin(), milliseconds.end());
-  std::printf("export_epub, 400,000 words + 2 MB cover + 10 MB resources (%.1f MB of JSON -> %.1f MB EPUB): "
-              "median %.0f ms, best %.0f ms, first %.0f ms\n",
-              static_cast<double>(request.size()) / 1e6, static_cast<double>(book_size) / 1e6,
-              milliseconds[milliseconds.size() / 2], milliseconds[0], first);
+  std::printf(
+      "export_epub, 400,000 words + 2 MB cover + 10 MB resources (%.1f MB of JSON -> %.1f MB EPUB): "
+      "median %.0f ms, best %.0f ms, first %.0f ms\n",
+      static_cast<double>(request.size()) / 1e6, static_cast<double>(book_size) / 1e6,
+      milliseconds[milliseconds.size() / 2], milliseconds[0], first);
 }

@@ -14,6 +14,7 @@ constexpr zip_uint16_t earliest_dos_time = 0x0000;
 constexpr zip_uint32_t deflate_level = 6;
 // The largest size an entry records without the ZIP64 extension, which these archives never use.
 constexpr std::uint64_t largest_entry_size = 0xffffffffULL;
+constexpr std::size_t largest_name_size = 0xffff;
 
 // The end-of-central-directory record of an archive without entries.
 std::vector<std::uint8_t> empty_archive() {
@@ -25,9 +26,7 @@ std::vector<std::uint8_t> empty_archive() {
   return record;
 }
 
-std::string error_text(zip_error_t* error) {
-  return zip_error_strerror(error);
-}
+std::string error_text(zip_error_t* error) { return zip_error_strerror(error); }
 
 }  // namespace
 
@@ -136,6 +135,10 @@ struct ZipArchiveWriter::Archive {
       // libzip would cut the name short at the NUL, storing the data under another name.
       throw ZipError("invalid Zip archive: Filename contains a NUL character");
     }
+    if (name.size() > largest_name_size) {
+      // The header records the length in 16 bits: libzip would store the name cut short.
+      throw ZipError("invalid Zip archive: Filename longer than 65535 bytes");
+    }
     if (size > largest_entry_size) {
       throw ZipError("Large file option has not been set");
     }
@@ -179,8 +182,8 @@ ZipArchiveWriter::~ZipArchiveWriter() = default;
 void ZipArchiveWriter::add(std::string_view name, std::span<const std::uint8_t> data, ZipCompression compression) {
   archive_->claim(name, data.size());
   zip_t* archive = archive_->archive;
-  const zip_uint64_t index =
-      archive_->add_source(std::string(name), zip_source_buffer(archive, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
+  const zip_uint64_t index = archive_->add_source(
+      std::string(name), zip_source_buffer(archive, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
   const bool deflated = compression == ZipCompression::deflated;
   if (zip_set_file_compression(archive, index, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflated ? deflate_level : 0) <
           0 ||

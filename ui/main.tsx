@@ -1,9 +1,13 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { ErrorBoundary } from "./frame/ErrorBoundary";
+import { AppShell } from "./shell/AppShell";
+import "./styles/index.css";
 
-// Until the shell is in place the root shows that the application is starting.
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <p>Fabulanos está iniciando…</p>
+    <ErrorBoundary>
+      <AppShell />
+    </ErrorBoundary>
   </StrictMode>,
 );

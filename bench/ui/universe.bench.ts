@@ -5,7 +5,7 @@ import { countWords } from "../../ui/features/rich-text/countWords";
 import { entityNameResolver } from "../../ui/features/rich-text/entityNameResolver";
 import type { RichTextDocument } from "../../ui/features/rich-text/RichTextDocument";
 import { totalWords } from "../../ui/features/rich-text/totalWords";
-import { decodeSnapshot } from "../../ui/features/snapshots/snapshotCodec";
+import { decodeSnapshot, encodeSnapshotData } from "../../ui/features/snapshots/snapshotCodec";
 import { buildSnapshotPayload, snapshotPayloadText } from "../../ui/features/snapshots/snapshotPayload";
 import { withVersionSnapshot } from "../../ui/features/snapshots/withVersionSnapshot";
 import { createUniverseStore } from "../../ui/features/universe/store";
@@ -46,5 +46,10 @@ describe("universe of 400,000 words, 120 chapters, 800 entities", () => {
   bench("withVersionSnapshot of the whole universe, then decodeSnapshot", () => {
     const recorded = withVersionSnapshot(universe);
     decodeSnapshot(recorded.versionSnapshots![0]);
+  });
+
+  // The share of the snapshot that is compression alone.
+  bench("encodeSnapshotData of the payload text", () => {
+    encodeSnapshotData(payloadText);
   });
 });

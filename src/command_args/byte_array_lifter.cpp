@@ -9,13 +9,9 @@
 namespace fabulanos {
 namespace {
 
-bool is_digit(char c) {
-  return static_cast<unsigned char>(c - '0') <= 9;
-}
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-bool is_space(char c) {
-  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
+bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 const char* skip_space(const char* p, const char* end) {
   while (p != end && is_space(*p)) {
@@ -170,7 +166,7 @@ LiftedRequest lift_byte_arrays(std::string_view request, std::size_t padding) {
   std::vector<char> open_containers;
   char last = '\0';
   std::size_t strings = 0;
-  const char* next_close = nullptr;
+  const char* next_close = request.data();  // before every array: the first search runs
 
   while (p != end) {
     const char c = *p;
@@ -181,9 +177,9 @@ LiftedRequest lift_byte_arrays(std::string_view request, std::size_t padding) {
         last = '"';
         break;
       case '[': {
-        const bool value_position = !open_containers.empty() &&
-                                    ((open_containers.back() == '{' && last == ':') ||
-                                     (open_containers.back() == '[' && (last == '[' || last == ',')));
+        const bool value_position =
+            !open_containers.empty() && ((open_containers.back() == '{' && last == ':') ||
+                                         (open_containers.back() == '[' && (last == '[' || last == ',')));
         const char* first = value_position ? skip_space(p + 1, end) : end;
         if (first != end && is_digit(*first)) {
           // No array of numbers reaches past the first "]"; one search serves every array that

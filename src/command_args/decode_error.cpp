@@ -117,9 +117,7 @@ void throw_invalid_length(std::size_t length, std::string_view expected) {
   throw DecodeError("invalid length " + std::to_string(length) + ", expected " + std::string(expected));
 }
 
-void throw_missing_field(std::string_view key) {
-  throw DecodeError("missing field `" + std::string(key) + "`");
-}
+void throw_missing_field(std::string_view key) { throw DecodeError("missing field `" + std::string(key) + "`"); }
 
 void throw_unknown_variant(std::string_view given, std::span<const std::string_view> names) {
   std::string message = "unknown variant `" + std::string(given) + "`, expected ";

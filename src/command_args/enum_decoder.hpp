@@ -26,7 +26,9 @@ template <typename Enum>
 struct EnumNames;
 
 template <typename T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::values;
+};
 
 // The position in `names` of the name that `value` holds; throws DecodeError otherwise.
 std::size_t decode_enum_position(const JsonValue& value, std::span<const std::string_view> names);

@@ -51,15 +51,11 @@ bool JsonValue::integer_within(std::int64_t low, std::int64_t high) const {
   return value >= low && value <= high;
 }
 
-std::int64_t JsonValue::as_int64() const {
-  return node_ == nullptr ? byte_ : node_->signed_integer;
-}
+std::int64_t JsonValue::as_int64() const { return node_ == nullptr ? byte_ : node_->signed_integer; }
 
 std::uint64_t JsonValue::as_uint64() const { return node_->unsigned_integer; }
 
-std::size_t JsonValue::size() const {
-  return node_ == nullptr ? 0 : node_->count;
-}
+std::size_t JsonValue::size() const { return node_ == nullptr ? 0 : node_->count; }
 
 JsonElementRange JsonValue::elements() const {
   if (is_lifted_bytes()) {

@@ -114,7 +114,8 @@ Record decode_record(const JsonValue& value) {
     }
     [&]<std::size_t... Index>(std::index_sequence<Index...>) {
       (detail::decode_object_field(record, std::get<Index>(fields), given[Index]), ...);
-    }(std::make_index_sequence<field_count>{});
+    }
+    (std::make_index_sequence<field_count>{});
   } else if (value.kind() == JsonKind::array) {
     const std::size_t length = value.size();
     if (length > field_count) {
@@ -123,7 +124,8 @@ Record decode_record(const JsonValue& value) {
     JsonElementIterator element = value.elements().begin();
     [&]<std::size_t... Index>(std::index_sequence<Index...>) {
       (detail::decode_array_field(record, std::get<Index>(fields), Index, length, element, field_count), ...);
-    }(std::make_index_sequence<field_count>{});
+    }
+    (std::make_index_sequence<field_count>{});
   } else {
     throw_invalid_type(value, detail::record_kind(Description::name));
   }

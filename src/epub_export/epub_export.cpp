@@ -26,9 +26,7 @@ std::string page_head(std::string_view escaped_title, std::string_view link) {
   return head;
 }
 
-std::string chapter_file_name(std::size_t number) {
-  return "chapter_" + std::to_string(number) + ".xhtml";
-}
+std::string chapter_file_name(std::size_t number) { return "chapter_" + std::to_string(number) + ".xhtml"; }
 
 // A page's document title: its own, or the book's when its own is blank, since a reader shows the
 // document title and an empty one makes the page invalid.
@@ -123,10 +121,12 @@ void set_metadata(EpubWriter& writer, const EpubMetadata& metadata) {
 
 }  // namespace
 
-std::variant<std::vector<std::uint8_t>, std::string> export_epub(
-    std::string title, std::vector<EpubChapter> chapters, std::optional<EpubMetadata> metadata,
-    std::optional<std::vector<std::uint8_t>> cover_png, std::optional<EpubLabels> labels,
-    std::optional<std::string> stylesheet, std::optional<std::vector<EpubResource>> resources) {
+std::variant<std::vector<std::uint8_t>, std::string> export_epub(std::string title, std::vector<EpubChapter> chapters,
+                                                                 std::optional<EpubMetadata> metadata,
+                                                                 std::optional<std::vector<std::uint8_t>> cover_png,
+                                                                 std::optional<EpubLabels> labels,
+                                                                 std::optional<std::string> stylesheet,
+                                                                 std::optional<std::vector<EpubResource>> resources) {
   try {
     EpubWriter writer;
     if (!is_blank(title)) {

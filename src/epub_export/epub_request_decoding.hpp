@@ -15,17 +15,20 @@ namespace fabulanos {
 template <>
 struct RecordDescription<EpubSubheading> {
   static constexpr std::string_view name = "EpubSubheading";
-  static constexpr auto fields = std::tuple{required_field("title", &EpubSubheading::title),
-                                            required_field("anchor", &EpubSubheading::anchor)};
+  static constexpr auto fields =
+      std::tuple{required_field("title", &EpubSubheading::title), required_field("anchor", &EpubSubheading::anchor)};
 };
 
 template <>
 struct RecordDescription<EpubChapter> {
   static constexpr std::string_view name = "EpubChapter";
   static constexpr auto fields = std::tuple{
-      required_field("title", &EpubChapter::title),         required_field("xhtml", &EpubChapter::xhtml),
-      defaulted_field("inToc", &EpubChapter::in_toc),       defaulted_field("showTitle", &EpubChapter::show_title),
-      defaulted_field("subheadings", &EpubChapter::subheadings)};
+      required_field("title", &EpubChapter::title),
+      required_field("xhtml", &EpubChapter::xhtml),
+      defaulted_field("inToc", &EpubChapter::in_toc),
+      defaulted_field("showTitle", &EpubChapter::show_title),
+      defaulted_field("subheadings", &EpubChapter::subheadings),
+  };
 };
 
 template <>
@@ -64,9 +67,11 @@ struct RecordDescription<EpubLabels> {
 template <>
 struct RecordDescription<EpubResource> {
   static constexpr std::string_view name = "EpubResource";
-  static constexpr auto fields =
-      std::tuple{required_field("name", &EpubResource::name), required_field("mime", &EpubResource::mime),
-                 required_field("bytes", &EpubResource::bytes)};
+  static constexpr auto fields = std::tuple{
+      required_field("name", &EpubResource::name),
+      required_field("mime", &EpubResource::mime),
+      required_field("bytes", &EpubResource::bytes),
+  };
 };
 
 // The seven arguments of export_epub, in the order they are decoded and handed to the packager.

@@ -1,7 +1,6 @@
 #include "epub_export/epub_writer.hpp"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <set>
 
@@ -29,9 +28,8 @@ constexpr std::string_view container_document =
 
 // Pictures, fonts and media are compressed already: deflating them again costs time for nothing.
 bool is_compressed_media(std::string_view media_type) {
-  static constexpr std::string_view compressed[] = {"image/png",  "image/jpeg", "image/gif",
-                                                    "image/webp", "font/woff",  "font/woff2",
-                                                    "application/font-woff"};
+  static constexpr std::string_view compressed[] = {
+      "image/png", "image/jpeg", "image/gif", "image/webp", "font/woff", "font/woff2", "application/font-woff"};
   for (const std::string_view type : compressed) {
     if (media_type == type) {
       return true;
@@ -92,9 +90,7 @@ std::string item(std::string_view id, std::string_view href, std::string_view me
   return line + "/>\n";
 }
 
-std::string_view reference_type_name(EpubReferenceType type) {
-  return type == EpubReferenceType::toc ? "toc" : "text";
-}
+std::string_view reference_type_name(EpubReferenceType type) { return type == EpubReferenceType::toc ? "toc" : "text"; }
 
 void append_navigation_items(std::string& out, const std::vector<EpubNavigationEntry>& entries) {
   for (const EpubNavigationEntry& entry : entries) {
@@ -132,37 +128,21 @@ void append_navigation_points(std::string& out, const std::vector<EpubNavigation
 
 }  // namespace
 
-void EpubWriter::set_title(std::string title) {
-  title_ = std::move(title);
-}
+void EpubWriter::set_title(std::string title) { title_ = std::move(title); }
 
-void EpubWriter::add_author(std::string author) {
-  authors_.push_back(std::move(author));
-}
+void EpubWriter::add_author(std::string author) { authors_.push_back(std::move(author)); }
 
-void EpubWriter::add_language(std::string language) {
-  languages_.push_back(std::move(language));
-}
+void EpubWriter::add_language(std::string language) { languages_.push_back(std::move(language)); }
 
-void EpubWriter::set_description(std::string description) {
-  description_ = std::move(description);
-}
+void EpubWriter::set_description(std::string description) { description_ = std::move(description); }
 
-void EpubWriter::add_subject(std::string subject) {
-  subjects_.push_back(std::move(subject));
-}
+void EpubWriter::add_subject(std::string subject) { subjects_.push_back(std::move(subject)); }
 
-void EpubWriter::set_license(std::string license) {
-  license_ = std::move(license);
-}
+void EpubWriter::set_license(std::string license) { license_ = std::move(license); }
 
-void EpubWriter::set_identifier(std::string uuid) {
-  identifier_ = std::move(uuid);
-}
+void EpubWriter::set_identifier(std::string uuid) { identifier_ = std::move(uuid); }
 
-void EpubWriter::set_publication_date(std::string date) {
-  publication_date_ = std::move(date);
-}
+void EpubWriter::set_publication_date(std::string date) { publication_date_ = std::move(date); }
 
 void EpubWriter::set_cover_image(std::string name, std::span<const std::uint8_t> bytes, std::string media_type) {
   cover_ = File{std::move(name), bytes, std::move(media_type)};
@@ -172,9 +152,7 @@ void EpubWriter::add_resource(std::string name, std::span<const std::uint8_t> by
   resources_.push_back(File{std::move(name), bytes, std::move(media_type)});
 }
 
-void EpubWriter::set_stylesheet(std::string_view css) {
-  stylesheet_ = css;
-}
+void EpubWriter::set_stylesheet(std::string_view css) { stylesheet_ = css; }
 
 void EpubWriter::add_page(std::string file_name, std::string content, EpubNavigationEntry navigation,
                           EpubReferenceType reference_type) {

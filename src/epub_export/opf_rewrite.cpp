@@ -53,7 +53,9 @@ std::string extra_metadata_xml(const EpubMetadata& metadata) {
     const std::string id = "contributor-" + std::to_string(++written);
     const bool helper = contributor.role == "translator" || contributor.role == "illustrator";
     const std::string element = helper ? "dc:contributor" : "dc:creator";
-    const std::string code = contributor.role == "translator" ? "trl" : contributor.role == "illustrator" ? "ill" : "aut";
+    const std::string code = contributor.role == "translator"    ? "trl"
+                             : contributor.role == "illustrator" ? "ill"
+                                                                 : "aut";
     line("<" + element + " id=\"" + id + "\">" + name + "</" + element + ">");
     line("<meta refines=\"#" + id + "\" property=\"role\" scheme=\"marc:relators\">" + code + "</meta>");
   }

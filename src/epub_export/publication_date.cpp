@@ -20,9 +20,7 @@ std::optional<unsigned> read_number(std::string_view& text, std::size_t most) {
   return value;
 }
 
-bool is_leap_year(unsigned year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool is_leap_year(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 }  // namespace
 

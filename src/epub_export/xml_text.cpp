@@ -78,13 +78,9 @@ bool is_forbidden(char32_t c) {
 
 }  // namespace
 
-std::string escape_xml_text(std::string_view text) {
-  return escaped<false>(text);
-}
+std::string escape_xml_text(std::string_view text) { return escaped<false>(text); }
 
-std::string escape_xml_attribute(std::string_view text) {
-  return escaped<true>(text);
-}
+std::string escape_xml_attribute(std::string_view text) { return escaped<true>(text); }
 
 std::string without_forbidden_xml_characters(std::string_view text) {
   std::string out;

@@ -11,6 +11,7 @@
 #include "platform/webview/application.hpp"
 #include "platform/webview/process_arguments.hpp"
 #include "platform/webview/start_up_failure.hpp"
+#include "platform/services/guarded_callback.hpp"
 
 namespace fabulanos {
 namespace {
@@ -21,7 +22,7 @@ void run_on_ui_thread(std::function<void()> work) {
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        guarded_callback(*static_cast<std::function<void()>*>(data));
         return G_SOURCE_REMOVE;
       },
       new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
@@ -67,12 +68,14 @@ DesktopShell::DesktopShell(Application& application)
 DesktopShell::~DesktopShell() = default;
 
 int DesktopShell::on_first_turn(void* self) {
-  return static_cast<DesktopShell*>(self)->attach_main_window() ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+  guarded_callback([self] { static_cast<DesktopShell*>(self)->attach_main_window(); });
+  return G_SOURCE_REMOVE;
 }
 
-bool DesktopShell::attach_main_window() {
+void DesktopShell::attach_main_window() {
+  // The application creates its windows before the event loop first turns.
   MainWindow* main = application_.window(application_.context().configuration.window.label);
-  if (main == nullptr) return false;
+  if (main == nullptr) return;
   WebKitWebView* view = main->web_view();
   ipc_.register_on(webkit_web_view_get_context(view));
   ipc_.trust_view(view);
@@ -87,7 +90,6 @@ bool DesktopShell::attach_main_window() {
   } catch (const std::exception& error) {
     fail_start_up(std::string("Failed to setup app: error encountered during setup hook: ") + error.what());
   }
-  return true;
 }
 
 void DesktopShell::register_update_services() {

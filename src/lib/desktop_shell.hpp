@@ -46,7 +46,7 @@ class DesktopShell {
 
  private:
   static int on_first_turn(void* self);
-  bool attach_main_window();
+  void attach_main_window();
   void register_update_services();
 
   Application& application_;

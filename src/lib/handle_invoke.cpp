@@ -5,21 +5,51 @@
 #include <string>
 #include <string_view>
 
+#include <variant>
+#include <vector>
+
+#include "command_args/command_args.hpp"
+#include "command_args/decode_command_argument.hpp"
+#include "epub_export/epub_export.hpp"
+#include "epub_export/epub_request_decoding.hpp"
+#include "lib/byte_array_json.hpp"
 #include "lib/can_self_update.hpp"
 #include "lib/pending_file.hpp"
+#include "pdf_export/pdf_build.hpp"
+#include "pdf_export/pdf_spec_decoder.hpp"
+#include "zip_export.hpp"
 
 namespace fabulanos {
 namespace {
 
-BridgeAnswer not_available_yet(std::string_view command) {
-  return BridgeAnswer::rejection(std::string(command) + " is not available yet");
+CommandArgs arguments_of(const BridgeRequest& call) {
+  return call.body_is_bytes ? CommandArgs::from_bytes_payload() : CommandArgs::from_json(call.body);
 }
 
-BridgeAnswer build_zip(const BridgeRequest&, ProgramState&) { return not_available_yet("build_zip"); }
+std::string failure_text(std::string text) { return text; }
+std::string failure_text(PdfBuildError error) { return std::move(error.message); }
 
-BridgeAnswer build_pdf(const BridgeRequest&, ProgramState&) { return not_available_yet("build_pdf"); }
+// A builder's bytes go back as a JSON array of numbers; its failure text as the rejection, unchanged.
+template <typename Failure>
+BridgeAnswer built_answer(std::variant<std::vector<std::uint8_t>, Failure> built) {
+  if (const auto* bytes = std::get_if<0>(&built)) return BridgeAnswer::json(byte_array_json(*bytes));
+  return BridgeAnswer::rejection(failure_text(std::get<1>(std::move(built))));
+}
 
-BridgeAnswer export_epub(const BridgeRequest&, ProgramState&) { return not_available_yet("export_epub"); }
+BridgeAnswer build_zip_command(const BridgeRequest& call, ProgramState&) {
+  return built_answer(build_zip(decode_build_zip_arguments(arguments_of(call))));
+}
+
+BridgeAnswer build_pdf_command(const BridgeRequest& call, ProgramState&) {
+  return built_answer(build(decode_command_argument<PdfSpec>(arguments_of(call), "spec", "build_pdf")));
+}
+
+BridgeAnswer export_epub_command(const BridgeRequest& call, ProgramState&) {
+  auto decoded = decode_export_epub_arguments(arguments_of(call));
+  return built_answer(export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
+                                  std::move(decoded.cover_png), std::move(decoded.labels),
+                                  std::move(decoded.stylesheet), std::move(decoded.resources)));
+}
 
 BridgeAnswer take_pending_file(const BridgeRequest&, ProgramState& state) {
   const auto path = state.pending_file.take();
@@ -38,9 +68,9 @@ struct ProgramCommand {
 };
 
 constexpr std::array<ProgramCommand, 5> program_commands{{
-    {"build_zip", build_zip},
-    {"build_pdf", build_pdf},
-    {"export_epub", export_epub},
+    {"build_zip", build_zip_command},
+    {"build_pdf", build_pdf_command},
+    {"export_epub", export_epub_command},
     {"can_self_update", can_self_update_answer},
     {"take_pending_file", take_pending_file},
 }};

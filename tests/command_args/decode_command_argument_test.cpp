@@ -51,9 +51,9 @@ struct RecordDescription<Label> {
 template <>
 struct RecordDescription<Tagged> {
   static constexpr std::string_view name = "Tagged";
-  static constexpr auto fields = std::tuple{optional_field("author", &Tagged::author),
-                                            optional_field("index", &Tagged::index),
-                                            defaulted_field("keywords", &Tagged::keywords)};
+  static constexpr auto fields =
+      std::tuple{optional_field("author", &Tagged::author), optional_field("index", &Tagged::index),
+                 defaulted_field("keywords", &Tagged::keywords)};
 };
 
 template <>
@@ -144,6 +144,8 @@ std::string long_bytes_shown(const std::string& middle) {
   return shown_bytes + " 255";
 }
 
+const auto decode_bytes = decode<std::vector<std::uint8_t>>("value");
+
 const std::string title_invalid = "invalid args `title` for command `export_epub`: ";
 const std::string value_invalid = "invalid args `value` for command `export_epub`: ";
 
@@ -203,50 +205,41 @@ const Row rows[] = {
      value_invalid + "invalid type: null, expected f32"},
 
     // Bytes.
-    {"bytes", R"({"value": [137, 80, 78, 71]})", decode<std::vector<std::uint8_t>>("value"), "bytes 137 80 78 71"},
-    {"bytes without spaces", R"({"value":[0,9,10,99,100,255]})", decode<std::vector<std::uint8_t>>("value"),
-     "bytes 0 9 10 99 100 255"},
-    {"bytes with white space everywhere", "{\"value\":[ 1 ,\n2\t,3 ]}", decode<std::vector<std::uint8_t>>("value"),
-     "bytes 1 2 3"},
-    {"empty bytes", R"({"value": []})", decode<std::vector<std::uint8_t>>("value"), "bytes"},
-    {"byte 256", R"({"value": [1, 256]})", decode<std::vector<std::uint8_t>>("value"),
-     value_invalid + "invalid value: integer `256`, expected u8"},
-    {"byte 1000", R"({"value": [1000]})", decode<std::vector<std::uint8_t>>("value"),
-     value_invalid + "invalid value: integer `1000`, expected u8"},
-    {"byte -1", R"({"value": [-1]})", decode<std::vector<std::uint8_t>>("value"),
-     value_invalid + "invalid value: integer `-1`, expected u8"},
-    {"byte beyond 64 bits signed", R"({"value": [18446744073709551615]})", decode<std::vector<std::uint8_t>>("value"),
+    {"bytes", R"({"value": [137, 80, 78, 71]})", decode_bytes, "bytes 137 80 78 71"},
+    {"bytes without spaces", R"({"value":[0,9,10,99,100,255]})", decode_bytes, "bytes 0 9 10 99 100 255"},
+    {"bytes with white space everywhere", "{\"value\":[ 1 ,\n2\t,3 ]}", decode_bytes, "bytes 1 2 3"},
+    {"empty bytes", R"({"value": []})", decode_bytes, "bytes"},
+    {"byte 256", R"({"value": [1, 256]})", decode_bytes, value_invalid + "invalid value: integer `256`, expected u8"},
+    {"byte 1000", R"({"value": [1000]})", decode_bytes, value_invalid + "invalid value: integer `1000`, expected u8"},
+    {"byte -1", R"({"value": [-1]})", decode_bytes, value_invalid + "invalid value: integer `-1`, expected u8"},
+    {"byte beyond 64 bits signed", R"({"value": [18446744073709551615]})", decode_bytes,
      value_invalid + "invalid value: integer `18446744073709551615`, expected u8"},
-    {"byte 1.5", R"({"value": [1.5]})", decode<std::vector<std::uint8_t>>("value"),
+    {"byte 1.5", R"({"value": [1.5]})", decode_bytes,
      value_invalid + "invalid type: floating point `1.5`, expected u8"},
-    {"byte 1.0", R"({"value": [1, 1.0]})", decode<std::vector<std::uint8_t>>("value"),
+    {"byte 1.0", R"({"value": [1, 1.0]})", decode_bytes,
      value_invalid + "invalid type: floating point `1.0`, expected u8"},
-    {"byte 1e0", R"({"value": [1e0]})", decode<std::vector<std::uint8_t>>("value"),
+    {"byte 1e0", R"({"value": [1e0]})", decode_bytes,
      value_invalid + "invalid type: floating point `1.0`, expected u8"},
-    {"byte as text", R"({"value": [1, "2"]})", decode<std::vector<std::uint8_t>>("value"),
-     value_invalid + "invalid type: string \"2\", expected u8"},
-    {"bytes as one Base64 text", R"({"value": "iVBORw=="})", decode<std::vector<std::uint8_t>>("value"),
+    {"byte as text", R"({"value": [1, "2"]})", decode_bytes, value_invalid + "invalid type: string \"2\", expected u8"},
+    {"bytes as one Base64 text", R"({"value": "iVBORw=="})", decode_bytes,
      value_invalid + "invalid type: string \"iVBORw==\", expected a sequence"},
-    {"byte with a leading zero is no JSON", R"({"value": [01]})", decode<std::vector<std::uint8_t>>("value"),
+    {"byte with a leading zero is no JSON", R"({"value": [01]})", decode_bytes,
      value_invalid + "Problem while parsing a number"},
-    {"long bytes", long_bytes("9"), decode<std::vector<std::uint8_t>>("value"), long_bytes_shown("9")},
-    {"long bytes with spaces inside", long_bytes(" 200 "), decode<std::vector<std::uint8_t>>("value"),
-     long_bytes_shown("200")},
-    {"long bytes with 256 inside", long_bytes("256"), decode<std::vector<std::uint8_t>>("value"),
+    {"long bytes", long_bytes("9"), decode_bytes, long_bytes_shown("9")},
+    {"long bytes with spaces inside", long_bytes(" 200 "), decode_bytes, long_bytes_shown("200")},
+    {"long bytes with 256 inside", long_bytes("256"), decode_bytes,
      value_invalid + "invalid value: integer `256`, expected u8"},
-    {"long bytes with four digits inside", long_bytes("1234"), decode<std::vector<std::uint8_t>>("value"),
+    {"long bytes with four digits inside", long_bytes("1234"), decode_bytes,
      value_invalid + "invalid value: integer `1234`, expected u8"},
-    {"long bytes with a fraction inside", long_bytes("2.5"), decode<std::vector<std::uint8_t>>("value"),
+    {"long bytes with a fraction inside", long_bytes("2.5"), decode_bytes,
      value_invalid + "invalid type: floating point `2.5`, expected u8"},
-    {"long bytes with a leading zero inside", long_bytes("07"), decode<std::vector<std::uint8_t>>("value"),
+    {"long bytes with a leading zero inside", long_bytes("07"), decode_bytes,
      value_invalid + "Problem while parsing a number"},
-    {"long bytes with an empty element inside", long_bytes(""), decode<std::vector<std::uint8_t>>("value"),
+    {"long bytes with an empty element inside", long_bytes(""), decode_bytes,
      value_invalid + "The JSON document has an improper structure: missing or superfluous commas, braces, missing "
                      "keys, etc."},
-    {"text that looks like bytes stays a text", R"({"title": "[1,2,3]"})", decode<std::string>("title"),
-     "'[1,2,3]'"},
-    {"text ending in a backslash before bytes", R"({"title": "a\\", "value": [7]})",
-     decode<std::vector<std::uint8_t>>("value"), "bytes 7"},
+    {"text that looks like bytes stays a text", R"({"title": "[1,2,3]"})", decode<std::string>("title"), "'[1,2,3]'"},
+    {"text ending in a backslash before bytes", R"({"title": "a\\", "value": [7]})", decode_bytes, "bytes 7"},
     {"bytes where a text is expected", R"({"title": [1, 2]})", decode<std::string>("title"),
      title_invalid + "invalid type: sequence, expected a string"},
     {"bytes where a list of texts is expected", R"({"value": [1, 2]})", decode<std::vector<std::string>>("value"),
@@ -255,7 +248,7 @@ const Row rows[] = {
      "[" + shown(1.0) + ", " + shown(2.0) + "]"},
     {"lists of bytes", R"({"value": [[1, 2], [], [3]]})", decode<std::vector<std::vector<std::uint8_t>>>("value"),
      "[bytes 1 2, bytes, bytes 3]"},
-    {"bytes as an object key is no JSON", R"({"value": {[1, 2]: 3}})", decode<std::vector<std::uint8_t>>("value"),
+    {"bytes as an object key is no JSON", R"({"value": {[1, 2]: 3}})", decode_bytes,
      value_invalid + "The JSON document has an improper structure: missing or superfluous commas, braces, missing "
                      "keys, etc."},
     {"bytes after a comma in an object is no JSON", R"({"value": 1, [1, 2]: 3})", decode<double>("value"),
@@ -285,7 +278,8 @@ const Row rows[] = {
      value_invalid + "invalid type: null, expected a sequence"},
     {"record as a text", R"({"value": "x"})", decode<Run>("value"),
      value_invalid + "invalid type: string \"x\", expected struct Run"},
-    {"record as null", R"({"value": null})", decode<Run>("value"), value_invalid + "invalid type: null, expected struct Run"},
+    {"record as null", R"({"value": null})", decode<Run>("value"),
+     value_invalid + "invalid type: null, expected struct Run"},
     {"one-field record without its key", R"({"value": {}})", decode<Label>("value"),
      value_invalid + "missing field `tableOfContents`"},
 

@@ -23,13 +23,9 @@ void expect_clean(const std::vector<std::uint8_t>& book) {
   EXPECT_NE(output.find("No errors or warnings detected."), std::string::npos) << output;
 }
 
-TEST(Epubcheck, FullBookIsClean) {
-  expect_clean(packaged(full_book()));
-}
+TEST(Epubcheck, FullBookIsClean) { expect_clean(packaged(full_book())); }
 
-TEST(Epubcheck, MinimalBookIsClean) {
-  expect_clean(packaged(minimal_book()));
-}
+TEST(Epubcheck, MinimalBookIsClean) { expect_clean(packaged(minimal_book())); }
 
 }  // namespace
 }  // namespace fabulanos

@@ -1,11 +1,10 @@
-#include "epub_export/epub_export.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <regex>
 #include <string>
 
+#include "epub_export/epub_export.hpp"
 #include "sample_books.hpp"
 #include "zip_listing.hpp"
 
@@ -16,25 +15,22 @@ const std::string head_start =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">\n";
 
-std::string opf_of(const std::vector<std::uint8_t>& book) {
-  return entry_text(book, "OEBPS/content.opf");
-}
+std::string opf_of(const std::vector<std::uint8_t>& book) { return entry_text(book, "OEBPS/content.opf"); }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string failure_of(ExportEpubArguments book) {
-  auto result = export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata),
-                            std::move(book.cover_png), std::move(book.labels), std::move(book.stylesheet),
-                            std::move(book.resources));
+  auto result =
+      export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
+                  std::move(book.labels), std::move(book.stylesheet), std::move(book.resources));
   return std::holds_alternative<std::string>(result) ? std::get<std::string>(result) : "no failure";
 }
 
 ExportEpubArguments three_chapters() {
   ExportEpubArguments book;
   book.title = "Livro";
-  book.chapters = {{"A", "<p>a</p>", true, true, {}}, {"B", "<p>b</p>", false, true, {}}, {"C", "<p>c</p>", true, false, {}}};
+  book.chapters = {
+      {"A", "<p>a</p>", true, true, {}}, {"B", "<p>b</p>", false, true, {}}, {"C", "<p>c</p>", true, false, {}}};
   return book;
 }
 
@@ -75,7 +71,8 @@ TEST(ExportEpub, BookWithoutChaptersHasOnlyTheContentsPage) {
   const auto book = packaged(std::move(request));
   EXPECT_TRUE(contains(entry_text(book, "OEBPS/toc.xhtml"), "<body><h1>Contents</h1>\n<ul>\n</ul>\n</body>"));
   EXPECT_EQ(entry_text(book, "OEBPS/chapter_1.xhtml"), "");
-  EXPECT_TRUE(contains(entry_text(book, "OEBPS/nav.xhtml"), "<ol>\n<li><a href=\"toc.xhtml\">Contents</a></li>\n</ol>"));
+  EXPECT_TRUE(
+      contains(entry_text(book, "OEBPS/nav.xhtml"), "<ol>\n<li><a href=\"toc.xhtml\">Contents</a></li>\n</ol>"));
 }
 
 TEST(ExportEpub, TextsAreEscapedOnceWhereverTheyGo) {
@@ -184,8 +181,9 @@ TEST(ExportEpub, EmptyMetadataPackagesLikeNoMetadata) {
   const std::string opf = stable_opf(packaged(minimal_book()));
   EXPECT_EQ(stable_opf(packaged(std::move(with_empty))), opf);
   // Only the title, the writer's own entries, and two more spaces before the end.
-  EXPECT_TRUE(contains(opf, "    <dc:title>Livro</dc:title>\n    <dc:language id=\"epub-language-1\">und</dc:language>\n"
-                            "    \n  </metadata>"))
+  EXPECT_TRUE(contains(opf,
+                       "    <dc:title>Livro</dc:title>\n    <dc:language id=\"epub-language-1\">und</dc:language>\n"
+                       "    \n  </metadata>"))
       << opf;
 }
 
@@ -201,8 +199,11 @@ struct MendRow {
 };
 
 const MendRow mend_rows[] = {
-    {"no language is undetermined", [](ExportEpubArguments&) {}, "OEBPS/content.opf",
-     {"<dc:language id=\"epub-language-1\">und</dc:language>"}, {}},
+    {"no language is undetermined",
+     [](ExportEpubArguments&) {},
+     "OEBPS/content.opf",
+     {"<dc:language id=\"epub-language-1\">und</dc:language>"},
+     {}},
     {"blank metadata values are left out",
      [](ExportEpubArguments& book) {
        book.title = " \t";
@@ -222,21 +223,30 @@ const MendRow mend_rows[] = {
        book.metadata->author = " Ana ";
        book.metadata->language = "pt";
      },
-     "OEBPS/content.opf", {"<dc:creator id=\"epub-creator-1\"> Ana </dc:creator>", ">pt</dc:language>"}, {"und"}},
+     "OEBPS/content.opf",
+     {"<dc:creator id=\"epub-creator-1\"> Ana </dc:creator>", ">pt</dc:language>"},
+     {"und"}},
     {"page without a title takes the book's as its document title",
-     [](ExportEpubArguments& book) { book.chapters[0].title = ""; }, "OEBPS/chapter_1.xhtml",
-     {"<head><title>Livro</title></head>\n<body><h1></h1>\n"}, {}},
+     [](ExportEpubArguments& book) { book.chapters[0].title = ""; },
+     "OEBPS/chapter_1.xhtml",
+     {"<head><title>Livro</title></head>\n<body><h1></h1>\n"},
+     {}},
     {"contents entry without text is not listed",
      [](ExportEpubArguments& book) {
        book.chapters[0].title = " ";
        book.chapters.push_back({"Dois", "", true, true, {{"", "h-1"}, {"Sub", "h-2"}}});
      },
      "OEBPS/toc.xhtml",
-     {"<ul>\n<li><a href=\"chapter_2.xhtml\">Dois</a>\n<ul>\n<li><a href=\"chapter_2.xhtml#h-2\">Sub</a></li>\n</ul>\n"},
+     {"<ul>\n<li><a href=\"chapter_2.xhtml\">Dois</a>\n<ul>\n<li><a "
+      "href=\"chapter_2.xhtml#h-2\">Sub</a></li>\n</ul>\n"},
      {"chapter_1.xhtml", "#h-1"}},
     {"navigation entry without text is not listed",
-     [](ExportEpubArguments& book) { book.chapters.push_back({"Dois", "", true, true, {{" ", "h-1"}}}); },
-     "OEBPS/nav.xhtml", {"<li><a href=\"chapter_2.xhtml\">Dois</a></li>"}, {"#h-1"}},
+     [](ExportEpubArguments& book) {
+       book.chapters.push_back({"Dois", "", true, true, {{" ", "h-1"}}});
+     },
+     "OEBPS/nav.xhtml",
+     {"<li><a href=\"chapter_2.xhtml\">Dois</a></li>"},
+     {"#h-1"}},
     {"characters XML forbids are dropped from metadata",
      [](ExportEpubArguments& book) {
        book.title = "Li\x01vro";
@@ -252,9 +262,13 @@ const MendRow mend_rows[] = {
     {"characters XML forbids are dropped from pages",
      [](ExportEpubArguments& book) {
        book.chapters[0].title = "Cap\x08";
-       book.chapters[0].xhtml = "<p>a\x07" "b\xEF\xBF\xBF</p>";
+       book.chapters[0].xhtml =
+           "<p>a\x07"
+           "b\xEF\xBF\xBF</p>";
      },
-     "OEBPS/chapter_1.xhtml", {"<title>Cap</title>", "<h1>Cap</h1>\n<p>ab</p>"}, {"\x07", "\x08", "\xEF\xBF\xBF"}},
+     "OEBPS/chapter_1.xhtml",
+     {"<title>Cap</title>", "<h1>Cap</h1>\n<p>ab</p>"},
+     {"\x07", "\x08", "\xEF\xBF\xBF"}},
 };
 
 TEST(ExportEpub, MendsWhatWouldMakeTheBookInvalid) {
@@ -299,7 +313,8 @@ TEST(ExportEpub, RefusesResourceNamesOutsideTheBookOrAlreadyTaken) {
   }
 
   auto in_folder = minimal_book();
-  in_folder.resources = std::vector<EpubResource>{{"fonts/lora.woff", "font/woff", {1, 2}}, {"chapter_2.xhtml", "application/xhtml+xml", {}}};
+  in_folder.resources = std::vector<EpubResource>{{"fonts/lora.woff", "font/woff", {1, 2}},
+                                                  {"chapter_2.xhtml", "application/xhtml+xml", {}}};
   const auto book = packaged(std::move(in_folder));
   EXPECT_EQ(entry_text(book, "OEBPS/fonts/lora.woff"), "\x01\x02");
   EXPECT_TRUE(contains(opf_of(book), "href=\"fonts/lora.woff\" media-type=\"font/woff\""));

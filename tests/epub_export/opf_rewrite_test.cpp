@@ -35,16 +35,20 @@ const PatchRow patch_rows[] = {
      "    <meta refines=\"#subtitle\" property=\"title-type\">subtitle</meta>\n  </metadata>"},
     {"only the first title gets the block", "<dc:title>A</dc:title><dc:title>B</dc:title>", "", "S",
      "<dc:title id=\"title\">A</dc:title>\n    <meta refines=\"#title\" property=\"title-type\">main</meta>\n"
-     "    <dc:title id=\"subtitle\">S</dc:title>\n    <meta refines=\"#subtitle\" property=\"title-type\">subtitle</meta>"
+     "    <dc:title id=\"subtitle\">S</dc:title>\n    <meta refines=\"#subtitle\" "
+     "property=\"title-type\">subtitle</meta>"
      "<dc:title>B</dc:title>"},
-    {"title tags with attributes get no subtitle", "<dc:title id=\"t\">A</dc:title>\n<dc:language id=\"epub-creator-1\">x"
-     "</dc:language>\n</metadata>", "    <dc:publisher>P</dc:publisher>\n", "S",
+    {"title tags with attributes get no subtitle",
+     "<dc:title id=\"t\">A</dc:title>\n<dc:language id=\"epub-creator-1\">x"
+     "</dc:language>\n</metadata>",
+     "    <dc:publisher>P</dc:publisher>\n", "S",
      "<dc:title id=\"t\">A</dc:title>\n<dc:language id=\"epub-language-1\">x</dc:language>\n"
      "    <dc:publisher>P</dc:publisher>\n  </metadata>"},
     {"title without its closing tag", "<dc:title>A", "", "S", "<dc:title>A"},
     {"every language renamed, creators kept",
      "<dc:creator id=\"epub-creator-1\">A</dc:creator><dc:language id=\"epub-creator-2\">pt</dc:language>"
-     "<dc:language id=\"epub-creator-3\">en</dc:language>", "", std::nullopt,
+     "<dc:language id=\"epub-creator-3\">en</dc:language>",
+     "", std::nullopt,
      "<dc:creator id=\"epub-creator-1\">A</dc:creator><dc:language id=\"epub-language-2\">pt</dc:language>"
      "<dc:language id=\"epub-language-3\">en</dc:language>"},
     {"extra metadata before the first end only", "<metadata>\n</metadata>\n</metadata>", "    <x/>\n", std::nullopt,
@@ -113,7 +117,8 @@ TEST(ExtraMetadataXml, WritesIsbnPublisherContributorsAndSeries) {
                       "    <meta name=\"calibre:series\" content=\"Saga\"/>\n"
                       "    <meta name=\"calibre:series_index\" content=\"1000000000000000000000\"/>\n"},
       {"index 0", with_series("Saga", 0), series_lines + "    <meta name=\"calibre:series\" content=\"Saga\"/>\n"},
-      {"negative index", with_series("Saga", -1), series_lines + "    <meta name=\"calibre:series\" content=\"Saga\"/>\n"},
+      {"negative index", with_series("Saga", -1),
+       series_lines + "    <meta name=\"calibre:series\" content=\"Saga\"/>\n"},
       {"no index", with_series("Saga", std::nullopt),
        series_lines + "    <meta name=\"calibre:series\" content=\"Saga\"/>\n"},
       {"index without series", with_series("  ", 2), ""},

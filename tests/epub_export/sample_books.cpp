@@ -19,7 +19,10 @@ ExportEpubArguments full_book() {
   book.title = "O Livro & <Outros>";
   book.chapters = {
       {"Folha de rosto",
-       "<div class=\"titlepage\">\n<h1 class=\"titlepage-title\">O Livro</h1>\n</div>", false, false, {}},
+       "<div class=\"titlepage\">\n<h1 class=\"titlepage-title\">O Livro</h1>\n</div>",
+       false,
+       false,
+       {}},
       {"Capítulo 1",
        "<div class=\"chapter-body\">\n<h2 id=\"h-1\">Parte um</h2>\n<p>Ela viu <a epub:type=\"noteref\" "
        "href=\"#note-e1-c1\">Ana</a> no cais.</p>\n<h2 id=\"h-2\">Parte dois</h2>\n<p>Fim.</p>\n</div>\n"
@@ -29,7 +32,10 @@ ExportEpubArguments full_book() {
        {{"Parte um", "h-1"}, {"Parte dois", "h-2"}}},
       {"Capítulo 2", "<div class=\"chapter-body\">\n<p>Outro dia.</p>\n</div>", true, true, {}},
       {"Mapa de conexões",
-       "<div class=\"connectionmap\"><img src=\"connectionmap.png\" alt=\"Mapa de conexões\"/></div>", true, true, {}},
+       "<div class=\"connectionmap\"><img src=\"connectionmap.png\" alt=\"Mapa de conexões\"/></div>",
+       true,
+       true,
+       {}},
   };
   EpubMetadata metadata;
   metadata.author = "Rita Alves";
@@ -53,8 +59,8 @@ ExportEpubArguments full_book() {
       "font-style: normal; }\nbody { font-family: \"Lora\", serif; }";
   std::vector<std::uint8_t> font = {'w', 'O', 'F', 'F', 0, 1, 0, 0};
   font.resize(64, 0);
-  book.resources = std::vector<EpubResource>{{"lora-400.woff", "font/woff", font},
-                                             {"connectionmap.png", "image/png", tiny_png()}};
+  book.resources =
+      std::vector<EpubResource>{{"lora-400.woff", "font/woff", font}, {"connectionmap.png", "image/png", tiny_png()}};
   return book;
 }
 
@@ -66,9 +72,9 @@ ExportEpubArguments minimal_book() {
 }
 
 std::vector<std::uint8_t> packaged(ExportEpubArguments book) {
-  auto result = export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata),
-                            std::move(book.cover_png), std::move(book.labels), std::move(book.stylesheet),
-                            std::move(book.resources));
+  auto result =
+      export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
+                  std::move(book.labels), std::move(book.stylesheet), std::move(book.resources));
   if (const auto* error = std::get_if<std::string>(&result)) {
     ADD_FAILURE() << "export_epub failed: " << *error;
     return {};

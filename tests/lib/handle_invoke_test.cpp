@@ -14,10 +14,15 @@
 namespace fabulanos {
 namespace {
 
-std::string answer_of(const char* command, ProgramState& state) {
-  const auto answer = handle_invoke(BridgeRequest{command, "{}", false, std::nullopt}, state);
-  if (!answer) return "<not handled>";
-  return answer->kind == BridgeAnswer::Kind::rejection ? "rejected: " + answer->body : answer->body;
+// As the page sees it: the bridge turns a thrown decoding failure into the rejection.
+std::string answer_of(const char* command, ProgramState& state, std::string body = "{}", bool body_is_bytes = false) {
+  try {
+    const auto answer = handle_invoke(BridgeRequest{command, std::move(body), body_is_bytes, std::nullopt}, state);
+    if (!answer) return "<not handled>";
+    return answer->kind == BridgeAnswer::Kind::rejection ? "rejected: " + answer->body : answer->body;
+  } catch (const std::exception& error) {
+    return std::string("rejected: ") + error.what();
+  }
 }
 
 struct StartUp {
@@ -84,6 +89,38 @@ TEST(HandleInvoke, CanSelfUpdateFollowsTheUpdaterEntry) {
   EXPECT_EQ(answer_of("can_self_update", without), "false");
   ProgramState with{pending, true};
   EXPECT_EQ(answer_of("can_self_update", with), "true");
+}
+
+struct BuilderCase {
+  const char* name;
+  const char* command;
+  std::string body;
+  bool body_is_bytes;
+  std::string expected;
+};
+
+const BuilderCase builder_cases[] = {
+    {"missing spec", "build_pdf", "{}", false,
+     "rejected: invalid args `spec` for command `build_pdf`: command build_pdf missing required key spec"},
+    {"bytes payload", "build_zip", "PK", true,
+     "rejected: invalid args `entries` for command `build_zip`: command build_zip expected a value for key entries "
+     "but the IPC call used a bytes payload"},
+    {"first failing argument in decoding order", "export_epub", R"({"chapters":5,"metadata":7})", false,
+     "rejected: invalid args `title` for command `export_epub`: command export_epub missing required key title"},
+    {"builder failure passed through unchanged", "build_pdf",
+     R"({"spec":{"title":"T","page":{"widthMm":0,"heightMm":297,"marginTopMm":20,"marginBottomMm":20,)"
+     R"("marginInnerMm":20,"marginOuterMm":20},"family":"serif","sizePt":11,"lineHeight":1.4,"blocks":[]}})",
+     false, "rejected: página sem dimensão"},
+    {"bytes as a JSON array of numbers", "build_zip", R"({"entries":[]})", false,
+     "[80,75,5,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]"},
+};
+
+TEST(HandleInvoke, DecodesBuilderArgumentsAndAnswersTheirResults) {
+  PendingFile pending;
+  ProgramState state{pending, false};
+  for (const auto& row : builder_cases) {
+    EXPECT_EQ(answer_of(row.command, state, row.body, row.body_is_bytes), row.expected) << row.name;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "zip_export.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "zip_export.hpp"
 #include "zip_listing.hpp"
 
 namespace fabulanos {
@@ -103,12 +102,15 @@ TEST(BuildZip, EmptyContentAndNonAsciiNames) {
   EXPECT_EQ(reader.read_entry(1), "");
 }
 
-TEST(BuildZip, RefusesRepeatedAndCutShortNames) {
+TEST(BuildZip, RefusesRepeatedNamesAndNamesItWouldCutShort) {
   EXPECT_EQ(failure_of({{"word/document.xml", "a"}, {"word/document.xml", "b"}}),
             "invalid Zip archive: Duplicate filename: word/document.xml");
   EXPECT_EQ(list_zip(built({{"word/document.xml", "a"}, {"Word/document.xml", "b"}})).size(), 2u);
   // A NUL would cut the name short inside the ZIP writer and store the data under another name.
   EXPECT_EQ(failure_of({{std::string("a\0b", 3), "x"}}), "invalid Zip archive: Filename contains a NUL character");
+  // So would a name longer than its 16-bit length field.
+  EXPECT_EQ(list_zip(built({{std::string(65535, 'a'), "x"}}))[0].name.size(), 65535u);
+  EXPECT_EQ(failure_of({{std::string(65536, 'a'), "x"}}), "invalid Zip archive: Filename longer than 65535 bytes");
 }
 
 struct DecodeRow {

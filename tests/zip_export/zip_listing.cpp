@@ -1,5 +1,6 @@
 #include "zip_listing.hpp"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -57,7 +58,8 @@ std::vector<ZipListingEntry> list_zip(std::span<const std::uint8_t> archive) {
       throw std::runtime_error("bad local header");
     }
     entry.local_extra_length = static_cast<std::uint16_t>(read_le(archive, local + 28, 2));
-    entry.data_offset = static_cast<std::uint32_t>(local + 30 + read_le(archive, local + 26, 2) + entry.local_extra_length);
+    entry.data_offset =
+        static_cast<std::uint32_t>(local + 30 + read_le(archive, local + 26, 2) + entry.local_extra_length);
     entries.push_back(entry);
     at += 46 + name_length + entry.central_extra_length + comment_length;
   }
@@ -93,9 +95,7 @@ TemporaryFile::TemporaryFile(std::span<const std::uint8_t> bytes, const std::str
   }
 }
 
-TemporaryFile::~TemporaryFile() {
-  std::remove(path_.c_str());
-}
+TemporaryFile::~TemporaryFile() { std::remove(path_.c_str()); }
 
 bool tool_exists(const std::string& name) {
   std::string output;

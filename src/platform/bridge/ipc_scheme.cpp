@@ -12,6 +12,7 @@
 #include "platform/bridge/host_bridge_script.hpp"
 #include "platform/bridge/ipc_route.hpp"
 #include "platform/webview/glib_ptr.hpp"
+#include "platform/services/guarded_callback.hpp"
 
 namespace fabulanos {
 namespace {
@@ -111,7 +112,9 @@ class BodyReader {
 
   static gboolean on_readable(GObject*, gpointer data) {
     auto* reader = static_cast<BodyReader*>(data);
-    if (!reader->read_available()) return G_SOURCE_CONTINUE;
+    bool finished = true;
+    guarded_callback([&] { finished = reader->read_available(); });
+    if (!finished) return G_SOURCE_CONTINUE;
     delete reader;
     return G_SOURCE_REMOVE;
   }
@@ -186,7 +189,7 @@ void IpcScheme::install_host_bridge_script(WebKitUserContentManager* content) {
 }
 
 void IpcScheme::on_request(WebKitURISchemeRequest* request, void* self) {
-  static_cast<IpcScheme*>(self)->handle(request);
+  guarded_callback([&] { static_cast<IpcScheme*>(self)->handle(request); });
 }
 
 void IpcScheme::handle(WebKitURISchemeRequest* request) {

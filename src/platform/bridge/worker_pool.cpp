@@ -4,12 +4,14 @@
 
 #include <memory>
 
+#include "platform/services/guarded_callback.hpp"
+
 namespace fabulanos {
 namespace {
 
 gboolean run_completion(gpointer data) {
   std::unique_ptr<std::function<void()>> completion(static_cast<std::function<void()>*>(data));
-  (*completion)();
+  guarded_callback(*completion);
   return G_SOURCE_REMOVE;
 }
 

@@ -8,6 +8,7 @@
 
 #include "access/file_scope.hpp"
 #include "platform/webview/glib_ptr.hpp"
+#include "platform/services/guarded_callback.hpp"
 
 namespace fabulanos {
 namespace {
@@ -69,7 +70,7 @@ void on_choice_response(GtkNativeDialog* dialog, int response, gpointer data) {
     // The answer still goes out; a later file call on the path is then refused by the scope.
   }
   g_object_unref(dialog);
-  pending->answer(std::move(picked));
+  guarded_callback([&] { pending->answer(std::move(picked)); });
 }
 
 GtkMessageType message_type(MessageKind kind) {
@@ -87,7 +88,7 @@ GtkMessageType message_type(MessageKind kind) {
 void on_message_response(GtkDialog* dialog, int, gpointer data) {
   std::unique_ptr<std::function<void()>> closed(static_cast<std::function<void()>*>(data));
   gtk_widget_destroy(GTK_WIDGET(dialog));
-  (*closed)();
+  guarded_callback(*closed);
 }
 
 }  // namespace

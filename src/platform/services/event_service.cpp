@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/webview/glib_ptr.hpp"
+#include "platform/services/guarded_callback.hpp"
 
 namespace fabulanos {
 namespace {
@@ -20,7 +21,9 @@ void on_dispatch_finished(GObject* view, GAsyncResult* result, gpointer data) {
   const auto value = GObjectPtr<JSCValue>::adopt(
       webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
   const GErrorPtr error(raw_error);
-  if (pending->delivered) pending->delivered(!error && value && jsc_value_to_boolean(value.get()));
+  if (pending->delivered) {
+    guarded_callback([&] { pending->delivered(!error && value && jsc_value_to_boolean(value.get())); });
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "access/url_scope.hpp"
 #include "platform/webview/glib_ptr.hpp"
 #include "platform/services/link_click_script.hpp"
+#include "platform/services/guarded_callback.hpp"
 
 namespace fabulanos {
 namespace {
@@ -15,12 +16,9 @@ namespace {
 void on_launched(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<LinkService::Opened> opened(static_cast<LinkService::Opened*>(data));
   GError* raw_error = nullptr;
-  if (g_app_info_launch_default_for_uri_finish(result, &raw_error)) {
-    (*opened)(std::nullopt);
-  } else {
-    const GErrorPtr error(raw_error);
-    (*opened)(std::string(error->message));
-  }
+  const bool launched = g_app_info_launch_default_for_uri_finish(result, &raw_error);
+  const GErrorPtr error(raw_error);
+  guarded_callback([&] { (*opened)(launched ? std::nullopt : std::optional<std::string>(error->message)); });
 }
 
 }  // namespace

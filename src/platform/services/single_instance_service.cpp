@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/webview/glib_ptr.hpp"
+#include "platform/services/guarded_callback.hpp"
 
 namespace fabulanos {
 namespace {
@@ -118,11 +119,8 @@ struct SingleInstanceService::Bus {
     g_free(raw_arguments);
     // Answer first: the later process waits for this reply before it exits.
     g_dbus_method_invocation_return_value(invocation, nullptr);
-    try {
-      bus->later_launch(std::move(arguments), std::move(directory));
-    } catch (const std::exception&) {
-      // A later launch that cannot be handled has no further effect.
-    }
+    // A later launch that cannot be handled has no further effect.
+    guarded_callback([&] { bus->later_launch(std::move(arguments), std::move(directory)); });
   }
 
   // Serves method calls on a thread of its own, so that a busy UI thread never keeps a later
@@ -188,7 +186,8 @@ SingleInstanceService::SingleInstanceService(std::string_view identifier, const 
       bus.reset();
       forward_to_running_instance(connection.get(), address, arguments);
       g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
-      std::exit(0);
+      // Without static destructors: the window system's and the bus's threads may still run.
+      std::_Exit(0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/services/event_service.hpp"
+#include "platform/services/guarded_callback.hpp"
 
 namespace fabulanos {
 namespace {
@@ -31,7 +32,11 @@ void WindowService::focus() {
   if (window_ != nullptr) gtk_window_present(window_);
 }
 
-int WindowService::on_delete_event(GtkWidget*, GdkEvent*, WindowService* self) { return self->hold_close_for_page(); }
+int WindowService::on_delete_event(GtkWidget*, GdkEvent*, WindowService* self) {
+  bool held = false;
+  guarded_callback([&] { held = self->hold_close_for_page(); });
+  return held;
+}
 
 void WindowService::on_destroy(GtkWidget*, WindowService* self) {
   // GTK disconnects a destroyed widget's handlers itself.

@@ -59,6 +59,7 @@ void Application::on_activate(GtkApplication*, gpointer self) {
 void Application::create_windows() {
   if (!windows_.empty()) return;
   gtk_window_set_default_icon(window_icon_pixbuf(context_.default_window_icon).get());
+  desktop_color_scheme_ = std::make_unique<DesktopColorScheme>();
   const WindowDefinition& definition = context_.configuration.window;
   if (!definition.create) return;
   windows_.push_back(std::make_unique<MainWindow>(

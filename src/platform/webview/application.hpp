@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/application_directories.hpp"
+#include "platform/webview/desktop_color_scheme.hpp"
 #include "platform/webview/app_scheme_handler.hpp"
 #include "platform/webview/application_context.hpp"
 #include "platform/webview/automation.hpp"
@@ -57,6 +58,7 @@ class Application {
   GObjectPtr<WebKitWebContext> web_context_;
   AppSchemeHandler scheme_handler_;
   std::unique_ptr<AutomationSupport> automation_support_;
+  std::unique_ptr<DesktopColorScheme> desktop_color_scheme_;
   std::vector<std::unique_ptr<MainWindow>> windows_;
 };
 

@@ -25,9 +25,14 @@ MainWindow::MainWindow(const WindowDefinition& definition, const Options& option
   gtk_window_set_title(window_, definition.title.c_str());
   apply_size(window_, definition);
 
+  // The save and export chimes follow an awaited host call, long after the user's gesture.
+  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.web_context,
                                            "is-controlled-by-automation", options.controlled_by_automation,
-                                           nullptr));
+                                           "website-policies", policies, nullptr));
+  g_object_unref(policies);
+  WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
+  g_object_set(settings, "enable-webaudio", TRUE, "media-playback-requires-user-gesture", FALSE, nullptr);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
   destroy_handler_ = g_signal_connect(window_, "destroy", G_CALLBACK(on_window_destroy), this);
   // WebDriver closes its browsing context when a session ends. A page's own window.close() must not

@@ -30,10 +30,15 @@ async function waitUntilClosed() {
   }
 }
 
-test("a close request reaches the page listener, which keeps the window open", async ({ browser }) => {
+test("a close request goes to the page, and the window stays open until the page closes it", async ({ browser }) => {
+  // The front end's own guard answers a close request of a clean document with
+  // windowService.destroy; holding that call back leaves the decision with the page.
   await browser.execute(() => {
     window.closeRequests = 0;
     window.__fabulanosHost.events.addEventListener("close-requested", () => window.closeRequests++);
+    window.originalFetch = window.fetch;
+    window.fetch = (url, init) =>
+      String(url).endsWith("/windowService.destroy") ? new Promise(() => {}) : window.originalFetch(url, init);
   });
   assert.equal((await hostCall(browser, "eventService.listen", { event: "close-requested" })).ok, true);
   await askWindowManagerToClose();
@@ -41,22 +46,25 @@ test("a close request reaches the page listener, which keeps the window open", a
     timeout: 5_000,
     timeoutMsg: "the page heard no close request",
   });
+  await new Promise((settle) => setTimeout(settle, 300));
   assert.equal((await mainWindowIds()).length, 1);
 });
 
 test("windowService.destroy closes the window (ends the application)", async ({ browser }) => {
   // Not awaited in the page: the page goes away with the window.
   await browser.execute(() => {
-    void fetch("ipc://localhost/windowService.destroy", { method: "POST", body: "{}" });
+    void window.originalFetch("ipc://localhost/windowService.destroy", { method: "POST", body: "{}" });
   });
   await waitUntilClosed();
 });
 
-test("without a page listener the window closes at once (restarts the application)", async ({
+test("once the page is gone, a close request closes the window at once (restarts the application)", async ({
   browser,
   settings,
 }) => {
   await relaunch(browser, settings);
+  // A new page starts without the listeners of the one before.
+  await browser.url("about:blank");
   await askWindowManagerToClose();
   await waitUntilClosed();
 });

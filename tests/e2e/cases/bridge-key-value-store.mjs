@@ -6,15 +6,15 @@ const store = { path: "preferences.json" };
 
 test("a saved value survives a restart of the application", async ({ browser, settings }) => {
   assert.equal((await hostCall(browser, "keyValueStore.load", store)).ok, true);
-  await hostCall(browser, "keyValueStore.set", { ...store, key: "recentFiles", value: ["/a/Ébano.fabulano"] });
+  await hostCall(browser, "keyValueStore.set", { ...store, key: "bridgeProbe", value: ["/a/Ébano.fabulano"] });
   assert.deepEqual(await hostCall(browser, "keyValueStore.save", store), { ok: true, value: null });
 
   await relaunch(browser, settings);
 
   await hostCall(browser, "keyValueStore.load", store);
-  assert.deepEqual(await hostCall(browser, "keyValueStore.get", { ...store, key: "recentFiles" }), {
+  assert.deepEqual(await hostCall(browser, "keyValueStore.get", { ...store, key: "bridgeProbe" }), {
     ok: true,
     value: ["/a/Ébano.fabulano"],
   });
-  assert.deepEqual(await hostCall(browser, "keyValueStore.get", { ...store, key: "locale" }), { ok: true, value: null });
+  assert.deepEqual(await hostCall(browser, "keyValueStore.get", { ...store, key: "neverWritten" }), { ok: true, value: null });
 });

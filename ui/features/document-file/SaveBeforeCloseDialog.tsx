@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useId, useRef } from "react";
+import { useCallback, useEffect, useId, useLayoutEffect, useRef } from "react";
 import { watchDictionary } from "../../i18n";
 import "./SaveBeforeCloseDialog.css";
 
@@ -23,7 +23,9 @@ export function SaveBeforeCloseDialog({ busy, onSave, onDiscard, onCancel }: Sav
   // another save before the busy flag has come back through a redraw.
   const saving = useRef(false);
   const current = useRef({ busy, onSave, onCancel });
-  current.current = { busy, onSave, onCancel };
+  useLayoutEffect(() => {
+    current.current = { busy, onSave, onCancel };
+  });
 
   const save = useCallback(() => {
     if (saving.current || current.current.busy) return;

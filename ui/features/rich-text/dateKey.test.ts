@@ -5,9 +5,8 @@ import { newId } from "./newId";
 import { nowIso } from "./nowIso";
 
 describe("dateKey", () => {
-  const zone = process.env.TZ;
   afterAll(() => {
-    process.env.TZ = zone;
+    vi.unstubAllEnvs();
   });
 
   it.each([
@@ -15,7 +14,7 @@ describe("dateKey", () => {
     ["America/Sao_Paulo", "2025-03-11T01:30:00.000Z", "2025-03-10"],
     ["UTC", "2025-01-05T00:00:00.000Z", "2025-01-05"],
   ])("in %s gives the local date of %s", (timeZone, instant, expected) => {
-    process.env.TZ = timeZone;
+    vi.stubEnv("TZ", timeZone);
     expect(dateKey(new Date(instant))).toBe(expected);
   });
 });

@@ -287,12 +287,11 @@ describe("monthly goal", () => {
 });
 
 describe("writing progress", () => {
-  const zone = process.env.TZ;
   beforeAll(() => {
-    process.env.TZ = "Europe/Berlin";
+    vi.stubEnv("TZ", "Europe/Berlin");
   });
   afterAll(() => {
-    process.env.TZ = zone;
+    vi.unstubAllEnvs();
   });
 
   const writeChapter = (count: number) => state().updateChapter("c1", { content: words(count) });

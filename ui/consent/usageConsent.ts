@@ -1,0 +1,10 @@
+import { readPreference, writePreference } from "../preferences/preferences";
+
+/** The stored usage-reporting decision, or undefined while none has been taken. */
+export function readUsageConsent(): Promise<boolean | undefined> {
+  return readPreference("analyticsConsent");
+}
+
+export function writeUsageConsent(consent: boolean): Promise<void> {
+  return writePreference("analyticsConsent", consent);
+}

@@ -1,0 +1,26 @@
+import { chaptersInReadingOrder } from "../universe/chaptersInReadingOrder";
+import type { Chapter } from "../universe/model";
+import type { Backlink } from "./Backlink";
+
+/** One chapter of an entity's timeline. */
+export interface TimelineRow {
+  chapterId: string;
+  /** The chapter's title, or "(sem título)" in both languages when it is empty. */
+  title: string;
+  /** Whether the entity is mentioned in the chapter. */
+  mentioned: boolean;
+}
+
+const UNTITLED = "(sem título)";
+
+/** Every chapter in reading order, marked where the backlinks say the entity is mentioned. */
+export function chapterTimeline(chapters: readonly Chapter[], backlinks: readonly Backlink[]): TimelineRow[] {
+  const mentionedIn = new Set(
+    backlinks.filter((backlink) => backlink.sourceType === "chapter").map((backlink) => backlink.sourceId),
+  );
+  return chaptersInReadingOrder(chapters).map((chapter) => ({
+    chapterId: chapter.id,
+    title: chapter.title === "" ? UNTITLED : chapter.title,
+    mentioned: mentionedIn.has(chapter.id),
+  }));
+}

@@ -1,0 +1,238 @@
+import { act, cleanup, render } from "@testing-library/react";
+import type { Editor } from "@tiptap/core";
+import { TextSelection } from "@tiptap/pm/state";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
+import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
+import { universeStore } from "../universe/store";
+import { testEntity, testUniverse } from "../universe/testUniverse";
+import ChapterEditor, { type ChapterEditorProps } from "./ChapterEditor";
+
+beforeAll(() => {
+  // jsdom lays nothing out; the editor only needs these to exist.
+  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
+  Range.prototype.getBoundingClientRect = () => new DOMRect();
+  Element.prototype.scrollIntoView = () => undefined;
+  document.elementFromPoint = () => null;
+  window.matchMedia = () => ({ matches: false }) as MediaQueryList;
+});
+
+beforeEach(() => {
+  universeStore.getState().setUniverse(
+    testUniverse({
+      entities: [
+        testEntity("maria", "Maria Clara", { summary: "A mãe" }),
+        testEntity("joana", "Joana", { aliases: ["Jô"] }),
+      ],
+    }),
+    "/a.fabulano",
+  );
+  NavigationRequestStore.setState({ requested: null, highlightedEntityId: null });
+});
+afterEach(cleanup);
+
+function mountEditor(props: Partial<ChapterEditorProps> & { content: RichTextDocument }) {
+  const onChange = vi.fn<(content: RichTextDocument) => void>();
+  const view = render(<ChapterEditor onChange={onChange} {...props} />);
+  const editor = (view.container.querySelector(".ProseMirror") as unknown as { editor: Editor }).editor;
+  const rerender = (next: Partial<ChapterEditorProps>) =>
+    view.rerender(<ChapterEditor onChange={onChange} {...props} {...next} />);
+  return { editor, onChange, rerender };
+}
+
+/** Types at the end of the last paragraph, as one transaction per call. */
+async function typeAtEnd(editor: Editor, typed: string | RichTextNode) {
+  await act(async () => {
+    editor.chain().setTextSelection(editor.state.doc.content.size - 1).insertContent(typed).run();
+  });
+}
+
+async function press(editor: Editor, key: string, modifiers: KeyboardEventInit = {}) {
+  await act(async () => {
+    editor.view.dom.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true, ...modifiers }));
+  });
+}
+
+const popup = () => document.querySelector(".mention-popup");
+const lastParagraph = (editor: Editor) => editor.getJSON().content!.at(-1)!;
+
+describe("ChapterEditor content from outside", () => {
+  it("shows a replaced document without reporting it, and edits continue from it", async () => {
+    const { editor, onChange, rerender } = mountEditor({ content: doc(paragraph(text("antes"))) });
+    rerender({ content: doc(paragraph(text("restaurado"))) });
+    expect(editor.getText()).toBe("restaurado");
+    expect(onChange).not.toHaveBeenCalled();
+
+    await typeAtEnd(editor, "!");
+    expect(onChange).toHaveBeenCalledTimes(1);
+    expect(onChange.mock.lastCall![0]).toEqual(doc(paragraph(text("restaurado!"))));
+  });
+
+  it("ignores a late echo of a document it produced itself", async () => {
+    const { editor, onChange, rerender } = mountEditor({ content: doc(paragraph(text("a"))) });
+    await typeAtEnd(editor, "b");
+    const first = onChange.mock.lastCall![0];
+    await typeAtEnd(editor, "c");
+    const second = onChange.mock.lastCall![0];
+    rerender({ content: second });
+    rerender({ content: first });
+    expect(editor.getText()).toBe("abc");
+    expect(onChange).toHaveBeenCalledTimes(2);
+  });
+
+  it("opens a text it cannot represent read-only and never writes it back", async () => {
+    const foreign: RichTextDocument = doc(
+      paragraph(text("Capítulo "), mention("maria")),
+      { type: "table", content: [{ type: "tableRow", content: [text("uma célula")] }] },
+    );
+    const { editor, onChange, rerender } = mountEditor({ content: foreign });
+    expect(editor.isEditable).toBe(false);
+    expect(editor.getText({ blockSeparator: "|" })).toBe("Capítulo |uma célula");
+
+    await typeAtEnd(editor, "x");
+    await act(async () => (document.querySelector(".editor-toolbar-button") as HTMLButtonElement).click());
+    expect(onChange).not.toHaveBeenCalled();
+
+    rerender({ content: doc(paragraph(text("legível"))) });
+    expect(editor.isEditable).toBe(true);
+    await typeAtEnd(editor, "!");
+    expect(onChange).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("ChapterEditor mentions", () => {
+  it.each<[string, RichTextNode[], boolean]>([
+    ["at the start of a paragraph", [], true],
+    ["after a space", [text("Era ")], true],
+    ["right after a chip", [mention("joana")], true],
+    ["right after a bold word", [text("Era", "bold")], true],
+    ["directly after a letter", [text("Era")], false],
+  ])("opens the popup on [[ %s", async (_name, before, opens) => {
+    const { editor } = mountEditor({ content: doc(paragraph(...before)) });
+    await act(async () => {
+      // A text node of its own, as after the user turned bold off.
+      const end = editor.state.doc.content.size - 1;
+      const tr = editor.state.tr.setSelection(TextSelection.create(editor.state.doc, end));
+      editor.view.dispatch(tr.replaceSelectionWith(editor.schema.text("[["), false));
+    });
+    expect(popup() !== null).toBe(opens);
+  });
+
+  it("links the chosen entity with the label part and one space, replacing what was typed", async () => {
+    const { editor, onChange } = mountEditor({ content: doc(paragraph(text("Disse "))) });
+    await typeAtEnd(editor, "[[a mãe::maria c");
+    expect(popup()!.querySelector(".mention-popup-header")!.textContent).toBe(
+      'exibir "a mãe" · vincular a "maria c" · 1 resultado(s)',
+    );
+    expect(popup()!.querySelector(".mention-item-summary")!.textContent).toBe("A mãe");
+    await press(editor, "Enter");
+    expect(lastParagraph(editor)).toEqual(paragraph(text("Disse "), mention("maria", "a mãe"), text(" ")));
+    expect(onChange.mock.lastCall![0]).toEqual(editor.getJSON());
+    expect(popup()).toBeNull();
+    expect(document.querySelector(".entity-mention")!.textContent).toBe("a mãe");
+  });
+
+  it("keeps a trigger closed with Escape while the user types on after it", async () => {
+    const { editor } = mountEditor({ content: doc(paragraph()) });
+    await typeAtEnd(editor, "[[Jo");
+    await press(editor, "Escape");
+    expect(popup()).toBeNull();
+    await typeAtEnd(editor, "a");
+    expect(popup()).toBeNull();
+    await typeAtEnd(editor, " [[");
+    expect(popup()).not.toBeNull();
+  });
+
+  it("creates an entity in the chosen category from the create row", async () => {
+    const { editor } = mountEditor({ content: doc(paragraph()) });
+    await typeAtEnd(editor, "[[ Nova ");
+    await press(editor, "ArrowUp");
+    expect(popup()!.querySelector(".highlighted")!.textContent).toBe('+ criar entidade " Nova "');
+    await press(editor, "Enter");
+    expect(popup()!.querySelector(".category-pill.highlighted")!.textContent).toBe("Personagem");
+    await press(editor, "Enter");
+    const created = universeStore.getState().universe!.entities[2];
+    expect(created).toMatchObject({ name: "Nova", categoryId: "people" });
+    expect(lastParagraph(editor)).toEqual(paragraph(mention(created.id), text(" ")));
+  });
+
+  it("lists matches by name or alias, wrapping the highlight from the first row to the create row", async () => {
+    const { editor } = mountEditor({ content: doc(paragraph()) });
+    await typeAtEnd(editor, "[[jô");
+    const rows = () => [...popup()!.querySelectorAll(".mention-item")].map((row) => row.className);
+    expect(rows()).toEqual(["mention-item highlighted", "mention-item mention-create"]);
+    await press(editor, "ArrowDown");
+    await press(editor, "ArrowDown");
+    expect(rows()).toEqual(["mention-item highlighted", "mention-item mention-create"]);
+  });
+});
+
+describe("ChapterEditor selection actions", () => {
+  it("makes the selected name a chip of a new entity with Ctrl+Shift+E", async () => {
+    const create = vi.fn(() => "novo");
+    const { editor } = mountEditor({
+      content: doc(paragraph(text("Viu Maria ontem"))),
+      onCreateEntityFromSelection: create,
+    });
+    await act(async () => {
+      editor.commands.setTextSelection({ from: 5, to: 10 });
+    });
+    await press(editor, "E", { ctrlKey: true, shiftKey: true });
+    expect(create).toHaveBeenCalledWith("Maria");
+    expect(lastParagraph(editor)).toEqual(paragraph(text("Viu "), mention("novo"), text(" ontem")));
+  });
+
+  it("shares the selection with mentions as their current names, never their labels", async () => {
+    const share = vi.fn();
+    const { editor } = mountEditor({
+      content: doc(paragraph(text("Viu "), mention("maria", "a mãe"), text(" e "), mention("gone"))),
+      onShareQuote: share,
+    });
+    await act(async () => {
+      editor.commands.selectAll();
+    });
+    await act(async () => (document.querySelector(".editor-toolbar-share") as HTMLButtonElement).click());
+    expect(share).toHaveBeenCalledWith("Viu Maria Clara e (entidade removida)");
+  });
+});
+
+describe("ChapterEditor chips", () => {
+  it("follow their entity, open it on a click and read as removed once it is gone", async () => {
+    mountEditor({ content: doc(paragraph(mention("joana"), text(" e "), mention("gone"), mention("gone", "a outra"))) });
+    await act(async () => undefined);
+    const chips = () => [...document.querySelectorAll(".entity-mention")];
+    expect(chips().map((chip) => [chip.textContent, chip.className])).toEqual([
+      ["Joana", "entity-mention"],
+      ["entidade removida", "entity-mention entity-mention-broken"],
+      ["a outra", "entity-mention entity-mention-broken"],
+    ]);
+    await act(async () => universeStore.getState().updateEntity("joana", { name: "Joana Dark" }));
+    expect(chips()[0].textContent).toBe("Joana Dark");
+    await act(async () => (chips()[0] as HTMLElement).click());
+    expect(NavigationRequestStore.getState().requested).toEqual({ type: "entity", id: "joana" });
+  });
+
+  it("highlights every chip of the entity for 2600 ms when asked for its first mention", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"] });
+    try {
+      const content = doc(paragraph(mention("maria"), text(" e "), mention("joana"), mention("maria", "ela")));
+      const { rerender } = mountEditor({ content, highlightEntityId: "maria" });
+      await act(async () => vi.advanceTimersByTime(100));
+      console.log("DBG", document.querySelector(".ProseMirror")!.innerHTML);
+      expect(NavigationRequestStore.getState().highlightedEntityId).toBe("maria");
+      const found = [...document.querySelectorAll(".entity-mention-found")].map((chip) => chip.textContent);
+      expect(found).toEqual(["Maria Clara", "ela"]);
+      await act(async () => vi.advanceTimersByTime(2600));
+      expect(NavigationRequestStore.getState().highlightedEntityId).toBeNull();
+
+      rerender({ highlightEntityId: "joana" });
+      await act(async () => vi.advanceTimersByTime(100));
+      expect(NavigationRequestStore.getState().highlightedEntityId).toBe("joana");
+      rerender({ highlightEntityId: null });
+      expect(NavigationRequestStore.getState().highlightedEntityId).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

@@ -1,0 +1,128 @@
+import { getSchema } from "@tiptap/core";
+import { EditorContent, useEditor } from "@tiptap/react";
+import { StarterKit } from "@tiptap/starter-kit";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { entityNameResolver } from "../rich-text/entityNameResolver";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import { universeStore } from "../universe/store";
+import { CreateEntityShortcut } from "./CreateEntityShortcut";
+import { createEntityFromSelection, type CreateEntityFromText } from "./createEntityFromSelection";
+import { EditorToolbar } from "./EditorToolbar";
+import { EntityMentionNode } from "./EntityMentionNode";
+import { highlightFirstMention } from "./highlightFirstMention";
+import { mentionSuggestion } from "./mentionSuggestion";
+import { shareSelection } from "./shareSelection";
+import { toEditorDocument } from "./toEditorDocument";
+
+export interface ChapterEditorProps {
+  /** The text to show. It is applied when it is a document the editor did not hand out itself. */
+  content: RichTextDocument;
+  /** Called with the whole document after every change made in the editor; never for `content` applied. */
+  onChange(content: RichTextDocument): void;
+  /** Turns on the share button (chapter form). */
+  onShareQuote?: (text: string) => void;
+  /** Turns on the new-entry button and Ctrl/Cmd+Shift+E (chapter form). */
+  onCreateEntityFromSelection?: CreateEntityFromText;
+  /** An entity whose first mention is brought into view and highlighted (chapter form). */
+  highlightEntityId?: string | null;
+  /** Each new value scrolls the text back to its top (chapter form). */
+  scrollResetKey?: number;
+}
+
+/** What the editor knows about the documents passing between it and its owner. */
+interface ContentSync {
+  /** The document last applied from outside or last handed to `onChange`. */
+  remembered: RichTextDocument;
+  /** Every document handed to `onChange`: any of them coming back is an echo, however late. */
+  emitted: WeakSet<RichTextDocument>;
+  /** False while the shown text is a read-only likeness of a stored text the editor cannot represent. */
+  representable: boolean;
+}
+
+function currentNameResolver() {
+  return entityNameResolver(universeStore.getState().universe ?? { entities: [] });
+}
+
+/**
+ * The rich-text editor of chapter texts and entity descriptions: the framework's standard kit plus entity
+ * mentions typed after "[[". Each instance lives as long as the component; its document follows `content`
+ * only when the owner hands it a document from elsewhere (a restored version, a reopened file).
+ */
+export default function ChapterEditor(props: ChapterEditorProps) {
+  const { content, highlightEntityId, scrollResetKey, onCreateEntityFromSelection, onShareQuote } = props;
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const [selectionNotEmpty, setSelectionNotEmpty] = useState(false);
+
+  const [setup] = useState(() => {
+    const extensions = [
+      StarterKit,
+      EntityMentionNode.configure({ mentionSuggestion: mentionSuggestion() }),
+      CreateEntityShortcut.configure({
+        run: (editor) => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection),
+      }),
+    ];
+    const initial = toEditorDocument(getSchema(extensions), content, currentNameResolver());
+    const sync: ContentSync = { remembered: content, emitted: new WeakSet(), representable: initial.representable };
+    return { extensions, sync, initialContent: initial.doc.toJSON(), editable: initial.representable };
+  });
+  const { sync } = setup;
+
+  const editor = useEditor(
+    {
+      extensions: setup.extensions,
+      content: setup.initialContent,
+      editable: setup.editable,
+      immediatelyRender: true,
+      onUpdate: ({ editor: updated }) => {
+        setSelectionNotEmpty(!updated.state.selection.empty);
+        if (!sync.representable) return;
+        const document = updated.getJSON() as RichTextDocument;
+        sync.remembered = document;
+        sync.emitted.add(document);
+        latest.current.onChange(document);
+      },
+      onSelectionUpdate: ({ editor: updated }) => setSelectionNotEmpty(!updated.state.selection.empty),
+    },
+    [],
+  );
+
+  useEffect(() => {
+    if (content === sync.remembered || sync.emitted.has(content)) return;
+    sync.remembered = content;
+    const next = toEditorDocument(editor.schema, content, currentNameResolver());
+    sync.representable = next.representable;
+    editor.setEditable(next.representable, false);
+    if (next.doc.eq(editor.state.doc)) return;
+    // Not an edit of the user's: nothing to report and nothing to undo.
+    editor.chain().setMeta("addToHistory", false).setContent(next.doc, { emitUpdate: false }).run();
+  }, [editor, content, sync]);
+
+  useEffect(() => {
+    if (!highlightEntityId) return;
+    return highlightFirstMention(editor, highlightEntityId);
+  }, [editor, highlightEntityId]);
+
+  useEffect(() => {
+    if (scrollResetKey === undefined || highlightEntityId) return;
+    const scroller = editor.view.dom.closest(".chapter-editor-content");
+    if (scroller !== null) scroller.scrollTop = 0;
+  }, [editor, scrollResetKey, highlightEntityId]);
+
+  return (
+    <div className="chapter-editor">
+      <EditorToolbar
+        editor={editor}
+        selectionNotEmpty={selectionNotEmpty}
+        onNewEntity={
+          onCreateEntityFromSelection &&
+          (() => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection))
+        }
+        onShare={onShareQuote && (() => shareSelection(editor, latest.current.onShareQuote))}
+      />
+      <EditorContent editor={editor} className="chapter-editor-content" />
+    </div>
+  );
+}

@@ -1,0 +1,93 @@
+import { CheckCheck, History } from "lucide-react";
+import { watchDictionary } from "../../i18n";
+import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import { TagPicker } from "../tags/TagPicker";
+import { tagPickerActions } from "../tags/tagPickerActions";
+import type { Chapter } from "../universe/model";
+import { universeStore, useUniverseStore } from "../universe/store";
+import { LazyChapterEditor } from "./LazyChapterEditor";
+
+/** The history button's text, the same in both languages. */
+const HISTORY_LABEL = "Histórico";
+
+export interface ChapterPaneProps {
+  /** The chapter shown. */
+  chapter: Chapter;
+  /** The entity whose first mention the editor brings into view, or none. */
+  highlightEntityId: string | null;
+  /** The shell's scroll-reset counter: each new value shows the text from its top. */
+  scrollResetKey: number;
+  /** Whether the version-history panel stands beside the pane. */
+  historyPanelOpen: boolean;
+  /** Opens or closes the version-history panel. */
+  onToggleHistory(): void;
+  /** Shares a passage selected in the text as a card image. */
+  onShareQuote(text: string): void;
+}
+
+/** A new entity named after the selected text, in the universe's first category; none without categories. */
+function createEntityFromText(text: string): string | null {
+  const store = universeStore.getState();
+  const firstCategory = store.universe?.categories[0];
+  if (firstCategory === undefined) return null;
+  const entity = store.addEntity(firstCategory.id, text);
+  void bumpUsageCounter("entitiesCreated");
+  return entity.id;
+}
+
+/** The main-panel view of one chapter: title, reviewed flag, history toggle, tags and text. */
+export function ChapterPane({
+  chapter,
+  highlightEntityId,
+  scrollResetKey,
+  historyPanelOpen,
+  onToggleHistory,
+  onShareQuote,
+}: ChapterPaneProps) {
+  const t = watchDictionary();
+  const updateChapter = useUniverseStore((state) => state.updateChapter);
+  const reviewed = chapter.reviewed === true;
+  const writeContent = (content: RichTextDocument) => updateChapter(chapter.id, { content });
+  const tagActions = tagPickerActions(chapter.tags, (tags) => updateChapter(chapter.id, { tags }));
+
+  return (
+    <div className="chapter-pane">
+      <div className="chapter-pane-header">
+        <input
+          className="chapter-title-input"
+          value={chapter.title}
+          onChange={(event) => updateChapter(chapter.id, { title: event.target.value })}
+        />
+        <button
+          type="button"
+          className={reviewed ? "history-toggle-button active" : "history-toggle-button"}
+          title={reviewed ? t.editor.unmarkReviewed : t.editor.markReviewed}
+          aria-pressed={reviewed}
+          onClick={() => updateChapter(chapter.id, { reviewed: !reviewed })}
+        >
+          <CheckCheck size={13} /> {t.editor.reviewed}
+        </button>
+        <button
+          type="button"
+          className={historyPanelOpen ? "history-toggle-button active" : "history-toggle-button"}
+          onClick={onToggleHistory}
+        >
+          <History size={13} /> {HISTORY_LABEL}
+        </button>
+      </div>
+      <div className="chapter-tags-row">
+        <TagPicker selectedTagIds={chapter.tags} {...tagActions} />
+      </div>
+      <LazyChapterEditor
+        key={chapter.id}
+        content={chapter.content}
+        onChange={writeContent}
+        highlightEntityId={highlightEntityId}
+        scrollResetKey={scrollResetKey}
+        onShareQuote={onShareQuote}
+        onCreateEntityFromSelection={createEntityFromText}
+      />
+    </div>
+  );
+}

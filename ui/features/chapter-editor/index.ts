@@ -1,0 +1,3 @@
+export { ChapterPane, type ChapterPaneProps } from "./ChapterPane";
+export { LazyDescriptionEditor, type LazyDescriptionEditorProps } from "./LazyDescriptionEditor";
+export { StatusBar, type StatusBarProps } from "./StatusBar";

@@ -1,0 +1,41 @@
+import { watchDictionary } from "../../i18n";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import type { Backlink } from "../backlinks/Backlink";
+
+export interface BacklinkListProps {
+  entityId: string;
+  backlinks: readonly Backlink[];
+  /** The colour of the entity's category, for the items' borders. */
+  color: string | undefined;
+}
+
+/** Where the entity is mentioned, in index order, each excerpt whole. */
+export function BacklinkList({ entityId, backlinks, color }: BacklinkListProps) {
+  const t = watchDictionary();
+  const open = (backlink: Backlink) => {
+    const navigation = NavigationRequestStore.getState();
+    if (backlink.sourceType === "chapter") navigation.requestChapter(backlink.sourceId, entityId);
+    else navigation.requestEntity(backlink.sourceId);
+  };
+  return (
+    <section className="entity-mentions">
+      <span className="form-label">{t.entity.mentionedIn}</span>
+      {backlinks.length === 0 && <p className="placeholder-note">{t.entity.noMentions}</p>}
+      <ul className="backlink-list">
+        {backlinks.map((backlink, index) => (
+          <li
+            key={index}
+            className="backlink-item"
+            style={{ borderLeftColor: color }}
+            onClick={() => open(backlink)}
+            {...keyboardActivationAttributes(() => open(backlink))}
+          >
+            <span className="backlink-source">{backlink.sourceTitle}</span>
+            <span className="backlink-excerpt">"{backlink.excerpt}"</span>
+          </li>
+        ))}
+      </ul>
+    </section>
+  );
+}

@@ -1,0 +1,135 @@
+import { History, Share2 } from "lucide-react";
+import { useMemo } from "react";
+import { watchDictionary } from "../../i18n";
+import { askConfirm } from "../../frame/askConfirm";
+import { buildMentionIndex } from "../backlinks/buildMentionIndex";
+import { chapterTimeline } from "../backlinks/chapterTimeline";
+import { LazyDescriptionEditor } from "../chapter-editor/LazyDescriptionEditor";
+import { EMPTY_DOC } from "../rich-text/emptyDoc";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import { TagPicker } from "../tags/TagPicker";
+import { tagPickerActions } from "../tags/tagPickerActions";
+import type { Category, Entity } from "../universe/model";
+import { useUniverseStore } from "../universe/store";
+import { BacklinkList } from "./BacklinkList";
+import { CustomFieldsSection } from "./CustomFieldsSection";
+import { RelationsSection } from "./RelationsSection";
+import { TimelineChips } from "./TimelineChips";
+
+export interface EntityPageProps {
+  /** The entity shown. */
+  entity: Entity;
+  /** The universe's categories. */
+  categories: readonly Category[];
+  /** Whether the version-history panel stands beside the page. */
+  historyPanelOpen: boolean;
+  /** Opens or closes the version-history panel. */
+  onToggleHistory(): void;
+  /** Called after the entity was deleted; the shell then shows the overview. */
+  onDeleted(): void;
+  /** Opens the share-card dialog for the entity; without it the page shows no share button. */
+  onShare?: () => void;
+}
+
+/**
+ * The main-panel view of one entity: every field is written through the store at each keystroke, and where the
+ * entity is mentioned is rebuilt from the whole universe at every change.
+ */
+export function EntityPage({ entity, categories, historyPanelOpen, onToggleHistory, onDeleted, onShare }: EntityPageProps) {
+  const t = watchDictionary();
+  const universe = useUniverseStore((state) => state.universe);
+  const updateEntity = useUniverseStore((state) => state.updateEntity);
+  const deleteEntity = useUniverseStore((state) => state.deleteEntity);
+
+  const backlinks = useMemo(
+    () => (universe === null ? [] : (buildMentionIndex(universe).get(entity.id) ?? [])),
+    [universe, entity.id],
+  );
+  const chapters = universe?.chapters;
+  const timeline = useMemo(() => chapterTimeline(chapters ?? [], backlinks), [chapters, backlinks]);
+  const entities = universe?.entities ?? [];
+  const otherEntities = entities.filter((other) => other.id !== entity.id);
+  const category = categories.find((candidate) => candidate.id === entity.categoryId);
+  const tagActions = tagPickerActions(entity.tags, (tags) => updateEntity(entity.id, { tags }));
+  const writeDescription = (content: RichTextDocument) => updateEntity(entity.id, { content });
+
+  const confirmDelete = async () => {
+    const yes = await askConfirm(t.dialogs.deleteEntityBody(entity.name), {
+      title: t.dialogs.deleteEntityTitle,
+      kind: "warning",
+    });
+    if (!yes) return;
+    deleteEntity(entity.id);
+    onDeleted();
+  };
+
+  return (
+    <div className="entity-page">
+      <div className="entity-page-main">
+        <div className="chapter-pane-header">
+          <div className="entity-header">
+            <div className="entity-portrait-placeholder" />
+            <div className="entity-identity">
+              <input
+                className="entity-name-input"
+                value={entity.name}
+                onChange={(event) => updateEntity(entity.id, { name: event.target.value })}
+              />
+              <select
+                className="category-select"
+                value={entity.categoryId}
+                style={{ background: category?.color }}
+                onChange={(event) => updateEntity(entity.id, { categoryId: event.target.value })}
+              >
+                {categories.map((option) => (
+                  <option key={option.id} value={option.id}>
+                    {option.name}
+                  </option>
+                ))}
+              </select>
+            </div>
+          </div>
+          <div className="entity-header-actions">
+            {onShare && (
+              <button type="button" className="history-toggle-button" title={t.share.shareAsImage} onClick={onShare}>
+                <Share2 size={13} /> {t.entity.share}
+              </button>
+            )}
+            <button
+              type="button"
+              className={historyPanelOpen ? "history-toggle-button active" : "history-toggle-button"}
+              onClick={onToggleHistory}
+            >
+              <History size={13} /> {t.entity.history}
+            </button>
+          </div>
+        </div>
+        <div className="entity-tags-row">
+          <TagPicker selectedTagIds={entity.tags} {...tagActions} />
+        </div>
+        <div className="form-field form-field-wide">
+          <span className="form-label">{t.entity.description}</span>
+          <LazyDescriptionEditor key={entity.id} content={entity.content ?? EMPTY_DOC} onChange={writeDescription} />
+        </div>
+        <BacklinkList entityId={entity.id} backlinks={backlinks} color={category?.color} />
+      </div>
+      <aside className="entity-sidebar">
+        <section className="entity-sidebar-section">
+          <span className="entity-sidebar-label">{t.entity.summary}</span>
+          <textarea
+            className="entity-summary-input"
+            value={entity.summary}
+            placeholder={t.entity.summaryPlaceholder}
+            onChange={(event) => updateEntity(entity.id, { summary: event.target.value })}
+          />
+        </section>
+        <CustomFieldsSection entity={entity} />
+        <RelationsSection entity={entity} otherEntities={otherEntities} entities={entities} />
+        <TimelineChips entityId={entity.id} timeline={timeline} />
+        <button type="button" className="form-button-danger" onClick={() => void confirmDelete()}>
+          {t.entity.deleteEntity}
+        </button>
+      </aside>
+    </div>
+  );
+}

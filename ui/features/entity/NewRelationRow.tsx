@@ -1,0 +1,76 @@
+import { useState } from "react";
+import { watchDictionary } from "../../i18n";
+import { recordsNamedLike } from "../tags/recordsNamedLike";
+import { SuggestionList } from "../tags/SuggestionList";
+import { useSuggestionsOpen } from "../tags/useSuggestionsOpen";
+import type { Entity } from "../universe/model";
+import { addPairedRelation } from "./addPairedRelation";
+
+const MAX_TARGET_SUGGESTIONS = 6;
+
+export interface NewRelationRowProps {
+  entity: Entity;
+  /** The universe's entities but this one, in stored order. */
+  otherEntities: readonly Entity[];
+}
+
+/** The label and target of a new relation; adding it writes one record on each side. */
+export function NewRelationRow({ entity, otherEntities }: NewRelationRowProps) {
+  const t = watchDictionary();
+  const [label, setLabel] = useState("");
+  const [targetText, setTargetText] = useState("");
+  const [targetId, setTargetId] = useState<string | null>(null);
+  const suggestionsOpen = useSuggestionsOpen();
+  const suggestions = recordsNamedLike(otherEntities, targetText, MAX_TARGET_SUGGESTIONS);
+
+  const add = () => {
+    const trimmed = label.trim();
+    const target = otherEntities.find((other) => other.id === targetId);
+    if (trimmed === "" || target === undefined) return;
+    addPairedRelation(entity.id, target.id, trimmed);
+    setLabel("");
+    setTargetText("");
+    setTargetId(null);
+  };
+
+  return (
+    <div className="relation-row relation-row-new">
+      <input
+        className="relation-label-input"
+        value={label}
+        placeholder={t.entity.relationLabel}
+        onChange={(event) => setLabel(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === "Enter") add();
+        }}
+      />
+      <div className="relation-target-autocomplete">
+        <input
+          className="relation-target-input"
+          value={targetText}
+          placeholder={t.entity.searchEntity}
+          onChange={(event) => {
+            setTargetText(event.target.value);
+            setTargetId(null);
+            suggestionsOpen.setOpen(true);
+          }}
+          onFocus={suggestionsOpen.onFocus}
+          onBlur={suggestionsOpen.onBlur}
+        />
+        {suggestionsOpen.open && (
+          <SuggestionList
+            items={suggestions}
+            onChoose={(target) => {
+              setTargetId(target.id);
+              setTargetText(target.name);
+              suggestionsOpen.setOpen(false);
+            }}
+          />
+        )}
+      </div>
+      <button type="button" className="icon-button" disabled={targetId === null} onClick={add}>
+        +
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,46 @@
+import { watchDictionary } from "../../i18n";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import type { TimelineRow } from "../backlinks/chapterTimeline";
+
+export interface TimelineChipsProps {
+  entityId: string;
+  timeline: readonly TimelineRow[];
+}
+
+/** Every chapter in reading order; a chapter that mentions the entity opens at its first mention. */
+export function TimelineChips({ entityId, timeline }: TimelineChipsProps) {
+  const t = watchDictionary();
+  return (
+    <section className="entity-sidebar-section">
+      <span className="entity-sidebar-label">{t.entity.timeline}</span>
+      {timeline.length === 0 ? (
+        <p className="placeholder-note">{t.entity.noChapters}</p>
+      ) : (
+        <div className="timeline-chips">
+          {timeline.map((row) => {
+            if (!row.mentioned) {
+              return (
+                <span key={row.chapterId} className="timeline-chip unmentioned" title={row.title}>
+                  {row.title}
+                </span>
+              );
+            }
+            const open = () => NavigationRequestStore.getState().requestChapter(row.chapterId, entityId);
+            return (
+              <span
+                key={row.chapterId}
+                className="timeline-chip"
+                title={row.title}
+                onClick={open}
+                {...keyboardActivationAttributes(open)}
+              >
+                {row.title}
+              </span>
+            );
+          })}
+        </div>
+      )}
+    </section>
+  );
+}

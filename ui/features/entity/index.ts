@@ -1,0 +1,1 @@
+export { EntityPage, type EntityPageProps } from "./EntityPage";

@@ -1,0 +1,125 @@
+import { useCallback, useEffect, useState } from "react";
+import { ConsentScreen } from "../consent/ConsentScreen";
+import { readUsageConsent, writeUsageConsent } from "../consent/usageConsent";
+import { startDocumentFiles } from "../features/document-file";
+import { useUniverseStore } from "../features/universe";
+import { languageSetting } from "../i18n";
+import { readOnboardingSeen, writeOnboardingSeen } from "../onboarding/onboardingSeen";
+import type { SettingsPageProps } from "../pages/settings/SettingsPage";
+import { localePreference } from "../preferences/localePreference";
+import { soundSetting } from "../preferences/soundSetting";
+import { themeSetting } from "../preferences/themeSetting";
+import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
+import { NavigationRequestStore } from "./NavigationRequestStore";
+import { shellActions } from "./shellActions";
+import { ShellScreen } from "./ShellScreen";
+import { applyShellViewEvent, type ShellViewEvent } from "./shellViewState";
+import { listenForShortcuts } from "./shortcuts";
+import { WelcomeScreen } from "./WelcomeScreen";
+
+const ignore = () => undefined;
+
+// Resolved once the shell screen is up; start-up waits on it before it asks about recovery.
+function shellShownSignal() {
+  let shown = ignore as () => void;
+  const promise = new Promise<void>((resolve) => {
+    shown = resolve;
+  });
+  return { promise, shown };
+}
+
+/**
+ * The root view: holds all view state and decides the screen. Nothing shows until the usage
+ * consent decision is read; then the consent screen while none is stored, the start screen while
+ * no universe is open, and the shell of the open universe.
+ */
+export function AppShell() {
+  const language = languageSetting(localePreference);
+  const theme = themeSetting();
+  const sound = soundSetting();
+  const universe = useUniverseStore((state) => state.universe);
+  const isDirty = useUniverseStore((state) => state.isDirty);
+  const [state, setState] = useState<AppShellState>(INITIAL_APP_SHELL_STATE);
+  const [shellShown] = useState(shellShownSignal);
+
+  const patch = useCallback((change: Partial<AppShellState>) => setState((current) => ({ ...current, ...change })), []);
+  const dispatch = useCallback(
+    (event: ShellViewEvent) => setState((current) => applyShellViewEvent(current, event)),
+    [],
+  );
+  const actions = shellActions(dispatch, sound.enabled);
+
+  // A request is applied and consumed in the same store update that made it.
+  useEffect(
+    () =>
+      NavigationRequestStore.subscribe(({ requested }) => {
+        if (requested === null) return;
+        dispatch({ type: "request", request: requested });
+        NavigationRequestStore.getState().clearRequest();
+      }),
+    [dispatch],
+  );
+
+  useEffect(
+    () =>
+      startDocumentFiles({
+        questionsCanShow: () => shellShown.promise,
+        onCloseHeld: () => patch({ closeDialogOpen: true }),
+      }),
+    [shellShown, patch],
+  );
+
+  useEffect(() => listenForShortcuts(shellActions(dispatch, sound.enabled)), [dispatch, sound.enabled]);
+
+  useEffect(() => {
+    readUsageConsent().then(
+      (stored) => patch({ consent: stored ?? "undecided" }),
+      () => patch({ consent: "undecided" }),
+    );
+  }, [patch]);
+
+  const universeOpen = universe !== null;
+  useEffect(() => {
+    if (!universeOpen) return;
+    readOnboardingSeen().then((seen) => {
+      if (!seen) patch({ onboardingOpen: true });
+    }, ignore);
+  }, [universeOpen, patch]);
+
+  const decideConsent = (consent: boolean) => {
+    writeUsageConsent(consent).catch(ignore);
+    patch({ consent });
+  };
+
+  const settings: SettingsPageProps = {
+    locale: language.locale,
+    onLocaleChange: language.changeLocale,
+    isDark: theme.isDark,
+    onToggleTheme: theme.toggleTheme,
+    soundEnabled: sound.enabled,
+    onToggleSound: sound.toggleSound,
+    consent: state.consent === true,
+    onConsentChange: decideConsent,
+  };
+
+  if (state.consent === "not read") return <div className="boot-screen" />;
+  if (state.consent === "undecided") return <ConsentScreen onDecide={decideConsent} />;
+  if (universe === null) return <WelcomeScreen />;
+  return (
+    <ShellScreen
+      universe={universe}
+      isDirty={isDirty}
+      state={state}
+      actions={actions}
+      dispatch={dispatch}
+      settings={settings}
+      setClosing={(closing) => patch({ closing })}
+      onCancelClose={() => patch({ closeDialogOpen: false })}
+      onFinishOnboarding={() => {
+        patch({ onboardingOpen: false });
+        writeOnboardingSeen().catch(ignore);
+      }}
+      onShown={shellShown.shown}
+    />
+  );
+}

@@ -1,0 +1,39 @@
+import { INITIAL_SHELL_VIEW, type ShellViewState } from "./shellViewState";
+
+/** The stored usage-reporting decision as the shell knows it. */
+export type ConsentState = "not read" | "undecided" | boolean;
+
+/** What the daily version check found: a newer version and the page that tells what changed. */
+export interface UpdateInformation {
+  version: string;
+  novidadesUrl: string;
+}
+
+/** All view state of the front end, held by AppShell; none of it is stored or survives a reload. */
+export interface AppShellState extends ShellViewState {
+  /** The content of the open share-card dialog. */
+  shareCard: unknown;
+  /** The save-before-closing question shows. */
+  closeDialogOpen: boolean;
+  /** A save-then-close is running. */
+  closing: boolean;
+  /** An export started from the publishing page is running. */
+  exporting: boolean;
+  consent: ConsentState;
+  update: UpdateInformation | null;
+  /** The update package the self-update probe found. */
+  installable: unknown;
+  onboardingOpen: boolean;
+}
+
+export const INITIAL_APP_SHELL_STATE: AppShellState = {
+  ...INITIAL_SHELL_VIEW,
+  shareCard: null,
+  closeDialogOpen: false,
+  closing: false,
+  exporting: false,
+  consent: "not read",
+  update: null,
+  installable: null,
+  onboardingOpen: false,
+};

@@ -1,0 +1,104 @@
+import { Suspense, useEffect } from "react";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
+import type { Universe } from "../features/universe";
+import { OnboardingTour } from "../onboarding/OnboardingTour";
+import type { SettingsPageProps } from "../pages/settings/SettingsPage";
+import type { AppShellState } from "./AppShellState";
+import { MainPanel } from "./MainPanel";
+import { PublishSidebar } from "./pages/lazyPages";
+import type { ShellActions } from "./shellActions";
+import type { ShellViewEvent } from "./shellViewState";
+import { shownRecords } from "./shownRecords";
+import { Sidebar } from "./sidebar/Sidebar";
+import { TopBar } from "./topbar/TopBar";
+
+export interface ShellScreenProps {
+  universe: Universe;
+  isDirty: boolean;
+  state: AppShellState;
+  actions: ShellActions;
+  dispatch(event: ShellViewEvent): void;
+  settings: SettingsPageProps;
+  setClosing(closing: boolean): void;
+  onCancelClose(): void;
+  onFinishOnboarding(): void;
+  /** Called once the screen is up with its question host mounted. */
+  onShown(): void;
+}
+
+/** The screen of an open universe: top bar, sidebar, main panel and the dialogs over them. */
+export function ShellScreen({ universe, isDirty, state, actions, dispatch, settings, ...props }: ShellScreenProps) {
+  const shown = shownRecords(state, universe);
+  const { onShown } = props;
+
+  // Runs after ConfirmDialog's own effect has connected it, so questions can show from here on.
+  useEffect(() => onShown(), [onShown]);
+
+  return (
+    <div className="app-shell">
+      <ConfirmDialog />
+      <TopBar
+        universeName={universe.name}
+        isDirty={isDirty}
+        searchOpen={state.searchOpen}
+        bookOpen={state.bookOpen}
+        onOpenSearch={actions.onOpenSearch}
+        onOpenBook={actions.onOpenBook}
+        onNew={actions.onNew}
+        onOpen={actions.onOpen}
+        onSave={actions.onSave}
+        onSaveAs={actions.onSaveAs}
+        onDuplicate={actions.onDuplicate}
+        onExportEpub={actions.onExportEpub}
+        onOpenHelp={actions.onOpenHelp}
+        onDelete={actions.onDelete}
+      />
+      {state.closeDialogOpen && (
+        <SaveBeforeCloseDialog
+          busy={state.closing}
+          onSave={() => saveThenClose(props.setClosing)}
+          onDiscard={() => void discardThenClose()}
+          onCancel={props.onCancelClose}
+        />
+      )}
+      {state.onboardingOpen && (
+        <OnboardingTour
+          soundEnabled={settings.soundEnabled}
+          onToggleSound={settings.onToggleSound}
+          onFinish={props.onFinishOnboarding}
+        />
+      )}
+      <div className="app-body">
+        <Sidebar
+          selectedChapterId={state.selectedChapterId}
+          selectedEntityId={state.selectedEntityId}
+          selectedTagId={state.selectedTagId}
+          searchOpen={state.searchOpen}
+          statsOpen={state.statsOpen}
+          mapOpen={state.mapOpen}
+          settingsOpen={state.settingsOpen}
+          overviewOpen={shown.overviewOpen}
+          onOpenOverview={actions.onOpenOverview}
+          onOpenMap={actions.onOpenMap}
+          onSelectChapter={actions.onSelectChapter}
+          onSelectEntity={actions.onSelectEntity}
+          onSelectTag={actions.onSelectTag}
+          onOpenSearch={actions.onOpenSearch}
+          onOpenStats={actions.onOpenStats}
+          onOpenSettings={actions.onOpenSettings}
+          onAddChapter={actions.onAddChapter}
+          onAddEntity={actions.onAddEntity}
+          publishRail={
+            state.bookOpen ? (
+              <Suspense fallback={null}>
+                <PublishSidebar />
+              </Suspense>
+            ) : null
+          }
+        />
+        <MainPanel view={state} shown={shown} settings={settings} dispatch={dispatch} />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,17 @@
+import { lazy } from "react";
+import { EmptyPanel } from "./EmptyPanel";
+
+// Pages loaded the first time they are drawn; until a module arrives its place stays empty.
+export const SettingsPage = lazy(() => import("../../pages/settings/SettingsPage"));
+export const HelpPage = lazy(() => import("../../pages/help/HelpPage"));
+
+// Views whose pages come later: an empty panel named after the view, loaded the same way.
+const emptyPanel = (view: string) => lazy(async () => ({ default: () => <EmptyPanel view={view} /> }));
+
+export const SearchPanel = emptyPanel("search");
+export const WritingStatsPage = emptyPanel("stats");
+export const ConnectionMapPage = emptyPanel("map");
+export const WelcomePanel = emptyPanel("overview");
+export const ContentVersionPanel = emptyPanel("history");
+export const PublishPage = emptyPanel("book");
+export const PublishSidebar = emptyPanel("book-rail");

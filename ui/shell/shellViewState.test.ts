@@ -1,0 +1,122 @@
+import { describe, expect, it } from "vitest";
+import { applyShellViewEvent, INITIAL_SHELL_VIEW, type ShellViewEvent, type ShellViewState } from "./shellViewState";
+
+// Columns of the transition table: "=" unchanged, "!" flipped, anything else the value after the event.
+type Cell = "=" | "!" | string | boolean | null;
+type Row = [
+  name: string,
+  event: ShellViewEvent,
+  chapter: Cell,
+  entity: Cell,
+  tag: Cell,
+  search: Cell,
+  stats: Cell,
+  map: Cell,
+  settings: Cell,
+  help: Cell,
+  book: Cell,
+  history: Cell,
+  highlight: Cell,
+  scrollReset: "=" | "+1",
+];
+
+const X = false; // clear
+const O = true; // set
+
+const TABLE: Row[] = [
+  ["1 overview", { type: "openOverview" }, null, null, null, X, X, X, X, X, X, X, "=", "="],
+  ["2 search", { type: "openSearch" }, null, null, null, O, X, X, X, X, X, X, "=", "="],
+  ["3 new chapter", { type: "chapterAdded", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, "="],
+  ["4 sidebar chapter", { type: "selectChapter", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, "+1"],
+  ["5 sidebar entity", { type: "selectEntity", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "="],
+  ["6 sidebar tag", { type: "selectTag", id: "t9" }, null, null, "t9", X, X, X, X, X, X, X, "=", "="],
+  ["7 new entity", { type: "entityAdded", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "="],
+  ["8 map", { type: "openMap" }, null, null, null, X, X, O, X, X, X, X, "=", "="],
+  ["9 stats", { type: "openStats" }, null, null, null, X, O, X, X, X, X, X, "=", "="],
+  ["10 settings", { type: "openSettings" }, null, null, null, X, X, X, O, X, X, X, "=", "="],
+  ["11 help", { type: "openHelp" }, null, null, null, X, X, X, X, O, X, X, "=", "="],
+  ["12 publish", { type: "openBook" }, null, null, null, X, X, X, X, X, O, X, "=", "="],
+  ["13 publish from the menu", { type: "exportEpub" }, null, null, null, X, X, X, X, X, O, X, "=", "="],
+  [
+    "14 request entity",
+    { type: "request", request: { type: "entity", id: "e9" } },
+    null, "e9", null, X, X, X, X, "=", X, "=", "=", "=",
+  ],
+  [
+    "15 request chapter with a highlight",
+    { type: "request", request: { type: "chapter", id: "c9", highlightEntityId: "e9" } },
+    "c9", null, null, X, X, X, X, "=", X, "=", "e9", "=",
+  ],
+  [
+    "15 request chapter without a highlight",
+    { type: "request", request: { type: "chapter", id: "c9" } },
+    "c9", null, null, X, X, X, X, "=", X, "=", null, "=",
+  ],
+  [
+    "16 request book",
+    { type: "request", request: { type: "book" } },
+    null, null, null, X, X, X, X, "=", O, "=", "=", "=",
+  ],
+  // The highlight is cleared too, unlike the table's blank: a stale one would scroll the new chapter.
+  ["17 tag page chapter", { type: "tagPageChapter", id: "c9" }, "c9", "=", null, "=", "=", "=", "=", "=", "=", "=", null, "="],
+  ["18 tag page entity", { type: "tagPageEntity", id: "e9" }, "=", "e9", null, "=", "=", "=", "=", "=", "=", "=", "=", "="],
+  ["19 entity deleted", { type: "entityDeleted" }, "=", null, "=", "=", "=", "=", "=", "=", "=", "=", "=", "="],
+  ["20 history button", { type: "toggleHistory" }, "=", "=", "=", "=", "=", "=", "=", "=", "=", "!", "=", "="],
+  ["21 history closed", { type: "closeHistory" }, "=", "=", "=", "=", "=", "=", "=", "=", "=", X, "=", "="],
+];
+
+// Every field set, and every field clear: a blank cell must hold either way.
+const EVERYTHING_SET: ShellViewState = {
+  selectedChapterId: "c1",
+  selectedEntityId: "e1",
+  selectedTagId: "t1",
+  searchOpen: true,
+  statsOpen: true,
+  mapOpen: true,
+  settingsOpen: true,
+  helpOpen: true,
+  bookOpen: true,
+  historyPanelOpen: true,
+  highlightEntityId: "e1",
+  scrollResetKey: 4,
+};
+
+const FIELDS = [
+  "selectedChapterId",
+  "selectedEntityId",
+  "selectedTagId",
+  "searchOpen",
+  "statsOpen",
+  "mapOpen",
+  "settingsOpen",
+  "helpOpen",
+  "bookOpen",
+  "historyPanelOpen",
+  "highlightEntityId",
+] as const;
+
+function expected(before: ShellViewState, row: Row): ShellViewState {
+  const cells = row.slice(2, 13) as Cell[];
+  const after: Record<string, unknown> = { ...before };
+  FIELDS.forEach((field, index) => {
+    const cell = cells[index];
+    if (cell === "!") after[field] = !before[field];
+    else if (cell !== "=") after[field] = cell;
+  });
+  after.scrollResetKey = before.scrollResetKey + (row[13] === "+1" ? 1 : 0);
+  return after as unknown as ShellViewState;
+}
+
+describe("applyShellViewEvent", () => {
+  it.each(TABLE)("row %s", (...row) => {
+    const [, event] = row;
+    for (const before of [EVERYTHING_SET, INITIAL_SHELL_VIEW]) {
+      expect(applyShellViewEvent(before, event)).toEqual(expected(before, row));
+    }
+  });
+
+  it("keeps the other fields of the state it is given", () => {
+    const state = { ...INITIAL_SHELL_VIEW, consent: true, closing: true };
+    expect(applyShellViewEvent(state, { type: "openStats" })).toMatchObject({ consent: true, closing: true, statsOpen: true });
+  });
+});

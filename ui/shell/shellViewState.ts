@@ -1,0 +1,159 @@
+import type { NavigationRequest } from "./NavigationRequestStore";
+
+/** Which main view the shell shows. In memory only: nothing of it survives a reload. */
+export interface ShellViewState {
+  selectedChapterId: string | null;
+  selectedEntityId: string | null;
+  selectedTagId: string | null;
+  searchOpen: boolean;
+  statsOpen: boolean;
+  mapOpen: boolean;
+  settingsOpen: boolean;
+  helpOpen: boolean;
+  /** The publishing page. */
+  bookOpen: boolean;
+  /** The version-history panel beside the chapter or entity shown. */
+  historyPanelOpen: boolean;
+  /** The entity whose first mention the chapter editor brings into view. */
+  highlightEntityId: string | null;
+  /** Raised each time a chapter is chosen in the sidebar; the editor then scrolls to its top. */
+  scrollResetKey: number;
+}
+
+export const INITIAL_SHELL_VIEW: ShellViewState = {
+  selectedChapterId: null,
+  selectedEntityId: null,
+  selectedTagId: null,
+  searchOpen: false,
+  statsOpen: false,
+  mapOpen: false,
+  settingsOpen: false,
+  helpOpen: false,
+  bookOpen: false,
+  historyPanelOpen: false,
+  highlightEntityId: null,
+  scrollResetKey: 0,
+};
+
+/** Every way a view is chosen. */
+export type ShellViewEvent =
+  | { type: "openOverview" }
+  | { type: "openSearch" }
+  | { type: "chapterAdded"; id: string }
+  | { type: "selectChapter"; id: string }
+  | { type: "selectEntity"; id: string }
+  | { type: "selectTag"; id: string }
+  | { type: "entityAdded"; id: string }
+  | { type: "openMap" }
+  | { type: "openStats" }
+  | { type: "openSettings" }
+  | { type: "openHelp" }
+  | { type: "openBook" }
+  | { type: "exportEpub" }
+  | { type: "request"; request: NavigationRequest }
+  | { type: "tagPageChapter"; id: string }
+  | { type: "tagPageEntity"; id: string }
+  | { type: "entityDeleted" }
+  | { type: "toggleHistory" }
+  | { type: "closeHistory" };
+
+type ViewChoice = Pick<
+  ShellViewState,
+  | "selectedChapterId"
+  | "selectedEntityId"
+  | "selectedTagId"
+  | "searchOpen"
+  | "statsOpen"
+  | "mapOpen"
+  | "settingsOpen"
+  | "helpOpen"
+  | "bookOpen"
+  | "historyPanelOpen"
+>;
+
+const NOTHING_CHOSEN: ViewChoice = {
+  selectedChapterId: null,
+  selectedEntityId: null,
+  selectedTagId: null,
+  searchOpen: false,
+  statsOpen: false,
+  mapOpen: false,
+  settingsOpen: false,
+  helpOpen: false,
+  bookOpen: false,
+  historyPanelOpen: false,
+};
+
+// A view chosen by the user replaces every other one and closes the history panel.
+const choose = <State extends ShellViewState>(state: State, chosen: Partial<ShellViewState>): State => ({
+  ...state,
+  ...NOTHING_CHOSEN,
+  ...chosen,
+});
+
+// A page's request keeps the help flag and the history panel as they are, so an entity
+// followed from a chapter with its history open shows its own history.
+const chooseOnRequest = <State extends ShellViewState>(state: State, chosen: Partial<ShellViewState>): State =>
+  choose(state, { helpOpen: state.helpOpen, historyPanelOpen: state.historyPanelOpen, ...chosen });
+
+function applyRequest<State extends ShellViewState>(state: State, request: NavigationRequest): State {
+  switch (request.type) {
+    case "entity":
+      return chooseOnRequest(state, { selectedEntityId: request.id });
+    case "chapter":
+      return chooseOnRequest(state, {
+        selectedChapterId: request.id,
+        highlightEntityId: request.highlightEntityId ?? null,
+      });
+    case "book":
+      return chooseOnRequest(state, { bookOpen: true });
+  }
+}
+
+/** The view state after an event: the shell's transition table. */
+export function applyShellViewEvent<State extends ShellViewState>(state: State, event: ShellViewEvent): State {
+  switch (event.type) {
+    case "openOverview":
+      return choose(state, {});
+    case "openSearch":
+      return choose(state, { searchOpen: true });
+    case "chapterAdded":
+      return choose(state, { selectedChapterId: event.id, highlightEntityId: null });
+    case "selectChapter":
+      return choose(state, {
+        selectedChapterId: event.id,
+        highlightEntityId: null,
+        scrollResetKey: state.scrollResetKey + 1,
+      });
+    case "selectEntity":
+    case "entityAdded":
+      return choose(state, { selectedEntityId: event.id });
+    case "selectTag":
+      return choose(state, { selectedTagId: event.id });
+    case "openMap":
+      return choose(state, { mapOpen: true });
+    case "openStats":
+      return choose(state, { statsOpen: true });
+    case "openSettings":
+      return choose(state, { settingsOpen: true });
+    case "openHelp":
+      return choose(state, { helpOpen: true });
+    case "openBook":
+    case "exportEpub":
+      return choose(state, { bookOpen: true });
+    case "request":
+      return applyRequest(state, event.request);
+    case "tagPageChapter":
+      // The highlight is cleared too: a new chapter editor would otherwise bring a mention of
+      // an entity followed long before into view.
+      return { ...state, selectedChapterId: event.id, selectedTagId: null, highlightEntityId: null };
+    case "tagPageEntity":
+      return { ...state, selectedEntityId: event.id, selectedTagId: null };
+    case "entityDeleted":
+      return { ...state, selectedEntityId: null };
+    case "toggleHistory":
+      return { ...state, historyPanelOpen: !state.historyPanelOpen };
+    case "closeHistory":
+      return { ...state, historyPanelOpen: false };
+  }
+}

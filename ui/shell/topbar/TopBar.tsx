@@ -1,0 +1,44 @@
+import { BookOpen, Search } from "lucide-react";
+import { watchDictionary } from "../../i18n";
+import { ProjectMenu, type ProjectMenuActions } from "./ProjectMenu";
+
+export interface TopBarProps extends ProjectMenuActions {
+  universeName: string;
+  isDirty: boolean;
+  searchOpen: boolean;
+  bookOpen: boolean;
+  onOpenSearch(): void;
+  onOpenBook(): void;
+}
+
+/** The bar above the shell: the universe's name and unsaved mark, Publish, Search and the project menu. */
+export function TopBar({ universeName, isDirty, searchOpen, bookOpen, onOpenSearch, onOpenBook, ...menu }: TopBarProps) {
+  const t = watchDictionary();
+  return (
+    <header className="top-bar">
+      <span className="universe-name">{universeName}</span>
+      {isDirty && <span className="dirty-dot" title={t.topBar.unsaved} aria-label={t.topBar.unsaved} role="img" />}
+      <button
+        type="button"
+        className={bookOpen ? "top-bar-search active" : "top-bar-search"}
+        title={t.publish.open}
+        aria-label={t.publish.open}
+        onClick={onOpenBook}
+      >
+        <BookOpen size={14} aria-hidden />
+        <span className="top-bar-search-label">{t.publish.open}</span>
+      </button>
+      <span className="top-bar-gap" />
+      <button
+        type="button"
+        className={searchOpen ? "top-bar-search active" : "top-bar-search"}
+        aria-label={t.sidebar.search}
+        onClick={onOpenSearch}
+      >
+        <Search size={14} aria-hidden />
+        <span className="top-bar-search-label">{t.sidebar.search}</span>
+      </button>
+      <ProjectMenu {...menu} />
+    </header>
+  );
+}
