@@ -86,5 +86,5 @@ describe("decodeSnapshot", () => {
     const repeated = joined(deflator.chunks.splice(0));
     const bomb = joined([head, ...Array(MAX_INFLATED_SNAPSHOT_BYTES >> 20).fill(repeated)]);
     expect(() => decodeSnapshot(snapshotOf(base64(bomb)))).toThrow(new RegExp(`${MAX_INFLATED_SNAPSHOT_BYTES} bytes`));
-  });
+  }, 30_000); // inflating 64 MiB takes seconds on a loaded two-core machine
 });
