@@ -1,6 +1,8 @@
 // Benchmark of the command bridge with 5 MB of bytes each way, in the real window:
 //   host -> page: fileService.readBytes of a 5 MB file, until the page holds the bytes;
-//   page -> disk: fileService.writeBytes of 5 MB, until the host has the file durably on disk.
+//   page -> disk: fileService.writeBytes of 5 MB, until the host has the file durably on disk;
+//   and, for comparison, a builder's answer of about 5 MB, which crosses as a JSON array of numbers
+//   (build_zip of text that does not compress; the time includes building the archive).
 //
 //   dbus-run-session -- xvfb-run -a node bench/bridge_round_trip.mjs <build folder>
 //
@@ -53,6 +55,15 @@ try {
         });
       const toDisk = [];
       const toPage = [];
+      const builderToPage = [];
+      let seed = 2463534242;
+      const noise = Array.from({ length: size }, () => {
+        seed ^= seed << 13;
+        seed ^= seed >>> 17;
+        seed ^= seed << 5;
+        return String.fromCharCode(33 + ((seed >>> 0) % 94));
+      }).join("");
+      let builderBytes = 0;
       for (let round = 0; round < rounds; round++) {
         let start = performance.now();
         const written = await write();
@@ -63,8 +74,15 @@ try {
         const read = new Uint8Array(await (await call("fileService.readBytes", json({ path }))).arrayBuffer());
         toPage.push(performance.now() - start);
         if (read.length !== size || read[size - 1] !== (size - 1) % 251) throw new Error("bytes differ");
+
+        start = performance.now();
+        const built = await call("build_zip", json({ entries: [{ name: "noise.txt", content: noise }] }));
+        if (!built.ok) throw new Error(await built.json());
+        const archive = Uint8Array.from(await built.json());
+        builderToPage.push(performance.now() - start);
+        builderBytes = archive.length;
       }
-      return { toPage, toDisk };
+      return { toPage, toDisk, builderToPage, builderBytes };
     },
     ROUNDS,
     SIZE,
@@ -75,6 +93,7 @@ try {
   };
   report("5 MB host -> page (readBytes)", timings.toPage);
   report("5 MB page -> disk (writeBytes)", timings.toDisk);
+  report(`${(timings.builderBytes / 1048576).toFixed(1)} MB builder answer as JSON array (build_zip)`, timings.builderToPage);
 } finally {
   await browser.deleteSession().catch(() => {});
   driver.kill("SIGTERM");

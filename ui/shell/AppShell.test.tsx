@@ -36,10 +36,14 @@ async function createWorld(name = "Atlas") {
 // Lets the host calls that follow an action (counters, preference writes) finish.
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 20)));
 
-const expectView = (view: string) =>
-  vi.waitFor(() =>
-    expect(document.querySelector(".main-panel-content [data-view]")?.getAttribute("data-view")).toBe(view),
-  );
+// The view in the main panel: a page's own class, or the name of the empty panel standing in for it.
+const PAGE_CLASSES: Record<string, string> = { "chapter-pane": "chapter", "entity-page": "entity" };
+const shownView = () => {
+  const page = document.querySelector(".main-panel-content > *");
+  if (!page) return undefined;
+  return page.getAttribute("data-view") ?? PAGE_CLASSES[page.className];
+};
+const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view));
 
 describe("AppShell", () => {
   it("shows only the consent screen at first start, then the start screen once the user decides", async () => {
@@ -85,7 +89,8 @@ describe("AppShell", () => {
 
     const [chapter] = universeStore.getState().universe!.chapters;
     expect(chapter.title).toBe("New Chapter");
-    expect(screen.getByRole("button", { name: "New Chapter" }).className).toContain("active");
+    await expectView("chapter");
+    expect(document.querySelector(".chapter-row.active")?.textContent).toBe("New Chapter");
     expect(host.preferences().analyticsCounters).toMatchObject({ chaptersCreated: 1 });
   });
 
@@ -98,6 +103,6 @@ describe("AppShell", () => {
     act(() => NavigationRequestStore.getState().requestEntity(entity.id));
     expect(NavigationRequestStore.getState().requested).toBeNull();
     await expectView("entity");
-    expect(screen.getByRole("button", { name: "Ana" }).className).toContain("active");
+    expect(document.querySelector(".entity-row.active")?.textContent).toBe("Ana");
   });
 });

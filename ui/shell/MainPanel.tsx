@@ -1,7 +1,9 @@
 import { Suspense } from "react";
+import { ChapterPane, StatusBar } from "../features/chapter-editor";
+import { EntityPage } from "../features/entity";
 import { TagPage } from "../features/tags";
+import type { Universe } from "../features/universe";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
-import { EmptyPanel } from "./pages/EmptyPanel";
 import {
   ConnectionMapPage,
   ContentVersionPanel,
@@ -16,17 +18,20 @@ import type { ShellViewEvent, ShellViewState } from "./shellViewState";
 import type { ShownRecords } from "./shownRecords";
 
 export interface MainPanelProps {
+  universe: Universe;
   view: ShellViewState;
   shown: ShownRecords;
   settings: SettingsPageProps;
   dispatch(event: ShellViewEvent): void;
+  /** A passage of the chapter shown, to be shared as a card image. */
+  onShareQuote(text: string, chapterTitle: string): void;
 }
 
 /**
  * The main panel and, beside it, the version-history panel. While publishing, the publishing page
  * alone; otherwise each chosen view in a fixed order, which the transitions keep to exactly one.
  */
-export function MainPanel({ view, shown, settings, dispatch }: MainPanelProps) {
+export function MainPanel({ universe, view, shown, settings, dispatch, onShareQuote }: MainPanelProps) {
   if (view.bookOpen) {
     return (
       <main className="main-panel">
@@ -43,8 +48,25 @@ export function MainPanel({ view, shown, settings, dispatch }: MainPanelProps) {
       <main className="main-panel">
         <div className="main-panel-content">
           <Suspense fallback={null}>
-            {shown.chapter && <EmptyPanel view="chapter" />}
-            {shown.entity && <EmptyPanel view="entity" />}
+            {shown.chapter && (
+              <ChapterPane
+                chapter={shown.chapter}
+                highlightEntityId={view.highlightEntityId}
+                scrollResetKey={view.scrollResetKey}
+                historyPanelOpen={view.historyPanelOpen}
+                onToggleHistory={() => dispatch({ type: "toggleHistory" })}
+                onShareQuote={(text) => onShareQuote(text, shown.chapter?.title ?? "")}
+              />
+            )}
+            {shown.entity && (
+              <EntityPage
+                entity={shown.entity}
+                categories={universe.categories}
+                historyPanelOpen={view.historyPanelOpen}
+                onToggleHistory={() => dispatch({ type: "toggleHistory" })}
+                onDeleted={() => dispatch({ type: "entityDeleted" })}
+              />
+            )}
             {shown.tag && (
               <TagPage
                 tagId={shown.tag.id}
@@ -60,7 +82,7 @@ export function MainPanel({ view, shown, settings, dispatch }: MainPanelProps) {
             {shown.overviewOpen && <WelcomePanel />}
           </Suspense>
         </div>
-        {shown.chapter && <EmptyPanel view="status-bar" />}
+        {shown.chapter && <StatusBar chapter={shown.chapter} />}
       </main>
       {historyTarget !== undefined && (
         <Suspense fallback={null}>

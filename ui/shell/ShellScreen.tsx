@@ -23,6 +23,7 @@ export interface ShellScreenProps {
   setClosing(closing: boolean): void;
   onCancelClose(): void;
   onFinishOnboarding(): void;
+  onShareQuote(text: string, chapterTitle: string): void;
   /** Called once the screen is up with its question host mounted. */
   onShown(): void;
 }
@@ -97,7 +98,14 @@ export function ShellScreen({ universe, isDirty, state, actions, dispatch, setti
             ) : null
           }
         />
-        <MainPanel view={state} shown={shown} settings={settings} dispatch={dispatch} />
+        <MainPanel
+          universe={universe}
+          view={state}
+          shown={shown}
+          settings={settings}
+          dispatch={dispatch}
+          onShareQuote={props.onShareQuote}
+        />
       </div>
     </div>
   );

@@ -11,6 +11,7 @@
 #include "platform/bridge/command_registry.hpp"
 #include "platform/bridge/host_bridge_script.hpp"
 #include "platform/bridge/ipc_route.hpp"
+#include "platform/bridge/request_body_reader.hpp"
 #include "platform/webview/glib_ptr.hpp"
 #include "platform/services/guarded_callback.hpp"
 
@@ -81,70 +82,6 @@ BridgeAnswer answer_of(Operation&& operation) noexcept {
 }
 
 BridgeAnswer not_found(const std::string& name) { return BridgeAnswer::rejection("Command " + name + " not found"); }
-
-// Reads a request body whole, straight into one buffer, without blocking the UI thread: file
-// writes bring megabytes, and each extra copy of them costs page faults. WebKit hands the body
-// over as an in-memory pollable stream.
-class BodyReader {
- public:
-  using Done = std::function<void(std::string body, std::optional<std::string> failure)>;
-
-  static void start(GObjectPtr<GInputStream> stream, std::size_t expected_size, Done done) {
-    if (!G_IS_POLLABLE_INPUT_STREAM(stream.get()) ||
-        !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream.get()))) {
-      done({}, std::string("cannot read the request body"));
-      return;
-    }
-    auto* reader = new BodyReader(std::move(stream), std::move(done));
-    reader->body_.reserve(expected_size + 1);
-    if (reader->read_available()) {
-      delete reader;
-      return;
-    }
-    GSource* source = g_pollable_input_stream_create_source(G_POLLABLE_INPUT_STREAM(reader->stream_.get()), nullptr);
-    g_source_set_callback(source, G_SOURCE_FUNC(on_readable), reader, nullptr);
-    g_source_attach(source, nullptr);
-    g_source_unref(source);
-  }
-
- private:
-  BodyReader(GObjectPtr<GInputStream> stream, Done done) : stream_(std::move(stream)), done_(std::move(done)) {}
-
-  static gboolean on_readable(GObject*, gpointer data) {
-    auto* reader = static_cast<BodyReader*>(data);
-    bool finished = true;
-    guarded_callback([&] { finished = reader->read_available(); });
-    if (!finished) return G_SOURCE_CONTINUE;
-    delete reader;
-    return G_SOURCE_REMOVE;
-  }
-
-  // True once the body is complete or has failed, and `done` has run.
-  bool read_available() {
-    constexpr std::size_t chunk = 1 << 20;
-    for (;;) {
-      const std::size_t filled = body_.size();
-      body_.resize(body_.capacity() > filled ? body_.capacity() : filled + chunk);
-      GError* raw_error = nullptr;
-      const gssize count = g_pollable_input_stream_read_nonblocking(
-          G_POLLABLE_INPUT_STREAM(stream_.get()), body_.data() + filled, body_.size() - filled, nullptr, &raw_error);
-      body_.resize(filled + static_cast<std::size_t>(std::max<gssize>(count, 0)));
-      const GErrorPtr error(raw_error);
-      if (count > 0) continue;
-      if (count == 0) {
-        done_(std::move(body_), std::nullopt);
-        return true;
-      }
-      if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) return false;
-      done_({}, std::string("cannot read the request body: ") + error->message);
-      return true;
-    }
-  }
-
-  GObjectPtr<GInputStream> stream_;
-  Done done_;
-  std::string body_;
-};
 
 }  // namespace
 
@@ -236,7 +173,7 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
     return;
   }
   const auto expected_size = static_cast<std::size_t>(std::max<goffset>(soup_message_headers_get_content_length(headers), 0));
-  BodyReader::start(std::move(body), expected_size, [flight](std::string read, std::optional<std::string> failure) {
+  RequestBodyReader::start(std::move(body), expected_size, [flight](std::string read, std::optional<std::string> failure) {
     if (failure) {
       finish_with_answer(flight->request.get(), flight->scheme->app_origin_, BridgeAnswer::rejection(std::move(*failure)));
       return;

@@ -32,10 +32,13 @@ EventService::~EventService() {
   if (view_ == nullptr) return;
   g_signal_handler_disconnect(view_, load_handler_);
   g_signal_handler_disconnect(view_, terminated_handler_);
+  g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
 void EventService::attach(WebKitWebView* view) {
   view_ = view;
+  // The view goes with its window; this service outlives both.
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   page_alive_ = true;
   load_handler_ = g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   terminated_handler_ = g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);

@@ -28,7 +28,7 @@ class EventService {
   EventService& operator=(const EventService&) = delete;
 
   // Follows the page shown in `view`: forgets listeners when a new page commits or the web
-  // process dies. The view must outlive this service or be detached by its destruction.
+  // process dies. The view may go first: the service then has no page.
   void attach(WebKitWebView* view);
 
   int listen(const std::string& event);

@@ -81,6 +81,22 @@ describe("ChapterEditor content from outside", () => {
     expect(onChange).toHaveBeenCalledTimes(2);
   });
 
+  it("hands out the whole document, sharing the blocks that did not change", async () => {
+    const { editor, onChange } = mountEditor({
+      content: doc(paragraph(text("um")), paragraph(text("dois", "bold")), paragraph(text("três"))),
+    });
+    await typeAtEnd(editor, "!");
+    const first = onChange.mock.lastCall![0];
+    await act(async () => {
+      editor.chain().setTextSelection(3).insertContent(mention("joana")).run();
+    });
+    const second = onChange.mock.lastCall![0];
+    expect(second).toEqual(editor.getJSON());
+    expect(second.content![0]).not.toBe(first.content![0]);
+    expect(second.content!.slice(1)).toEqual(first.content!.slice(1));
+    expect(second.content![1]).toBe(first.content![1]);
+  });
+
   it("opens a text it cannot represent read-only and never writes it back", async () => {
     const foreign: RichTextDocument = doc(
       paragraph(text("Capítulo "), mention("maria")),
@@ -214,12 +230,12 @@ describe("ChapterEditor chips", () => {
   });
 
   it("highlights every chip of the entity for 2600 ms when asked for its first mention", async () => {
+    const content = doc(paragraph(mention("maria"), text(" e "), mention("joana"), mention("maria", "ela")));
+    const { rerender } = mountEditor({ content });
+    await act(async () => undefined);
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame"] });
     try {
-      const content = doc(paragraph(mention("maria"), text(" e "), mention("joana"), mention("maria", "ela")));
-      const { rerender } = mountEditor({ content, highlightEntityId: "maria" });
-      await act(async () => vi.advanceTimersByTime(100));
-      console.log("DBG", document.querySelector(".ProseMirror")!.innerHTML);
+      rerender({ highlightEntityId: "maria" });
       expect(NavigationRequestStore.getState().highlightedEntityId).toBe("maria");
       const found = [...document.querySelectorAll(".entity-mention-found")].map((chip) => chip.textContent);
       expect(found).toEqual(["Maria Clara", "ela"]);
@@ -227,9 +243,22 @@ describe("ChapterEditor chips", () => {
       expect(NavigationRequestStore.getState().highlightedEntityId).toBeNull();
 
       rerender({ highlightEntityId: "joana" });
-      await act(async () => vi.advanceTimersByTime(100));
       expect(NavigationRequestStore.getState().highlightedEntityId).toBe("joana");
       rerender({ highlightEntityId: null });
+      expect(NavigationRequestStore.getState().highlightedEntityId).toBeNull();
+      await act(async () => vi.advanceTimersByTime(2600));
+      expect(vi.getTimerCount()).toBe(0);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it("gives up quietly when no chip of the entity is drawn", async () => {
+    vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame"] });
+    try {
+      mountEditor({ content: doc(paragraph(text("nada"))), highlightEntityId: "maria" });
+      await act(async () => vi.advanceTimersByTime(16 * 40));
+      expect(vi.getTimerCount()).toBe(0);
       expect(NavigationRequestStore.getState().highlightedEntityId).toBeNull();
     } finally {
       vi.useRealTimers();

@@ -1,12 +1,14 @@
 import { getSchema } from "@tiptap/core";
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
-import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
 import { CreateEntityShortcut } from "./CreateEntityShortcut";
 import { createEntityFromSelection, type CreateEntityFromText } from "./createEntityFromSelection";
+import { documentJson } from "./documentJson";
 import { EditorToolbar } from "./EditorToolbar";
 import { EntityMentionNode } from "./EntityMentionNode";
 import { highlightFirstMention } from "./highlightFirstMention";
@@ -37,6 +39,8 @@ interface ContentSync {
   emitted: WeakSet<RichTextDocument>;
   /** False while the shown text is a read-only likeness of a stored text the editor cannot represent. */
   representable: boolean;
+  /** The JSON of the editor's blocks, reused while a block stays the same. */
+  blocks: WeakMap<ProseMirrorNode, RichTextNode>;
 }
 
 function currentNameResolver() {
@@ -65,7 +69,12 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       }),
     ];
     const initial = toEditorDocument(getSchema(extensions), content, currentNameResolver());
-    const sync: ContentSync = { remembered: content, emitted: new WeakSet(), representable: initial.representable };
+    const sync: ContentSync = {
+      remembered: content,
+      emitted: new WeakSet(),
+      representable: initial.representable,
+      blocks: new WeakMap(),
+    };
     return { extensions, sync, initialContent: initial.doc.toJSON(), editable: initial.representable };
   });
   const { sync } = setup;
@@ -79,7 +88,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       onUpdate: ({ editor: updated }) => {
         setSelectionNotEmpty(!updated.state.selection.empty);
         if (!sync.representable) return;
-        const document = updated.getJSON() as RichTextDocument;
+        const document = documentJson(updated.state.doc, sync.blocks);
         sync.remembered = document;
         sync.emitted.add(document);
         latest.current.onChange(document);

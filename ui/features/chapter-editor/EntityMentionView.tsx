@@ -2,7 +2,7 @@ import { NodeViewWrapper, type ReactNodeViewProps } from "@tiptap/react";
 import type { CSSProperties, MouseEvent } from "react";
 import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
-import { useUniverseStore } from "../universe/store";
+import { useMentionTarget } from "./mentionTargetStore";
 
 /**
  * The chip of one mention. It follows its own entity and category, so renaming the entity renames its
@@ -12,10 +12,7 @@ export function EntityMentionView({ node }: ReactNodeViewProps) {
   const t = watchDictionary();
   const entityId = typeof node.attrs.entityId === "string" ? node.attrs.entityId : null;
   const label = typeof node.attrs.label === "string" && node.attrs.label !== "" ? node.attrs.label : null;
-  const entity = useUniverseStore((state) => state.universe?.entities.find((candidate) => candidate.id === entityId));
-  const category = useUniverseStore((state) =>
-    entity === undefined ? undefined : state.universe?.categories.find((candidate) => candidate.id === entity.categoryId),
-  );
+  const { entity, category } = useMentionTarget(entityId);
   const highlighted = NavigationRequestStore(
     (state) => entityId !== null && state.highlightedEntityId === entityId,
   );

@@ -2,6 +2,7 @@ import { useMemo } from "react";
 import { watchDictionary } from "../../i18n";
 import { countWords } from "../rich-text/countWords";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
+import type { RichTextNode } from "../rich-text/RichTextDocument";
 import type { Chapter, Entity } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 
@@ -16,7 +17,25 @@ export interface StatusBarProps {
 export function StatusBar({ chapter }: StatusBarProps) {
   const t = watchDictionary();
   const entities = useUniverseStore((state) => state.universe?.entities ?? NO_ENTITIES);
-  // The resolver's removed-entity text follows the language, hence the dictionary among the inputs.
-  const words = useMemo(() => countWords(chapter.content, entityNameResolver({ entities })), [chapter.content, entities, t]);
+  // A document's words are the sum of its blocks' words. The editor reuses the JSON of unchanged blocks, so
+  // per block counts stay valid until the names that mentions resolve to change (entities, or the language of
+  // the removed-entity text).
+  const counter = useMemo(() => {
+    const resolveName = entityNameResolver({ entities });
+    const counted = new WeakMap<RichTextNode, number>();
+    return (block: RichTextNode) => {
+      let words = counted.get(block);
+      if (words === undefined) {
+        words = countWords(block, resolveName);
+        counted.set(block, words);
+      }
+      return words;
+    };
+  }, [entities, t]);
+  const content = chapter.content;
+  const words = useMemo(
+    () => countWords({ ...content, content: [] }) + (content.content ?? []).reduce((sum, block) => sum + counter(block), 0),
+    [content, counter],
+  );
   return <footer className="status-bar">{t.editor.wordCount(words)}</footer>;
 }

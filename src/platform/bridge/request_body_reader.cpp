@@ -1,0 +1,58 @@
+#include "platform/bridge/request_body_reader.hpp"
+
+#include <gio/gio.h>
+
+#include <algorithm>
+
+#include "platform/services/guarded_callback.hpp"
+
+namespace fabulanos {
+
+void RequestBodyReader::start(GObjectPtr<GInputStream> stream, std::size_t expected_size, Done done) {
+  if (!G_IS_POLLABLE_INPUT_STREAM(stream.get()) || !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream.get()))) {
+    done({}, std::string("cannot read the request body"));
+    return;
+  }
+  auto* reader = new RequestBodyReader(std::move(stream), std::move(done));
+  reader->body_.reserve(expected_size + 1);
+  if (reader->read_available()) {
+    delete reader;
+    return;
+  }
+  GSource* source = g_pollable_input_stream_create_source(G_POLLABLE_INPUT_STREAM(reader->stream_.get()), nullptr);
+  g_source_set_callback(source, G_SOURCE_FUNC(on_readable), reader, nullptr);
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
+}
+
+int RequestBodyReader::on_readable(void*, void* self) {
+  auto* reader = static_cast<RequestBodyReader*>(self);
+  bool finished = true;
+  guarded_callback([&] { finished = reader->read_available(); });
+  if (!finished) return G_SOURCE_CONTINUE;
+  delete reader;
+  return G_SOURCE_REMOVE;
+}
+
+bool RequestBodyReader::read_available() {
+  constexpr std::size_t chunk = 1 << 20;
+  for (;;) {
+    const std::size_t filled = body_.size();
+    body_.resize(body_.capacity() > filled ? body_.capacity() : filled + chunk);
+    GError* raw_error = nullptr;
+    const gssize count = g_pollable_input_stream_read_nonblocking(
+        G_POLLABLE_INPUT_STREAM(stream_.get()), body_.data() + filled, body_.size() - filled, nullptr, &raw_error);
+    body_.resize(filled + static_cast<std::size_t>(std::max<gssize>(count, 0)));
+    const GErrorPtr error(raw_error);
+    if (count > 0) continue;
+    if (count == 0) {
+      done_(std::move(body_), std::nullopt);
+      return true;
+    }
+    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) return false;
+    done_({}, std::string("cannot read the request body: ") + error->message);
+    return true;
+  }
+}
+
+}  // namespace fabulanos

@@ -1,0 +1,115 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { connectConfirmHost } from "../../frame/askConfirm";
+import { LocaleStore } from "../../i18n";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
+import { universeStore, useUniverseStore } from "../universe/store";
+import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
+import { EntityPage } from "./EntityPage";
+
+const onDeleted = vi.fn();
+
+function ShownEntity({ id }: { id: string }) {
+  const universe = useUniverseStore((state) => state.universe!);
+  const entity = universe.entities.find((candidate) => candidate.id === id);
+  if (entity === undefined) return null;
+  return (
+    <EntityPage
+      entity={entity}
+      categories={universe.categories}
+      historyPanelOpen={false}
+      onToggleHistory={() => undefined}
+      onDeleted={onDeleted}
+    />
+  );
+}
+
+const entity = (id: string) => universeStore.getState().universe!.entities.find((candidate) => candidate.id === id);
+
+beforeEach(() => {
+  const names = ["Ana", "Mara", "Marcos", "Mariana", "Marta", "Maurício", "Maya", "Amanda"];
+  universeStore.getState().setUniverse(
+    testUniverse({
+      entities: names.map((name) => testEntity(name.toLowerCase(), name, { aliases: ["Ma"] })),
+      chapters: [
+        testChapter("c1", doc(paragraph(text("Viu "), mention("ana"))), { order: 1, title: "Depois" }),
+        testChapter("c2", doc(paragraph(text("nada"))), { order: 0, title: "" }),
+      ],
+    }),
+    "/a.fabulano",
+  );
+  onDeleted.mockReset();
+});
+afterEach(() => {
+  cleanup();
+  LocaleStore.getState().setLocale("pt");
+});
+
+describe("EntityPage", () => {
+  it("relates two entities with a record on each side that are independent afterwards", () => {
+    render(<ShownEntity id="ana" />);
+    const target = screen.getByPlaceholderText("Buscar entidade…");
+    fireEvent.change(target, { target: { value: " MA" } });
+    const suggested = screen.getAllByRole("listitem").filter((item) => item.className === "tag-suggestion-item");
+    expect(suggested.map((item) => item.textContent)).toEqual(["Mara", "Marcos", "Mariana", "Marta", "Maurício", "Maya"]);
+    fireEvent.mouseDown(suggested[0]);
+    expect((target as HTMLInputElement).value).toBe("Mara");
+
+    const label = screen.getByPlaceholderText("rótulo (ex: filho de)");
+    fireEvent.change(label, { target: { value: "   " } });
+    fireEvent.keyDown(label, { key: "Enter" });
+    expect(entity("ana")!.relations).toEqual([]);
+    fireEvent.change(label, { target: { value: " filha de " } });
+    const addRelation = screen.getAllByRole("button", { name: "+" }).at(-1)!;
+    fireEvent.click(addRelation);
+    const [onAna] = entity("ana")!.relations;
+    const [onMara] = entity("mara")!.relations;
+    expect(onAna).toMatchObject({ targetEntityId: "mara", label: "filha de" });
+    expect(onMara).toMatchObject({ targetEntityId: "ana", label: "filha de" });
+    expect(onAna.id).not.toBe(onMara.id);
+    expect((target as HTMLInputElement).value).toBe("");
+
+    fireEvent.click(screen.getByRole("button", { name: "Remover relação com Mara" }));
+    expect(entity("ana")!.relations).toEqual([]);
+    expect(entity("mara")!.relations).toEqual([onMara]);
+  });
+
+  it("adds a public field named in the language of the moment and toggles it private", () => {
+    LocaleStore.getState().setLocale("en");
+    render(<ShownEntity id="ana" />);
+    fireEvent.click(screen.getAllByRole("button", { name: "+" })[0]);
+    expect(entity("ana")!.customFields).toEqual([{ label: "Field", value: "" }]);
+    fireEvent.click(screen.getByRole("button", { name: "Goes into the exported glossary" }));
+    expect(entity("ana")!.customFields).toEqual([{ label: "Field", value: "", private: true }]);
+  });
+
+  it("lists backlinks and a timeline in reading order that open the chapter at the entity", () => {
+    render(<ShownEntity id="ana" />);
+    expect(document.querySelector(".backlink-excerpt")!.textContent).toBe('"Viu Ana"');
+    const chips = [...document.querySelectorAll(".timeline-chip")];
+    expect(chips.map((chip) => [chip.textContent, chip.getAttribute("role")])).toEqual([
+      ["(sem título)", null],
+      ["Depois", "button"],
+    ]);
+    fireEvent.keyDown(chips[1], { key: "Enter" });
+    expect(NavigationRequestStore.getState().requested).toEqual({ type: "chapter", id: "c1", highlightEntityId: "ana" });
+  });
+
+  it("deletes the entity only when the question is answered yes", async () => {
+    const answers = [false, true];
+    const disconnect = connectConfirmHost((question) => question.answer(answers.shift()!));
+    try {
+      render(<ShownEntity id="ana" />);
+      const deleteButton = screen.getByRole("button", { name: "Excluir entidade" });
+      await act(async () => fireEvent.click(deleteButton));
+      expect(entity("ana")).toBeDefined();
+      expect(onDeleted).not.toHaveBeenCalled();
+      await act(async () => fireEvent.click(deleteButton));
+      expect(entity("ana")).toBeUndefined();
+      expect(onDeleted).toHaveBeenCalledTimes(1);
+    } finally {
+      disconnect();
+    }
+  });
+});
