@@ -61,29 +61,28 @@ DesktopShell::DesktopShell(Application& application)
       registry_(HostServices{files_, paths_, dialogs_, key_value_stores_, events_, window_, links_}),
       ipc_(*access_, registry_, [this](const BridgeRequest& call) { return handle_invoke(call, program_state_); },
            std::string(app_origin)) {
-  // Ahead of anything the page can send: the web process is not even running yet.
-  g_idle_add_full(G_PRIORITY_HIGH, on_first_turn, this, nullptr);
+  application.set_hooks(ApplicationHooks{
+      .prepare_web_context = [this](WebKitWebContext* context) { ipc_.register_on(context); },
+      .prepare_web_view = [this](MainWindow& window) { prepare_web_view(window); },
+      .ready = [this] { run_setup_step(); },
+  });
 }
 
 DesktopShell::~DesktopShell() = default;
 
-int DesktopShell::on_first_turn(void* self) {
-  guarded_callback([self] { static_cast<DesktopShell*>(self)->attach_main_window(); });
-  return G_SOURCE_REMOVE;
-}
-
-void DesktopShell::attach_main_window() {
-  // The application creates its windows before the event loop first turns.
-  MainWindow* main = application_.window(application_.context().configuration.window.label);
-  if (main == nullptr) return;
-  WebKitWebView* view = main->web_view();
-  ipc_.register_on(webkit_web_view_get_context(view));
+void DesktopShell::prepare_web_view(MainWindow& window) {
+  // Only the main window's page may reach the host.
+  if (window.label() != application_.context().configuration.window.label) return;
+  WebKitWebView* view = window.web_view();
   ipc_.trust_view(view);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   IpcScheme::install_host_bridge_script(content);
   LinkService::install_link_click_script(content);
   events_.attach(view);
-  window_.attach(main->window());
+  window_.attach(window.window());
+}
+
+void DesktopShell::run_setup_step() {
   try {
     setup_app(arguments_, SetupTargets{has_updater_entry_, [this] { register_update_services(); },
                                        access_->file_scope(), pending_file_});

@@ -23,15 +23,18 @@ namespace fabulanos {
 
 class AccessControlList;
 class Application;
+class MainWindow;
 class PersistedGrantsService;
 
 // The host services, the program's state and the command bridge, wired to the application.
 //
 // Construct it after the application is built and before its event loop runs: the services
 // start here in their fixed order, and a later launch hands its arguments to the running
-// instance and exits inside the constructor. Once the main window exists, the first turn of the
-// event loop attaches the bridge to its page and runs the setup step, before the page can send
-// its first command.
+// instance and exits inside the constructor. The constructor also sets the application's hooks:
+// the ipc scheme goes onto the web context before any window exists, the bridge's and the link
+// service's scripts and the main window's signals onto the main web view before its first load,
+// and the setup step runs right after the windows are created, before any command of the page
+// is answered. It must outlive the application's event loop.
 //
 // Threads: UI thread only (the single-instance service calls back from its own thread).
 class DesktopShell {
@@ -45,8 +48,8 @@ class DesktopShell {
   void after_event_loop();
 
  private:
-  static int on_first_turn(void* self);
-  void attach_main_window();
+  void prepare_web_view(MainWindow& window);
+  void run_setup_step();
   void register_update_services();
 
   Application& application_;

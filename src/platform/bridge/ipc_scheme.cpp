@@ -18,11 +18,6 @@
 namespace fabulanos {
 namespace {
 
-struct GBytesDeleter {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
-
 constexpr const char* scheme_name = "ipc";
 constexpr const char* path_header = "Fabulanos-Path";
 constexpr int worker_threads = 4;
@@ -42,9 +37,7 @@ const char* content_type_of(BridgeAnswer::Kind kind) {
 
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
             std::string body) {
-  auto* owned = new std::string(std::move(body));
-  const GBytesPtr bytes(g_bytes_new_with_free_func(
-      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned));
+  const GBytesPtr bytes = bytes_taking(std::move(body));
   const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));

@@ -39,11 +39,11 @@ bool RequestBodyReader::read_available() {
   for (;;) {
     const std::size_t filled = body_.size();
     body_.resize(body_.capacity() > filled ? body_.capacity() : filled + chunk);
-    GError* raw_error = nullptr;
-    const gssize count = g_pollable_input_stream_read_nonblocking(
-        G_POLLABLE_INPUT_STREAM(stream_.get()), body_.data() + filled, body_.size() - filled, nullptr, &raw_error);
+    GErrorPtr error;
+    const gssize count = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(stream_.get()),
+                                                                  body_.data() + filled, body_.size() - filled,
+                                                                  nullptr, GErrorOut(error));
     body_.resize(filled + static_cast<std::size_t>(std::max<gssize>(count, 0)));
-    const GErrorPtr error(raw_error);
     if (count > 0) continue;
     if (count == 0) {
       done_(std::move(body_), std::nullopt);

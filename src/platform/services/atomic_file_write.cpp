@@ -21,11 +21,10 @@ void flush_directory(const std::filesystem::path& directory) {
 }  // namespace
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view contents) {
-  GError* raw_error = nullptr;
+  GErrorPtr error;
   const auto flags = static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE);
   if (!g_file_set_contents_full(target.c_str(), contents.data(), static_cast<gssize>(contents.size()), flags, 0666,
-                                &raw_error)) {
-    const GErrorPtr error(raw_error);
+                                GErrorOut(error))) {
     throw ServiceError(error->message);
   }
   flush_directory(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));

@@ -17,10 +17,9 @@ struct PendingDelivery {
 
 void on_dispatch_finished(GObject* view, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingDelivery> pending(static_cast<PendingDelivery*>(data));
-  GError* raw_error = nullptr;
+  GErrorPtr error;
   const auto value = GObjectPtr<JSCValue>::adopt(
-      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
-  const GErrorPtr error(raw_error);
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, GErrorOut(error)));
   if (pending->delivered) {
     guarded_callback([&] { pending->delivered(!error && value && jsc_value_to_boolean(value.get())); });
   }

@@ -13,11 +13,10 @@ namespace fabulanos {
 namespace {
 
 nlohmann::ordered_json read_store_file(const std::filesystem::path& file) {
-  GError* raw_error = nullptr;
+  GErrorPtr error;
   gchar* data = nullptr;
   gsize length = 0;
-  if (!g_file_get_contents(file.c_str(), &data, &length, &raw_error)) {
-    const GErrorPtr error(raw_error);
+  if (!g_file_get_contents(file.c_str(), &data, &length, GErrorOut(error))) {
     if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return nlohmann::ordered_json::object();
     throw ServiceError(error->message);
   }

@@ -15,9 +15,8 @@ namespace {
 
 void on_launched(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<LinkService::Opened> opened(static_cast<LinkService::Opened*>(data));
-  GError* raw_error = nullptr;
-  const bool launched = g_app_info_launch_default_for_uri_finish(result, &raw_error);
-  const GErrorPtr error(raw_error);
+  GErrorPtr error;
+  const bool launched = g_app_info_launch_default_for_uri_finish(result, GErrorOut(error));
   guarded_callback([&] { (*opened)(launched ? std::nullopt : std::optional<std::string>(error->message)); });
 }
 

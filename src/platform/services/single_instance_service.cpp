@@ -21,11 +21,6 @@ constexpr const char* introspection_xml =
     "</method></interface></node>";
 constexpr int forward_timeout_ms = 10000;
 
-struct GVariantDeleter {
-  void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantDeleter>;
-
 enum class NameClaim { owner, taken, failed };
 
 std::string valid_utf8(const std::string& text) {

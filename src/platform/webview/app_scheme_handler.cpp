@@ -21,12 +21,8 @@ void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const
 
 void finish_with_asset(WebKitURISchemeRequest* request, ServedAsset&& served) {
   const gsize size = served.body.size();
-  auto* body = new std::string(std::move(served.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), size, [](gpointer data) {
-    delete static_cast<std::string*>(data);
-  }, body);
-  const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
+  const GBytesPtr bytes = bytes_taking(std::move(served.body));
+  const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
 
   const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));

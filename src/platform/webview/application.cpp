@@ -41,6 +41,8 @@ Application::Application(ApplicationContext context, bool automation)
   g_signal_connect(gtk_application_.get(), "activate", G_CALLBACK(on_activate), this);
 }
 
+void Application::set_hooks(ApplicationHooks hooks) { hooks_ = std::move(hooks); }
+
 void Application::run() { g_application_run(G_APPLICATION(gtk_application_.get()), 0, nullptr); }
 
 MainWindow* Application::window(std::string_view label) const {
@@ -50,22 +52,31 @@ MainWindow* Application::window(std::string_view label) const {
 
 void Application::on_activate(GtkApplication*, gpointer self) {
   try {
-    static_cast<Application*>(self)->create_windows();
+    static_cast<Application*>(self)->activate();
   } catch (const std::exception& error) {
-    fail_start_up(std::string("creating the windows failed: ") + error.what());
+    fail_start_up(std::string("starting the application failed: ") + error.what());
   }
 }
 
+void Application::activate() {
+  if (activated_) return;
+  activated_ = true;
+  if (hooks_.prepare_web_context) hooks_.prepare_web_context(web_context_.get());
+  create_windows();
+  if (hooks_.ready) hooks_.ready();
+}
+
 void Application::create_windows() {
-  if (!windows_.empty()) return;
   gtk_window_set_default_icon(window_icon_pixbuf(context_.default_window_icon).get());
   desktop_color_scheme_ = std::make_unique<DesktopColorScheme>();
   const WindowDefinition& definition = context_.configuration.window;
   if (!definition.create) return;
-  windows_.push_back(std::make_unique<MainWindow>(
+  auto& window = *windows_.emplace_back(std::make_unique<MainWindow>(
       definition, MainWindow::Options{.application = gtk_application_.get(),
                                       .web_context = web_context_.get(),
                                       .controlled_by_automation = automation_}));
+  if (hooks_.prepare_web_view) hooks_.prepare_web_view(window);
+  window.open();
 }
 
 }  // namespace fabulanos

@@ -9,6 +9,7 @@
 #include "platform/webview/desktop_color_scheme.hpp"
 #include "platform/webview/app_scheme_handler.hpp"
 #include "platform/webview/application_context.hpp"
+#include "platform/webview/application_hooks.hpp"
 #include "platform/webview/automation.hpp"
 #include "platform/webview/glib_ptr.hpp"
 #include "platform/webview/main_window.hpp"
@@ -32,12 +33,16 @@ class ApplicationBuilder {
 };
 
 // The running application: one web context serving the embedded front end, and the windows of the
-// configuration, created when the event loop is ready. Lives on the user-interface thread.
+// configuration, created when the event loop is ready (its activate handler), with the owner's
+// hooks around them (see ApplicationHooks). Lives on the user-interface thread.
 class Application {
  public:
   Application(ApplicationContext context, bool automation);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
+
+  // Replaces the hooks. Call before run(); the hooks' captures must outlive run().
+  void set_hooks(ApplicationHooks hooks);
 
   // Runs the event loop until the last window has closed.
   void run();
@@ -49,6 +54,7 @@ class Application {
 
  private:
   static void on_activate(GtkApplication* application, gpointer self);
+  void activate();
   void create_windows();
 
   const ApplicationContext context_;
@@ -59,6 +65,8 @@ class Application {
   AppSchemeHandler scheme_handler_;
   std::unique_ptr<AutomationSupport> automation_support_;
   std::unique_ptr<DesktopColorScheme> desktop_color_scheme_;
+  ApplicationHooks hooks_;
+  bool activated_ = false;
   std::vector<std::unique_ptr<MainWindow>> windows_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/webview/glib_ptr.hpp"
+
 namespace fabulanos {
 namespace {
 
@@ -13,12 +15,10 @@ constexpr const char* color_scheme_key = "color-scheme";
 constexpr guint32 prefer_dark = 1;
 
 // The portal wraps the value in one or two variants depending on its version.
-GVariant* unwrap(GVariant* value) {
-  GVariant* current = g_variant_ref(value);
-  while (g_variant_is_of_type(current, G_VARIANT_TYPE_VARIANT)) {
-    GVariant* inner = g_variant_get_variant(current);
-    g_variant_unref(current);
-    current = inner;
+GVariantPtr unwrap(GVariant* value) {
+  GVariantPtr current(g_variant_ref(value));
+  while (g_variant_is_of_type(current.get(), G_VARIANT_TYPE_VARIANT)) {
+    current.reset(g_variant_get_variant(current.get()));
   }
   return current;
 }
@@ -32,14 +32,12 @@ DesktopColorScheme::DesktopColorScheme() {
                                           nullptr, nullptr);
   if (portal_ == nullptr) return;
   signal_handler_ = g_signal_connect(portal_, "g-signal", G_CALLBACK(on_setting_changed), this);
-  GVariant* reply = g_dbus_proxy_call_sync(portal_, "Read", g_variant_new("(ss)", appearance_namespace,
-                                                                         color_scheme_key),
-                                           G_DBUS_CALL_FLAGS_NONE, 500, nullptr, nullptr);
-  if (reply == nullptr) return;
-  GVariant* value = g_variant_get_child_value(reply, 0);
-  apply(value);
-  g_variant_unref(value);
-  g_variant_unref(reply);
+  const GVariantPtr reply(g_dbus_proxy_call_sync(
+      portal_, "Read", g_variant_new("(ss)", appearance_namespace, color_scheme_key), G_DBUS_CALL_FLAGS_NONE, 500,
+      nullptr, nullptr));
+  if (!reply) return;
+  const GVariantPtr value(g_variant_get_child_value(reply.get(), 0));
+  apply(value.get());
 }
 
 DesktopColorScheme::~DesktopColorScheme() {
@@ -54,21 +52,20 @@ void DesktopColorScheme::on_setting_changed(GDBusProxy*, gchar*, gchar* signal, 
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
   const gchar* name_space = nullptr;
   const gchar* key = nullptr;
-  GVariant* value = nullptr;
-  g_variant_get(parameters, "(&s&sv)", &name_space, &key, &value);
+  GVariant* raw_value = nullptr;
+  g_variant_get(parameters, "(&s&sv)", &name_space, &key, &raw_value);
+  const GVariantPtr value(raw_value);
   if (std::strcmp(name_space, appearance_namespace) == 0 && std::strcmp(key, color_scheme_key) == 0) {
-    static_cast<DesktopColorScheme*>(self)->apply(value);
+    static_cast<DesktopColorScheme*>(self)->apply(value.get());
   }
-  g_variant_unref(value);
 }
 
 void DesktopColorScheme::apply(GVariant* value) {
-  GVariant* scheme = unwrap(value);
-  if (g_variant_is_of_type(scheme, G_VARIANT_TYPE_UINT32)) {
-    const gboolean dark = g_variant_get_uint32(scheme) == prefer_dark;
+  const GVariantPtr scheme = unwrap(value);
+  if (g_variant_is_of_type(scheme.get(), G_VARIANT_TYPE_UINT32)) {
+    const gboolean dark = g_variant_get_uint32(scheme.get()) == prefer_dark;
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark, nullptr);
   }
-  g_variant_unref(scheme);
 }
 
 }  // namespace fabulanos

@@ -3,6 +3,7 @@
 #include <glib-object.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace fabulanos {
@@ -44,6 +45,42 @@ struct GErrorDeleter {
   void operator()(GError* error) const { g_error_free(error); }
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+
+// Hands a C call its GError** and gives whatever error the call sets to `owner` once the call's
+// full expression has ended:
+//   GErrorPtr error;
+//   if (!g_file_get_contents(path, &data, &length, GErrorOut(error))) use(error->message);
+class GErrorOut {
+ public:
+  explicit GErrorOut(GErrorPtr& owner) : owner_(owner) {}
+  ~GErrorOut() { owner_.reset(error_); }
+  GErrorOut(const GErrorOut&) = delete;
+  GErrorOut& operator=(const GErrorOut&) = delete;
+
+  operator GError**() { return &error_; }
+
+ private:
+  GErrorPtr& owner_;
+  GError* error_ = nullptr;
+};
+
+struct GBytesDeleter {
+  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
+
+// Bytes over the text's own buffer, without a copy; the text lives as long as the bytes.
+inline GBytesPtr bytes_taking(std::string text) {
+  auto* owned = new std::string(std::move(text));
+  return GBytesPtr(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned));
+}
+
+// For "transfer full" results; a floating variant (g_variant_new) must be sunk before it is owned.
+struct GVariantDeleter {
+  void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+using GVariantPtr = std::unique_ptr<GVariant, GVariantDeleter>;
 
 struct GFreeDeleter {
   void operator()(void* memory) const { g_free(memory); }

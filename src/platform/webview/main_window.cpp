@@ -19,7 +19,8 @@ void apply_size(GtkWindow* window, const WindowDefinition& definition) {
 
 }  // namespace
 
-MainWindow::MainWindow(const WindowDefinition& definition, const Options& options) : label_(definition.label) {
+MainWindow::MainWindow(const WindowDefinition& definition, const Options& options)
+    : label_(definition.label), page_uri_(std::string(app_origin) + "/" + definition.url) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_application(window_, options.application);
   gtk_window_set_title(window_, definition.title.c_str());
@@ -40,9 +41,10 @@ MainWindow::MainWindow(const WindowDefinition& definition, const Options& option
   if (options.controlled_by_automation) {
     g_signal_connect_swapped(web_view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
   }
+}
 
-  const std::string uri = std::string(app_origin) + "/" + definition.url;
-  webkit_web_view_load_uri(web_view_, uri.c_str());
+void MainWindow::open() {
+  webkit_web_view_load_uri(web_view_, page_uri_.c_str());
   gtk_widget_show_all(GTK_WIDGET(window_));
 }
 

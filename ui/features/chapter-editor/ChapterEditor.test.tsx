@@ -67,6 +67,11 @@ describe("ChapterEditor content from outside", () => {
     await typeAtEnd(editor, "!");
     expect(onChange).toHaveBeenCalledTimes(1);
     expect(onChange.mock.lastCall![0]).toEqual(doc(paragraph(text("restaurado!"))));
+    await act(async () => {
+      editor.commands.undo();
+      editor.commands.undo();
+    });
+    expect(editor.getText()).toBe("restaurado");
   });
 
   it("ignores a late echo of a document it produced itself", async () => {

@@ -17,7 +17,7 @@ export interface StatusBarProps {
 export function StatusBar({ chapter }: StatusBarProps) {
   const t = watchDictionary();
   const entities = useUniverseStore((state) => state.universe?.entities ?? NO_ENTITIES);
-  // A document's words are the sum of its blocks' words. The editor reuses the JSON of unchanged blocks, so
+  // A document's words are the sum of its blocks' words (it has no text of its own). The editor reuses the JSON of unchanged blocks, so
   // per block counts stay valid until the names that mentions resolve to change (entities, or the language of
   // the removed-entity text).
   const counter = useMemo(() => {
@@ -33,9 +33,6 @@ export function StatusBar({ chapter }: StatusBarProps) {
     };
   }, [entities, t]);
   const content = chapter.content;
-  const words = useMemo(
-    () => countWords({ ...content, content: [] }) + (content.content ?? []).reduce((sum, block) => sum + counter(block), 0),
-    [content, counter],
-  );
+  const words = useMemo(() => (content.content ?? []).reduce((sum, block) => sum + counter(block), 0), [content, counter]);
   return <footer className="status-bar">{t.editor.wordCount(words)}</footer>;
 }
