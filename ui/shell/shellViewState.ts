@@ -20,21 +20,6 @@ export interface ShellViewState {
   scrollResetKey: number;
 }
 
-export const INITIAL_SHELL_VIEW: ShellViewState = {
-  selectedChapterId: null,
-  selectedEntityId: null,
-  selectedTagId: null,
-  searchOpen: false,
-  statsOpen: false,
-  mapOpen: false,
-  settingsOpen: false,
-  helpOpen: false,
-  bookOpen: false,
-  historyPanelOpen: false,
-  highlightEntityId: null,
-  scrollResetKey: 0,
-};
-
 /** Every way a view is chosen. */
 export type ShellViewEvent =
   | { type: "openOverview" }
@@ -83,6 +68,8 @@ const NOTHING_CHOSEN: ViewChoice = {
   bookOpen: false,
   historyPanelOpen: false,
 };
+
+export const INITIAL_SHELL_VIEW: ShellViewState = { ...NOTHING_CHOSEN, highlightEntityId: null, scrollResetKey: 0 };
 
 // A view chosen by the user replaces every other one and closes the history panel.
 const choose = <State extends ShellViewState>(state: State, chosen: Partial<ShellViewState>): State => ({
