@@ -8,6 +8,11 @@ const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, mill
 // Longer than the editor's pause that starts a new undo step.
 const UNDO_PAUSE_MS = 700;
 
+// The driver drops a character typed twice in a row within one call, so "[[" goes one key at a time.
+async function type(browser, text) {
+  for (const character of text) await browser.keys(character);
+}
+
 async function click(browser, selector) {
   const element = await browser.$(selector);
   await element.waitForClickable({ timeout: 5_000 });
@@ -47,7 +52,7 @@ test("a new world with one entry named Maria Clara", async ({ browser }) => {
   await entityName.waitForDisplayed({ timeout: 5_000 });
   await entityName.click();
   await browser.keys(["Control", "a"]);
-  await browser.keys("Maria Clara");
+  await type(browser, "Maria Clara");
   await waitForTexts(browser, ".entity-row", ["Maria Clara"], "the sidebar lists");
 });
 
@@ -56,13 +61,13 @@ test("types a paragraph into a new chapter; the word count follows", async ({ br
   const text = await browser.$(".chapter-editor-content .ProseMirror");
   await text.waitForDisplayed({ timeout: 10_000 });
   await text.click();
-  await browser.keys("Era uma vez uma menina chamada ");
+  await type(browser, "Era uma vez uma menina chamada ");
   await waitForMatch(browser, ".status-bar", /^6 (words|palavras)$/, "the status bar reads");
 });
 
 test("[[ and a name open the popup; Enter makes a chip", async ({ browser }) => {
   await wait(UNDO_PAUSE_MS);
-  await browser.keys("[[mar");
+  await type(browser, "[[mar");
   await (await browser.$(".mention-popup")).waitForDisplayed({ timeout: 5_000 });
   await waitForMatch(browser, ".mention-popup .mention-item-name", /^Maria Clara$/, "the popup lists");
   await waitForMatch(browser, ".mention-popup .mention-popup-header", /"mar" · 1 /, "the popup header reads");
@@ -92,7 +97,7 @@ test("a second [[ shows the popup beside the chip (screenshot)", async ({ browse
     const editor = document.querySelector(".chapter-editor-content .ProseMirror").editor;
     editor.commands.focus("end");
   });
-  await browser.keys("e a [[");
+  await type(browser, "e a [[");
   await (await browser.$(".mention-popup")).waitForDisplayed({ timeout: 5_000 });
   const box = await browser.execute(() => {
     const popup = document.querySelector(".mention-popup").getBoundingClientRect();
@@ -128,7 +133,7 @@ test("the backlink opens the chapter with the mention highlighted", async ({ bro
 test("a tag typed on the chapter is attached and its page lists the chapter", async ({ browser }) => {
   const input = await browser.$(".chapter-tags-row input");
   await input.click();
-  await browser.keys("Dragões");
+  await type(browser, "Dragões");
   await browser.keys("Enter");
   await waitForTexts(browser, ".chapter-tags-row .tag-chip", ["Dragões ×"], "the chapter's tags");
   await click(browser, ".sidebar .tag-chip");

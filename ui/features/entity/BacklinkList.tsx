@@ -1,7 +1,7 @@
 import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
-import type { Backlink } from "../backlinks/Backlink";
+import type { Backlink } from "../backlinks";
 
 export interface BacklinkListProps {
   entityId: string;

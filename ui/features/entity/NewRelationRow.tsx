@@ -1,8 +1,6 @@
 import { useState } from "react";
 import { watchDictionary } from "../../i18n";
-import { recordsNamedLike } from "../tags/recordsNamedLike";
-import { SuggestionList } from "../tags/SuggestionList";
-import { useSuggestionsOpen } from "../tags/useSuggestionsOpen";
+import { recordsNamedLike, SuggestionList, useSuggestionsOpen } from "../tags";
 import type { Entity } from "../universe/model";
 import { addPairedRelation } from "./addPairedRelation";
 

@@ -1,7 +1,7 @@
 import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
-import type { TimelineRow } from "../backlinks/chapterTimeline";
+import type { TimelineRow } from "../backlinks";
 
 export interface TimelineChipsProps {
   entityId: string;
