@@ -55,6 +55,8 @@ export default defineConfig({
   test: {
     root: ".",
     include: ["ui/**/*.test.{ts,tsx}"],
+    // CI machines have two cores shared by every suite: leave room beyond the 5 s default.
+    testTimeout: 20_000,
     environment: "jsdom",
   },
 });

@@ -1,21 +1,23 @@
-// What an end-to-end case file uses: `test(name, run)` registers one test of the file. Each file
-// gets a fresh application (its own process, window and home directory); its tests run in order
-// against that one window, so a test that changes the window says so in its name.
+// What an end-to-end case file uses: `test(name, run, options)` registers one test of the file. Each
+// file gets a fresh application (its own process, window and home directory); its tests run in
+// order against that one window, so a test that changes the window says so in its name.
 //
 //   import { test } from "../harness.mjs";
 //   test("shows the title", async ({ browser }) => { ... });
 //
-// `run` receives { browser, settings, nativeWindow }: the webdriverio browser driving the real
-// window, the build's settings (usageHost, siteHost) and nativeWindow, the window as the X server
-// and the window manager see it.
+// `run` receives { browser, settings, home, nativeWindow, application }: the webdriverio browser
+// driving the real window, the build's settings (binary, usageHost, siteHost), the application's
+// home directory, nativeWindow, the window as the X server and the window manager see it, and
+// application, the running program's process (`kill(signal)`). `options.timeoutMs` gives a test
+// that waits on a timer of the application more than the usual 30 seconds.
 
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 
 const registered = [];
 
-export function test(name, run) {
-  registered.push({ name, run });
+export function test(name, run, { timeoutMs } = {}) {
+  registered.push({ name, run, timeoutMs });
 }
 
 export function takeRegisteredTests() {
@@ -41,5 +43,16 @@ export const nativeWindow = {
   // window's size hints.
   async resizeThroughWindowManager(width, height, title = "Fabulanos") {
     await run("xdotool", ["windowsize", "--sync", await visibleWindowId(title), String(width), String(height)]);
+  },
+  // A close as the user asks for it: Alt+F4, which the window manager turns into a close request.
+  async requestClose(title = "Fabulanos") {
+    await run("xdotool", ["windowactivate", "--sync", await visibleWindowId(title), "key", "--clearmodifiers", "alt+F4"]);
+  },
+  async waitUntilClosed(title = "Fabulanos", timeoutMs = 5_000) {
+    const deadline = Date.now() + timeoutMs;
+    while (await visibleWindowId(title).then(() => true, () => false)) {
+      if (Date.now() > deadline) throw new Error(`the window ${title} is still open`);
+      await new Promise((wait) => setTimeout(wait, 100));
+    }
   },
 };

@@ -7,7 +7,7 @@
 // test goes to <build folder>/e2e-screenshots/. Ends with "e2e: N passed, N failed".
 
 import { spawn } from "node:child_process";
-import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -54,6 +54,44 @@ async function startDriver(home) {
   const driver = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], { env: environment, stdio: "ignore" });
   await waitForDriver(port, driver);
   return { port, driver };
+}
+
+// "<pid> (<name>) <state> <parent pid> ...", where the name may itself hold spaces and parentheses.
+function processStatus(pid) {
+  try {
+    const [state, parent] = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ").at(-1).split(" ");
+    return { state, parent: Number(parent) };
+  } catch {
+    return undefined; // gone
+  }
+}
+
+// WebKitWebDriver starts the program anew for each session, as its own child.
+function applicationOf(driver, binary) {
+  const running = () =>
+    readdirSync("/proc")
+      .filter((name) => /^\d+$/.test(name) && processStatus(name)?.parent === driver.pid)
+      .filter((pid) => {
+        try {
+          return readlinkSync(`/proc/${pid}/exe`) === binary && processStatus(pid).state !== "Z";
+        } catch {
+          return false;
+        }
+      })
+      .map(Number);
+  return {
+    // Ends the program at once, the way a crash or a power cut does, and waits until it has gone.
+    async kill(signal = "SIGKILL") {
+      const pids = running();
+      if (pids.length === 0) throw new Error("the application is not running");
+      for (const pid of pids) process.kill(pid, signal);
+      const deadline = Date.now() + 5_000;
+      while (pids.some((pid) => ![undefined, "Z"].includes(processStatus(pid)?.state))) {
+        if (Date.now() > deadline) throw new Error(`the application outlived ${signal}`);
+        await new Promise((wait) => setTimeout(wait, 50));
+      }
+    },
+  };
 }
 
 function stopDriver(driver) {
@@ -106,14 +144,19 @@ async function runCaseFile(file, context) {
   await import(pathToFileURL(file).href);
   const tests = takeRegisteredTests();
   const results = [];
-  const { port, driver } = await startDriver(join(context.buildFolder, "e2e-home", caseName));
+  const home = join(context.buildFolder, "e2e-home", caseName);
+  const { port, driver } = await startDriver(home);
+  const application = applicationOf(driver, context.settings.binary);
   let browser;
   try {
     browser = await openSession(port, context.settings.binary);
-    for (const [index, { name, run }] of tests.entries()) {
+    for (const [index, { name, run, timeoutMs }] of tests.entries()) {
       const title = `${caseName} › ${name}`;
       try {
-        await withTimeout(run({ browser, settings: context.settings, nativeWindow }), TEST_TIMEOUT_MS);
+        await withTimeout(
+          run({ browser, settings: context.settings, home, nativeWindow, application }),
+          timeoutMs ?? TEST_TIMEOUT_MS,
+        );
         console.log(`  ok    ${title}`);
         results.push(true);
       } catch (error) {

@@ -66,7 +66,9 @@ describe("AppShell", () => {
     await createWorld();
     await settle();
     expect(universeStore.getState().universe?.chapters).toEqual([]);
-    expect(host.preferences().analyticsCounters).toMatchObject({ chaptersCreated: 0, universesCreated: 1 });
+    await vi.waitFor(() =>
+      expect(host.preferences().analyticsCounters).toMatchObject({ chaptersCreated: 0, universesCreated: 1 }),
+    );
     await expectView("overview");
   });
 
@@ -91,7 +93,7 @@ describe("AppShell", () => {
     expect(chapter.title).toBe("New Chapter");
     await expectView("chapter");
     expect(document.querySelector(".chapter-row.active")?.textContent).toBe("New Chapter");
-    expect(host.preferences().analyticsCounters).toMatchObject({ chaptersCreated: 1 });
+    await vi.waitFor(() => expect(host.preferences().analyticsCounters).toMatchObject({ chaptersCreated: 1 }));
   });
 
   it("consumes a navigation request in the update that made it", async () => {

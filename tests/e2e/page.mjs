@@ -1,0 +1,47 @@
+// The page as a user meets it, for the cases: what shows, what it reads, what can be clicked, and a
+// new user's first steps. Texts of the interface are matched in both languages, whichever the web
+// view picks.
+
+const STEP_TIMEOUT_MS = 5_000;
+
+export const labelled = (english, portuguese) => `[aria-label="${english}"], [aria-label="${portuguese}"]`;
+
+export async function click(browser, selector) {
+  const element = await browser.$(selector);
+  await element.waitForClickable({ timeout: STEP_TIMEOUT_MS });
+  await element.click();
+}
+
+export function texts(browser, selector) {
+  return browser.execute((selector) => [...document.querySelectorAll(selector)].map((node) => node.textContent), selector);
+}
+
+// Laid out on screen, not merely present.
+export function shown(browser, selector) {
+  return browser.execute((selector) => {
+    const node = document.querySelector(selector);
+    if (!node) return false;
+    const box = node.getBoundingClientRect();
+    return box.width > 0 && box.height > 0 && box.right > 0;
+  }, selector);
+}
+
+// Waits until the texts of `selector` are `expected`; `what` names them in the failure.
+export async function waitForTexts(browser, selector, expected, what, timeout = STEP_TIMEOUT_MS) {
+  let last;
+  await browser.waitUntil(
+    async () => JSON.stringify((last = await texts(browser, selector))) === JSON.stringify(expected),
+    { timeout, timeoutMsg: `${what}: ${JSON.stringify(last)}` },
+  );
+}
+
+// The first run: accepts the consent screen, creates the world `name` and skips the tour.
+export async function createFirstWorld(browser, name) {
+  await click(browser, ".consent-actions .form-button-primary");
+  const field = await browser.$(".welcome-name-input");
+  await field.waitForDisplayed({ timeout: STEP_TIMEOUT_MS });
+  await field.setValue(name);
+  await click(browser, ".welcome-submit");
+  await click(browser, ".onboarding-skip");
+  await waitForTexts(browser, ".universe-name", [name], "the top bar names");
+}
