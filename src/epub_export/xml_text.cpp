@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/utf8.hpp"
+
 namespace fabulanos {
 namespace {
 
@@ -50,28 +52,6 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-// Decodes the UTF-8 character at text[at] and moves `at` past it; a malformed byte counts as one
-// character of its own.
-char32_t next_character(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (length == 1 || at + length > text.size()) {
-    ++at;
-    return lead;
-  }
-  char32_t character = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    character = character << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  }
-  at += length;
-  return character;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 bool is_forbidden(char32_t c) {
   return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
 }
@@ -104,7 +84,7 @@ std::string_view trim_white_space(std::string_view text) {
   std::size_t last = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t start = at;
-    if (!is_white_space(next_character(text, at))) {
+    if (!is_white_space(next_code_point(text, at))) {
       first = std::min(first, start);
       last = at;
     }
@@ -114,7 +94,7 @@ std::string_view trim_white_space(std::string_view text) {
 
 bool is_blank(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    const char32_t c = next_character(text, at);
+    const char32_t c = next_code_point(text, at);
     if (!is_white_space(c) && !is_forbidden(c)) {
       return false;
     }

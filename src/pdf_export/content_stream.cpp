@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "pdf_export/unicode_text.hpp"
 #include "pdf_export/windows_1252.hpp"
+#include "text/utf8.hpp"
 
 namespace fabulanos {
 

@@ -1,8 +1,8 @@
 #include "pdf_export/font_metrics.hpp"
 
 #include "pdf_export/standard_font_metrics.hpp"
-#include "pdf_export/unicode_text.hpp"
 #include "pdf_export/windows_1252.hpp"
+#include "text/utf8.hpp"
 
 namespace fabulanos {
 

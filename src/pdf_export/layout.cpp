@@ -9,6 +9,7 @@
 
 #include "pdf_export/font_metrics.hpp"
 #include "pdf_export/unicode_text.hpp"
+#include "text/utf8.hpp"
 
 namespace fabulanos {
 

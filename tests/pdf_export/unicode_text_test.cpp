@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/utf8.hpp"
+
 namespace fabulanos {
 namespace {
 

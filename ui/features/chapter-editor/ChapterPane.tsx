@@ -1,4 +1,5 @@
-import { CheckCheck, History } from "lucide-react";
+import { CheckCheck } from "lucide-react";
+import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
 import { watchDictionary } from "../../i18n";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
@@ -67,13 +68,7 @@ export function ChapterPane({
         >
           <CheckCheck size={13} /> {t.editor.reviewed}
         </button>
-        <button
-          type="button"
-          className={historyPanelOpen ? "history-toggle-button active" : "history-toggle-button"}
-          onClick={onToggleHistory}
-        >
-          <History size={13} /> {HISTORY_LABEL}
-        </button>
+        <HistoryToggleButton panelOpen={historyPanelOpen} label={HISTORY_LABEL} onToggle={onToggleHistory} />
       </div>
       <div className="chapter-tags-row">
         <TagPicker selectedTagIds={chapter.tags} {...tagActions} />

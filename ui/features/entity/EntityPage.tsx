@@ -1,5 +1,6 @@
-import { History, Share2 } from "lucide-react";
+import { Share2 } from "lucide-react";
 import { useMemo } from "react";
+import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
 import { buildMentionIndex, chapterTimeline } from "../backlinks";
@@ -93,13 +94,7 @@ export function EntityPage({ entity, categories, historyPanelOpen, onToggleHisto
                 <Share2 size={13} /> {t.entity.share}
               </button>
             )}
-            <button
-              type="button"
-              className={historyPanelOpen ? "history-toggle-button active" : "history-toggle-button"}
-              onClick={onToggleHistory}
-            >
-              <History size={13} /> {t.entity.history}
-            </button>
+            <HistoryToggleButton panelOpen={historyPanelOpen} label={t.entity.history} onToggle={onToggleHistory} />
           </div>
         </div>
         <div className="entity-tags-row">

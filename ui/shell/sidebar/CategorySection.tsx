@@ -1,8 +1,9 @@
-import { Pencil, Plus } from "lucide-react";
+import { Pencil } from "lucide-react";
 import type { Category, Entity } from "../../features/universe";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
 import { SectionToggle } from "./SectionToggle";
+import { SidebarAddButton } from "./SidebarAddButton";
 import type { CollapsedSections } from "./useCollapsedSections";
 
 export interface CategorySectionProps {
@@ -25,15 +26,7 @@ export function CategorySection(props: CategorySectionProps) {
         <SectionToggle expanded={!sections.isCollapsed("categories")} onToggle={() => sections.toggle("categories")}>
           <h2>{t.sidebar.categories}</h2>
         </SectionToggle>
-        <button
-          type="button"
-          className="icon-button"
-          title={t.sidebar.newCategory}
-          aria-label={t.sidebar.newCategory}
-          onClick={props.onNewCategory}
-        >
-          <Plus size={14} aria-hidden />
-        </button>
+        <SidebarAddButton label={t.sidebar.newCategory} onClick={props.onNewCategory} />
       </div>
       {!sections.isCollapsed("categories") &&
         props.categories.map((category) => {
@@ -59,15 +52,10 @@ export function CategorySection(props: CategorySectionProps) {
                 >
                   <Pencil size={12} aria-hidden />
                 </button>
-                <button
-                  type="button"
-                  className="icon-button"
-                  title={t.sidebar.newEntityIn(category.name)}
-                  aria-label={t.sidebar.newEntityIn(category.name)}
+                <SidebarAddButton
+                  label={t.sidebar.newEntityIn(category.name)}
                   onClick={() => props.onAddEntity(category.id)}
-                >
-                  <Plus size={14} aria-hidden />
-                </button>
+                />
               </div>
               {expanded && (
                 <div className="sidebar-list">

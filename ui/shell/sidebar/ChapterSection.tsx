@@ -1,8 +1,8 @@
-import { Plus } from "lucide-react";
 import { chaptersInReadingOrder, type Chapter } from "../../features/universe";
 import { watchDictionary } from "../../i18n";
 import { ChapterRow } from "./ChapterRow";
 import { SectionToggle } from "./SectionToggle";
+import { SidebarAddButton } from "./SidebarAddButton";
 
 export interface ChapterSectionProps {
   chapters: readonly Chapter[];
@@ -22,15 +22,7 @@ export function ChapterSection(props: ChapterSectionProps) {
         <SectionToggle expanded={props.expanded} onToggle={props.onToggle}>
           <h2>{t.sidebar.chapters}</h2>
         </SectionToggle>
-        <button
-          type="button"
-          className="icon-button"
-          title={t.sidebar.newChapter}
-          aria-label={t.sidebar.newChapter}
-          onClick={props.onAddChapter}
-        >
-          <Plus size={14} aria-hidden />
-        </button>
+        <SidebarAddButton label={t.sidebar.newChapter} onClick={props.onAddChapter} />
       </div>
       {props.expanded && (
         <div className="sidebar-list">

@@ -7,6 +7,7 @@ import { CategoryDialog, type CategoryDialogMode } from "./CategoryDialog";
 import { CategorySection } from "./CategorySection";
 import { ChapterSection } from "./ChapterSection";
 import { SidebarFooter } from "./SidebarFooter";
+import { SidebarNavLink } from "./SidebarNavLink";
 import { SidebarRail } from "./SidebarRail";
 import { TagSection } from "./TagSection";
 import { useCollapsedSections } from "./useCollapsedSections";
@@ -122,14 +123,12 @@ export function Sidebar(props: SidebarProps) {
       <aside className={sidebarClass} aria-hidden={narrow && !drawerShown ? true : undefined} inert={narrow && !drawerShown}>
         <nav className="sidebar-nav">
           {!narrow && (
-            <button
-              type="button"
-              className={props.overviewOpen ? "sidebar-nav-link active" : "sidebar-nav-link"}
+            <SidebarNavLink
+              active={props.overviewOpen}
+              icon={House}
+              label={t.sidebar.overview}
               onClick={props.onOpenOverview}
-            >
-              <House size={15} aria-hidden />
-              {t.sidebar.overview}
-            </button>
+            />
           )}
           {props.publishRail ?? lists}
         </nav>

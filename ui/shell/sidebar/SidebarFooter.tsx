@@ -1,5 +1,6 @@
 import { ChartColumn, Settings, Waypoints } from "lucide-react";
 import { watchDictionary } from "../../i18n";
+import { SidebarNavLink } from "./SidebarNavLink";
 
 export interface SidebarFooterProps {
   mapOpen: boolean;
@@ -15,22 +16,8 @@ export function SidebarFooter(props: SidebarFooterProps) {
   const t = watchDictionary();
   return (
     <div className="sidebar-footer">
-      <button
-        type="button"
-        className={props.mapOpen ? "sidebar-nav-link active" : "sidebar-nav-link"}
-        onClick={props.onOpenMap}
-      >
-        <Waypoints size={15} aria-hidden />
-        {t.sidebar.map}
-      </button>
-      <button
-        type="button"
-        className={props.statsOpen ? "sidebar-nav-link active" : "sidebar-nav-link"}
-        onClick={props.onOpenStats}
-      >
-        <ChartColumn size={15} aria-hidden />
-        {t.sidebar.stats}
-      </button>
+      <SidebarNavLink active={props.mapOpen} icon={Waypoints} label={t.sidebar.map} onClick={props.onOpenMap} />
+      <SidebarNavLink active={props.statsOpen} icon={ChartColumn} label={t.sidebar.stats} onClick={props.onOpenStats} />
       <button
         type="button"
         className={props.settingsOpen ? "sidebar-search-button active" : "sidebar-search-button"}

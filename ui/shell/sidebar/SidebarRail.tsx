@@ -1,4 +1,4 @@
-import { House, Menu, Plus, Search } from "lucide-react";
+import { House, Menu, Plus, Search, type LucideIcon } from "lucide-react";
 import { watchDictionary } from "../../i18n";
 
 export interface SidebarRailProps {
@@ -11,50 +11,53 @@ export interface SidebarRailProps {
   onAddChapter(): void;
 }
 
+interface RailButtonProps {
+  active?: boolean;
+  expanded?: boolean;
+  label: string;
+  icon: LucideIcon;
+  iconSize?: number;
+  onClick(): void;
+}
+
+/** An icon-only rail button; its label is both the tooltip and the accessible name. */
+function RailButton({ active = false, expanded, label, icon: Icon, iconSize = 18, onClick }: RailButtonProps) {
+  return (
+    <button
+      type="button"
+      className={active ? "rail-button active" : "rail-button"}
+      title={label}
+      aria-label={label}
+      aria-expanded={expanded}
+      onClick={onClick}
+    >
+      <Icon size={iconSize} aria-hidden />
+    </button>
+  );
+}
+
 /** The narrow layout's column of four buttons beside the drawer. */
 export function SidebarRail(props: SidebarRailProps) {
   const t = watchDictionary();
-  const railButton = (active: boolean) => (active ? "rail-button active" : "rail-button");
   return (
     <nav className="sidebar-rail">
-      <button
-        type="button"
-        className={railButton(props.drawerOpen)}
-        title={t.sidebar.openMenu}
-        aria-label={t.sidebar.openMenu}
-        aria-expanded={props.drawerOpen}
+      <RailButton
+        active={props.drawerOpen}
+        expanded={props.drawerOpen}
+        label={t.sidebar.openMenu}
+        icon={Menu}
         onClick={props.onToggleDrawer}
-      >
-        <Menu size={18} aria-hidden />
-      </button>
-      <button
-        type="button"
-        className={railButton(props.overviewOpen)}
-        title={t.sidebar.overview}
-        aria-label={t.sidebar.overview}
-        onClick={props.onOpenOverview}
-      >
-        <House size={18} aria-hidden />
-      </button>
-      <button
-        type="button"
-        className={railButton(props.searchOpen)}
-        title={t.sidebar.search}
-        aria-label={t.sidebar.search}
+      />
+      <RailButton active={props.overviewOpen} label={t.sidebar.overview} icon={House} onClick={props.onOpenOverview} />
+      <RailButton
+        active={props.searchOpen}
+        label={t.sidebar.search}
+        icon={Search}
+        iconSize={17}
         onClick={props.onOpenSearch}
-      >
-        <Search size={17} aria-hidden />
-      </button>
+      />
       <span className="sidebar-rail-gap" />
-      <button
-        type="button"
-        className="rail-button"
-        title={t.sidebar.newChapter}
-        aria-label={t.sidebar.newChapter}
-        onClick={props.onAddChapter}
-      >
-        <Plus size={18} aria-hidden />
-      </button>
+      <RailButton label={t.sidebar.newChapter} icon={Plus} onClick={props.onAddChapter} />
     </nav>
   );
 }
