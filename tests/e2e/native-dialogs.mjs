@@ -16,7 +16,8 @@ async function visibleWindows(titlePattern) {
 // desktop's, in the desktop's language.
 async function fileDialog() {
   for (const id of await visibleWindows(".")) {
-    const { stdout } = await run("xdotool", ["getwindowname", id]);
+    // A window listed a moment ago may have gone since.
+    const { stdout } = await run("xdotool", ["getwindowname", id]).catch(() => ({ stdout: "" }));
     if (!["", "Fabulanos"].includes(stdout.trim())) return id;
   }
   return undefined;

@@ -29,10 +29,24 @@ export function shown(browser, selector) {
 // Waits until the texts of `selector` are `expected`; `what` names them in the failure.
 export async function waitForTexts(browser, selector, expected, what, timeout = STEP_TIMEOUT_MS) {
   let last;
-  await browser.waitUntil(
-    async () => JSON.stringify((last = await texts(browser, selector))) === JSON.stringify(expected),
-    { timeout, timeoutMsg: `${what}: ${JSON.stringify(last)}` },
-  );
+  try {
+    await browser.waitUntil(
+      async () => JSON.stringify((last = await texts(browser, selector))) === JSON.stringify(expected),
+      { timeout },
+    );
+  } catch {
+    throw new Error(`${what} ${JSON.stringify(last)}, not ${JSON.stringify(expected)}`);
+  }
+}
+
+// Opens the top bar's project menu and picks the entry that reads one of `entries` (its texts in
+// both languages).
+export async function chooseFromProjectMenu(browser, entries) {
+  await click(browser, ".project-menu-button");
+  for (const item of await browser.$$(".project-menu-item")) {
+    if (entries.includes(await item.getText())) return item.click();
+  }
+  throw new Error(`the project menu has none of ${entries.join(", ")}`);
 }
 
 // The first run: accepts the consent screen, creates the world `name` and skips the tour.

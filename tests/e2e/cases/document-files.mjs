@@ -1,64 +1,104 @@
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
-import { build } from "vite";
+import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
+import { answerNativeBox, pickInFileDialog } from "../native-dialogs.mjs";
+import { chooseFromProjectMenu, click, texts, waitForTexts } from "../page.mjs";
 
-// The entry page does not load the document files yet, so this case bundles them with the generated
-// benchmark universe into one script and runs it inside the real window, against the real host.
+// The generated 400,000-word universe of the store's benchmark, saved and reopened through the
+// interface, timed from the user's key press or click to the answer on screen; and a broken file
+// opened beside it.
 const root = fileURLToPath(new URL("../../..", import.meta.url));
-const run = promisify(execFile);
+const CHAPTERS = 120;
 
-async function bundleDocumentFiles() {
-  const [output] = await build({
-    configFile: false,
-    logLevel: "silent",
-    root,
-    define: { "process.env.NODE_ENV": JSON.stringify("production") },
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: `${root}bench/ui/documentFilesInPage.ts`, formats: ["iife"], name: "documentFilesInPage" },
-    },
+// The benchmark universe as its document file, written with the front end's own serialisation.
+async function benchmarkDocument() {
+  const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+  const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
+    load("bench/ui/generateUniverse.ts"),
+    load("ui/features/document-file/model.ts"),
+  ]);
+  return serializeDocumentFile(generateUniverse());
+}
+
+// Runs `act` and resolves to the milliseconds from the first key press or click it makes to the
+// moment the page first meets `done`: no element matches `gone`, or an element of `shows[0]` reads
+// `shows[1]`.
+async function timedInPage(browser, act, done) {
+  await browser.execute((done) => {
+    const met = () =>
+      done.gone
+        ? document.querySelector(done.gone) === null
+        : [...document.querySelectorAll(done.shows[0])].some((node) => node.textContent === done.shows[1]);
+    const timing = (window.uiTiming = {});
+    const start = () => (timing.start ??= performance.now());
+    window.addEventListener("keydown", start, { capture: true, once: true });
+    window.addEventListener("click", start, { capture: true, once: true });
+    const observer = new MutationObserver(() => {
+      if (timing.start === undefined || !met()) return;
+      timing.end = performance.now();
+      observer.disconnect();
+    });
+    observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+  }, done);
+  await act();
+  await browser.waitUntil(() => browser.execute(() => window.uiTiming.end !== undefined), {
+    timeout: 10_000,
+    interval: 50,
+    timeoutMsg: `the page never showed ${JSON.stringify(done)}`,
   });
-  return `${output.output[0].code}\nwindow.documentFiles = documentFilesInPage.documentFiles;`;
+  return browser.execute(() => window.uiTiming.end - window.uiTiming.start);
 }
 
-async function closeErrorBox() {
-  const deadline = Date.now() + 10_000;
-  while (Date.now() < deadline) {
-    const found = await run("xdotool", ["search", "--onlyvisible", "--name", "^Erro$"]).catch(() => ({ stdout: "" }));
-    const id = found.stdout.trim().split("\n")[0];
-    if (id) {
-      await run("xdotool", ["windowactivate", "--sync", id, "key", "Return"]);
-      return;
-    }
-    await new Promise((wait) => setTimeout(wait, 100));
-  }
-  throw new Error("no error box showed");
-}
+test("saves the 400,000-word universe and reopens it from the start screen (benchmark)", async ({ browser, home }) => {
+  const path = join(home, "benchmark.fabulano");
+  writeFileSync(path, await benchmarkDocument());
+  await click(browser, ".consent-actions .form-button-primary");
+  await click(browser, ".welcome-open-link");
+  await pickInFileDialog(path);
+  await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 10_000);
+  await click(browser, ".onboarding-skip");
 
-test("saves the 400,000-word universe and reopens it unchanged", async ({ browser }) => {
-  await browser.execute(await bundleDocumentFiles());
-  const result = await browser.execute(() => window.documentFiles.saveAndReopen("benchmark.fabulano"));
+  // An edit first, so that the save's end shows: the unsaved mark goes.
+  await click(browser, ".entity-row");
+  await (await browser.$(".entity-page .entity-name-input")).click();
+  await browser.keys("End");
+  await browser.keys(" Segundo");
+  await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 5_000 });
+  const saveMs = await timedInPage(browser, () => browser.keys(["Control", "s"]), { gone: ".dirty-dot" });
+  const saved = readFileSync(path, "utf8");
+  const { universe } = JSON.parse(saved);
+  const renamed = universe.entities.map((entity) => entity.name).filter((name) => name.endsWith(" Segundo"));
+  assert.equal(universe.chapters.length, CHAPTERS);
+  assert.equal(renamed.length, 1);
+
+  await chooseFromProjectMenu(browser, ["New world", "Novo fabulano"]);
+  const recent = await browser.$(".welcome-recent-item");
+  await recent.waitForClickable({ timeout: 5_000 });
+  const reopenMs = await timedInPage(browser, () => recent.click(), { shows: [".universe-name", "Atlas"] });
+  assert.equal((await texts(browser, ".chapter-row")).length, CHAPTERS);
+  assert.deepEqual((await texts(browser, ".entity-row")).filter((name) => name.endsWith(" Segundo")), renamed);
   console.log(
-    `        save ${result.saveMs.toFixed(0)} ms, reopen ${result.reopenMs.toFixed(0)} ms, ` +
-      `${(result.characters / 1e6).toFixed(1)} million characters; steps (ms) ` +
-      Object.entries(result.steps).map(([step, ms]) => `${step.replace(/Ms$/, "")} ${ms.toFixed(0)}`).join(", "),
+    `        save ${saveMs.toFixed(0)} ms, reopen ${reopenMs.toFixed(0)} ms, ` +
+      `${(saved.length / 1e6).toFixed(1)} million characters`,
   );
-  assert.equal(result.sameUniverse, true);
-  assert.match(result.filePath, /\/benchmark\.fabulano$/);
-  assert.equal(result.isDirty, false);
 });
 
-test("a broken file shows the open error box, and the application keeps working", async ({ browser }) => {
-  const opening = browser.execute(() =>
-    window.documentFiles.openBroken("broken.fabulano", JSON.stringify({ schemaVersion: 1, universe: { id: "x" } })),
-  );
-  const [opened] = await Promise.all([opening, closeErrorBox()]);
-  assert.equal(opened, false);
-  const state = await browser.execute(() => window.documentFiles.state());
-  assert.match(state.filePath, /\/benchmark\.fabulano$/);
-  assert.equal(state.name, "Atlas");
+test("a broken file shows the open error box, and the application keeps working", async ({ browser, home }) => {
+  const broken = join(home, "quebrado.fabulano");
+  writeFileSync(broken, JSON.stringify({ schemaVersion: 1, universe: { id: "x" } }));
+  await chooseFromProjectMenu(browser, ["Open…", "Abrir…"]);
+  await pickInFileDialog(broken);
+  await answerNativeBox("^(Erro|Error)$", "no error box showed");
+
+  assert.deepEqual(await texts(browser, ".universe-name"), ["Atlas"]);
+  assert.equal((await texts(browser, ".chapter-row")).length, CHAPTERS);
+  const entries = (await texts(browser, ".entity-row")).length;
+  await click(browser, '[aria-label^="New entry in "], [aria-label^="Nova entidade em "]');
+  await browser.waitUntil(async () => (await texts(browser, ".entity-row")).length === entries + 1, {
+    timeout: 5_000,
+    timeoutMsg: "no entry was added after the error box",
+  });
 });

@@ -4,11 +4,11 @@ import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, createFirstWorld, labelled, shown, waitForTexts } from "../page.mjs";
+import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown, waitForTexts } from "../page.mjs";
 
 // A world's life on disk as a user lives it: saved where the save dialog says, reopened at the next
 // start, and its unsaved changes brought back after the program was killed.
-const SAVE_AS = ["Save as…", "Salvar como…"];
+
 // The autosave writes every 30 seconds; the copy can take that long to show after an edit.
 const AUTOSAVE_WAIT_MS = 40_000;
 
@@ -21,16 +21,7 @@ async function renameOpenChapter(browser, title) {
   await waitForTexts(browser, ".chapter-row", [title], "the sidebar lists");
 }
 
-async function chooseFromProjectMenu(browser, entries) {
-  await click(browser, ".project-menu-button");
-  const items = await browser.$$(".project-menu-item");
-  for (const item of items) {
-    if (entries.includes(await item.getText())) return item.click();
-  }
-  throw new Error(`the project menu has none of ${entries.join(", ")}`);
-}
-
-const chapterTitles = (text) => JSON.parse(text).universe.chapters.map((chapter) => chapter.title);
+const chapterTitles = (path) => JSON.parse(readFileSync(path, "utf8")).universe.chapters.map((chapter) => chapter.title);
 
 test("a new world with a titled chapter", async ({ browser }) => {
   await createFirstWorld(browser, "Atlas");
@@ -41,15 +32,14 @@ test("a new world with a titled chapter", async ({ browser }) => {
 
 test("Save as writes the world to the path typed in the save dialog", async ({ browser, home }) => {
   const path = join(home, "atlas-salvo.fabulano");
-  await chooseFromProjectMenu(browser, SAVE_AS);
+  await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
   await pickInFileDialog(path);
   await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), {
     timeout: 10_000,
     timeoutMsg: "the world still shows unsaved changes",
   });
-  const saved = JSON.parse(readFileSync(path, "utf8"));
-  assert.equal(saved.universe.name, "Atlas");
-  assert.deepEqual(chapterTitles(readFileSync(path, "utf8")), ["O começo"]);
+  assert.equal(JSON.parse(readFileSync(path, "utf8")).universe.name, "Atlas");
+  assert.deepEqual(chapterTitles(path), ["O começo"]);
 });
 
 test("closed and started again, the world reopens (restarts the application)", async ({
@@ -72,7 +62,7 @@ test(
     await renameOpenChapter(browser, "O começo do fim");
     const copy = await dataPath(browser, "autosave.fabulano.json");
     await browser.waitUntil(
-      () => existsSync(copy) && chapterTitles(readFileSync(copy, "utf8")).includes("O começo do fim"),
+      () => existsSync(copy) && chapterTitles(copy).includes("O começo do fim"),
       { timeout: AUTOSAVE_WAIT_MS, interval: 250, timeoutMsg: "no autosave copy holds the change" },
     );
     await application.kill("SIGKILL");

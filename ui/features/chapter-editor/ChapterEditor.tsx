@@ -114,11 +114,12 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     return highlightFirstMention(editor, highlightEntityId);
   }, [editor, highlightEntityId]);
 
+  // The scroller is the content element itself: the editor's view may not be mounted yet here.
+  const scroller = useRef<HTMLDivElement | null>(null);
   useEffect(() => {
     if (scrollResetKey === undefined || highlightEntityId) return;
-    const scroller = editor.view.dom.closest(".chapter-editor-content");
-    if (scroller !== null) scroller.scrollTop = 0;
-  }, [editor, scrollResetKey, highlightEntityId]);
+    if (scroller.current !== null) scroller.current.scrollTop = 0;
+  }, [scrollResetKey, highlightEntityId]);
 
   return (
     <div className="chapter-editor">
@@ -131,7 +132,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
         }
         onShare={onShareQuote && (() => shareSelection(editor, latest.current.onShareQuote))}
       />
-      <EditorContent editor={editor} className="chapter-editor-content" />
+      <EditorContent editor={editor} innerRef={scroller} className="chapter-editor-content" />
     </div>
   );
 }

@@ -7,6 +7,8 @@ export const HIGHLIGHT_DURATION_MS = 2600;
 
 /** The drawn chip of the first mention of the entity, or null while none is drawn. */
 function firstMentionChip(editor: Editor, entityId: string): HTMLElement | null {
+  // Before the editor is mounted its view has no DOM to look into.
+  if (!editor.isInitialized) return null;
   let chip: HTMLElement | null = null;
   editor.state.doc.descendants((node, position) => {
     if (chip !== null) return false;
