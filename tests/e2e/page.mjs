@@ -4,7 +4,8 @@
 
 const STEP_TIMEOUT_MS = 5_000;
 
-export const labelled = (english, portuguese) => `[aria-label="${english}"], [aria-label="${portuguese}"]`;
+// One selector, so that a scope written before it applies to both labels.
+export const labelled = (english, portuguese) => `:is([aria-label="${english}"], [aria-label="${portuguese}"])`;
 
 export async function click(browser, selector) {
   const element = await browser.$(selector);
@@ -43,6 +44,7 @@ export async function waitForTexts(browser, selector, expected, what, timeout = 
 // both languages).
 export async function chooseFromProjectMenu(browser, entries) {
   await click(browser, ".project-menu-button");
+  await browser.$(".project-menu-item").waitForDisplayed({ timeout: STEP_TIMEOUT_MS });
   for (const item of await browser.$$(".project-menu-item")) {
     if (entries.includes(await item.getText())) return item.click();
   }

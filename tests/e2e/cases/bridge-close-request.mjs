@@ -15,22 +15,10 @@ async function mainWindowIds() {
   }
 }
 
-// A close as the user asks for it: Alt+F4, which the window manager turns into a close request.
-async function askWindowManagerToClose() {
-  const [id] = await mainWindowIds();
-  assert.ok(id, "the main window is not visible");
-  await run("xdotool", ["windowactivate", "--sync", id, "key", "--clearmodifiers", "alt+F4"]);
-}
-
-async function waitUntilClosed() {
-  const deadline = Date.now() + 5_000;
-  while ((await mainWindowIds()).length > 0) {
-    if (Date.now() > deadline) throw new Error("the main window is still open");
-    await new Promise((wait) => setTimeout(wait, 100));
-  }
-}
-
-test("a close request goes to the page, and the window stays open until the page closes it", async ({ browser }) => {
+test("a close request goes to the page, and the window stays open until the page closes it", async ({
+  browser,
+  nativeWindow,
+}) => {
   // The front end's own guard answers a close request of a clean document with
   // windowService.destroy; holding that call back leaves the decision with the page.
   await browser.execute(() => {
@@ -41,7 +29,7 @@ test("a close request goes to the page, and the window stays open until the page
       String(url).endsWith("/windowService.destroy") ? new Promise(() => {}) : window.originalFetch(url, init);
   });
   assert.equal((await hostCall(browser, "eventService.listen", { event: "close-requested" })).ok, true);
-  await askWindowManagerToClose();
+  await nativeWindow.requestClose();
   await browser.waitUntil(() => browser.execute(() => window.closeRequests === 1), {
     timeout: 5_000,
     timeoutMsg: "the page heard no close request",
@@ -50,21 +38,23 @@ test("a close request goes to the page, and the window stays open until the page
   assert.equal((await mainWindowIds()).length, 1);
 });
 
-test("windowService.destroy closes the window (ends the application)", async ({ browser }) => {
-  // Not awaited in the page: the page goes away with the window.
+test("windowService.destroy closes the window (ends the application)", async ({ browser, nativeWindow }) => {
+  // Sent after the script has answered: the page goes away with the window, and an answer still on
+  // its way back to the driver would be lost with it.
   await browser.execute(() => {
-    void window.originalFetch("ipc://localhost/windowService.destroy", { method: "POST", body: "{}" });
+    setTimeout(() => void window.originalFetch("ipc://localhost/windowService.destroy", { method: "POST", body: "{}" }), 250);
   });
-  await waitUntilClosed();
+  await nativeWindow.waitUntilClosed();
 });
 
 test("once the page is gone, a close request closes the window at once (restarts the application)", async ({
   browser,
   settings,
+  nativeWindow,
 }) => {
   await relaunch(browser, settings);
   // A new page starts without the listeners of the one before.
   await browser.url("about:blank");
-  await askWindowManagerToClose();
-  await waitUntilClosed();
+  await nativeWindow.requestClose();
+  await nativeWindow.waitUntilClosed();
 });

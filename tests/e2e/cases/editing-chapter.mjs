@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "../harness.mjs";
+import { click, createFirstWorld, texts, waitForTexts } from "../page.mjs";
 
 // A new user writes a first chapter: a paragraph, an entry linked with "[[", the entry's page with its
 // backlink, the way back to the highlighted mention, a tag and its page, undo and redo. Texts are matched in
@@ -13,23 +14,6 @@ async function type(browser, text) {
   for (const character of text) await browser.keys(character);
 }
 
-async function click(browser, selector) {
-  const element = await browser.$(selector);
-  await element.waitForClickable({ timeout: 5_000 });
-  await element.click();
-}
-
-async function texts(browser, selector) {
-  return browser.execute((selector) => [...document.querySelectorAll(selector)].map((node) => node.textContent), selector);
-}
-
-async function waitForTexts(browser, selector, expected, what) {
-  await browser.waitUntil(async () => JSON.stringify(await texts(browser, selector)) === JSON.stringify(expected), {
-    timeout: 5_000,
-    timeoutMsg: `${what}: ${JSON.stringify(await texts(browser, selector))}`,
-  });
-}
-
 async function waitForMatch(browser, selector, pattern, what) {
   await browser.waitUntil(async () => pattern.test((await texts(browser, selector)).join("|")), {
     timeout: 5_000,
@@ -41,12 +25,7 @@ const editorText = (browser) =>
   browser.execute(() => document.querySelector(".chapter-editor-content .ProseMirror")?.textContent ?? "");
 
 test("a new world with one entry named Maria Clara", async ({ browser }) => {
-  await click(browser, ".consent-actions .form-button-primary");
-  const name = await browser.$(".welcome-name-input");
-  await name.waitForDisplayed({ timeout: 5_000 });
-  await name.setValue("Atlas");
-  await click(browser, ".welcome-submit");
-  await click(browser, ".onboarding-skip");
+  await createFirstWorld(browser, "Atlas");
   await click(browser, '[aria-label^="New entry in "], [aria-label^="Nova entidade em "]');
   const entityName = await browser.$(".entity-page .entity-name-input");
   await entityName.waitForDisplayed({ timeout: 5_000 });

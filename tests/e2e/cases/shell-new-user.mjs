@@ -1,58 +1,16 @@
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { promisify } from "node:util";
 import { test } from "../harness.mjs";
 import { dataPath, hostCall } from "../host-call.mjs";
+import { pickInFileDialog } from "../native-dialogs.mjs";
+import { click, labelled, shown, texts } from "../page.mjs";
 
 // A new user's first session, in whatever language the web view picks: texts are matched in both.
-const run = promisify(execFile);
 const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
-const labelled = (english, portuguese) => `[aria-label="${english}"], [aria-label="${portuguese}"]`;
-
-async function click(browser, selector) {
-  const element = await browser.$(selector);
-  await element.waitForClickable({ timeout: 5_000 });
-  await element.click();
-}
-
-async function texts(browser, selector) {
-  return browser.execute((selector) => [...document.querySelectorAll(selector)].map((node) => node.textContent), selector);
-}
-
-async function shown(browser, selector) {
-  return browser.execute((selector) => {
-    const node = document.querySelector(selector);
-    if (!node) return false;
-    const box = node.getBoundingClientRect();
-    return box.width > 0 && box.height > 0 && box.right > 0;
-  }, selector);
-}
 
 async function storedPreference(browser, key) {
   const path = await dataPath(browser, "preferences.json");
   const answer = await hostCall(browser, "fileService.readText", { path });
   return answer.ok ? JSON.parse(answer.value)[key] : undefined;
-}
-
-// The native save dialog is a window of its own: the path is typed into its location field.
-async function answerSaveDialog(path) {
-  const deadline = Date.now() + 10_000;
-  while (Date.now() < deadline) {
-    const { stdout } = await run("xdotool", ["search", "--onlyvisible", "--name", "."]).catch(() => ({ stdout: "" }));
-    for (const id of stdout.trim().split("\n").filter(Boolean)) {
-      const { stdout: name } = await run("xdotool", ["getwindowname", id]);
-      if (name.trim() === "Fabulanos" || name.trim() === "") continue;
-      await run("xdotool", ["windowactivate", "--sync", id]);
-      await run("xdotool", ["key", "--clearmodifiers", "ctrl+l"]);
-      await run("xdotool", ["key", "--clearmodifiers", "ctrl+a"]);
-      await run("xdotool", ["type", "--delay", "20", path]);
-      await run("xdotool", ["key", "Return"]);
-      return;
-    }
-    await wait(200);
-  }
-  throw new Error("no save dialog showed");
 }
 
 test("first start shows only the consent screen", async ({ browser }) => {
@@ -122,7 +80,7 @@ test("deletes the other chapter after its question", async ({ browser }) => {
 test("saves with Ctrl+S through the native save dialog", async ({ browser }) => {
   const path = await dataPath(browser, "atlas-by-shortcut.fabulano");
   await browser.keys(["Control", "s"]);
-  await answerSaveDialog(path);
+  await pickInFileDialog(path);
   await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), {
     timeout: 10_000,
     timeoutMsg: "the world still shows unsaved changes",
@@ -174,6 +132,7 @@ test("the dark shell, wide (changes the window)", async ({ browser }) => {
 
 test("New world from the project menu goes back to the start screen", async ({ browser }) => {
   await click(browser, ".project-menu-button");
+  await browser.$(".project-menu-item").waitForDisplayed({ timeout: 5_000 });
   const entries = await texts(browser, ".project-menu-item");
   assert.equal(entries.length, 8);
   assert.equal((await browser.$$(".project-menu-divider")).length, 3);
