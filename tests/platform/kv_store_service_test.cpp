@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "access/access_error.hpp"
+#include "access/build_access_control_list.hpp"
 #include "platform/services/service_error.hpp"
 #include "temporary_folder.hpp"
 
@@ -62,6 +64,18 @@ TEST(KeyValueStore, StoresStayInsideTheDataDirectory) {
   for (const char* path : {"../preferences.json", "/etc/preferences.json", "a/../../b.json", ""}) {
     EXPECT_THROW(service.store(path), ServiceError) << path;
   }
+}
+
+TEST(KeyValueStore, FilesDeniedToThePageAreNoStores) {
+  TemporaryFolder home;
+  const auto data = home.path / "dados";
+  const ApplicationDirectories directories{home.path / "config", data, data, home.path / "cache", data / "logs"};
+  const auto access = build_access_control_list(directories, {"app://localhost"});
+  KeyValueStoreService service(data, [&](const std::filesystem::path& file) { return access->file_scope().check(file); });
+  for (const char* path : {".persisted-scope", "localstorage/store.json"}) {
+    EXPECT_THROW(service.store(path), AccessError) << path;
+  }
+  EXPECT_NO_THROW(service.store("preferences.json"));
 }
 
 }  // namespace

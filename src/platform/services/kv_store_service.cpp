@@ -69,7 +69,10 @@ std::shared_ptr<KeyValueStore> KeyValueStoreService::store(std::string_view path
   const auto key = store_key(path);
   std::lock_guard lock(mutex_);
   auto& store = stores_[key];
-  if (!store) store = std::make_shared<KeyValueStore>(data_directory_ / key);
+  if (!store) {
+    const auto file = data_directory_ / key;
+    store = std::make_shared<KeyValueStore>(check_ ? check_(file) : file);
+  }
   return store;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,13 @@ class KeyValueStore {
 // directory.
 class KeyValueStoreService {
  public:
-  explicit KeyValueStoreService(std::filesystem::path data_directory) : data_directory_(std::move(data_directory)) {}
+  // Answers the path a store file may be kept at, or throws when the page may not touch it.
+  using PathCheck = std::function<std::filesystem::path(const std::filesystem::path&)>;
+
+  // `check` sees every store file before it is first read; the file service's scope belongs here,
+  // so that a store cannot overwrite files the page is denied (the web view's storage, the grants).
+  explicit KeyValueStoreService(std::filesystem::path data_directory, PathCheck check = {})
+      : data_directory_(std::move(data_directory)), check_(std::move(check)) {}
 
   // The store of `path`, loaded on first use and reused afterwards. Throws ServiceError for an
   // absolute path or one with a ".." component: stores live inside the data directory only.
@@ -47,6 +54,7 @@ class KeyValueStoreService {
 
  private:
   std::filesystem::path data_directory_;
+  PathCheck check_;
   std::mutex mutex_;
   std::map<std::filesystem::path, std::shared_ptr<KeyValueStore>> stores_;
 };
