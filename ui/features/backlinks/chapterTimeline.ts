@@ -13,6 +13,11 @@ export interface TimelineRow {
 
 const UNTITLED = "(sem título)";
 
+/** A chapter's title as lists show it: "(sem título)" in both languages when it is empty. */
+export function shownChapterTitle(chapter: Chapter): string {
+  return chapter.title === "" ? UNTITLED : chapter.title;
+}
+
 /** Every chapter in reading order, marked where the backlinks say the entity is mentioned. */
 export function chapterTimeline(chapters: readonly Chapter[], backlinks: readonly Backlink[]): TimelineRow[] {
   const mentionedIn = new Set(
@@ -20,7 +25,7 @@ export function chapterTimeline(chapters: readonly Chapter[], backlinks: readonl
   );
   return chaptersInReadingOrder(chapters).map((chapter) => ({
     chapterId: chapter.id,
-    title: chapter.title === "" ? UNTITLED : chapter.title,
+    title: shownChapterTitle(chapter),
     mentioned: mentionedIn.has(chapter.id),
   }));
 }

@@ -1,3 +1,4 @@
 export type { Backlink, MentionIndex } from "./Backlink";
 export { buildMentionIndex } from "./buildMentionIndex";
-export { chapterTimeline, type TimelineRow } from "./chapterTimeline";
+export { chapterTimeline, shownChapterTitle, type TimelineRow } from "./chapterTimeline";
+export { entityMentionTotals, type EntityMentionTotals } from "./entityMentionTotals";
