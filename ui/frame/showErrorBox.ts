@@ -1,8 +1,8 @@
 import { currentDictionary } from "../i18n";
 import { dialogService } from "../host";
 
-// A rejected host call carries the host's own text; a front-end error is "Kind: message".
-function errorText(error: unknown): string {
+/** A rejected host call carries the host's own text; a front-end error reads "Kind: message". */
+export function errorText(error: unknown): string {
   if (error instanceof Error) return `${error.name}: ${error.message}`;
   return String(error);
 }

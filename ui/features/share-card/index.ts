@@ -1,0 +1,3 @@
+export { cardFromExcerpt, entityCard, excerptLabel, milestoneCard, quoteCard } from "./cardContents";
+export type { ShareCardContent } from "./ShareCardContent";
+export { ShareCardDialog, type ShareCardDialogProps } from "./ShareCardDialog";
