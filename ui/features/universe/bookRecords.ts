@@ -27,7 +27,7 @@ export interface UniverseMetadata {
 }
 
 /** The export settings with their presets, replaced whole by `setPublishSettings`. */
-export type PublishSettings = { readonly [key: string]: unknown };
+export type { PublishSettings } from "../publishing/model/PublishSettings";
 
 /** The cover design, replaced whole by `setCover`. */
 export type CoverDesign = { readonly [key: string]: unknown };

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
+import { defaultPublishSettings } from "../publishing/model/defaultPublishSettings";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { chaptersInReadingOrder } from "./chaptersInReadingOrder";
 import type { Universe } from "./model";
@@ -55,7 +56,7 @@ describe("actions that change nothing", () => {
   const editingActions: [string, (state: UniverseState) => unknown][] = [
     ["renameUniverse", (s) => s.renameUniverse("x", "y")],
     ["setCover", (s) => s.setCover({})],
-    ["setPublishSettings", (s) => s.setPublishSettings({})],
+    ["setPublishSettings", (s) => s.setPublishSettings(defaultPublishSettings())],
     ["setWorldMap", (s) => s.setWorldMap({ dataUrl: "data:" })],
     ["updateUniverseMetadata", (s) => s.updateUniverseMetadata({ author: "A" })],
     ["addCategory", (s) => s.addCategory("c", "red")],
@@ -265,11 +266,14 @@ describe("book records and optional keys", () => {
   });
 
   it("replace the cover and the publishing settings whole", () => {
-    state().setPublishSettings({ format: "pdf", tocDepth: 2 });
-    state().setPublishSettings({ format: "epub" });
+    const withoutContents = { ...defaultPublishSettings(), format: "markdown" as const, tocDepth: undefined };
+    delete withoutContents.tocDepth;
+    state().setPublishSettings({ ...defaultPublishSettings(), format: "pdf" });
+    state().setPublishSettings(withoutContents);
     state().setCover({ title: "A" });
-    expect(universe()).toMatchObject({ publish: { format: "epub" }, cover: { title: "A" } });
-    expect(universe().publish).toEqual({ format: "epub" });
+    expect(universe()).toMatchObject({ publish: { format: "markdown" }, cover: { title: "A" } });
+    expect(universe().publish).toEqual(withoutContents);
+    expect(universe().publish).not.toHaveProperty("tocDepth");
   });
 });
 

@@ -1,0 +1,52 @@
+import { countWords } from "../../rich-text/countWords";
+import { entityNameResolver } from "../../rich-text/entityNameResolver";
+import type { Universe } from "../../universe/model";
+import { listIncludedChapters } from "./chapterSelection";
+import { glossaryEntities } from "./glossaryEntities";
+import { BYTES_PER_WORD, SIZE_OVERHEAD_BYTES, WORDS_PER_PAGE } from "./publishLimits";
+import type { PublishSettings } from "./PublishSettings";
+
+export interface ExportSummary {
+  includedChapters: number;
+  totalChapters: number;
+  words: number;
+  /** 0 while the glossary is switched off. */
+  glossaryEntries: number;
+  frontMatterPages: number;
+  /** At least 1 plus the front-matter pages. */
+  printedPages: number;
+  estimatedBytes: number;
+}
+
+/** The front-matter pages switched on, whether or not they will have content. */
+export function frontMatterPageCount(settings: Pick<PublishSettings, "frontMatter">): number {
+  const { titlePage, rightsPage, dedication, worldMap } = settings.frontMatter;
+  return [titlePage, rightsPage, dedication, worldMap].filter((on) => on).length;
+}
+
+export function buildExportSummary(universe: Universe, settings: PublishSettings): ExportSummary {
+  const included = listIncludedChapters(universe, settings);
+  const resolveName = entityNameResolver(universe);
+  const words = included.reduce((sum, chapter) => sum + countWords(chapter.content, resolveName), 0);
+  const frontMatterPages = frontMatterPageCount(settings);
+  return {
+    includedChapters: included.length,
+    totalChapters: universe.chapters.length,
+    words,
+    glossaryEntries: settings.backMatter.glossary ? glossaryEntities(universe, settings).length : 0,
+    frontMatterPages,
+    // Math.round takes halves upward, as the estimate wants.
+    printedPages: Math.max(1, Math.round(words / WORDS_PER_PAGE)) + frontMatterPages,
+    estimatedBytes: words * BYTES_PER_WORD + SIZE_OVERHEAD_BYTES,
+  };
+}
+
+/** A decimal size for people: megabytes with at most one decimal, else whole kilobytes with digit grouping. */
+export function formatEstimatedSize(bytes: number, locale: string): string {
+  const megabytes = bytes / 1_000_000;
+  if (megabytes >= 1) {
+    return `${new Intl.NumberFormat(locale, { maximumFractionDigits: 1 }).format(megabytes)} MB`;
+  }
+  const kilobytes = Math.max(1, Math.round(bytes / 1000));
+  return `${new Intl.NumberFormat(locale, { useGrouping: true }).format(kilobytes)} kB`;
+}
