@@ -10,7 +10,7 @@ const emptyPanel = (view: string) => lazy(async () => ({ default: () => <EmptyPa
 
 export const SearchPanel = emptyPanel("search");
 export const WritingStatsPage = emptyPanel("stats");
-export const ConnectionMapPage = emptyPanel("map");
+export const ConnectionMapPage = lazy(() => import("../../features/connection-map/ConnectionMapPage"));
 export const WelcomePanel = emptyPanel("overview");
 export const ContentVersionPanel = emptyPanel("history");
 export const PublishPage = emptyPanel("book");

@@ -1,0 +1,171 @@
+import { useCallback, useMemo, useRef, useState } from "react";
+import { watchDictionary } from "../../i18n/watchDictionary";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { useUniverseStore } from "../universe/store";
+import type { Universe } from "../universe/model";
+import { ChapterDrawing } from "./ChapterDrawing";
+import { chapterKey, entityKey } from "./layoutChapterGraph";
+import { MapControls } from "./MapControls";
+import { MapDiagnosticsBox, MapEmptyState, MapFocusCard } from "./MapOverlays";
+import type { ManualPositions, Point } from "./mapPositions";
+import { MAP_HEIGHT, MAP_WIDTH, type MapMode } from "./mapSpace";
+import { steppedZoom } from "./mapZoom";
+import { useMapDrag } from "./useMapDrag";
+import { useMapLayouts } from "./useMapLayouts";
+import { WebDrawing } from "./WebDrawing";
+import "./connection-map.css";
+
+const MODES: MapMode[] = ["focus", "world", "chapters"];
+const NO_POSITIONS: ManualPositions = new Map();
+
+/** The connection map of the open universe; nothing while none is open. */
+export default function ConnectionMapPage() {
+  const universe = useUniverseStore((state) => state.universe);
+  return universe === null ? null : <ConnectionMap universe={universe} />;
+}
+
+function ConnectionMap({ universe }: { universe: Universe }) {
+  const t = watchDictionary();
+  const [mode, setMode] = useState<MapMode>("focus");
+  const [selectedId, setSelectedId] = useState<string>();
+  const [depth, setDepth] = useState(1);
+  const [coMentions, setCoMentions] = useState(false);
+  const [hidden, setHidden] = useState<ReadonlySet<string>>(new Set());
+  const [zoom, setZoom] = useState(1);
+  const [pan, setPan] = useState<Point>({ x: 0, y: 0 });
+  const [manual, setManual] = useState<ManualPositions>(NO_POSITIONS);
+  const canvas = useRef<SVGSVGElement>(null);
+
+  const layouts = useMapLayouts(universe, { mode, selectedId, depth, coMentions, hidden });
+  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout } = layouts;
+  const colours = useMemo(() => new Map(universe.categories.map((category) => [category.id, category.color])), [universe]);
+  const looseEnds = useMemo(() => new Set(diagnostics.looseEnds), [diagnostics]);
+  const laidOutByKey = useMemo(() => {
+    const byKey = new Map<string, Point>();
+    for (const node of [...nodes, ...(chapterLayout?.entities ?? [])]) byKey.set(entityKey(node.entityId), node);
+    for (const node of chapterLayout?.chapters ?? []) byKey.set(chapterKey(node.chapterId), node);
+    return byKey;
+  }, [nodes, chapterLayout]);
+
+  // Every change of what is shown brings the nodes back to their laid-out places.
+  const resetting = <Value,>(set: (value: Value) => void) => (value: Value) => {
+    setManual(NO_POSITIONS);
+    set(value);
+  };
+  const select = useCallback((entityId: string) => {
+    setManual(NO_POSITIONS);
+    setSelectedId(entityId);
+    setMode((current) => (current === "world" ? "focus" : current));
+  }, []);
+  const drag = useMapDrag({
+    zoom,
+    onSelect: select,
+    onPan: (dx, dy) => setPan((current) => ({ x: current.x + dx, y: current.y + dy })),
+    onMoveNode: (key, dx, dy) =>
+      setManual((current) => {
+        const from = current.get(key) ?? laidOutByKey.get(key);
+        return from === undefined ? current : new Map(current).set(key, { x: from.x + dx, y: from.y + dy });
+      }),
+  });
+
+  const empty = graph.relations.length === 0 && graph.mentions.length === 0;
+  const focusNode = mode === "focus" ? nodes.find((node) => node.entityId === focusId) : undefined;
+  const categoryName = (categoryId: string) =>
+    universe.categories.find((category) => category.id === categoryId)?.name ?? "";
+
+  return (
+    <section className="map-page">
+      <header className="map-head">
+        <div className="map-title">
+          <h1>{t.map.title}</h1>
+          <div className="map-counts">{t.map.counts(graph.nodes.length, graph.relations.length, graph.mentions.length)}</div>
+        </div>
+        <div className="map-modes" role="tablist" aria-label={t.map.title}>
+          {MODES.map((each) => (
+            <button
+              key={each}
+              type="button"
+              role="tab"
+              className={each === mode ? "map-mode active" : "map-mode"}
+              aria-selected={each === mode}
+              onClick={() => resetting(setMode)(each)}
+            >
+              {t.map[each]}
+            </button>
+          ))}
+        </div>
+      </header>
+      <div className="map-body">
+        <svg
+          ref={canvas}
+          className="map-canvas"
+          viewBox={`0 0 ${MAP_WIDTH} ${MAP_HEIGHT}`}
+          role="img"
+          aria-label={t.map.canvasLabel(shown.nodes.length)}
+          onPointerDown={drag.startPan}
+          onPointerMove={drag.onPointerMove}
+          onPointerUp={drag.onPointerUp}
+          onPointerCancel={drag.onPointerCancel}
+        >
+          <g transform={`translate(${pan.x} ${pan.y}) scale(${zoom})`}>
+            {mode === "chapters" ? (
+              chapterLayout &&
+              chapterGraph && (
+                <ChapterDrawing
+                  layout={chapterLayout}
+                  links={chapterGraph.links}
+                  manual={manual}
+                  colours={colours}
+                  t={t}
+                  canvas={canvas}
+                  drag={drag}
+                />
+              )
+            ) : (
+              <WebDrawing
+                mode={mode}
+                graph={shown}
+                nodes={nodes}
+                manual={manual}
+                looseEnds={looseEnds}
+                focusId={focusId}
+                colours={colours}
+                t={t}
+                canvas={canvas}
+                drag={drag}
+                onSelect={select}
+              />
+            )}
+          </g>
+        </svg>
+        {empty && <MapEmptyState t={t} />}
+        {mode === "world" && !empty && <MapDiagnosticsBox t={t} diagnostics={diagnostics} />}
+        {focusNode && (
+          <MapFocusCard
+            t={t}
+            node={focusNode}
+            categoryName={categoryName(focusNode.categoryId)}
+            onOpen={(entityId) => NavigationRequestStore.getState().requestEntity(entityId)}
+          />
+        )}
+      </div>
+      <MapControls
+        t={t}
+        mode={mode}
+        depth={depth}
+        coMentions={coMentions}
+        coMentionCount={graph.mentions.length}
+        categories={universe.categories}
+        hidden={hidden}
+        onDepth={resetting(setDepth)}
+        onToggleCoMentions={() => resetting(setCoMentions)(!coMentions)}
+        onToggleCategory={(categoryId) => {
+          const next = new Set(hidden);
+          if (!next.delete(categoryId)) next.add(categoryId);
+          resetting(setHidden)(next);
+        }}
+        onZoom={(direction) => setZoom((current) => steppedZoom(current, direction))}
+      />
+    </section>
+  );
+}

@@ -1,0 +1,1 @@
+export { renderConnectionMapPng } from "./renderConnectionMapPng";

@@ -1,0 +1,48 @@
+import { forceCenter, forceCollide, forceLink, forceManyBody, forceSimulation, type SimulationNodeDatum } from "d3-force";
+import { MAP_CENTRE } from "./mapSpace";
+
+const TICKS = 320;
+const COLLISION_GAP = 6;
+
+/** A link between two node keys; `forca` says how strongly it pulls. The library replaces the keys by nodes. */
+export interface LayoutLink {
+  source: string;
+  target: string;
+  forca: number;
+}
+
+export interface ForceSettings<Node> {
+  charge: number;
+  key: (node: Node) => string;
+  distance: (link: LayoutLink) => number;
+  strength: (link: LayoutLink) => number;
+}
+
+/**
+ * Moves the nodes in place under the four forces, synchronously: the simulation's own timer is stopped and it
+ * runs all its ticks at once. Every other setting is the library's default. Links must join existing keys.
+ */
+export function runForceLayout<Node extends SimulationNodeDatum & { r: number }>(
+  nodes: Node[],
+  links: LayoutLink[],
+  settings: ForceSettings<Node>,
+): void {
+  forceSimulation(nodes)
+    .stop()
+    .force("carga", forceManyBody<Node>().strength(settings.charge))
+    .force(
+      "ligacao",
+      forceLink<Node, LayoutLink>(links)
+        .id(settings.key)
+        .distance(settings.distance)
+        .strength(settings.strength),
+    )
+    .force("centro", forceCenter<Node>(MAP_CENTRE.x, MAP_CENTRE.y))
+    .force("colisao", forceCollide<Node>((node) => node.r + COLLISION_GAP))
+    .tick(TICKS);
+}
+
+/** A uniformly random number in centre ± spread. */
+export function around(centre: number, spread: number, random: () => number): number {
+  return centre + (random() * 2 - 1) * spread;
+}
