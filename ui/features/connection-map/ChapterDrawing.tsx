@@ -20,8 +20,9 @@ export interface ChapterDrawingProps {
 /** The chapters mode: entities linked to the boxes of the chapters that mention them. */
 export function ChapterDrawing({ layout, links, manual, colours, t, canvas, drag }: ChapterDrawingProps) {
   const positions = new Map<string, Point>();
-  for (const node of layout.entities) positions.set(entityKey(node.entityId), placed(manual, entityKey(node.entityId), node));
-  for (const node of layout.chapters) positions.set(chapterKey(node.chapterId), placed(manual, chapterKey(node.chapterId), node));
+  const place = (key: string, node: Point) => positions.set(key, placed(manual, key, node));
+  for (const node of layout.entities) place(entityKey(node.entityId), node);
+  for (const node of layout.chapters) place(chapterKey(node.chapterId), node);
   const press = useCallback(
     (event: PointerEvent, target: DragTarget) => drag.startNodeDrag(event, canvas.current, target),
     [drag, canvas],
@@ -47,13 +48,14 @@ export function ChapterDrawing({ layout, links, manual, colours, t, canvas, drag
         {layout.entities.map((node) => {
           const at = positions.get(entityKey(node.entityId))!;
           const colour = colours.get(node.categoryId);
+          const target: DragTarget = { kind: "node", key: entityKey(node.entityId), entityId: node.entityId };
           return (
             <g
               key={node.entityId}
               className="map-node"
               transform={`translate(${at.x} ${at.y})`}
               data-entity-id={node.entityId}
-              onPointerDown={(event) => press(event, { kind: "node", key: entityKey(node.entityId), entityId: node.entityId })}
+              onPointerDown={(event) => press(event, target)}
             >
               <title>{t.map.nodeLabel(node.name, node.mentions)}</title>
               <circle className="map-disc" r={node.r} style={colour === undefined ? undefined : { fill: colour }} />

@@ -38,7 +38,10 @@ function ConnectionMap({ universe }: { universe: Universe }) {
 
   const layouts = useMapLayouts(universe, { mode, selectedId, depth, coMentions, hidden });
   const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout } = layouts;
-  const colours = useMemo(() => new Map(universe.categories.map((category) => [category.id, category.color])), [universe]);
+  const colours = useMemo(
+    () => new Map(universe.categories.map((category) => [category.id, category.color])),
+    [universe.categories],
+  );
   const looseEnds = useMemo(() => new Set(diagnostics.looseEnds), [diagnostics]);
   const laidOutByKey = useMemo(() => {
     const byKey = new Map<string, Point>();
@@ -78,7 +81,9 @@ function ConnectionMap({ universe }: { universe: Universe }) {
       <header className="map-head">
         <div className="map-title">
           <h1>{t.map.title}</h1>
-          <div className="map-counts">{t.map.counts(graph.nodes.length, graph.relations.length, graph.mentions.length)}</div>
+          <div className="map-counts">
+            {t.map.counts(graph.nodes.length, graph.relations.length, graph.mentions.length)}
+          </div>
         </div>
         <div className="map-modes" role="tablist" aria-label={t.map.title}>
           {MODES.map((each) => (

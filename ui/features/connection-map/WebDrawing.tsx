@@ -77,7 +77,13 @@ export function WebDrawing(props: WebDrawingProps) {
             const { x, y } = placed(manual, entityKey(node.entityId), node);
             const fontSize = Math.max(9, Math.min(12, 0.4 * node.r));
             return (
-              <text key={node.entityId} className="map-node-label" x={x} y={y + (node.r > 22 ? 4 : 3)} fontSize={fontSize}>
+              <text
+                key={node.entityId}
+                className="map-node-label"
+                x={x}
+                y={y + (node.r > 22 ? 4 : 3)}
+                fontSize={fontSize}
+              >
                 {node.name}
               </text>
             );
@@ -99,7 +105,8 @@ interface EntityNodeProps {
   onSelect(entityId: string): void;
 }
 
-const EntityNode = memo(function EntityNode({ node, at, loose, selected, colour, label, onPress, onSelect }: EntityNodeProps) {
+const EntityNode = memo(function EntityNode(props: EntityNodeProps) {
+  const { node, at, loose, selected, colour, label, onPress, onSelect } = props;
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key !== "Enter" && event.key !== " ") return;
     event.preventDefault();

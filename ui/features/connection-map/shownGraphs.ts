@@ -44,7 +44,10 @@ export function chapterGraphWithoutHiddenCategories(graph: ChapterGraph, hidden:
   const links = graph.links.filter((link) => kept.has(link.entityId));
   const linkCounts = new Map<string, number>();
   for (const link of links) linkCounts.set(link.chapterId, (linkCounts.get(link.chapterId) ?? 0) + 1);
-  const chapters = graph.chapters.map((chapter) => ({ ...chapter, entityCount: linkCounts.get(chapter.chapterId) ?? 0 }));
+  const chapters = graph.chapters.map((chapter) => ({
+    ...chapter,
+    entityCount: linkCounts.get(chapter.chapterId) ?? 0,
+  }));
   return { entities, chapters, links };
 }
 

@@ -38,6 +38,9 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
     () => (mode === "chapters" ? chapterGraphWithoutHiddenCategories(buildChapterGraph(universe), hidden) : null),
     [universe, mode, hidden],
   );
-  const chapterLayout = useMemo(() => (chapterGraph === null ? null : layoutChapterGraph(chapterGraph)), [chapterGraph]);
+  const chapterLayout = useMemo(
+    () => (chapterGraph === null ? null : layoutChapterGraph(chapterGraph)),
+    [chapterGraph],
+  );
   return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout };
 }
