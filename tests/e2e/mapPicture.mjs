@@ -1,0 +1,22 @@
+// The connection map's picture function, bundled on its own so that a case or a benchmark can run it in
+// the real page (its 2D canvas and PNG encoder) without reaching into the application's chunks.
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
+
+const root = fileURLToPath(new URL("../..", import.meta.url));
+
+// Resolves to a script that defines `window.connectionMap` with the functions of `entry` (a path from the root).
+export async function bundleForPage(entry) {
+  const [output] = await build({
+    configFile: false,
+    logLevel: "silent",
+    root,
+    define: { "process.env.NODE_ENV": JSON.stringify("production") },
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: `${root}/${entry}`, formats: ["iife"], name: "connectionMap", fileName: "connection-map" },
+    },
+  });
+  return `${output.output[0].code}\nwindow.connectionMap = connectionMap;`;
+}
