@@ -1,11 +1,9 @@
-import { buildMentionIndex } from "../backlinks/buildMentionIndex";
+import { shownChapterTitle } from "../backlinks/chapterTimeline";
+import { entityMentionTotals } from "../backlinks/entityMentionTotals";
 import { countWords } from "../rich-text/countWords";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import { chaptersInReadingOrder } from "../universe/chaptersInReadingOrder";
 import type { Universe } from "../universe/model";
-
-// Fixed in both languages.
-const UNTITLED = "(sem título)";
 
 export interface ChapterStats {
   id: string;
@@ -31,18 +29,9 @@ export function buildWorldStats(universe: Universe): WorldStats {
   const resolveName = entityNameResolver(universe);
   const chapters = chaptersInReadingOrder(universe.chapters).map((chapter) => ({
     id: chapter.id,
-    title: chapter.title === "" ? UNTITLED : chapter.title,
+    title: shownChapterTitle(chapter),
     words: countWords(chapter.content, resolveName),
   }));
-  const index = buildMentionIndex(universe);
-  const chapterMentionsByEntity = new Map<string, ReadonlySet<string>>();
-  const mentionCountByEntity = new Map<string, number>();
-  for (const entity of universe.entities) {
-    const backlinks = index.get(entity.id) ?? [];
-    const chapterIds = backlinks.filter((backlink) => backlink.sourceType === "chapter").map((backlink) => backlink.sourceId);
-    chapterMentionsByEntity.set(entity.id, new Set(chapterIds));
-    mentionCountByEntity.set(entity.id, backlinks.length);
-  }
   const totalWords = chapters.reduce((sum, chapter) => sum + chapter.words, 0);
-  return { chapters, chapterMentionsByEntity, mentionCountByEntity, totalWords };
+  return { chapters, ...entityMentionTotals(universe), totalWords };
 }
