@@ -8,7 +8,7 @@ export const HelpPage = lazy(() => import("../../pages/help/HelpPage"));
 // Views whose pages come later: an empty panel named after the view, loaded the same way.
 const emptyPanel = (view: string) => lazy(async () => ({ default: () => <EmptyPanel view={view} /> }));
 
-export const SearchPanel = emptyPanel("search");
+export const SearchPanel = lazy(() => import("../../features/search/SearchPanel"));
 export const WritingStatsPage = emptyPanel("stats");
 export const ConnectionMapPage = lazy(() => import("../../features/connection-map/ConnectionMapPage"));
 export const WelcomePanel = emptyPanel("overview");

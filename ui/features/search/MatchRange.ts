@@ -1,0 +1,2 @@
+/** An inclusive pair [start, end] of character positions in a searched field. */
+export type MatchRange = [start: number, end: number];

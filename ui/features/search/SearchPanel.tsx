@@ -1,0 +1,142 @@
+import { useDeferredValue, useMemo, useState } from "react";
+import { watchDictionary } from "../../i18n";
+import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import type { Universe } from "../universe/model";
+import { useUniverseStore } from "../universe/store";
+import { CategoryFilter } from "./CategoryFilter";
+import { HighlightedText } from "./HighlightedText";
+import { highlightSegments } from "./highlightSegments";
+import { SearchBlock } from "./SearchBlock";
+import { buildSearchIndexes } from "./searchIndexes";
+import { searchUniverse, withinCategories, type SearchResults } from "./searchUniverse";
+import { snippetSegments } from "./snippetSegments";
+
+/** Shows a found chapter or entity; the shell then closes the search. */
+function openResult(type: "chapter" | "entity", id: string) {
+  const navigation = NavigationRequestStore.getState();
+  if (type === "chapter") navigation.requestChapter(id);
+  else navigation.requestEntity(id);
+}
+
+/** The main view that searches the open universe's titles, texts and tags as the user types. */
+export default function SearchPanel() {
+  const universe = useUniverseStore((state) => state.universe);
+  if (universe === null) return null;
+  return <UniverseSearch universe={universe} />;
+}
+
+function UniverseSearch({ universe }: { universe: Universe }) {
+  const t = watchDictionary();
+  const [query, setQuery] = useState("");
+  const [selectedCategoryIds, setSelectedCategoryIds] = useState<ReadonlySet<string>>(() => new Set());
+  const indexes = useMemo(() => buildSearchIndexes(universe), [universe]);
+  // The field shows each key at once; the results follow as soon as they are computed.
+  const searchedQuery = useDeferredValue(query);
+  const found = useMemo(() => searchUniverse(indexes, searchedQuery), [indexes, searchedQuery]);
+  const results = useMemo(
+    () => found && withinCategories(found, selectedCategoryIds),
+    [found, selectedCategoryIds],
+  );
+
+  return (
+    <div className="search-panel">
+      <input
+        className="search-input"
+        type="text"
+        autoFocus
+        placeholder={t.search.placeholder}
+        value={query}
+        onChange={(event) => setQuery(event.target.value)}
+      />
+      <CategoryFilter
+        categories={universe.categories}
+        selectedCategoryIds={selectedCategoryIds}
+        onChange={setSelectedCategoryIds}
+      />
+      {results === null ? (
+        <p className="placeholder-note">{t.search.prompt}</p>
+      ) : (
+        <SearchResultBlocks universe={universe} results={results} query={searchedQuery.trim()} />
+      )}
+    </div>
+  );
+}
+
+interface SearchResultBlocksProps {
+  universe: Universe;
+  results: SearchResults;
+  /** The trimmed query the results are of. */
+  query: string;
+}
+
+function SearchResultBlocks({ universe, results, query }: SearchResultBlocksProps) {
+  const t = watchDictionary();
+  const categories = new Map(universe.categories.map((category) => [category.id, category]));
+  return (
+    <div className="search-results">
+      <SearchBlock
+        title={t.search.titles}
+        count={t.search.results(results.titles.length)}
+        emptyNote={t.search.noTitleMatch(query)}
+        isEmpty={results.titles.length === 0}
+      >
+        {results.titles.map(({ item, ranges }) => {
+          const category = item.categoryId === null ? undefined : categories.get(item.categoryId);
+          const categoryName = item.type === "chapter" ? t.search.chapter : (category?.name ?? "?");
+          const open = () => openResult(item.type, item.id);
+          return (
+            <div
+              key={`${item.type}:${item.id}`}
+              className="search-result-row"
+              onClick={open}
+              {...keyboardActivationAttributes(open)}
+            >
+              <span className="category-dot" style={{ background: category?.color }} />
+              <span className="search-result-title">
+                <HighlightedText segments={highlightSegments(item.title, ranges)} /> <em>· {categoryName}</em>
+              </span>
+            </div>
+          );
+        })}
+      </SearchBlock>
+      <SearchBlock
+        title={t.search.content}
+        count={t.search.snippets(results.passages.length)}
+        emptyNote={t.search.noContentMatch(query)}
+        isEmpty={results.passages.length === 0}
+      >
+        {results.passages.map(({ item, ranges }) => {
+          const open = () => openResult(item.type, item.id);
+          return (
+            <div
+              key={`${item.type}:${item.id}`}
+              className="search-content-row"
+              onClick={open}
+              {...keyboardActivationAttributes(open)}
+            >
+              <div className="backlink-source">{item.sourceTitle}</div>
+              <div className="search-snippet">
+                "<HighlightedText segments={snippetSegments(item.text, ranges)} />"
+              </div>
+            </div>
+          );
+        })}
+      </SearchBlock>
+      <SearchBlock
+        title={t.search.tags}
+        count={t.search.results(results.tags.length)}
+        emptyNote={t.search.noTagMatch(query)}
+        isEmpty={results.tags.length === 0}
+      >
+        <div className="sidebar-tags">
+          {results.tags.map(({ item, ranges }) => (
+            <span key={item.id} className="tag-chip">
+              <HighlightedText segments={highlightSegments(item.name, ranges)} />
+            </span>
+          ))}
+        </div>
+      </SearchBlock>
+    </div>
+  );
+}
