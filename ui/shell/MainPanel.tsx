@@ -14,6 +14,7 @@ import {
   WelcomePanel,
   WritingStatsPage,
 } from "./pages/lazyPages";
+import { historyPanelProps } from "./historyPanelProps";
 import type { ShellViewEvent, ShellViewState } from "./shellViewState";
 import type { ShownRecords } from "./shownRecords";
 
@@ -42,7 +43,9 @@ export function MainPanel({ universe, view, shown, settings, dispatch, onShareQu
     );
   }
 
-  const historyTarget = view.historyPanelOpen ? (shown.chapter?.id ?? shown.entity?.id) : undefined;
+  const history = view.historyPanelOpen
+    ? historyPanelProps(universe, shown, () => dispatch({ type: "closeHistory" }))
+    : undefined;
   return (
     <>
       <main className="main-panel">
@@ -84,10 +87,10 @@ export function MainPanel({ universe, view, shown, settings, dispatch, onShareQu
         </div>
         {shown.chapter && <StatusBar chapter={shown.chapter} />}
       </main>
-      {historyTarget !== undefined && (
+      {history !== undefined && (
         <Suspense fallback={null}>
           {/* Created afresh for each chapter or entity. */}
-          <ContentVersionPanel key={historyTarget} />
+          <ContentVersionPanel key={history.targetId} {...history} />
         </Suspense>
       )}
     </>

@@ -8,6 +8,7 @@ import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { universeStore } from "../universe/store";
 import { testEntity, testUniverse } from "../universe/testUniverse";
 import ChapterEditor, { type ChapterEditorProps } from "./ChapterEditor";
+import { replaceAsUndoableStep } from "./undoableReplacement";
 
 beforeAll(() => {
   // jsdom lays nothing out; the editor only needs these to exist.
@@ -72,6 +73,22 @@ describe("ChapterEditor content from outside", () => {
       editor.commands.undo();
     });
     expect(editor.getText()).toBe("restaurado");
+  });
+
+  it("shows a restored version as one undoable step: undo brings back the text it replaced", async () => {
+    const { editor, onChange, rerender } = mountEditor({ content: doc(paragraph(text("salvo"))) });
+    await typeAtEnd(editor, " e não salvo");
+    const restored = doc(paragraph(text("versão antiga")));
+    replaceAsUndoableStep(restored);
+    rerender({ content: restored });
+    expect(editor.getText()).toBe("versão antiga");
+    expect(onChange).toHaveBeenCalledTimes(1);
+
+    await act(async () => {
+      editor.commands.undo();
+    });
+    expect(editor.getText()).toBe("salvo e não salvo");
+    expect(onChange.mock.lastCall![0]).toEqual(doc(paragraph(text("salvo e não salvo"))));
   });
 
   it("ignores a late echo of a document it produced itself", async () => {

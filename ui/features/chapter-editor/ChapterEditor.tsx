@@ -1,4 +1,5 @@
 import { getSchema } from "@tiptap/core";
+import { closeHistory } from "@tiptap/pm/history";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
@@ -15,6 +16,7 @@ import { highlightFirstMention } from "./highlightFirstMention";
 import { mentionSuggestion } from "./mentionSuggestion";
 import { shareSelection } from "./shareSelection";
 import { toEditorDocument } from "./toEditorDocument";
+import { isUndoableReplacement } from "./undoableReplacement";
 
 export interface ChapterEditorProps {
   /** The text to show. It is applied when it is a document the editor did not hand out itself. */
@@ -105,8 +107,11 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     sync.representable = next.representable;
     editor.setEditable(next.representable, false);
     if (next.doc.eq(editor.state.doc)) return;
-    // Not an edit of the user's: nothing to report and nothing to undo.
-    editor.chain().setMeta("addToHistory", false).setContent(next.doc, { emitUpdate: false }).run();
+    // Not an edit of the user's: nothing to report, and nothing to undo unless it replaced the user's text.
+    const replacement = isUndoableReplacement(content)
+      ? editor.chain().command(({ tr }) => Boolean(closeHistory(tr)))
+      : editor.chain().setMeta("addToHistory", false);
+    replacement.setContent(next.doc, { emitUpdate: false }).run();
   }, [editor, content, sync]);
 
   useEffect(() => {

@@ -12,6 +12,6 @@ export const SearchPanel = lazy(() => import("../../features/search/SearchPanel"
 export const WritingStatsPage = emptyPanel("stats");
 export const ConnectionMapPage = lazy(() => import("../../features/connection-map/ConnectionMapPage"));
 export const WelcomePanel = emptyPanel("overview");
-export const ContentVersionPanel = emptyPanel("history");
+export const ContentVersionPanel = lazy(() => import("../../features/version-history/ContentVersionPanel"));
 export const PublishPage = emptyPanel("book");
 export const PublishSidebar = emptyPanel("book-rail");

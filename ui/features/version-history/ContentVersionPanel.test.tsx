@@ -1,0 +1,75 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LocaleStore } from "../../i18n";
+import { doc, paragraph, text } from "../rich-text/testDocuments";
+import { universeStore } from "../universe/store";
+import { testUniverse } from "../universe/testUniverse";
+import type { ContentVersion, FetchHistory } from "./ContentVersion";
+import ContentVersionPanel from "./ContentVersionPanel";
+import { NO_TEXT_CHANGE } from "./diffExcerpt";
+
+const present = doc(paragraph(text("o dragão dorme agora")));
+const older = doc(paragraph(text("o dragão dorme")));
+const same = doc(paragraph(text("o dragão"), text(" dorme agora")));
+
+beforeEach(() => {
+  LocaleStore.getState().setLocale("en");
+  universeStore.getState().setUniverse(testUniverse(), "/a.fabulano");
+});
+afterEach(cleanup);
+
+async function mountPanel(fetchHistory: FetchHistory) {
+  const onRestore = vi.fn();
+  const onClose = vi.fn();
+  render(
+    <ContentVersionPanel
+      universeId="u1"
+      targetId="c1"
+      title=""
+      content={present}
+      fetchHistory={fetchHistory}
+      onRestore={onRestore}
+      onClose={onClose}
+    />,
+  );
+  await act(async () => undefined);
+  return { onRestore, onClose };
+}
+
+const rows = () => [...document.querySelectorAll(".version-entry-label")].map((row) => row.textContent);
+
+describe("ContentVersionPanel", () => {
+  const versions: ContentVersion[] = [
+    { timestamp: "2025-03-01T10:00:00.000Z", content: older },
+    { timestamp: "2025-03-02T10:00:00.000Z", content: same },
+  ];
+
+  it("shows the diff of a chosen version and restores it, then closes", async () => {
+    const { onRestore, onClose } = await mountPanel(async () => versions);
+    expect(screen.getByText("Versions — (untitled)")).toBeTruthy();
+    expect(rows()).toHaveLength(3);
+    expect(document.querySelector(".version-diff-box")).toBeNull();
+
+    fireEvent.click(screen.getByText("first draft"));
+    expect(document.querySelector(".version-diff-added")?.textContent).toBe("agora");
+    fireEvent.click(screen.getByText("Restore this version"));
+    expect(onRestore).toHaveBeenCalledWith(older);
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(onRestore.mock.invocationCallOrder[0]).toBeLessThan(onClose.mock.invocationCallOrder[0]);
+  });
+
+  it("says so when a version's words equal the present text's, and still offers the restore", async () => {
+    await mountPanel(async () => versions);
+    fireEvent.keyDown(document.querySelectorAll(".version-entry")[1], { key: "Enter" });
+    expect(document.querySelector(".version-diff-box")?.textContent).toBe(NO_TEXT_CHANGE);
+    expect(screen.getByText("Restore this version")).toBeTruthy();
+
+    fireEvent.click(screen.getByText("Now · current version"));
+    expect(document.querySelector(".version-diff-box")).toBeNull();
+  });
+
+  it("lists only the present text when the history cannot be read", async () => {
+    await mountPanel(() => Promise.reject(new Error("damaged")));
+    expect(rows()).toEqual(["Now · current version"]);
+  });
+});

@@ -1,0 +1,133 @@
+import { RotateCcw, X } from "lucide-react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { currentDictionary, watchDictionary } from "../../i18n";
+import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { docPlainText } from "../rich-text/docPlainText";
+import { entityNameResolver } from "../rich-text/entityNameResolver";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import { universeStore } from "../universe/store";
+import type { ContentVersion, FetchHistory } from "./ContentVersion";
+import { diffExcerpt } from "./diffExcerpt";
+import { buildVersionTimeline, type VersionEntry } from "./versionTimeline";
+
+export interface ContentVersionPanelProps {
+  universeId: string;
+  /** The chapter or entity whose text is shown. */
+  targetId: string;
+  title: string;
+  /** The present text. */
+  content: RichTextDocument;
+  fetchHistory: FetchHistory;
+  /** Replaces the present text with the chosen version's. */
+  onRestore(content: RichTextDocument): void;
+  onClose(): void;
+}
+
+const currentNameResolver = () => entityNameResolver(universeStore.getState().universe ?? { entities: [] });
+
+/**
+ * The column beside a chapter or an entity that lists the earlier versions of its text, compares one with the
+ * present text word by word and restores it. The list is read once per target: what changes while it is open
+ * shows the next time it opens.
+ */
+export default function ContentVersionPanel(props: ContentVersionPanelProps) {
+  const { universeId, targetId, title, fetchHistory, onRestore, onClose } = props;
+  const t = watchDictionary();
+  const [timeline, setTimeline] = useState<VersionEntry[] | null>(null);
+  const [selectedKey, setSelectedKey] = useState<string | null>(null);
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+
+  useEffect(() => {
+    let current = true;
+    const content = latest.current.content;
+    const build = (versions: ContentVersion[]) => {
+      if (!current) return;
+      setTimeline(buildVersionTimeline(content, versions, new Date(), currentDictionary(), currentNameResolver()));
+    };
+    setTimeline(null);
+    setSelectedKey(null);
+    fetchHistory(universeId, targetId).then(build, () => build([]));
+    return () => {
+      current = false;
+    };
+  }, [universeId, targetId, fetchHistory]);
+
+  const selected = timeline?.find((entry) => !entry.isCurrent && entry.key === selectedKey);
+  const diff = useMemo(() => {
+    if (selected === undefined || timeline === null) return null;
+    const resolveName = currentNameResolver();
+    return diffExcerpt(docPlainText(selected.content, resolveName), docPlainText(timeline[0].content, resolveName));
+  }, [selected, timeline]);
+
+  return (
+    <aside className="version-panel">
+      <div className="version-panel-header">
+        <span className="version-panel-title">{t.version.panelTitle(title === "" ? t.common.untitled : title)}</span>
+        <button
+          type="button"
+          className="version-panel-close"
+          title={t.version.closeHistory}
+          aria-label={t.version.closeHistory}
+          onClick={onClose}
+        >
+          <X size={14} />
+        </button>
+      </div>
+      {timeline === null ? (
+        <p className="placeholder-note">{t.version.loading}</p>
+      ) : (
+        <div className="version-timeline">
+          {timeline.map((entry, index) => {
+            const isSelected = entry.key === selectedKey && !entry.isCurrent;
+            const choose = () => setSelectedKey(entry.isCurrent ? null : entry.key);
+            const dotClass = ["version-entry-dot", entry.isCurrent && "current", isSelected && "selected"];
+            return (
+              <div
+                key={entry.key}
+                className={isSelected ? "version-entry selected" : "version-entry"}
+                onClick={choose}
+                {...keyboardActivationAttributes(choose)}
+              >
+                <div className="version-entry-marker">
+                  <span className={dotClass.filter(Boolean).join(" ")} />
+                  {index < timeline.length - 1 && <span className="version-entry-line" />}
+                </div>
+                <div className="version-entry-body">
+                  <div className="version-entry-label">{entry.label}</div>
+                  <div className="version-entry-meta">{entry.deltaLabel}</div>
+                </div>
+              </div>
+            );
+          })}
+        </div>
+      )}
+      {selected !== undefined && diff !== null && (
+        <>
+          <div className="version-diff-box">
+            {diff.map((piece, index) => (
+              <span
+                key={index}
+                className={piece.added ? "version-diff-added" : piece.removed ? "version-diff-removed" : undefined}
+              >
+                {piece.text}
+              </span>
+            ))}
+          </div>
+          <button
+            type="button"
+            className="version-restore-button"
+            onClick={() => {
+              onRestore(selected.content);
+              onClose();
+            }}
+          >
+            <RotateCcw size={13} /> {t.version.restore}
+          </button>
+        </>
+      )}
+    </aside>
+  );
+}

@@ -1,0 +1,52 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { doc, paragraph, text } from "../rich-text/testDocuments";
+import { universeStore } from "../universe/store";
+import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
+import { fetchChapterHistory, fetchEntityHistory } from "./fetchVersionHistory";
+
+const first = doc(paragraph(text("primeira")));
+const second = doc(paragraph(text("segunda")));
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: new Date("2025-03-10T10:00:00.000Z"), toFake: ["Date"] });
+  const store = universeStore.getState();
+  store.setUniverse(
+    testUniverse({ chapters: [testChapter("c1", first)], entities: [testEntity("e1", "Ana"), testEntity("e2", "Bia")] }),
+    "/a.fabulano",
+  );
+  store.recordVersionSnapshot();
+  vi.setSystemTime(new Date("2025-03-11T10:00:00.000Z"));
+  store.updateChapter("c1", { content: second });
+  store.updateEntity("e2", { content: first });
+  store.recordVersionSnapshot();
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe("fetchVersionHistory", () => {
+  it("reads one text out of every snapshot that holds it, in stored order", async () => {
+    expect(await fetchChapterHistory("u1", "c1")).toEqual([
+      { timestamp: "2025-03-10T10:00:00.000Z", content: first },
+      { timestamp: "2025-03-11T10:00:00.000Z", content: second },
+    ]);
+    expect(await fetchEntityHistory("u1", "e2")).toEqual([{ timestamp: "2025-03-11T10:00:00.000Z", content: first }]);
+  });
+
+  it("finds nothing for an entity that never had a description, or for a universe no longer open", async () => {
+    expect(await fetchEntityHistory("u1", "e1")).toEqual([]);
+    expect(await fetchChapterHistory("another universe", "c1")).toEqual([]);
+  });
+
+  it("rejects when a snapshot cannot be decoded, naming it in one console message", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const universe = universeStore.getState().universe!;
+    const [good, damaged] = universe.versionSnapshots!;
+    universeStore.setState({ universe: { ...universe, versionSnapshots: [good, { ...damaged, data: "eJzL" }] } });
+    await expect(fetchChapterHistory("u1", "c1")).rejects.toThrow();
+    expect(error).toHaveBeenCalledTimes(1);
+    expect(error.mock.calls[0][0]).toContain("2025-03-11T10:00:00.000Z");
+  });
+});

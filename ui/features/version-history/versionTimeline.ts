@@ -1,0 +1,81 @@
+import type { UiDictionary } from "../../i18n";
+import { countWords } from "../rich-text/countWords";
+import type { EntityNameResolver } from "../rich-text/entityNameResolver";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import type { ContentVersion } from "./ContentVersion";
+
+/** One row of the timeline: the present text, or one earlier version. */
+export interface VersionEntry {
+  /** "current" for the present text, else the version's timestamp. */
+  key: string;
+  label: string;
+  isCurrent: boolean;
+  wordCount: number;
+  deltaLabel: string;
+  content: RichTextDocument;
+}
+
+export const CURRENT_VERSION_KEY = "current";
+
+const MINUS_SIGN = "\u2212";
+
+/** Whole calendar days from `from` to `to`, each taken at its local midnight. */
+export function dayDifference(from: Date, to: Date): number {
+  const midnight = (date: Date) => new Date(date.getFullYear(), date.getMonth(), date.getDate()).getTime();
+  return Math.round((midnight(to) - midnight(from)) / 86_400_000);
+}
+
+/** "Today, 14:05", "Yesterday, 23:50" or "3 days ago" for a version's time. */
+export function relativeVersionTime(timestamp: string, now: Date, t: UiDictionary): string {
+  const time = new Date(timestamp);
+  const days = dayDifference(time, now);
+  const clock = time.toLocaleTimeString(t.intlLocale, { hour: "2-digit", minute: "2-digit" });
+  if (days <= 0) return t.version.timeToday(clock);
+  if (days === 1) return t.version.timeYesterday(clock);
+  return t.version.timeDaysAgo(days);
+}
+
+/** A change of word count: "no change", "+12 words" or "−3 words" (with the minus sign). */
+export function wordDeltaLabel(delta: number, t: UiDictionary): string {
+  if (delta === 0) return t.version.noChange;
+  const amount = new Intl.NumberFormat(t.intlLocale).format(Math.abs(delta));
+  return t.version.wordDelta(delta > 0 ? "+" : MINUS_SIGN, amount);
+}
+
+/**
+ * The rows of the timeline: the present text, then every version newest first, each compared with the next
+ * older version (the oldest is the first draft).
+ */
+export function buildVersionTimeline(
+  content: RichTextDocument,
+  versions: readonly ContentVersion[],
+  now: Date,
+  t: UiDictionary,
+  resolveName: EntityNameResolver,
+): VersionEntry[] {
+  const newestFirst = [...versions].sort((first, second) =>
+    first.timestamp < second.timestamp ? 1 : first.timestamp > second.timestamp ? -1 : 0,
+  );
+  const counts = newestFirst.map((version) => countWords(version.content, resolveName));
+  const currentCount = countWords(content, resolveName);
+  const current: VersionEntry = {
+    key: CURRENT_VERSION_KEY,
+    label: t.version.nowCurrent,
+    isCurrent: true,
+    wordCount: currentCount,
+    deltaLabel: t.version.wordTotal(new Intl.NumberFormat(t.intlLocale).format(currentCount)),
+    content,
+  };
+  return [
+    current,
+    ...newestFirst.map((version, index): VersionEntry => ({
+      key: version.timestamp,
+      label: relativeVersionTime(version.timestamp, now, t),
+      isCurrent: false,
+      wordCount: counts[index],
+      deltaLabel:
+        index === newestFirst.length - 1 ? t.version.initialDraft : wordDeltaLabel(counts[index] - counts[index + 1], t),
+      content: version.content,
+    })),
+  ];
+}
