@@ -37,7 +37,11 @@ async function createWorld(name = "Atlas") {
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 20)));
 
 // The view in the main panel: a page's own class, or the name of the empty panel standing in for it.
-const PAGE_CLASSES: Record<string, string> = { "chapter-pane": "chapter", "entity-page": "entity" };
+const PAGE_CLASSES: Record<string, string> = {
+  "chapter-pane": "chapter",
+  "entity-page": "entity",
+  "search-panel": "search",
+};
 const shownView = () => {
   const page = document.querySelector(".main-panel-content > *");
   if (!page) return undefined;
