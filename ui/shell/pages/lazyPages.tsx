@@ -9,7 +9,7 @@ export const HelpPage = lazy(() => import("../../pages/help/HelpPage"));
 const emptyPanel = (view: string) => lazy(async () => ({ default: () => <EmptyPanel view={view} /> }));
 
 export const SearchPanel = lazy(() => import("../../features/search/SearchPanel"));
-export const WritingStatsPage = emptyPanel("stats");
+export const WritingStatsPage = lazy(() => import("../../features/statistics/WritingStatsPage"));
 export const ConnectionMapPage = lazy(() => import("../../features/connection-map/ConnectionMapPage"));
 export const WelcomePanel = emptyPanel("overview");
 export const ContentVersionPanel = lazy(() => import("../../features/version-history/ContentVersionPanel"));
