@@ -41,6 +41,7 @@ const PAGE_CLASSES: Record<string, string> = {
   "chapter-pane": "chapter",
   "entity-page": "entity",
   "search-panel": "search",
+  "welcome-panel": "overview",
 };
 const shownView = () => {
   const page = document.querySelector(".main-panel-content > *");

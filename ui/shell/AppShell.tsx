@@ -119,7 +119,7 @@ export function AppShell() {
         patch({ onboardingOpen: false });
         writeOnboardingSeen().catch(ignore);
       }}
-      onShareQuote={(text, chapterTitle) => patch({ shareCard: { text, chapterTitle } })}
+      onShareCard={(shareCard) => patch({ shareCard })}
       onShown={shellShown.shown}
     />
   );

@@ -1,3 +1,4 @@
+import type { ShareCardContent } from "../features/share-card";
 import { INITIAL_SHELL_VIEW, type ShellViewState } from "./shellViewState";
 
 /** The stored usage-reporting decision as the shell knows it. */
@@ -11,8 +12,8 @@ export interface UpdateInformation {
 
 /** All view state of the front end, held by AppShell; none of it is stored or survives a reload. */
 export interface AppShellState extends ShellViewState {
-  /** The content of the open share-card dialog: for now the passage and the title of its chapter. */
-  shareCard: { text: string; chapterTitle: string } | null;
+  /** The card of the open share-card dialog. */
+  shareCard: ShareCardContent | null;
   /** The save-before-closing question shows. */
   closeDialogOpen: boolean;
   /** A save-then-close is running. */

@@ -1,6 +1,7 @@
 import { Suspense } from "react";
 import { ChapterPane, StatusBar } from "../features/chapter-editor";
 import { EntityPage } from "../features/entity";
+import { entityCard, quoteCard, type ShareCardContent } from "../features/share-card";
 import { TagPage } from "../features/tags";
 import type { Universe } from "../features/universe";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
@@ -24,15 +25,15 @@ export interface MainPanelProps {
   shown: ShownRecords;
   settings: SettingsPageProps;
   dispatch(event: ShellViewEvent): void;
-  /** A passage of the chapter shown, to be shared as a card image. */
-  onShareQuote(text: string, chapterTitle: string): void;
+  /** Opens the share-card dialog with a card. */
+  onShareCard(content: ShareCardContent): void;
 }
 
 /**
  * The main panel and, beside it, the version-history panel. While publishing, the publishing page
  * alone; otherwise each chosen view in a fixed order, which the transitions keep to exactly one.
  */
-export function MainPanel({ universe, view, shown, settings, dispatch, onShareQuote }: MainPanelProps) {
+export function MainPanel({ universe, view, shown, settings, dispatch, onShareCard }: MainPanelProps) {
   if (view.bookOpen) {
     return (
       <main className="main-panel">
@@ -58,7 +59,7 @@ export function MainPanel({ universe, view, shown, settings, dispatch, onShareQu
                 scrollResetKey={view.scrollResetKey}
                 historyPanelOpen={view.historyPanelOpen}
                 onToggleHistory={() => dispatch({ type: "toggleHistory" })}
-                onShareQuote={(text) => onShareQuote(text, shown.chapter?.title ?? "")}
+                onShareQuote={(text) => onShareCard(quoteCard(text, universe, shown.chapter?.title ?? ""))}
               />
             )}
             {shown.entity && (
@@ -68,6 +69,7 @@ export function MainPanel({ universe, view, shown, settings, dispatch, onShareQu
                 historyPanelOpen={view.historyPanelOpen}
                 onToggleHistory={() => dispatch({ type: "toggleHistory" })}
                 onDeleted={() => dispatch({ type: "entityDeleted" })}
+                onShare={() => shown.entity && onShareCard(entityCard(shown.entity, universe))}
               />
             )}
             {shown.tag && (
@@ -82,7 +84,7 @@ export function MainPanel({ universe, view, shown, settings, dispatch, onShareQu
             {view.mapOpen && <ConnectionMapPage />}
             {view.settingsOpen && <SettingsPage {...settings} />}
             {view.helpOpen && <HelpPage />}
-            {shown.overviewOpen && <WelcomePanel />}
+            {shown.overviewOpen && <WelcomePanel onShare={onShareCard} />}
           </Suspense>
         </div>
         {shown.chapter && <StatusBar chapter={shown.chapter} />}

@@ -1,6 +1,7 @@
 import { Suspense, useEffect } from "react";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
+import { ShareCardDialog, type ShareCardContent } from "../features/share-card";
 import type { Universe } from "../features/universe";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
@@ -23,7 +24,8 @@ export interface ShellScreenProps {
   setClosing(closing: boolean): void;
   onCancelClose(): void;
   onFinishOnboarding(): void;
-  onShareQuote(text: string, chapterTitle: string): void;
+  /** Opens the share-card dialog with a card; null closes it. */
+  onShareCard(content: ShareCardContent | null): void;
   /** Called once the screen is up with its question host mounted. */
   onShown(): void;
 }
@@ -63,6 +65,7 @@ export function ShellScreen({ universe, isDirty, state, actions, dispatch, setti
           onCancel={props.onCancelClose}
         />
       )}
+      {state.shareCard && <ShareCardDialog content={state.shareCard} onClose={() => props.onShareCard(null)} />}
       {state.onboardingOpen && (
         <OnboardingTour
           soundEnabled={settings.soundEnabled}
@@ -104,7 +107,7 @@ export function ShellScreen({ universe, isDirty, state, actions, dispatch, setti
           shown={shown}
           settings={settings}
           dispatch={dispatch}
-          onShareQuote={props.onShareQuote}
+          onShareCard={props.onShareCard}
         />
       </div>
     </div>

@@ -1,5 +1,5 @@
 import { shownChapterTitle } from "../backlinks/chapterTimeline";
-import { entityMentionTotals } from "../backlinks/entityMentionTotals";
+import { entityMentionTotals, type EntityMentionTotals } from "../backlinks/entityMentionTotals";
 import { countWords } from "../rich-text/countWords";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import { chaptersInReadingOrder } from "../universe/chaptersInReadingOrder";
@@ -12,14 +12,10 @@ export interface ChapterStats {
   words: number;
 }
 
-/** What the overview's insights and the connection graph read of a universe. */
-export interface WorldStats {
+/** What the overview's insights read of a universe. */
+export interface WorldStats extends EntityMentionTotals {
   /** In reading order. */
   chapters: ChapterStats[];
-  /** For every entity: the chapters that mention it. */
-  chapterMentionsByEntity: Map<string, ReadonlySet<string>>;
-  /** For every entity: the top-level blocks, of chapters and descriptions, that mention it. */
-  mentionCountByEntity: Map<string, number>;
   /** The words of all chapters. */
   totalWords: number;
 }

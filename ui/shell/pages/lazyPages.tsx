@@ -11,7 +11,7 @@ const emptyPanel = (view: string) => lazy(async () => ({ default: () => <EmptyPa
 export const SearchPanel = lazy(() => import("../../features/search/SearchPanel"));
 export const WritingStatsPage = lazy(() => import("../../features/statistics/WritingStatsPage"));
 export const ConnectionMapPage = lazy(() => import("../../features/connection-map/ConnectionMapPage"));
-export const WelcomePanel = emptyPanel("overview");
+export const WelcomePanel = lazy(() => import("../../features/overview/WelcomePanel"));
 export const ContentVersionPanel = lazy(() => import("../../features/version-history/ContentVersionPanel"));
 export const PublishPage = emptyPanel("book");
 export const PublishSidebar = emptyPanel("book-rail");

@@ -1,0 +1,149 @@
+import { Share2, Sparkles } from "lucide-react";
+import { useMemo } from "react";
+import { watchDictionary } from "../../i18n";
+import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { cardFromExcerpt, excerptLabel, milestoneCard } from "../share-card/cardContents";
+import type { ShareCardContent } from "../share-card/ShareCardContent";
+import { sharedExcerptsRanked } from "../snapshots/sharedExcerptsRanked";
+import { useUniverseStore } from "../universe/store";
+import { ACTIVITY_WINDOW_DAYS, activeDaysInWindow } from "./activeDaysInWindow";
+import { buildMilestones } from "./buildMilestones";
+import { buildSuggestions, type OverviewSuggestion } from "./buildSuggestions";
+import { buildWorldStats } from "./buildWorldStats";
+import "./WelcomePanel.css";
+
+const SHARED_PASSAGES_SHOWN = 3;
+
+export interface WelcomePanelProps {
+  /** Opens the share-card dialog with a card. */
+  onShare(content: ShareCardContent): void;
+}
+
+function follow(suggestion: OverviewSuggestion): void {
+  const { target } = suggestion;
+  const navigation = NavigationRequestStore.getState();
+  if (target?.type === "entity") navigation.requestEntity(target.id);
+  else if (target?.type === "chapter") navigation.requestChapter(target.id);
+  else if (target?.type === "book") navigation.requestBook();
+}
+
+/**
+ * The overview of the open universe: its words and writing days, a highlighted milestone, what to do next,
+ * the other milestones and the passages shared most often. Renders nothing while no universe is open.
+ */
+export function WelcomePanel({ onShare }: WelcomePanelProps) {
+  const t = watchDictionary();
+  const universe = useUniverseStore((state) => state.universe);
+  // One mention index and one set of statistics for both rule lists, per universe and language.
+  const insights = useMemo(() => {
+    if (universe === null) return undefined;
+    const stats = buildWorldStats(universe);
+    return {
+      stats,
+      suggestions: buildSuggestions(universe, t, stats),
+      milestones: buildMilestones(universe, t, stats),
+    };
+  }, [universe, t]);
+  if (universe === null || insights === undefined) return null;
+
+  const { stats, suggestions, milestones } = insights;
+  const [highlighted, ...facts] = milestones;
+  const shared = sharedExcerptsRanked(universe).slice(0, SHARED_PASSAGES_SHOWN);
+  const activeDays = activeDaysInWindow(universe.writingStats?.dailyWords ?? {}, new Date());
+  const shareButton = (className: string, shareText: string) => (
+    <button
+      type="button"
+      className={className}
+      title={t.share.shareAsImage}
+      aria-label={t.share.shareAsImage}
+      onClick={() => onShare(milestoneCard(shareText, universe))}
+    >
+      <Share2 size={14} aria-hidden />
+    </button>
+  );
+
+  return (
+    <section className="welcome-panel">
+      <div className="welcome-panel-head">
+        <h1>{universe.name}</h1>
+        {stats.totalWords > 0 && (
+          <p className="welcome-panel-progress">
+            {activeDays > 0
+              ? t.overview.progress(stats.totalWords, activeDays, ACTIVITY_WINDOW_DAYS)
+              : t.overview.progressNoDays(stats.totalWords)}
+          </p>
+        )}
+      </div>
+
+      {highlighted && (
+        <div className="welcome-milestone">
+          <Sparkles className="welcome-milestone-icon" size={18} aria-hidden />
+          <p>{highlighted.text}</p>
+          {shareButton("welcome-milestone-share", highlighted.shareText)}
+        </div>
+      )}
+
+      {suggestions.length > 0 && (
+        <div className="welcome-suggestions">
+          <div className="entity-sidebar-label">{t.overview.todo}</div>
+          <ul>
+            {suggestions.map((suggestion) =>
+              suggestion.target ? (
+                <li
+                  key={suggestion.id}
+                  className="welcome-suggestion actionable"
+                  onClick={() => follow(suggestion)}
+                  {...keyboardActivationAttributes(() => follow(suggestion))}
+                >
+                  {suggestion.text}
+                </li>
+              ) : (
+                <li key={suggestion.id} className="welcome-suggestion">
+                  {suggestion.text}
+                </li>
+              ),
+            )}
+          </ul>
+        </div>
+      )}
+
+      {facts.length > 0 && (
+        <div className="welcome-facts">
+          <div className="entity-sidebar-label">{t.overview.aboutWorld}</div>
+          <ul>
+            {facts.map((fact) => (
+              <li key={fact.id}>
+                <span>{fact.text}</span>
+                {shareButton("welcome-fact-share", fact.shareText)}
+              </li>
+            ))}
+          </ul>
+        </div>
+      )}
+
+      {shared.length > 0 && (
+        <div className="welcome-shared">
+          <div className="entity-sidebar-label">{t.overview.sharedExcerpts}</div>
+          <ul>
+            {shared.map((excerpt) => (
+              <li key={excerpt.id}>
+                <button
+                  type="button"
+                  className="welcome-shared-text"
+                  title={t.overview.shareAgain}
+                  onClick={() => onShare(cardFromExcerpt(excerpt, universe))}
+                >
+                  {excerptLabel(excerpt)}
+                </button>
+                {excerpt.shareCount > 1 && <span className="welcome-shared-count">{excerpt.shareCount}×</span>}
+              </li>
+            ))}
+          </ul>
+        </div>
+      )}
+    </section>
+  );
+}
+
+export default WelcomePanel;
