@@ -1,0 +1,141 @@
+// Benchmark of the overview page and of share cards on the generated 400,000-word universe, in the real
+// window:
+//   overview: from Ctrl+Shift+H on an entry's page until the overview is in the page and one frame has
+//   been drawn (world statistics, suggestions and milestones computed afresh, as on every opening);
+//   card: from the click on "Save image" until the card has been drawn at full size and encoded as PNG,
+//   that is until the page asks the host for the save dialog (answered here as cancelled, so no native
+//   dialog shows), in each of the three formats.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
+//     sh tests/e2e/with-window-manager.sh node bench/overview_and_card.mjs <build folder>
+//
+// Prints the median and the slowest of several rounds, with the load average. Targets: overview 200 ms,
+// card 300 ms.
+
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { loadavg, tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { runnerImport } from "vite";
+import { remote } from "webdriverio";
+
+const ROUNDS = 7;
+const root = fileURLToPath(new URL("..", import.meta.url));
+const buildFolder = resolve(process.argv[2] ?? "build");
+const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
+
+const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
+  load("bench/ui/generateUniverse.ts"),
+  load("ui/features/document-file/model.ts"),
+]);
+const home = mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
+const documentPath = join(home, "benchmark.fabulano");
+writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
+
+const port = await new Promise((done) => {
+  const server = createServer().listen(0, "127.0.0.1", () => {
+    const { port } = server.address();
+    server.close(() => done(port));
+  });
+});
+const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
+await new Promise((wait) => setTimeout(wait, 1000));
+
+const browser = await remote({
+  hostname: "127.0.0.1",
+  port,
+  logLevel: "error",
+  capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", documentPath] } },
+});
+
+async function click(selector) {
+  const element = await browser.$(selector);
+  await element.waitForClickable({ timeout: 15_000 });
+  await element.click();
+}
+
+// Milliseconds from the first key press or click after arming until `selector` matches and a frame
+// has been drawn after it.
+function armTiming(selector) {
+  return browser.execute((selector) => {
+    const timing = (window.benchTiming = {});
+    const start = () => (timing.start ??= performance.now());
+    window.addEventListener("keydown", start, { capture: true, once: true });
+    window.addEventListener("click", start, { capture: true, once: true });
+    const observer = new MutationObserver(() => {
+      if (timing.start === undefined || document.querySelector(selector) === null) return;
+      observer.disconnect();
+      requestAnimationFrame(() => requestAnimationFrame(() => (timing.end = performance.now())));
+    });
+    observer.observe(document, { subtree: true, childList: true });
+  }, selector);
+}
+
+async function timing() {
+  await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), {
+    timeout: 20_000,
+    interval: 20,
+  });
+  return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
+}
+
+const report = (label, values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  console.log(`${label}: median ${sorted[sorted.length >> 1].toFixed(0)} ms, slowest ${sorted.at(-1).toFixed(0)} ms`);
+};
+
+try {
+  await click(".consent-actions .form-button-primary");
+  await click(".onboarding-skip");
+  await (await browser.$(".welcome-panel")).waitForDisplayed({ timeout: 30_000 });
+
+  const overview = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    await click(".entity-row");
+    await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
+    await armTiming(".welcome-panel");
+    await browser.keys(["Control", "Shift", "h"]);
+    overview.push(await timing());
+  }
+
+  // The page's host calls go through fetch: the save dialog's call marks the end of drawing and
+  // encoding, and is answered as cancelled.
+  await browser.execute(() => {
+    const hostFetch = window.fetch;
+    window.fetch = (url, init) => {
+      if (String(url).endsWith("/dialogService.save")) {
+        window.benchTiming.end = performance.now();
+        return Promise.resolve(new Response("null", { headers: { "Content-Type": "application/json" } }));
+      }
+      return hostFetch(url, init);
+    };
+  });
+  await click(".welcome-milestone-share");
+  const cards = { story: [], portrait: [], post: [] };
+  for (const [index, format] of Object.keys(cards).entries()) {
+    // The first row of pills holds the formats, in this order.
+    await browser.execute((index) => document.querySelector(".share-option-row").children[index].click(), index);
+    for (let round = 0; round < ROUNDS; round++) {
+      await browser.execute(() => {
+        const timing = (window.benchTiming = {});
+        window.addEventListener("click", () => (timing.start = performance.now()), { capture: true, once: true });
+      });
+      await click(".share-card-controls .form-button-primary:not([disabled])");
+      cards[format].push(await timing());
+    }
+  }
+
+  console.log(`load average ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  report("overview of 400,000 words", overview);
+  for (const [format, values] of Object.entries(cards)) report(`card drawn and encoded, ${format}`, values);
+} catch (error) {
+  writeFileSync(join(home, "failure.png"), Buffer.from(await browser.takeScreenshot(), "base64"));
+  console.log(`screenshot of the failure: ${join(home, "failure.png")}`);
+  throw error;
+} finally {
+  await browser.deleteSession().catch(() => {});
+  driver.kill("SIGTERM");
+}
