@@ -5,6 +5,8 @@
 //   card: from the click on "Save image" until the card has been drawn at full size and encoded as PNG,
 //   that is until the page asks the host for the save dialog (answered here as cancelled, so no native
 //   dialog shows), in each of the three formats.
+// For comparison on a loaded machine, two baselines from the same run: the same switch to the settings
+// page, and a bare canvas of story size filled with a gradient and encoded as PNG.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 //     sh tests/e2e/with-window-manager.sh node bench/overview_and_card.mjs <build folder>
@@ -68,6 +70,7 @@ function armTiming(selector) {
     const observer = new MutationObserver(() => {
       if (timing.start === undefined || document.querySelector(selector) === null) return;
       observer.disconnect();
+      timing.inPage = performance.now();
       requestAnimationFrame(() => requestAnimationFrame(() => (timing.end = performance.now())));
     });
     observer.observe(document, { subtree: true, childList: true });
@@ -82,6 +85,9 @@ async function timing() {
   return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
 }
 
+// Of the last timing: until the view was in the page, before the frame.
+const inPage = () => browser.execute(() => window.benchTiming.inPage - window.benchTiming.start);
+
 const report = (label, values) => {
   const sorted = [...values].sort((a, b) => a - b);
   console.log(`${label}: median ${sorted[sorted.length >> 1].toFixed(0)} ms, slowest ${sorted.at(-1).toFixed(0)} ms`);
@@ -93,13 +99,44 @@ try {
   await (await browser.$(".welcome-panel")).waitForDisplayed({ timeout: 30_000 });
 
   const overview = [];
+  const settings = [];
+  const overviewInPage = [];
+  const settingsInPage = [];
   for (let round = 0; round < ROUNDS; round++) {
     await click(".entity-row");
     await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
     await armTiming(".welcome-panel");
     await browser.keys(["Control", "Shift", "h"]);
     overview.push(await timing());
+    overviewInPage.push(await inPage());
+
+    await click(".entity-row");
+    await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
+    await armTiming(".settings-form");
+    await click(".sidebar-footer .sidebar-search-button");
+    settings.push(await timing());
+    settingsInPage.push(await inPage());
   }
+  await browser.keys(["Control", "Shift", "h"]);
+
+  const bareCanvas = await browser.execute(async (rounds) => {
+    const timings = [];
+    for (let round = 0; round < rounds; round++) {
+      const start = performance.now();
+      const canvas = document.createElement("canvas");
+      canvas.width = 1080;
+      canvas.height = 1920;
+      const context = canvas.getContext("2d");
+      const gradient = context.createLinearGradient(0, 0, 1080, 1920);
+      gradient.addColorStop(0, "#efe9de");
+      gradient.addColorStop(1, "#e2d6b8");
+      context.fillStyle = gradient;
+      context.fillRect(0, 0, 1080, 1920);
+      await new Promise((done) => canvas.toBlob(done, "image/png"));
+      timings.push(performance.now() - start);
+    }
+    return timings;
+  }, ROUNDS);
 
   // The page's host calls go through fetch: the save dialog's call marks the end of drawing and
   // encoding, and is answered as cancelled.
@@ -130,6 +167,10 @@ try {
 
   console.log(`load average ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   report("overview of 400,000 words", overview);
+  report("  of which until in the page", overviewInPage);
+  report("baseline: settings page", settings);
+  report("  of which until in the page", settingsInPage);
+  report("baseline: bare story-size canvas, gradient and PNG", bareCanvas);
   for (const [format, values] of Object.entries(cards)) report(`card drawn and encoded, ${format}`, values);
 } catch (error) {
   writeFileSync(join(home, "failure.png"), Buffer.from(await browser.takeScreenshot(), "base64"));

@@ -2,6 +2,7 @@ import { entityNameResolver, type EntityNameResolver } from "../rich-text/entity
 import { ENTITY_MENTION, type RichTextNode } from "../rich-text/RichTextDocument";
 import type { Universe } from "../universe/model";
 import type { Backlink, MentionIndex } from "./Backlink";
+import { collectMentionIds } from "./blockMentions";
 
 type BacklinkSource = Omit<Backlink, "excerpt">;
 
@@ -33,7 +34,7 @@ function indexDocumentMentions(
   index: MentionIndex,
 ): void {
   for (const block of document?.content ?? []) {
-    const mentioned = collectMentionIds(block, new Set());
+    const mentioned = collectMentionIds(block);
     if (mentioned.size === 0) continue;
     const excerpt = blockExcerptText(block, resolveName).trim();
     for (const entityId of mentioned) {
@@ -42,16 +43,6 @@ function indexDocumentMentions(
       else backlinks.push({ ...source, excerpt });
     }
   }
-}
-
-/** The non-empty entity ids of the mentions inside a node, in document order, each once. */
-function collectMentionIds(node: RichTextNode, found: Set<string>): Set<string> {
-  if (node.type === ENTITY_MENTION) {
-    const entityId = node.attrs?.entityId;
-    if (typeof entityId === "string" && entityId !== "") found.add(entityId);
-  }
-  for (const child of node.content ?? []) collectMentionIds(child, found);
-  return found;
 }
 
 /**

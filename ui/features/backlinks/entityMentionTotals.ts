@@ -1,7 +1,7 @@
 import type { Universe } from "../universe/model";
-import { buildMentionIndex } from "./buildMentionIndex";
+import { blockMentions } from "./blockMentions";
 
-/** How much each entity of a universe is mentioned, from one mention index. */
+/** How much each entity of a universe is mentioned, counted as the mention index counts. */
 export interface EntityMentionTotals {
   /** For every entity: the ids of the chapters that mention it, in stored chapter order. */
   chapterMentionsByEntity: Map<string, Set<string>>;
@@ -10,14 +10,22 @@ export interface EntityMentionTotals {
 }
 
 export function entityMentionTotals(universe: Universe): EntityMentionTotals {
-  const index = buildMentionIndex(universe);
-  const chapterMentionsByEntity = new Map<string, Set<string>>();
-  const mentionCountByEntity = new Map<string, number>();
+  const chapterMentionsByEntity = new Map(universe.entities.map((entity) => [entity.id, new Set<string>()]));
+  const mentionCountByEntity = new Map(universe.entities.map((entity) => [entity.id, 0]));
+  const count = (entityIds: ReadonlySet<string>, chapterId?: string) => {
+    for (const entityId of entityIds) {
+      const mentions = mentionCountByEntity.get(entityId);
+      if (mentions === undefined) continue;
+      mentionCountByEntity.set(entityId, mentions + 1);
+      if (chapterId !== undefined) chapterMentionsByEntity.get(entityId)?.add(chapterId);
+    }
+  };
+  for (const chapter of universe.chapters) {
+    for (const entityIds of blockMentions(chapter.content)) count(entityIds, chapter.id);
+  }
   for (const entity of universe.entities) {
-    const backlinks = index.get(entity.id) ?? [];
-    const chapterBacklinks = backlinks.filter((backlink) => backlink.sourceType === "chapter");
-    chapterMentionsByEntity.set(entity.id, new Set(chapterBacklinks.map((backlink) => backlink.sourceId)));
-    mentionCountByEntity.set(entity.id, backlinks.length);
+    if (entity.content === undefined) continue;
+    for (const entityIds of blockMentions(entity.content)) count(entityIds);
   }
   return { chapterMentionsByEntity, mentionCountByEntity };
 }

@@ -1,7 +1,6 @@
 import { shownChapterTitle } from "../backlinks/chapterTimeline";
 import { entityMentionTotals, type EntityMentionTotals } from "../backlinks/entityMentionTotals";
-import { countWords } from "../rich-text/countWords";
-import { entityNameResolver } from "../rich-text/entityNameResolver";
+import { chapterWordCounts } from "../rich-text/totalWords";
 import { chaptersInReadingOrder } from "../universe/chaptersInReadingOrder";
 import type { Universe } from "../universe/model";
 
@@ -22,11 +21,13 @@ export interface WorldStats extends EntityMentionTotals {
 
 /** The universe's chapter word counts and where each entity is mentioned, from one mention index. */
 export function buildWorldStats(universe: Universe): WorldStats {
-  const resolveName = entityNameResolver(universe);
+  // Counted once per chapter text and kept while the text and the names it mentions stay the same.
+  const counts = chapterWordCounts(universe);
+  const words = new Map(universe.chapters.map((chapter, index) => [chapter, counts[index]]));
   const chapters = chaptersInReadingOrder(universe.chapters).map((chapter) => ({
     id: chapter.id,
     title: shownChapterTitle(chapter),
-    words: countWords(chapter.content, resolveName),
+    words: words.get(chapter) ?? 0,
   }));
   const totalWords = chapters.reduce((sum, chapter) => sum + chapter.words, 0);
   return { chapters, ...entityMentionTotals(universe), totalWords };

@@ -11,23 +11,26 @@ let chapterCounts = new WeakMap<RichTextDocument, number>();
 
 /** The words of all chapters of the universe; entity descriptions and summaries do not count. */
 export function totalWords(universe: Pick<Universe, "chapters" | "entities">): number {
+  return chapterWordCounts(universe).reduce((sum, count) => sum + count, 0);
+}
+
+/** The words of each chapter of the universe, in its stored order. */
+export function chapterWordCounts(universe: Pick<Universe, "chapters" | "entities">): number[] {
   const removedEntity = currentDictionary().common.removedEntity;
   if (countedWith === undefined || !resolvesAlike(countedWith, universe.entities, removedEntity)) {
     chapterCounts = new WeakMap();
   }
   countedWith = { entities: universe.entities, removedEntity };
   let resolveName: EntityNameResolver | undefined;
-  let words = 0;
-  for (const { content } of universe.chapters) {
+  return universe.chapters.map(({ content }) => {
     let count = chapterCounts.get(content);
     if (count === undefined) {
       resolveName ??= entityNameResolver(universe);
       count = countWords(content, resolveName);
       chapterCounts.set(content, count);
     }
-    words += count;
-  }
-  return words;
+    return count;
+  });
 }
 
 function resolvesAlike(
