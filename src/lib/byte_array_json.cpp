@@ -1,7 +1,7 @@
 #include "lib/byte_array_json.hpp"
 
-#include <array>
-#include <string_view>
+#include <algorithm>
+#include <utility>
 
 namespace fabulanos {
 namespace {
@@ -28,19 +28,45 @@ constexpr std::array<DecimalByte, 256> decimal_bytes = [] {
 
 }  // namespace
 
-std::string byte_array_json(std::span<const std::uint8_t> bytes) {
-  std::string json;
-  json.resize(2 + bytes.size() * 4);
-  char* out = json.data();
-  *out++ = '[';
-  for (std::size_t index = 0; index < bytes.size(); ++index) {
-    if (index != 0) *out++ = ',';
-    const auto& decimal = decimal_bytes[bytes[index]];
-    for (std::uint8_t digit = 0; digit < decimal.length; ++digit) *out++ = decimal.digits[digit];
+ByteArrayJson::ByteArrayJson(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
+  // "[" and "]", the numbers, and a comma between each two.
+  size_ = 2 + (bytes_.empty() ? 0 : bytes_.size() - 1);
+  for (const std::uint8_t byte : bytes_) size_ += decimal_bytes[byte].length;
+}
+
+bool ByteArrayJson::next_piece() {
+  pending_at_ = 0;
+  pending_length_ = 0;
+  if (!opened_) {
+    opened_ = true;
+    pending_[pending_length_++] = '[';
+  } else if (next_byte_ < bytes_.size()) {
+    if (next_byte_ != 0) pending_[pending_length_++] = ',';
+    const auto& decimal = decimal_bytes[bytes_[next_byte_++]];
+    for (std::uint8_t digit = 0; digit < decimal.length; ++digit) pending_[pending_length_++] = decimal.digits[digit];
+  } else if (!closed_) {
+    closed_ = true;
+    pending_[pending_length_++] = ']';
   }
-  *out++ = ']';
-  json.resize(static_cast<std::size_t>(out - json.data()));
-  return json;
+  return pending_length_ != 0;
+}
+
+std::size_t ByteArrayJson::write_next(char* out, std::size_t capacity) {
+  std::size_t written = 0;
+  for (;;) {
+    const std::size_t copied = std::min(capacity - written, pending_length_ - pending_at_);
+    std::copy_n(pending_.data() + pending_at_, copied, out + written);
+    pending_at_ += copied;
+    written += copied;
+    if (written == capacity) return written;
+    // Whole numbers straight into the output while they surely fit.
+    while (opened_ && next_byte_ != 0 && next_byte_ < bytes_.size() && capacity - written >= 4) {
+      const auto& decimal = decimal_bytes[bytes_[next_byte_++]];
+      out[written++] = ',';
+      for (std::uint8_t digit = 0; digit < decimal.length; ++digit) out[written++] = decimal.digits[digit];
+    }
+    if (!next_piece()) return written;
+  }
 }
 
 }  // namespace fabulanos

@@ -60,7 +60,7 @@ DesktopShell::DesktopShell(Application& application)
                         [this](const std::filesystem::path& file) { return access_->file_scope().check(file); }),
       paths_(application.directories().data),
       registry_(HostServices{files_, paths_, dialogs_, key_value_stores_, events_, window_, links_}),
-      ipc_(*access_, registry_, [this](const BridgeRequest& call) { return handle_invoke(call, program_state_); },
+      ipc_(*access_, registry_, [this](BridgeRequest& call) { return handle_invoke(call, program_state_); },
            std::string(app_origin)) {
   application.set_hooks(ApplicationHooks{
       .prepare_web_context = [this](WebKitWebContext* context) { ipc_.register_on(context); },

@@ -1,6 +1,7 @@
 #include "lib/handle_invoke.hpp"
 
 #include <array>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -22,8 +23,12 @@
 namespace fabulanos {
 namespace {
 
-CommandArgs arguments_of(const BridgeRequest& call) {
-  return call.body_is_bytes ? CommandArgs::from_bytes_payload() : CommandArgs::from_json(call.body);
+// The request text is let go once decoded: a book's request can be tens of megabytes.
+CommandArgs arguments_of(BridgeRequest& call) {
+  if (call.body_is_bytes) return CommandArgs::from_bytes_payload();
+  CommandArgs arguments = CommandArgs::from_json(call.body);
+  std::string().swap(call.body);
+  return arguments;
 }
 
 std::string failure_text(std::string text) { return text; }
@@ -32,39 +37,39 @@ std::string failure_text(PdfBuildError error) { return std::move(error.message);
 // A builder's bytes go back as a JSON array of numbers; its failure text as the rejection, unchanged.
 template <typename Failure>
 BridgeAnswer built_answer(std::variant<std::vector<std::uint8_t>, Failure> built) {
-  if (const auto* bytes = std::get_if<0>(&built)) return BridgeAnswer::json(byte_array_json(*bytes));
+  if (built.index() == 0) return BridgeAnswer::streamed_json(std::make_shared<ByteArrayJson>(std::get<0>(std::move(built))));
   return BridgeAnswer::rejection(failure_text(std::get<1>(std::move(built))));
 }
 
-BridgeAnswer build_zip_command(const BridgeRequest& call, ProgramState&) {
+BridgeAnswer build_zip_command(BridgeRequest& call, ProgramState&) {
   return built_answer(build_zip(decode_build_zip_arguments(arguments_of(call))));
 }
 
-BridgeAnswer build_pdf_command(const BridgeRequest& call, ProgramState&) {
+BridgeAnswer build_pdf_command(BridgeRequest& call, ProgramState&) {
   return built_answer(build(decode_command_argument<PdfSpec>(arguments_of(call), "spec", "build_pdf")));
 }
 
-BridgeAnswer export_epub_command(const BridgeRequest& call, ProgramState&) {
+BridgeAnswer export_epub_command(BridgeRequest& call, ProgramState&) {
   auto decoded = decode_export_epub_arguments(arguments_of(call));
   return built_answer(export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
                                   std::move(decoded.cover_png), std::move(decoded.labels),
                                   std::move(decoded.stylesheet), std::move(decoded.resources)));
 }
 
-BridgeAnswer take_pending_file(const BridgeRequest&, ProgramState& state) {
+BridgeAnswer take_pending_file(BridgeRequest&, ProgramState& state) {
   const auto path = state.pending_file.take();
   if (!path) return BridgeAnswer::null();
   // An argument that is not valid UTF-8 reaches the page with U+FFFD in place of its bad bytes.
   return BridgeAnswer::json(nlohmann::json(*path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-BridgeAnswer can_self_update_answer(const BridgeRequest&, ProgramState& state) {
+BridgeAnswer can_self_update_answer(BridgeRequest&, ProgramState& state) {
   return BridgeAnswer::json(can_self_update(state.has_updater_entry, running_executable_path()) ? "true" : "false");
 }
 
 struct ProgramCommand {
   std::string_view name;
-  BridgeAnswer (*run)(const BridgeRequest&, ProgramState&);
+  BridgeAnswer (*run)(BridgeRequest&, ProgramState&);
 };
 
 constexpr std::array<ProgramCommand, 5> program_commands{{
@@ -77,7 +82,7 @@ constexpr std::array<ProgramCommand, 5> program_commands{{
 
 }  // namespace
 
-std::optional<BridgeAnswer> handle_invoke(const BridgeRequest& call, ProgramState& state) {
+std::optional<BridgeAnswer> handle_invoke(BridgeRequest& call, ProgramState& state) {
   for (const auto& command : program_commands) {
     if (command.name == call.name) return command.run(call, state);
   }

@@ -20,7 +20,9 @@ struct ProgramState {
 // the first that fails throws CommandArgsError and nothing after it runs. A builder's failure is
 // answered as a rejection with its text unchanged.
 //
+// A builder's request text is released once its arguments are decoded.
+//
 // Threads: UI thread; each command runs to its end before the answer.
-std::optional<BridgeAnswer> handle_invoke(const BridgeRequest& call, ProgramState& state);
+std::optional<BridgeAnswer> handle_invoke(BridgeRequest& call, ProgramState& state);
 
 }  // namespace fabulanos

@@ -14,12 +14,20 @@
 namespace fabulanos {
 namespace {
 
+std::string text_of(StreamedBody& body) {
+  std::string text(body.size(), '\0');
+  text.resize(body.write_next(text.data(), text.size()));
+  return text;
+}
+
 // As the page sees it: the bridge turns a thrown decoding failure into the rejection.
 std::string answer_of(const char* command, ProgramState& state, std::string body = "{}", bool body_is_bytes = false) {
   try {
-    const auto answer = handle_invoke(BridgeRequest{command, std::move(body), body_is_bytes, std::nullopt}, state);
+    BridgeRequest call{command, std::move(body), body_is_bytes, std::nullopt};
+    const auto answer = handle_invoke(call, state);
     if (!answer) return "<not handled>";
-    return answer->kind == BridgeAnswer::Kind::rejection ? "rejected: " + answer->body : answer->body;
+    if (answer->kind == BridgeAnswer::Kind::rejection) return "rejected: " + answer->body;
+    return answer->streamed ? text_of(*answer->streamed) : answer->body;
   } catch (const std::exception& error) {
     return std::string("rejected: ") + error.what();
   }

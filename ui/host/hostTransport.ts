@@ -1,8 +1,10 @@
+import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec";
+
 /**
  * The one piece of the front end that knows how calls reach the host: a POST to the ipc scheme
  * per call, JSON arguments in the body (raw bytes for file writes, with the target path in a
  * header), and an answer that is JSON, text or raw bytes, or a rejection carrying the host's
- * error text.
+ * error text. A `Uint8Array` inside the arguments crosses as a JSON array of its byte values.
  */
 
 const HOST_ORIGIN = "ipc://localhost/";
@@ -17,15 +19,26 @@ export interface HostOperations {}
 type Arguments<Name extends keyof HostOperations> = HostOperations[Name] extends { args: infer A } ? A : never;
 type Answer<Name extends keyof HostOperations> = HostOperations[Name] extends { answer: infer R } ? R : never;
 
-async function answerOf(response: Response): Promise<unknown> {
+async function rejectionOf(response: Response): Promise<never> {
+  // The host's error text is the rejection's value, unchanged.
   const contentType = response.headers.get("Content-Type") ?? "";
-  if (!response.ok) {
-    // The host's error text is the rejection's value, unchanged.
-    return Promise.reject(contentType.startsWith("application/json") ? await response.json() : await response.text());
-  }
+  return Promise.reject(contentType.startsWith("application/json") ? await response.json() : await response.text());
+}
+
+async function answerOf(response: Response): Promise<unknown> {
+  if (!response.ok) return rejectionOf(response);
+  const contentType = response.headers.get("Content-Type") ?? "";
   if (contentType.startsWith("application/octet-stream")) return new Uint8Array(await response.arrayBuffer());
   if (contentType.startsWith("text/plain")) return response.text();
   return response.json();
+}
+
+function post(name: string, args: unknown): Promise<Response> {
+  return fetch(HOST_ORIGIN + name, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: encodeJsonWithByteArrays(args),
+  });
 }
 
 /**
@@ -36,12 +49,20 @@ export async function callHost<Name extends keyof HostOperations>(
   name: Name,
   args: Arguments<Name>,
 ): Promise<Answer<Name>> {
-  const response = await fetch(HOST_ORIGIN + name, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify(args),
-  });
-  return (await answerOf(response)) as Answer<Name>;
+  return (await answerOf(await post(name, args))) as Answer<Name>;
+}
+
+/**
+ * Calls a host operation whose answer is a JSON array of byte values, and resolves to those bytes.
+ * Rejects like `callHost`, and with a SyntaxError when the answer is not such an array.
+ */
+export async function callHostForByteArray<Name extends keyof HostOperations>(
+  name: Name,
+  args: Arguments<Name>,
+): Promise<Uint8Array<ArrayBuffer>> {
+  const response = await post(name, args);
+  if (!response.ok) return rejectionOf(response);
+  return decodeByteArrayJson(new Uint8Array(await response.arrayBuffer()));
 }
 
 /** Sends raw bytes to a host operation that writes them to `path`. */

@@ -1,4 +1,4 @@
-import { callHost } from "./hostTransport";
+import { callHost, callHostForByteArray } from "./hostTransport";
 
 /** A call's argument object: keys in lower camel case, one per argument. */
 export type CommandArguments = Record<string, unknown>;
@@ -14,9 +14,9 @@ export interface HostCommands {
 
 declare module "./hostTransport" {
   interface HostOperations {
-    build_pdf: { args: HostCommands["build_pdf"]["args"]; answer: number[] };
-    export_epub: { args: HostCommands["export_epub"]["args"]; answer: number[] };
-    build_zip: { args: HostCommands["build_zip"]["args"]; answer: number[] };
+    build_pdf: { args: HostCommands["build_pdf"]["args"]; answer: Uint8Array };
+    export_epub: { args: HostCommands["export_epub"]["args"]; answer: Uint8Array };
+    build_zip: { args: HostCommands["build_zip"]["args"]; answer: Uint8Array };
     take_pending_file: { args: Record<string, never>; answer: string | null };
     can_self_update: { args: Record<string, never>; answer: boolean };
   }
@@ -26,13 +26,13 @@ declare module "./hostTransport" {
 const BYTE_ANSWERS: ReadonlySet<keyof HostCommands> = new Set(["build_pdf", "export_epub", "build_zip"]);
 
 /**
- * Invokes one of the program's host commands with its argument object. The builders' bytes come
- * back as a Uint8Array. Rejects with the host's error text (a string).
+ * Invokes one of the program's host commands with its argument object; a Uint8Array inside it is
+ * sent as the JSON array of its bytes. The builders' bytes come back as a Uint8Array. Rejects with the host's error text (a string).
  */
 export async function invokeHostCommand<Name extends keyof HostCommands>(
   name: Name,
   args: HostCommands[Name]["args"] = {} as HostCommands[Name]["args"],
 ): Promise<HostCommands[Name]["answer"]> {
-  const answer: unknown = await callHost(name, args as never);
-  return (BYTE_ANSWERS.has(name) ? Uint8Array.from(answer as number[]) : answer) as HostCommands[Name]["answer"];
+  const call = BYTE_ANSWERS.has(name) ? callHostForByteArray : callHost;
+  return (await call(name, args as never)) as HostCommands[Name]["answer"];
 }

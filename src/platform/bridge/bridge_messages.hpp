@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +19,17 @@ struct BridgeRequest {
   std::optional<std::string> target_path;
 };
 
+// An answer's body written piece by piece while the page reads it, for answers many times larger
+// than what they are made from. Read from one thread at a time, start to end.
+class StreamedBody {
+ public:
+  virtual ~StreamedBody() = default;
+  // The whole body's length in bytes.
+  virtual std::size_t size() const = 0;
+  // Writes the next bytes into `out`, at most `capacity`; 0 only once the body has been written.
+  virtual std::size_t write_next(char* out, std::size_t capacity) = 0;
+};
+
 // What the page receives: a JSON value, a text, raw bytes, or a rejection whose text the page's
 // call rejects with.
 struct BridgeAnswer {
@@ -24,11 +37,14 @@ struct BridgeAnswer {
 
   Kind kind = Kind::json;
   std::string body;
+  // When set, the body is this instead of `body`.
+  std::shared_ptr<StreamedBody> streamed;
 
-  static BridgeAnswer json(std::string value) { return {Kind::json, std::move(value)}; }
-  static BridgeAnswer text(std::string value) { return {Kind::text, std::move(value)}; }
-  static BridgeAnswer bytes(std::string value) { return {Kind::bytes, std::move(value)}; }
-  static BridgeAnswer rejection(std::string message) { return {Kind::rejection, std::move(message)}; }
+  static BridgeAnswer json(std::string value) { return {Kind::json, std::move(value), nullptr}; }
+  static BridgeAnswer streamed_json(std::shared_ptr<StreamedBody> value) { return {Kind::json, {}, std::move(value)}; }
+  static BridgeAnswer text(std::string value) { return {Kind::text, std::move(value), nullptr}; }
+  static BridgeAnswer bytes(std::string value) { return {Kind::bytes, std::move(value), nullptr}; }
+  static BridgeAnswer rejection(std::string message) { return {Kind::rejection, std::move(message), nullptr}; }
   static BridgeAnswer null() { return json("null"); }
 };
 

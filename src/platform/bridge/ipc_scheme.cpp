@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "platform/bridge/host_bridge_script.hpp"
 #include "platform/bridge/ipc_route.hpp"
 #include "platform/bridge/request_body_reader.hpp"
+#include "platform/bridge/streamed_body_stream.hpp"
 #include "platform/webview/glib_ptr.hpp"
 #include "platform/services/guarded_callback.hpp"
 
@@ -36,11 +38,9 @@ const char* content_type_of(BridgeAnswer::Kind kind) {
 }
 
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
-            std::string body) {
-  const GBytesPtr bytes = bytes_taking(std::move(body));
-  const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+            GInputStream* stream, std::size_t size) {
   const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size)));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);
@@ -53,10 +53,21 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
+            std::string body) {
+  const GBytesPtr bytes = bytes_taking(std::move(body));
+  const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  finish(request, app_origin, status, content_type, stream.get(), g_bytes_get_size(bytes.get()));
+}
+
 void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_origin, BridgeAnswer answer) {
   if (answer.kind == BridgeAnswer::Kind::rejection) {
     auto text = nlohmann::json(answer.body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     finish(request, app_origin, 400, content_type_of(answer.kind), std::move(text));
+  } else if (answer.streamed) {
+    const std::size_t size = answer.streamed->size();
+    const auto stream = streamed_body_stream(std::move(answer.streamed));
+    finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), size);
   } else {
     finish(request, app_origin, 200, content_type_of(answer.kind), std::move(answer.body));
   }
@@ -183,7 +194,7 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   const BridgeRequest& call = flight->call;
 
   if (is_program_command(call.name)) {
-    respond(answer_of([&] { return program_commands_(call).value_or(not_found(call.name)); }));
+    respond(answer_of([&] { return program_commands_(flight->call).value_or(not_found(flight->call.name)); }));
     return;
   }
   // Security check: every host-service operation needs a grant for this page.

@@ -32,7 +32,7 @@ class CommandRegistry;
 class IpcScheme {
  public:
   // Answers a program command, or nothing when the name is not one of them.
-  using ProgramCommands = std::function<std::optional<BridgeAnswer>(const BridgeRequest&)>;
+  using ProgramCommands = std::function<std::optional<BridgeAnswer>(BridgeRequest&)>;
 
   IpcScheme(const AccessControlList& access, const CommandRegistry& registry, ProgramCommands program_commands,
             std::string app_origin);
