@@ -37,8 +37,8 @@ export function AppShell() {
   const language = languageSetting(localePreference);
   const theme = themeSetting();
   const sound = soundSetting();
-  const universe = useUniverseStore((state) => state.universe);
-  const isDirty = useUniverseStore((state) => state.isDirty);
+  // Only whether one is open: the shell's own views follow the universe's changes.
+  const universeOpen = useUniverseStore((state) => state.universe !== null);
   const [state, setState] = useState<AppShellState>(INITIAL_APP_SHELL_STATE);
   const [shellShown] = useState(shellShownSignal);
 
@@ -78,7 +78,6 @@ export function AppShell() {
     );
   }, [patch]);
 
-  const universeOpen = universe !== null;
   useEffect(() => {
     if (!universeOpen) return;
     readOnboardingSeen().then((seen) => {
@@ -104,11 +103,9 @@ export function AppShell() {
 
   if (state.consent === "not read") return <div className="boot-screen" />;
   if (state.consent === "undecided") return <ConsentScreen onDecide={decideConsent} />;
-  if (universe === null) return <WelcomeScreen />;
+  if (!universeOpen) return <WelcomeScreen />;
   return (
     <ShellScreen
-      universe={universe}
-      isDirty={isDirty}
       state={state}
       actions={actions}
       dispatch={dispatch}

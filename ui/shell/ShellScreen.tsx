@@ -2,7 +2,7 @@ import { Suspense, useEffect } from "react";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
 import { ShareCardDialog, type ShareCardContent } from "../features/share-card";
-import type { Universe } from "../features/universe";
+import { useUniverseStore } from "../features/universe";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
 import type { AppShellState } from "./AppShellState";
@@ -15,8 +15,6 @@ import { Sidebar } from "./sidebar/Sidebar";
 import { TopBar } from "./topbar/TopBar";
 
 export interface ShellScreenProps {
-  universe: Universe;
-  isDirty: boolean;
   state: AppShellState;
   actions: ShellActions;
   dispatch(event: ShellViewEvent): void;
@@ -31,12 +29,17 @@ export interface ShellScreenProps {
 }
 
 /** The screen of an open universe: top bar, sidebar, main panel and the dialogs over them. */
-export function ShellScreen({ universe, isDirty, state, actions, dispatch, settings, ...props }: ShellScreenProps) {
+export function ShellScreen({ state, actions, dispatch, settings, ...props }: ShellScreenProps) {
+  const universe = useUniverseStore((store) => store.universe);
+  const isDirty = useUniverseStore((store) => store.isDirty);
   const shown = shownRecords(state, universe);
   const { onShown } = props;
 
   // Runs after ConfirmDialog's own effect has connected it, so questions can show from here on.
   useEffect(() => onShown(), [onShown]);
+
+  // The start screen takes over in the same redraw that closes the universe.
+  if (universe === null) return null;
 
   return (
     <div className="app-shell">

@@ -1,6 +1,5 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { memo, useEffect, useState, type ReactNode } from "react";
 import { House } from "lucide-react";
-import { useUniverseStore } from "../../features/universe";
 import { watchDictionary } from "../../i18n";
 import { watchNarrowLayout } from "../watchNarrowLayout";
 import { CategoryDialog, type CategoryDialogMode } from "./CategoryDialog";
@@ -11,6 +10,7 @@ import { SidebarNavLink } from "./SidebarNavLink";
 import { SidebarRail } from "./SidebarRail";
 import { TagSection } from "./TagSection";
 import { useCollapsedSections } from "./useCollapsedSections";
+import { useSidebarLists } from "./useSidebarLists";
 
 export interface SidebarProps {
   selectedChapterId: string | null;
@@ -37,11 +37,12 @@ export interface SidebarProps {
 
 /**
  * The open universe's chapters, categories with their entities, and tags, with links to the other
- * views. In the narrow layout a rail of four buttons, with the sidebar as a drawer beside it.
+ * views. In the narrow layout a rail of four buttons, with the sidebar as a drawer beside it. It
+ * redraws only when what it shows changes, not with every keystroke in a text.
  */
-export function Sidebar(props: SidebarProps) {
+export const Sidebar = memo(function Sidebar(props: SidebarProps) {
   const t = watchDictionary();
-  const universe = useUniverseStore((state) => state.universe);
+  const lists = useSidebarLists();
   const narrow = watchNarrowLayout();
   const [drawerOpen, setDrawerOpen] = useState(false);
   const [categoryDialog, setCategoryDialog] = useState<CategoryDialogMode | null>(null);
@@ -63,7 +64,7 @@ export function Sidebar(props: SidebarProps) {
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [drawerShown, categoryDialog]);
 
-  if (universe === null) return null;
+  if (lists === null) return null;
 
   const closingDrawer =
     <Args extends unknown[]>(action: (...args: Args) => void) =>
@@ -72,10 +73,10 @@ export function Sidebar(props: SidebarProps) {
       setDrawerOpen(false);
     };
 
-  const lists = (
+  const listing = (
     <>
       <ChapterSection
-        chapters={universe.chapters}
+        chapters={lists.chapters}
         selectedChapterId={props.selectedChapterId}
         expanded={!sections.isCollapsed("chapters")}
         onToggle={() => sections.toggle("chapters")}
@@ -83,8 +84,8 @@ export function Sidebar(props: SidebarProps) {
         onSelectChapter={closingDrawer(props.onSelectChapter)}
       />
       <CategorySection
-        categories={universe.categories}
-        entities={universe.entities}
+        categories={lists.categories}
+        entities={lists.entities}
         selectedEntityId={props.selectedEntityId}
         sections={sections}
         onNewCategory={() => setCategoryDialog({ mode: "create" })}
@@ -93,9 +94,9 @@ export function Sidebar(props: SidebarProps) {
         onSelectEntity={closingDrawer(props.onSelectEntity)}
       />
       <TagSection
-        tags={universe.tags}
-        chapters={universe.chapters}
-        entities={universe.entities}
+        tags={lists.tags}
+        chapters={lists.chapters}
+        entities={lists.entities}
         selectedTagId={props.selectedTagId}
         expanded={!sections.isCollapsed("tags")}
         onToggle={() => sections.toggle("tags")}
@@ -130,7 +131,7 @@ export function Sidebar(props: SidebarProps) {
               onClick={props.onOpenOverview}
             />
           )}
-          {props.publishRail ?? lists}
+          {props.publishRail ?? listing}
         </nav>
         <SidebarFooter
           mapOpen={props.mapOpen}
@@ -144,4 +145,4 @@ export function Sidebar(props: SidebarProps) {
       {categoryDialog !== null && <CategoryDialog dialog={categoryDialog} onClose={() => setCategoryDialog(null)} />}
     </>
   );
-}
+});

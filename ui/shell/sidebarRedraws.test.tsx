@@ -1,0 +1,77 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
+import { doc, paragraph, text } from "../features/rich-text/testDocuments";
+import { universeStore } from "../features/universe";
+import { AppShell } from "./AppShell";
+
+vi.mock("../host", () => import("../features/document-file/fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+vi.stubGlobal("matchMedia", (query: string) => ({
+  matches: false,
+  media: query,
+  addEventListener: () => {},
+  removeEventListener: () => {},
+}));
+
+// Each draw of the sidebar's chapter and category lists, counted in the test alone.
+const draws = vi.hoisted(() => ({ chapters: 0, categories: 0 }));
+vi.mock("./sidebar/ChapterSection", async (original) => {
+  const { ChapterSection } = await original<typeof import("./sidebar/ChapterSection")>();
+  return { ChapterSection: (props: Parameters<typeof ChapterSection>[0]) => (draws.chapters++, ChapterSection(props)) };
+});
+vi.mock("./sidebar/CategorySection", async (original) => {
+  const { CategorySection } = await original<typeof import("./sidebar/CategorySection")>();
+  return { CategorySection: (props: Parameters<typeof CategorySection>[0]) => (draws.categories++, CategorySection(props)) };
+});
+
+beforeEach(() => {
+  universeStore.getState().closeUniverse();
+  host.reset({ preferences: { analyticsConsent: false, onboardingSeen: true, locale: "en" } });
+});
+afterEach(cleanup);
+
+const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+
+async function openWorldWithChapter() {
+  render(<AppShell />);
+  fireEvent.change(await screen.findByRole("textbox", { name: "World name" }), { target: { value: "Atlas" } });
+  fireEvent.click(screen.getByRole("button", { name: "New World" }));
+  await screen.findByRole("banner");
+  act(() => {
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "N", ctrlKey: true, shiftKey: true, bubbles: true }));
+  });
+  await settle();
+  const store = universeStore.getState();
+  const entity = store.addEntity(store.universe!.categories[0].id, "Ana");
+  await settle();
+  return { chapter: universeStore.getState().universe!.chapters[0], entity };
+}
+
+// What the chapter pane hands the store after each key: the whole text.
+const typed = (words: string) => doc(paragraph(text(words)));
+
+describe("the sidebar while typing", () => {
+  it("is not drawn again for keystrokes in a chapter or a description, only for what it shows", async () => {
+    const { chapter, entity } = await openWorldWithChapter();
+    await vi.waitFor(() => expect(document.querySelector(".chapter-row.active")?.textContent).toBe("New Chapter"));
+    const before = { ...draws };
+
+    let words = "";
+    for (const key of "era uma vez") {
+      words += key;
+      act(() => universeStore.getState().updateChapter(chapter.id, { content: typed(words) }));
+      act(() => universeStore.getState().updateEntity(entity.id, { content: typed(words) }));
+    }
+    await settle();
+    expect(universeStore.getState().universe!.chapters[0].content).toEqual(typed("era uma vez"));
+    expect(draws).toEqual(before);
+
+    act(() => universeStore.getState().updateChapter(chapter.id, { title: "Prólogo" }));
+    act(() => universeStore.getState().updateEntity(entity.id, { name: "Ana Lima" }));
+    expect(draws.chapters).toBeGreaterThan(before.chapters);
+    expect(draws.categories).toBeGreaterThan(before.categories);
+    expect(document.querySelector(".chapter-row.active")?.textContent).toBe("Prólogo");
+    expect(screen.getByText("Ana Lima")).toBeTruthy();
+  });
+});
