@@ -58,6 +58,28 @@ async function press(editor: Editor, key: string, modifiers: KeyboardEventInit =
 const popup = () => document.querySelector(".mention-popup");
 const lastParagraph = (editor: Editor) => editor.getJSON().content!.at(-1)!;
 
+describe("ChapterEditor with a long text", () => {
+  // A long chapter costs its layout once per build of its paragraphs, so they are built once on the way in
+  // and not again on the way out.
+  it("builds the paragraphs once when it opens and not again when it closes", async () => {
+    const paragraphs = Array.from({ length: 40 }, (_, index) => paragraph(text(`parágrafo ${index}`), mention("maria")));
+    const created = vi.spyOn(document, "createElement");
+    const built = () => created.mock.calls.filter(([tag]) => tag === "p").length;
+    const { editor, onChange } = mountEditor({ content: doc(...paragraphs) });
+    await act(async () => {});
+    expect(editor.state.doc.childCount).toBe(40);
+    expect(document.querySelectorAll(".ProseMirror p")).toHaveLength(40);
+    const opening = built();
+    cleanup();
+    const closing = built() - opening;
+    created.mockRestore();
+
+    expect(opening).toBeLessThan(40 + 5);
+    expect(closing).toBeLessThan(5);
+    expect(onChange).not.toHaveBeenCalled();
+  });
+});
+
 describe("ChapterEditor content from outside", () => {
   it("shows a replaced document without reporting it, and edits continue from it", async () => {
     const { editor, onChange, rerender } = mountEditor({ content: doc(paragraph(text("antes"))) });

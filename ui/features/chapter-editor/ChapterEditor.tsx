@@ -1,4 +1,4 @@
-import { getSchema } from "@tiptap/core";
+import { getSchema, type Editor } from "@tiptap/core";
 import { closeHistory } from "@tiptap/pm/history";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
@@ -45,6 +45,14 @@ interface ContentSync {
   blocks: WeakMap<ProseMirrorNode, RichTextNode>;
 }
 
+const EMPTY_EDITOR_CONTENT = { type: "doc", content: [{ type: "paragraph" }] };
+
+// Not an edit of the user's: nothing to report and nothing to undo.
+function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
+  if (editor.isDestroyed || doc.eq(editor.state.doc)) return;
+  editor.chain().setMeta("addToHistory", false).setContent(doc, { emitUpdate: false }).run();
+}
+
 function currentNameResolver() {
   return entityNameResolver(universeStore.getState().universe ?? { entities: [] });
 }
@@ -84,7 +92,8 @@ export default function ChapterEditor(props: ChapterEditorProps) {
   const editor = useEditor(
     {
       extensions: setup.extensions,
-      content: setup.initialContent,
+      // The text arrives once the node views are in place (below): a long chapter is then built once.
+      content: EMPTY_EDITOR_CONTENT,
       editable: setup.editable,
       immediatelyRender: true,
       onUpdate: ({ editor: updated }) => {
@@ -99,6 +108,17 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     },
     [],
   );
+
+  // The content element installs the node views as it mounts, which redraws the whole document; both the
+  // text's arrival and, when the element goes, its departure happen around that with an empty document.
+  const shownDoc = useRef<ProseMirrorNode | null>(null);
+  useLayoutEffect(() => {
+    replaceQuietly(editor, shownDoc.current ?? editor.schema.nodeFromJSON(setup.initialContent));
+    return () => {
+      shownDoc.current = editor.state.doc;
+      replaceQuietly(editor, editor.schema.topNodeType.createAndFill()!);
+    };
+  }, [editor, setup]);
 
   useEffect(() => {
     if (content === sync.remembered || sync.emitted.has(content)) return;
