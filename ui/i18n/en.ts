@@ -87,6 +87,8 @@ export const en = {
     recoverTitle: "Recover unsaved changes",
     recoverBody:
       "We found changes newer than the file you just opened, saved automatically before it last closed. Would you like to recover them?",
+    recoverOtherBody: (name) =>
+      `We found unsaved changes to another world, “${name}”, saved automatically before the app last closed. Would you like to open them? If not, they will be discarded.`,
     saveOnCloseTitle: "Save before closing?",
     saveOnCloseBody: "You have changes in this world that have not been saved yet.",
     dontSave: "Don't save",

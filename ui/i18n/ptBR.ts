@@ -151,6 +151,8 @@ export const ptBR = {
     recoverTitle: "Recuperar alterações não salvas",
     recoverBody:
       "Encontramos alterações mais recentes que o arquivo aberto, salvas automaticamente antes do último fechamento. Deseja recuperá-las?",
+    recoverOtherBody: (name: string) =>
+      `Encontramos alterações não salvas de outro fabulano, “${name}”, guardadas automaticamente antes do último fechamento. Deseja abri-las? Se não, elas serão descartadas.`,
     saveOnCloseTitle: "Salvar antes de fechar?",
     saveOnCloseBody: "Você tem alterações que ainda não foram salvas neste mundo.",
     dontSave: "Não salvar",

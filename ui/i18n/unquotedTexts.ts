@@ -18,6 +18,7 @@ export const UNQUOTED_TEXTS = [
   "sidebar.moveUp",
   "sidebar.moveDown",
   "dialogs.unsavedOnClose",
+  "dialogs.recoverOtherBody",
   "dialogs.deleteUniverseTitle",
   "dialogs.deleteUniverseBody",
   "editor.bold",

@@ -141,6 +141,22 @@ describe("ChapterEditor content from outside", () => {
     expect(second.content![1]).toBe(first.content![1]);
   });
 
+  it.each([
+    ["a heading", { type: "heading", attrs: { level: 2 }, content: [text("Fim")] }],
+    ["a list", { type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("item"))] }] }],
+  ])("reports nothing when a text ending in %s is only clicked, then reports the next edit", async (_, last) => {
+    const { editor, onChange } = mountEditor({ content: doc(paragraph(text("um")), last as RichTextNode) });
+    await act(async () => {
+      editor.commands.focus();
+      editor.commands.setTextSelection(2);
+    });
+    expect(onChange).not.toHaveBeenCalled();
+
+    await typeAtEnd(editor, "!");
+    expect(onChange).toHaveBeenCalledTimes(1);
+    expect(onChange.mock.lastCall![0].content!.at(-1)).toEqual(paragraph(text("!")));
+  });
+
   it("opens a text it cannot represent read-only and never writes it back", async () => {
     const foreign: RichTextDocument = doc(
       paragraph(text("Capítulo "), mention("maria")),

@@ -96,9 +96,12 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       content: EMPTY_EDITOR_CONTENT,
       editable: setup.editable,
       immediatelyRender: true,
-      onUpdate: ({ editor: updated }) => {
+      onUpdate: ({ editor: updated, transaction }) => {
         setSelectionNotEmpty(!updated.state.selection.empty);
-        if (!sync.representable) return;
+        // A change that only the framework's own normalising added (the empty paragraph it puts after a
+        // final heading or list when the text is clicked or focused) is not the user's edit: reporting it
+        // would mark a document unsaved by merely looking at it. The user's next edit carries it along.
+        if (!sync.representable || !transaction.docChanged) return;
         const document = documentJson(updated.state.doc, sync.blocks);
         sync.remembered = document;
         sync.emitted.add(document);

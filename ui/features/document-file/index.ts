@@ -12,6 +12,7 @@ export {
   runSaveCommand,
 } from "./documentCommands";
 export { duplicateUniverse } from "./duplicateUniverse";
+export { fileNameSafeText } from "./fileNameCharacters";
 export { APP_VERSION, compareVersions, displayNameFromPath, isNewerVersion } from "./model";
 export { openUniverseDialog, openUniverseFile } from "./openUniverse";
 export { getRecentFileName, getRecentFiles, removeRecentFile } from "./recentFiles";

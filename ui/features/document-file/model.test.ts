@@ -116,6 +116,8 @@ describe("file names", () => {
     ["  Atlas  ", "Atlas.fabulano"],
     ["   ", "fabulano.fabulano"],
     ["Atlas (cópia)", "Atlas (cópia).fabulano"],
+    ["Vale\vdas\u0000 Nuvens\u007f\t", "Valedas Nuvens.fabulano"],
+    ["\u001b\n", "fabulano.fabulano"],
   ])("proposes %j as %j", (name, fileName) => {
     expect(suggestedFileName(name)).toBe(fileName);
   });

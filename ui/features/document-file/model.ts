@@ -1,6 +1,7 @@
 import { version } from "../../../package.json";
 import type { FileFilter } from "../../host";
 import type { Universe } from "../universe/model";
+import { fileNameSafeText } from "./fileNameCharacters";
 
 /** The version this build writes into its documents and compares opened ones against. */
 export const APP_VERSION: string = version;
@@ -102,9 +103,9 @@ export function isNewerVersion(fileVersion: unknown, runningVersion: string): bo
   return compareVersions(fileVersion, runningVersion) > 0;
 }
 
-/** The universe name with the characters no file name may hold replaced by "_", trimmed. */
+/** The universe name fit for a file name (see `fileNameSafeText`), trimmed. */
 export function sanitizeFileName(name: string): string {
-  return name.replace(/[\\/:*?"<>|]/g, "_").trim();
+  return fileNameSafeText(name).trim();
 }
 
 /** The file name a save dialog proposes for a universe of this name. */

@@ -100,7 +100,12 @@ describe("recovery of the reopened document", () => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(answer);
     await runStartupSequence(ready);
-    expect(questions.asked).toHaveLength(1);
+    expect(questions.asked).toMatchObject([
+      {
+        title: "Recuperar alterações não salvas",
+        body: "Encontramos alterações não salvas de outro fabulano, “Outro”, guardadas automaticamente antes do último fechamento. Deseja abri-las? Se não, elas serão descartadas.",
+      },
+    ]);
     expect(state()).toMatchObject(expected);
     expect(slotHolds()).toBe(slot);
   });

@@ -17,7 +17,10 @@ async function offerRecovery(copy: Universe, reopened: OpenedDocument, questions
     await questionsCanShow();
     if (documentGeneration() !== reopened.generation) return;
     const t = currentDictionary();
-    const yes = await askConfirm(t.dialogs.recoverBody, { title: t.dialogs.recoverTitle, kind: "warning" });
+    // A copy of another universe is named, and the question says what no means: it holds that
+    // universe's only record of its unsaved work.
+    const body = copy.id === reopened.universe.id ? t.dialogs.recoverBody : t.dialogs.recoverOtherBody(copy.name);
+    const yes = await askConfirm(body, { title: t.dialogs.recoverTitle, kind: "warning" });
     if (documentGeneration() !== reopened.generation) return;
     if (!yes) {
       await deleteAutosave().catch(() => undefined);
