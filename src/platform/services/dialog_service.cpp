@@ -40,10 +40,19 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
   }
 }
 
+// Where a save dialog starts when the caller names no folder: the user's documents folder, else
+// home. Left to itself GTK starts in the process's working folder, which a user never chose.
+std::string users_save_folder() {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR)) return documents;
+  return g_get_home_dir();
+}
+
 void apply_default_path(GtkFileChooser* chooser, bool saving, const std::string& default_path) {
   const std::filesystem::path path(default_path);
   if (saving) {
-    if (path.has_parent_path()) gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : users_save_folder();
+    gtk_file_chooser_set_current_folder(chooser, folder.c_str());
     gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
   } else if (g_file_test(default_path.c_str(), G_FILE_TEST_IS_DIR)) {
     gtk_file_chooser_set_current_folder(chooser, default_path.c_str());
@@ -110,7 +119,11 @@ void DialogService::choose(bool saving, const FileDialogOptions& options, PathAn
   gtk_file_chooser_set_local_only(chooser, TRUE);
   if (saving) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, options.filters);
-  if (options.default_path) apply_default_path(chooser, saving, *options.default_path);
+  if (options.default_path) {
+    apply_default_path(chooser, saving, *options.default_path);
+  } else if (saving) {
+    gtk_file_chooser_set_current_folder(chooser, users_save_folder().c_str());
+  }
   auto* pending = new PendingChoice{scope_, std::move(answer)};
   g_signal_connect(dialog, "response", G_CALLBACK(on_choice_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));

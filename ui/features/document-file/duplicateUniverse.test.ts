@@ -27,7 +27,7 @@ describe("duplicateUniverse", () => {
   it("writes a copy with a new identity and a fresh history, and opens it saved", async () => {
     host.answerSaveDialogs("/copy.fabulano");
     expect(await duplicateUniverse()).toBe(true);
-    expect(host.saveDialogs[0].defaultPath).toBe("Atlas (cópia).fabulano");
+    expect(host.saveDialogs[0]).toMatchObject({ title: "Duplicar mundo", defaultPath: "/Atlas (cópia).fabulano" });
     const copy = parseDocumentFile(host.files.get("/copy.fabulano")!).universe;
     expect(copy.id).not.toBe(ATLAS.id);
     expect(copy.name).toBe("Atlas (cópia)");

@@ -1,3 +1,4 @@
+import { currentDictionary } from "../../i18n";
 import { newId } from "../rich-text/newId";
 import { nowIso } from "../rich-text/nowIso";
 import { withVersionSnapshot } from "../snapshots/withVersionSnapshot";
@@ -27,7 +28,7 @@ export function duplicateUniverse(): Promise<boolean> {
     const universe = universeStore.getState().universe;
     if (universe === null) return false;
     const copy = copyOf(universe);
-    const path = await askDocumentPath(copy.name);
+    const path = await askDocumentPath(copy.name, currentDictionary().topBar.duplicate);
     if (path === null) return false;
     await writeDocumentFile(path, copy);
     universeStore.getState().setUniverse(copy, path);

@@ -8,6 +8,7 @@ import {
   parseDocumentFile,
   serializeAutosaveFile,
   serializeDocumentFile,
+  proposedSavePath,
   suggestedFileName,
 } from "./model";
 
@@ -120,6 +121,14 @@ describe("file names", () => {
     ["\u001b\n", "fabulano.fabulano"],
   ])("proposes %j as %j", (name, fileName) => {
     expect(suggestedFileName(name)).toBe(fileName);
+  });
+
+  it.each([
+    ["Atlas.fabulano", null, "Atlas.fabulano"],
+    ["Atlas (cópia).fabulano", "/home/ana/livros/Atlas.fabulano", "/home/ana/livros/Atlas (cópia).fabulano"],
+    ["Atlas.fabulano", "/Atlas.fabulano", "/Atlas.fabulano"],
+  ])("hands the save dialog %j beside %j as %j", (fileName, openPath, proposed) => {
+    expect(proposedSavePath(fileName, openPath)).toBe(proposed);
   });
 
   it.each([

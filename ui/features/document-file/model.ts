@@ -113,6 +113,20 @@ export function suggestedFileName(name: string): string {
   return `${sanitizeFileName(name) || "fabulano"}.fabulano`;
 }
 
+/**
+ * What a save dialog is handed for a file of this name: beside the open document when it has a
+ * file, else the bare name, for which the dialog picks the user's documents folder.
+ */
+export function proposedSavePath(fileName: string, openDocumentPath: string | null): string {
+  const slash = openDocumentPath?.lastIndexOf("/") ?? -1;
+  return slash < 0 ? fileName : `${openDocumentPath!.slice(0, slash + 1)}${fileName}`;
+}
+
+/** A menu action's text as a dialog's window title: without the ellipsis that says a dialog follows. */
+export function dialogTitle(actionText: string): string {
+  return actionText.replace(/…$/, "");
+}
+
 const DOCUMENT_ENDINGS = [".fabulano.json", ".fabulano", ".json"];
 
 /** A name for a recent path that has none stored: the file name without its document ending. */

@@ -87,7 +87,7 @@ describe("openUniverseDialog", () => {
   it("asks for one document with the document filter and opens it", async () => {
     host.answerOpenDialogs("/atlas.fabulano");
     await openUniverseDialog();
-    expect(host.openDialogs).toEqual([{ filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] }]);
+    expect(host.openDialogs).toEqual([{ title: "Abrir", filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] }]);
     expect(universeStore.getState().filePath).toBe("/atlas.fabulano");
   });
 

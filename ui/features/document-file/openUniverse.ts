@@ -2,7 +2,7 @@ import { dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { APP_VERSION, DOCUMENT_FILE_FILTER, isNewerVersion, parseDocumentFile } from "./model";
+import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 
 /** A document opened by start-up, with the store's document generation it opened as. */
@@ -37,7 +37,8 @@ export async function openUniverseFile(path: string): Promise<void> {
 
 /** Asks for a document in the open dialog and opens it; a cancelled dialog does nothing. */
 export async function openUniverseDialog(): Promise<void> {
-  const path = await dialogService.open({ filters: [DOCUMENT_FILE_FILTER] });
+  const title = dialogTitle(currentDictionary().topBar.open);
+  const path = await dialogService.open({ title, filters: [DOCUMENT_FILE_FILTER] });
   if (path !== null) await openUniverseFile(path);
 }
 

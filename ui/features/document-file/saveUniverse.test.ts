@@ -104,7 +104,7 @@ describe("saveUniverse", () => {
     host.answerSaveDialogs("/chosen.fabulano");
     expect(await saveUniverse()).toBe(true);
     expect(host.saveDialogs).toEqual([
-      { defaultPath: "Atlas.fabulano", filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] },
+      { title: "Salvar", defaultPath: "Atlas.fabulano", filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] },
     ]);
     expect(store()).toMatchObject({ filePath: "/chosen.fabulano", isDirty: false });
   });

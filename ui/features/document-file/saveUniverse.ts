@@ -1,7 +1,8 @@
 import { dialogService, fileService } from "../../host";
+import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { DOCUMENT_FILE_FILTER, serializeDocumentFile, suggestedFileName } from "./model";
+import { DOCUMENT_FILE_FILTER, dialogTitle, proposedSavePath, serializeDocumentFile, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
 import { addRecentFile } from "./recentFiles";
 
@@ -10,9 +11,13 @@ export function writeDocumentFile(path: string, universe: Universe): Promise<voi
   return fileService.writeText(path, serializeDocumentFile(universe));
 }
 
-/** Asks for a target in the save dialog; null when cancelled. */
-export function askDocumentPath(universeName: string): Promise<string | null> {
-  return dialogService.save({ defaultPath: suggestedFileName(universeName), filters: [DOCUMENT_FILE_FILTER] });
+/** Asks for a target in the save dialog titled `actionText`; null when cancelled. */
+export function askDocumentPath(universeName: string, actionText: string): Promise<string | null> {
+  return dialogService.save({
+    title: dialogTitle(actionText),
+    defaultPath: proposedSavePath(suggestedFileName(universeName), universeStore.getState().filePath),
+    filters: [DOCUMENT_FILE_FILTER],
+  });
 }
 
 interface SaveTarget {
@@ -29,10 +34,10 @@ function recordSaveHistory(): SaveTarget {
   return { universe: universe!, generation: documentGeneration };
 }
 
-async function saveToChosenPath(): Promise<boolean> {
+async function saveToChosenPath(actionText: string): Promise<boolean> {
   const { universe, documentGeneration } = universeStore.getState();
   if (universe === null) return false;
-  const path = await askDocumentPath(universe.name);
+  const path = await askDocumentPath(universe.name, actionText);
   // A document that replaced this one while the dialog was open was not the one the path was chosen for.
   if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
   const target = recordSaveHistory();
@@ -45,13 +50,13 @@ async function saveToChosenPath(): Promise<boolean> {
 async function saveToKnownPath(): Promise<boolean> {
   const { universe, filePath } = universeStore.getState();
   if (universe === null) return false;
-  if (filePath === null) return saveToChosenPath();
+  if (filePath === null) return saveToChosenPath(currentDictionary().topBar.save);
   const target = recordSaveHistory();
   try {
     await writeDocumentFile(filePath, target.universe);
   } catch (error) {
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
-    return saveToChosenPath();
+    return saveToChosenPath(currentDictionary().topBar.save);
   }
   universeStore.getState().markSaved(filePath, target.universe, target.generation);
   return true;
@@ -72,5 +77,5 @@ export function saveUniverse(): Promise<boolean> {
  * unsaved with its old path.
  */
 export function saveUniverseAs(): Promise<boolean> {
-  return oneSaveAtATime(saveToChosenPath);
+  return oneSaveAtATime(() => saveToChosenPath(currentDictionary().topBar.saveAs));
 }
