@@ -40,7 +40,8 @@ export async function answerNativeBox(titlePattern, failure) {
 
 // Waits for the native open or save dialog and picks `path` the way a user types it: Ctrl+L (which
 // shows the open dialog's location field and focuses the save dialog's name field), the whole path
-// over whatever the field held, Enter. Throws when no dialog shows within ten seconds.
+// over whatever the field held, Enter. Resolves to the dialog's window title; throws when no dialog
+// shows within ten seconds.
 export async function pickInFileDialog(path) {
   const deadline = Date.now() + 10_000;
   let dialog = await fileDialog();
@@ -49,6 +50,7 @@ export async function pickInFileDialog(path) {
     await wait(100);
     dialog = await fileDialog();
   }
+  const { stdout: title } = await run("xdotool", ["getwindowname", dialog]);
   await run("xdotool", ["windowactivate", "--sync", dialog]);
   await run("xdotool", ["key", "--clearmodifiers", "ctrl+l", "ctrl+a"]);
   await run("xdotool", ["type", "--delay", "20", path]);
@@ -58,7 +60,7 @@ export async function pickInFileDialog(path) {
     await run("xdotool", ["windowactivate", "--sync", dialog, "key", "Return"]).catch(() => undefined);
     const pressed = Date.now();
     while (Date.now() - pressed < 1_500) {
-      if ((await fileDialog()) !== dialog) return;
+      if ((await fileDialog()) !== dialog) return title.trim();
       await wait(100);
     }
   }

@@ -56,7 +56,14 @@ export async function createFirstWorld(browser, name) {
   await click(browser, ".consent-actions .form-button-primary");
   const field = await browser.$(".welcome-name-input");
   await field.waitForDisplayed({ timeout: STEP_TIMEOUT_MS });
-  await field.setValue(name);
+  // The proposed name can be redrawn in the interface language just after the screen shows.
+  await browser.waitUntil(
+    async () => {
+      await field.setValue(name);
+      return (await field.getValue()) === name;
+    },
+    { timeout: STEP_TIMEOUT_MS, timeoutMsg: "the name field did not take the name" },
+  );
   await click(browser, ".welcome-submit");
   await click(browser, ".onboarding-skip");
   await waitForTexts(browser, ".universe-name", [name], "the top bar names");
