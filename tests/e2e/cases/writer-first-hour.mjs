@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, hostCall, hostWrite, relaunch } from "../host-call.mjs";
@@ -30,15 +30,20 @@ async function setWidth(browser, width) {
     timeout: 5_000,
     timeoutMsg: `the window did not become ${width} px wide`,
   });
+  // The shell switches between its wide and narrow layouts on the next redraw.
+  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+  await wait(200);
 }
 
-// Boxes of the first element of each selector, as the page lays them out.
+// Boxes of the first element of each selector, as the page lays them out; the width is the layout's,
+// unaffected by an element scaling in.
 function boxes(browser, selectors) {
   return browser.execute(
     (selectors) =>
       selectors.map((selector) => {
-        const box = document.querySelector(selector)?.getBoundingClientRect();
-        return box && { left: box.left, right: box.right, top: box.top, bottom: box.bottom, width: box.width };
+        const node = document.querySelector(selector);
+        const box = node?.getBoundingClientRect();
+        return box && { left: box.left, right: box.right, top: box.top, bottom: box.bottom, width: node.offsetWidth };
       }),
     selectors,
   );
@@ -70,23 +75,37 @@ test("a world saved in a folder of its own, its chapter ending in a heading", as
   folder = join(home, "livros");
   mkdirSync(folder, { recursive: true });
   await createFirstWorld(browser, "Vale");
+  await click(browser, '[aria-label^="New entry in "], [aria-label^="Nova entidade em "]');
   await click(browser, `.sidebar ${labelled("New chapter", "Novo capítulo")}`);
-  const text = await browser.$(".chapter-editor-content .ProseMirror");
-  await text.waitForDisplayed({ timeout: 5_000 });
-  await text.click();
-  await browser.keys("Era uma vez.");
-  await browser.keys("Enter");
-  await browser.keys("# Fim");
-  await browser.waitUntil(() => shown(browser, ".chapter-editor-content h1"), { timeout: 5_000 });
-
+  const path = join(folder, "vale.fabulano");
   await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
-  const title = await pickInFileDialog(join(folder, "vale.fabulano"));
+  const title = await pickInFileDialog(path);
   assert.match(title, /^(Save as|Salvar como)$/);
-  await waitUntilSaved(browser);
+  await browser.waitUntil(() => existsSync(path), { timeout: 10_000, timeoutMsg: "the world was not saved" });
+
+  // As a text written elsewhere can be: its last block a heading, with no paragraph after it.
+  const file = JSON.parse(readFileSync(path, "utf8"));
+  file.universe.chapters[0].content = {
+    type: "doc",
+    content: [
+      { type: "paragraph", content: [{ type: "text", text: "Era uma vez." }] },
+      { type: "heading", attrs: { level: 1 }, content: [{ type: "text", text: "Fim" }] },
+    ],
+  };
+  writeFileSync(path, JSON.stringify(file, null, 2));
+  await chooseFromProjectMenu(browser, ["Open…", "Abrir…"]);
+  assert.match(await pickInFileDialog(path), /^(Open|Abrir)$/);
+  await click(browser, ".chapter-row");
+  await browser.waitUntil(() => shown(browser, ".chapter-editor-content h1"), { timeout: 5_000 });
+  assert.equal(await shown(browser, ".dirty-dot"), false);
 });
 
 test("looking around, remounting the text and switching views never mark it unsaved", async ({ browser }) => {
+  // The first save books the words the edited file brought; the one after the views must change nothing.
   const path = join(folder, "vale.fabulano");
+  const edited = readFileSync(path);
+  await browser.keys(["Control", "s"]);
+  await browser.waitUntil(() => !readFileSync(path).equals(edited), { timeout: 10_000, timeoutMsg: "no first save" });
   const before = readFileSync(path);
 
   await click(browser, ".chapter-editor-content h1");
@@ -116,6 +135,13 @@ test("looking around, remounting the text and switching views never mark it unsa
   await click(browser, ".chapter-editor-content h1");
   await expectSaved(browser, "the narrow drawer");
   await setWidth(browser, 1280);
+
+  await click(browser, ".entity-row");
+  const entityHistory = ".entity-header-actions .history-toggle-button:last-child";
+  await click(browser, entityHistory);
+  await click(browser, entityHistory);
+  await click(browser, ".entity-page .chapter-editor-content .ProseMirror");
+  await expectSaved(browser, "the entry's history and description");
 
   await browser.keys(["Control", "s"]);
   await wait(1_000);
@@ -154,7 +180,7 @@ test("the save-before-closing card keeps its three buttons on one row (changes t
     await setWidth(browser, width);
     await nativeWindow.requestClose();
     await (await browser.$(".unsaved-dialog-actions")).waitForDisplayed({ timeout: 5_000 });
-    await wait(300); // the card scales in
+    await wait(300); // the card scales in from the centre
     const [card, cancel, dontSave, save] = await boxes(browser, [
       ".unsaved-dialog",
       ".unsaved-dialog-actions > .form-button-secondary",
