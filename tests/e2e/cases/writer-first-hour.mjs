@@ -252,5 +252,9 @@ test("a copy of another world is offered under that world's name (restarts the a
   assert.match(await body.getText(), /“Vale”.*(discarded|descartadas)\.$/);
   await click(browser, ".confirm-dialog-actions .form-button-secondary");
   await waitForTexts(browser, ".universe-name", ["Sem pasta"], "the top bar names", 10_000);
-  assert.equal((await hostCall(browser, "fileService.exists", { path: slot })).value, false);
+  assert.equal(await shown(browser, ".dirty-dot"), false, "the reopened world shows unsaved changes");
+  await browser.waitUntil(async () => (await hostCall(browser, "fileService.exists", { path: slot })).value === false, {
+    timeout: 5_000,
+    timeoutMsg: "no kept the other world's copy",
+  });
 });
