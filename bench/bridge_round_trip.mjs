@@ -8,38 +8,14 @@
 //
 // Prints the median and the slowest of several rounds for each direction. Target: under 300 ms.
 
-import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
-import { createServer } from "node:net";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { remote } from "webdriverio";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 
 const ROUNDS = 7;
 const SIZE = 5 * 1024 * 1024;
 
-const buildFolder = resolve(process.argv[2] ?? "build");
-const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
-
-const port = await new Promise((done) => {
-  const server = createServer().listen(0, "127.0.0.1", () => {
-    const { port } = server.address();
-    server.close(() => done(port));
-  });
-});
-const home = mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
-const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
-await new Promise((wait) => setTimeout(wait, 1000));
-
-const browser = await remote({
-  hostname: "127.0.0.1",
-  port,
-  logLevel: "error",
-  capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
-});
+const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", benchmarkHome());
 
 try {
-  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"));
   const timings = await browser.execute(
     async (rounds, size) => {
       const call = (name, init) => fetch(`ipc://localhost/${name}`, { method: "POST", ...init });
@@ -95,6 +71,5 @@ try {
   report("5 MB page -> disk (writeBytes)", timings.toDisk);
   report(`${(timings.builderBytes / 1048576).toFixed(1)} MB builder answer as JSON array (build_zip)`, timings.builderToPage);
 } finally {
-  await browser.deleteSession().catch(() => {});
-  driver.kill("SIGTERM");
+  await stop();
 }

@@ -14,44 +14,25 @@
 // Prints the median and the slowest of several rounds, with the load average. Targets: overview 200 ms,
 // card 300 ms.
 
-import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
-import { loadavg, tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { writeFileSync } from "node:fs";
+import { loadavg } from "node:os";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
-import { remote } from "webdriverio";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 
 const ROUNDS = 7;
 const root = fileURLToPath(new URL("..", import.meta.url));
-const buildFolder = resolve(process.argv[2] ?? "build");
-const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
 
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
 const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
   load("bench/ui/generateUniverse.ts"),
   load("ui/features/document-file/model.ts"),
 ]);
-const home = mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
+const home = benchmarkHome();
 const documentPath = join(home, "benchmark.fabulano");
 writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
-
-const port = await new Promise((done) => {
-  const server = createServer().listen(0, "127.0.0.1", () => {
-    const { port } = server.address();
-    server.close(() => done(port));
-  });
-});
-const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
-await new Promise((wait) => setTimeout(wait, 1000));
-
-const browser = await remote({
-  hostname: "127.0.0.1",
-  port,
-  logLevel: "error",
-  capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", documentPath] } },
-});
+const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home, [documentPath]);
 
 async function click(selector) {
   const element = await browser.$(selector);
@@ -177,6 +158,5 @@ try {
   console.log(`screenshot of the failure: ${join(home, "failure.png")}`);
   throw error;
 } finally {
-  await browser.deleteSession().catch(() => {});
-  driver.kill("SIGTERM");
+  await stop();
 }

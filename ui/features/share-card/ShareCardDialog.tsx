@@ -1,5 +1,5 @@
 import { Download } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { errorText } from "../../frame/showErrorBox";
 import { Modal } from "../../frame/Modal";
 import { watchDictionary, type UiDictionary } from "../../i18n";
@@ -81,36 +81,29 @@ export function ShareCardDialog({ content, onClose }: ShareCardDialogProps) {
         </div>
         <div className="share-card-controls">
           <div className="form-section-label">{t.share.format}</div>
-          <div className="share-option-row">
-            {SHARE_FORMATS.map((format) => (
-              <button
-                key={format.id}
-                type="button"
-                className={format.id === formatId ? "filter-pill active" : "filter-pill"}
-                onClick={() => setFormatId(format.id)}
-              >
-                {formatLabel(t, format.id)}
-              </button>
-            ))}
-          </div>
+          <PillRow<ShareFormatId>
+            options={SHARE_FORMATS.map((format) => ({ id: format.id, label: formatLabel(t, format.id) }))}
+            selected={formatId}
+            onSelect={setFormatId}
+          />
           <div className="form-section-label">{t.share.theme}</div>
-          <div className="share-option-row">
-            {SHARE_THEMES.map((option) => (
-              <button
-                key={option.id}
-                type="button"
-                className={option.id === themeId ? "filter-pill active" : "filter-pill"}
-                onClick={() => setThemeId(option.id)}
-              >
-                <span
-                  className="share-theme-dot"
-                  style={{ background: option.background, borderColor: option.ornament }}
-                  aria-hidden
-                />
-                {themeLabel(t, option.id)}
-              </button>
-            ))}
-          </div>
+          <PillRow<ShareThemeId>
+            options={SHARE_THEMES.map((option) => ({
+              id: option.id,
+              label: (
+                <>
+                  <span
+                    className="share-theme-dot"
+                    style={{ background: option.background, borderColor: option.ornament }}
+                    aria-hidden
+                  />
+                  {themeLabel(t, option.id)}
+                </>
+              ),
+            }))}
+            selected={themeId}
+            onSelect={setThemeId}
+          />
           {error !== null && <p className="placeholder-note">{error}</p>}
           <div className="form-actions">
             <button type="button" className="form-button-secondary" onClick={onClose}>
@@ -123,6 +116,30 @@ export function ShareCardDialog({ content, onClose }: ShareCardDialogProps) {
         </div>
       </div>
     </Modal>
+  );
+}
+
+interface PillRowProps<Id extends string> {
+  options: { id: Id; label: ReactNode }[];
+  selected: Id;
+  onSelect(id: Id): void;
+}
+
+/** One pill per option, the selected one marked active. */
+function PillRow<Id extends string>({ options, selected, onSelect }: PillRowProps<Id>) {
+  return (
+    <div className="share-option-row">
+      {options.map((option) => (
+        <button
+          key={option.id}
+          type="button"
+          className={option.id === selected ? "filter-pill active" : "filter-pill"}
+          onClick={() => onSelect(option.id)}
+        >
+          {option.label}
+        </button>
+      ))}
+    </div>
   );
 }
 

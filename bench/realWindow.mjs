@@ -1,0 +1,40 @@
+// What the benchmarks share: the application started in its real window through WebKitWebDriver, with
+// a home directory of its own.
+
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { remote } from "webdriverio";
+
+/** A fresh home directory for one benchmark run. */
+export const benchmarkHome = () => mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
+
+/**
+ * Starts the application of `buildFolder` (configured with automation on) with the command-line
+ * `args`, living in `home`. Resolves to the webdriverio browser and a `stop` that ends both.
+ */
+export async function startRealWindow(buildFolder, home, args = []) {
+  const { binary } = JSON.parse(readFileSync(join(resolve(buildFolder), "e2e", "settings.json"), "utf8"));
+  const port = await new Promise((done) => {
+    const server = createServer().listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+  const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
+  await new Promise((wait) => setTimeout(wait, 1000));
+  const browser = await remote({
+    hostname: "127.0.0.1",
+    port,
+    logLevel: "error",
+    capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
+  });
+  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"));
+  const stop = async () => {
+    await browser.deleteSession().catch(() => {});
+    driver.kill("SIGTERM");
+  };
+  return { browser, stop };
+}
