@@ -44,6 +44,7 @@ export function MainPanel({ universe, view, shown, settings, dispatch, onShareCa
     );
   }
 
+  const { entity } = shown;
   const history = view.historyPanelOpen
     ? historyPanelProps(universe, shown, () => dispatch({ type: "closeHistory" }))
     : undefined;
@@ -62,14 +63,14 @@ export function MainPanel({ universe, view, shown, settings, dispatch, onShareCa
                 onShareQuote={(text) => onShareCard(quoteCard(text, universe, shown.chapter?.title ?? ""))}
               />
             )}
-            {shown.entity && (
+            {entity && (
               <EntityPage
-                entity={shown.entity}
+                entity={entity}
                 categories={universe.categories}
                 historyPanelOpen={view.historyPanelOpen}
                 onToggleHistory={() => dispatch({ type: "toggleHistory" })}
                 onDeleted={() => dispatch({ type: "entityDeleted" })}
-                onShare={() => shown.entity && onShareCard(entityCard(shown.entity, universe))}
+                onShare={() => onShareCard(entityCard(entity, universe))}
               />
             )}
             {shown.tag && (

@@ -21,6 +21,7 @@ function ShownEntity({ id }: { id: string }) {
       historyPanelOpen={false}
       onToggleHistory={() => undefined}
       onDeleted={onDeleted}
+      onShare={() => undefined}
     />
   );
 }

@@ -26,8 +26,8 @@ export interface EntityPageProps {
   onToggleHistory(): void;
   /** Called after the entity was deleted; the shell then shows the overview. */
   onDeleted(): void;
-  /** Opens the share-card dialog for the entity; without it the page shows no share button. */
-  onShare?: () => void;
+  /** Opens the share-card dialog for the entity. */
+  onShare(): void;
 }
 
 /**
@@ -89,11 +89,9 @@ export function EntityPage({ entity, categories, historyPanelOpen, onToggleHisto
             </div>
           </div>
           <div className="entity-header-actions">
-            {onShare && (
-              <button type="button" className="history-toggle-button" title={t.share.shareAsImage} onClick={onShare}>
-                <Share2 size={13} /> {t.entity.share}
-              </button>
-            )}
+            <button type="button" className="history-toggle-button" title={t.share.shareAsImage} onClick={onShare}>
+              <Share2 size={13} /> {t.entity.share}
+            </button>
             <HistoryToggleButton panelOpen={historyPanelOpen} label={t.entity.history} onToggle={onToggleHistory} />
           </div>
         </div>
