@@ -7,7 +7,7 @@ BUILD_PACKAGES="build-essential cmake pkg-config nodejs npm \
   libsimdjson-dev nlohmann-json3-dev libqpdf-dev fonts-urw-base35 \
   libzip-dev libpugixml-dev libbrotli-dev libsodium-dev uuid-dev"
 TEST_PACKAGES="libgtest-dev libgmock-dev xvfb xauth webkit2gtk-driver dbus-daemon dbus-x11 openbox \
-  x11-utils xdotool imagemagick qpdf poppler-utils epubcheck unzip pandoc"
+  x11-utils xdotool imagemagick qpdf poppler-utils epubcheck unzip pandoc libreoffice-writer-nogui"
 
 want="$BUILD_PACKAGES"
 if [ "${1:-}" = "--with-tests" ]; then

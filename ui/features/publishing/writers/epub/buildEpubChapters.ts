@@ -1,0 +1,79 @@
+import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
+import { listIncludedChapters } from "../../model/chapterSelection";
+import type { Universe } from "../../../universe/model";
+import type { PublishSettings } from "../../model/PublishSettings";
+import { bookContext, type BookContext } from "../shared/BookContext";
+import { chapterTitle, nonBlank, sceneSeparatorGlyph } from "../shared/bookTexts";
+import { chapterToXhtml, escapeXhtml, footnoteAsides, newFootnoteState } from "./chapterXhtml";
+import type { EpubChapter, EpubSubheading } from "./EpubRequest";
+import {
+  aboutAuthorChapter,
+  connectionMapChapter,
+  dedicationChapter,
+  glossaryChapter,
+  rightsPageChapter,
+  titlePageChapter,
+  worldMapChapter,
+} from "./epubPages";
+
+function frontMatterPages(book: BookContext): EpubChapter[] {
+  const { frontMatter, tocFrontMatter } = book.settings;
+  const pages = [
+    frontMatter.titlePage ? titlePageChapter(book) : undefined,
+    frontMatter.rightsPage ? rightsPageChapter(book) : undefined,
+    frontMatter.dedication ? dedicationChapter(book) : undefined,
+    frontMatter.worldMap ? worldMapChapter(book) : undefined,
+  ];
+  return pages.filter((page) => page !== undefined).map((page) => ({ ...page, inToc: tocFrontMatter }));
+}
+
+function chapterPages(book: BookContext): EpubChapter[] {
+  const { settings } = book;
+  const watermark = nonBlank(settings.epub.watermark);
+  const sceneSeparator = sceneSeparatorGlyph(book);
+  return listIncludedChapters(book.universe, settings).map((chapter, index) => {
+    const footnotes = settings.mentions === "none" ? undefined : newFootnoteState(settings.mentions, index);
+    const headings: EpubSubheading[] | undefined = settings.tocDepth === 2 ? [] : undefined;
+    const body = chapterToXhtml(trimSpaceAfterMention(chapter.content), book, footnotes, { sceneSeparator, headings });
+    const xhtml = [
+      `<div class="chapter-body">\n${body}\n</div>`,
+      footnoteAsides(footnotes?.footnotes ?? []),
+      watermark ? `<p class="watermark">${escapeXhtml(watermark)}</p>` : "",
+    ].filter((part) => part !== "");
+    return { title: chapterTitle(chapter, book), xhtml: xhtml.join("\n"), inToc: true, showTitle: true, subheadings: headings ?? [] };
+  });
+}
+
+/** The pages of the whole book: front matter, chapters with their notes, back matter. */
+export function buildEpubChapters(
+  universe: Universe,
+  settings: PublishSettings,
+  version: string,
+  now: Date,
+  hasConnectionMap: boolean,
+): EpubChapter[] {
+  return bookPages(bookContext(universe, settings, version, now), hasConnectionMap);
+}
+
+function bookPages(book: BookContext, hasConnectionMap: boolean): EpubChapter[] {
+  const { backMatter, epub } = book.settings;
+  const backPages = [
+    backMatter.glossary ? glossaryChapter(book) : undefined,
+    epub.includeConnectionMap && hasConnectionMap ? connectionMapChapter(book) : undefined,
+    backMatter.aboutAuthor ? aboutAuthorChapter(book) : undefined,
+  ];
+  return [...frontMatterPages(book), ...chapterPages(book), ...backPages.filter((page) => page !== undefined)];
+}
+
+/** The glossary-only book: the title page when switched on, then the glossary, always in the contents. */
+export function buildGlossaryEpubChapters(universe: Universe, settings: PublishSettings, version: string, now: Date) {
+  return glossaryBookPages(bookContext(universe, settings, version, now));
+}
+
+function glossaryBookPages(book: BookContext): EpubChapter[] {
+  const pages = [
+    book.settings.frontMatter.titlePage ? { ...titlePageChapter(book), inToc: book.settings.tocFrontMatter } : undefined,
+    glossaryChapter(book, true),
+  ];
+  return pages.filter((page) => page !== undefined);
+}

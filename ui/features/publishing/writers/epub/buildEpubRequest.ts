@@ -1,0 +1,95 @@
+import { currentDictionary } from "../../../../i18n";
+import type { Universe } from "../../../universe/model";
+import { normalizeBodyFont } from "../../model/bodyFonts";
+import { embeddableFontFiles, isEmbeddableFont } from "../../model/embeddableFonts";
+import type { EpubResource } from "../../model/EpubResource";
+import type { PublishSettings } from "../../model/PublishSettings";
+import { buildEpubChapters, buildGlossaryEpubChapters } from "./buildEpubChapters";
+import type { EpubMetadata, EpubRequest, EpubResourcePayload } from "./EpubRequest";
+import { CONNECTION_MAP_FILE, WORLD_MAP_FILE } from "./epubPages";
+import { epubStylesheet } from "./epubStylesheet";
+
+function orNone(text: string | undefined): string | null {
+  return text === undefined || text === "" ? null : text;
+}
+
+/** The book metadata the packager writes into the package document, from the universe as it is now. */
+export function epubMetadata(universe: Pick<Universe, "description" | "metadata">): EpubMetadata {
+  const metadata = universe.metadata ?? {};
+  return {
+    author: orNone(metadata.author),
+    subtitle: orNone(metadata.subtitle?.trim()),
+    language: orNone(metadata.language),
+    description: orNone(universe.description),
+    keywords: metadata.keywords ?? [],
+    publishedAt: orNone(metadata.publishedAt),
+    license: metadata.rights ? (currentDictionary().publish.rightsName[metadata.rights] ?? null) : null,
+    identifier: orNone(metadata.identifier),
+    isbn: orNone(metadata.isbn?.trim()),
+    publisher: orNone(metadata.publisher),
+    contributors: (metadata.contributors ?? []).map(({ name, role }) => ({ name, role })),
+    series: orNone(metadata.series),
+    seriesIndex: typeof metadata.seriesIndex === "number" ? metadata.seriesIndex : null,
+  };
+}
+
+/** The bytes of a data URL's Base64 payload (everything after its first comma). */
+export function dataUrlBytes(dataUrl: string): Uint8Array {
+  const payload = dataUrl.slice(dataUrl.indexOf(",") + 1);
+  return Uint8Array.from(atob(payload), (character) => character.charCodeAt(0));
+}
+
+/** The body font whose files the book embeds, or none when fonts are not embedded or it has no files. */
+export function embeddedBodyFont(settings: PublishSettings): string | undefined {
+  const font = normalizeBodyFont(settings.typography.font);
+  return settings.epub.embedFonts && isEmbeddableFont(font) ? font : undefined;
+}
+
+export interface EpubExtras {
+  /** The cover picture's PNG bytes, when it could be drawn. */
+  coverPng?: Uint8Array;
+  /** The body font's files, when they are embedded (loaded with `loadEmbeddedFonts`). */
+  fonts?: readonly EpubResource[];
+  /** The connection map's PNG bytes, when asked for and drawn. */
+  connectionMapPng?: Uint8Array;
+  onlyGlossary?: boolean;
+}
+
+function payload(resource: EpubResource): EpubResourcePayload {
+  return { name: resource.name, mime: resource.mime, bytes: Array.from(resource.bytes) };
+}
+
+/**
+ * The `export_epub` argument object: the pages, the metadata, the labels, the stylesheet and the resources
+ * in their fixed order (world map, fonts, connection map). Bytes travel as lists of byte values.
+ */
+export function buildEpubRequest(
+  universe: Universe,
+  settings: PublishSettings,
+  version: string,
+  now: Date,
+  extras: EpubExtras = {},
+): EpubRequest {
+  const onlyGlossary = extras.onlyGlossary === true;
+  const resources: EpubResource[] = [];
+  const worldMap = universe.worldMap?.dataUrl;
+  if (settings.frontMatter.worldMap && worldMap && !onlyGlossary) {
+    resources.push({ name: WORLD_MAP_FILE, mime: "image/jpeg", bytes: dataUrlBytes(worldMap) });
+  }
+  const fonts = extras.fonts ?? [];
+  resources.push(...fonts);
+  const connectionMap = settings.epub.includeConnectionMap && !onlyGlossary ? extras.connectionMapPng : undefined;
+  if (connectionMap) resources.push({ name: CONNECTION_MAP_FILE, mime: "image/png", bytes: connectionMap });
+  const fontFiles = fonts.length > 0 ? embeddableFontFiles(normalizeBodyFont(settings.typography.font)) : [];
+  return {
+    title: universe.name,
+    chapters: onlyGlossary
+      ? buildGlossaryEpubChapters(universe, settings, version, now)
+      : buildEpubChapters(universe, settings, version, now, connectionMap !== undefined),
+    metadata: epubMetadata(universe),
+    coverPng: extras.coverPng ? Array.from(extras.coverPng) : null,
+    labels: { tableOfContents: currentDictionary().epub.tableOfContents },
+    stylesheet: epubStylesheet(settings, fontFiles),
+    resources: resources.map(payload),
+  };
+}

@@ -1,0 +1,170 @@
+import type { RichTextDocument, RichTextNode } from "../../../rich-text/RichTextDocument";
+import type { Entity } from "../../../universe/model";
+import type { MentionMode } from "../../model/PublishSettings";
+import { readerPlainText } from "../../model/readerPlainText";
+import type { BookContext } from "../shared/BookContext";
+import { resolveMention, textParagraphs } from "../shared/bookTexts";
+import { writeNode, type NodeTable } from "../shared/nodeTable";
+import { escapeXmlAttribute, escapeXmlText, xmlNamePart } from "../shared/xmlText";
+import type { EpubSubheading } from "./EpubRequest";
+
+/** Text for XHTML element content (quotation marks stay as they are). */
+export const escapeXhtml = escapeXmlText;
+
+export interface FootnoteEntry {
+  entityId: string;
+  /** The entity's own name, never the mention's label. */
+  entityName: string;
+  /** Already escaped. */
+  bodyText: string;
+  firstRefChapterIndex: number;
+}
+
+/** The notes of one chapter page; there is none while mentions are plain text. */
+export interface FootnoteState {
+  preset: MentionMode;
+  /** The chapter's place among the included chapters, from 0. */
+  chapterIndex: number;
+  seenInChapter: Set<string>;
+  footnotes: FootnoteEntry[];
+}
+
+export function newFootnoteState(preset: MentionMode, chapterIndex: number): FootnoteState {
+  return { preset, chapterIndex, seenInChapter: new Set(), footnotes: [] };
+}
+
+export interface XhtmlContext {
+  book: BookContext;
+  footnoteState?: FootnoteState;
+  sceneSeparator?: string;
+  /** Collects the chapter's contents sub-entries, when the contents go two levels deep. */
+  headings?: EpubSubheading[];
+}
+
+/** The id of an entity's note on one chapter page: the first included chapter gives c1. */
+export function noteId(entityId: string, chapterIndex: number): string {
+  return `note-${xmlNamePart(entityId)}-c${chapterIndex + 1}`;
+}
+
+/** The note text: the description (hybrid notes, when it has text), else the summary; escaped. */
+export function noteBodyText(entity: Entity, preset: MentionMode, book: BookContext): string {
+  const description =
+    preset === "hybrid" && entity.content ? readerPlainText(entity.content, book.resolveName) : "";
+  const text = description.trim() !== "" ? description : (entity.summary ?? "");
+  return escapeXhtml(text.replace(/\s+/g, " ").trim());
+}
+
+const MARK_TAGS: Readonly<Record<string, string>> = { bold: "strong", italic: "em", strike: "s", code: "code" };
+
+function inlineChildren(node: RichTextNode, context: XhtmlContext): string {
+  return (node.content ?? []).map((child) => inlineToXhtml(child, context)).join("");
+}
+
+function mentionToXhtml(node: RichTextNode, context: XhtmlContext): string {
+  const { entity, text } = resolveMention(node, context.book);
+  if (!entity) return `<span>${escapeXhtml(text)}</span>`;
+  const state = context.footnoteState;
+  if (!state) return escapeXhtml(text);
+  if (!state.seenInChapter.has(entity.id)) {
+    state.seenInChapter.add(entity.id);
+    state.footnotes.push({
+      entityId: entity.id,
+      entityName: entity.name,
+      bodyText: noteBodyText(entity, state.preset, context.book),
+      firstRefChapterIndex: state.chapterIndex,
+    });
+  }
+  return `<a epub:type="noteref" href="#${noteId(entity.id, state.chapterIndex)}">${escapeXhtml(text)}</a>`;
+}
+
+const INLINE_XHTML: NodeTable<XhtmlContext, string> = {
+  types: {
+    text: (node) =>
+      (node.marks ?? []).reduce((written, mark) => {
+        const tag = MARK_TAGS[mark.type];
+        return tag ? `<${tag}>${written}</${tag}>` : written;
+      }, escapeXhtml(node.text ?? "")),
+    hardBreak: () => "<br/>",
+    entityMention: mentionToXhtml,
+  },
+  other: inlineChildren,
+};
+
+export function inlineToXhtml(node: RichTextNode, context: XhtmlContext): string {
+  return writeNode(INLINE_XHTML, node, context);
+}
+
+function blockChildren(node: RichTextNode, context: XhtmlContext): string {
+  return (node.content ?? []).map((child) => blockToXhtml(child, context)).join("");
+}
+
+function headingToXhtml(node: RichTextNode, context: XhtmlContext): string {
+  const inner = inlineChildren(node, context);
+  if (node.attrs?.level === 2) return `<h3>${inner}</h3>`;
+  const headings = context.headings;
+  const title = headings ? readerPlainText(node, context.book.resolveName) : "";
+  // A heading without words would be a contents entry without text.
+  if (!headings || title === "") return `<h2>${inner}</h2>`;
+  const anchor = `h-${headings.length + 1}`;
+  headings.push({ title, anchor });
+  return `<h2 id="${anchor}">${inner}</h2>`;
+}
+
+const wrapped =
+  (tag: string) =>
+  (node: RichTextNode, context: XhtmlContext): string =>
+    `<${tag}>${blockChildren(node, context)}</${tag}>`;
+
+const BLOCK_XHTML: NodeTable<XhtmlContext, string> = {
+  types: {
+    paragraph: (node, context) => `<p>${inlineChildren(node, context) || "&#160;"}</p>`,
+    heading: headingToXhtml,
+    bulletList: wrapped("ul"),
+    orderedList: wrapped("ol"),
+    listItem: wrapped("li"),
+    blockquote: wrapped("blockquote"),
+    horizontalRule: (_node, context) => `<p class="scene-break">${escapeXhtml(context.sceneSeparator ?? "")}</p>`,
+    // Text directly inside a block outside this table (a code block) is not part of the book.
+    text: () => "",
+  },
+  other: blockChildren,
+};
+
+export function blockToXhtml(node: RichTextNode, context: XhtmlContext): string {
+  return writeNode(BLOCK_XHTML, node, context);
+}
+
+/**
+ * A chapter's body: each top-level block on its own line. Appends the notes of its mentions to the footnote
+ * state and its contents sub-entries to `headings`, when given.
+ */
+export function chapterToXhtml(
+  document: RichTextDocument,
+  book: BookContext,
+  footnoteState?: FootnoteState,
+  options: { sceneSeparator?: string; headings?: EpubSubheading[] } = {},
+): string {
+  const context: XhtmlContext = { book, footnoteState, ...options };
+  return (document.content ?? []).map((block) => blockToXhtml(block, context)).join("\n");
+}
+
+/** One note per line, each naming the entity in bold before its text. */
+export function footnoteAsides(footnotes: readonly FootnoteEntry[]): string {
+  return footnotes
+    .map(
+      (entry) =>
+        `<aside epub:type="footnote" id="${noteId(entry.entityId, entry.firstRefChapterIndex)}"><p><strong>` +
+        `${escapeXhtml(entry.entityName)}</strong> — ${entry.bodyText}</p></aside>`,
+    )
+    .join("\n");
+}
+
+/** A plain text as paragraphs: cut at blank lines, single line feeds kept as line breaks. */
+export function paragraphsToXhtml(text: string): string {
+  return textParagraphs(text)
+    .map((piece) => `<p>${escapeXhtml(piece).replaceAll("\n", "<br/>")}</p>`)
+    .join("\n");
+}
+
+/** A value for an attribute in double quotes. */
+export const escapeXhtmlAttribute = escapeXmlAttribute;

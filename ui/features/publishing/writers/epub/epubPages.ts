@@ -1,0 +1,116 @@
+import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
+import type { Entity } from "../../../universe/model";
+import { glossaryEntities } from "../../model/glossaryEntities";
+import { readerPlainText } from "../../model/readerPlainText";
+import type { BookContext } from "../shared/BookContext";
+import {
+  aboutAuthorTitle,
+  contributorRoleLabel,
+  filledMatterText,
+  glossaryFields,
+  glossaryMetaLine,
+  nonBlank,
+  rightsPageText,
+  seriesLine,
+} from "../shared/bookTexts";
+import { xmlNamePart } from "../shared/xmlText";
+import { chapterToXhtml, escapeXhtml, escapeXhtmlAttribute, paragraphsToXhtml } from "./chapterXhtml";
+import type { EpubChapter } from "./EpubRequest";
+
+export const WORLD_MAP_FILE = "worldmap.jpg";
+export const CONNECTION_MAP_FILE = "connectionmap.png";
+
+function page(title: string, xhtml: string, inToc: boolean, showTitle: boolean): EpubChapter {
+  return { title, xhtml, inToc, showTitle, subheadings: [] };
+}
+
+function element(tag: string, className: string, text: string | undefined): string {
+  return text === undefined || text === "" ? "" : `<${tag} class="${className}">${escapeXhtml(text)}</${tag}>`;
+}
+
+function titlePageAuthors(book: BookContext): string {
+  const metadata = book.universe.metadata ?? {};
+  const lines = [element("p", "titlepage-author", nonBlank(metadata.author))];
+  for (const contributor of metadata.contributors ?? []) {
+    const name = nonBlank(contributor.name);
+    if (name === undefined) continue;
+    const role = escapeXhtml(contributorRoleLabel(contributor.role, book));
+    lines.push(`<p class="titlepage-contributor">${escapeXhtml(name)} <span class="titlepage-role">${role}</span></p>`);
+  }
+  const authors = lines.filter((line) => line !== "");
+  return authors.length === 0
+    ? ""
+    : `<hr class="titlepage-rule"/>\n<div class="titlepage-authors">\n${authors.join("\n")}\n</div>`;
+}
+
+export function titlePageChapter(book: BookContext): EpubChapter {
+  const metadata = book.universe.metadata ?? {};
+  const frame = [
+    element("p", "titlepage-series", seriesLine(book)),
+    `<h1 class="titlepage-title">${escapeXhtml(book.universe.name)}</h1>`,
+    element("p", "titlepage-subtitle", nonBlank(metadata.subtitle)),
+    titlePageAuthors(book),
+    element("p", "titlepage-publisher", nonBlank(metadata.publisher)),
+  ].filter((line) => line !== "");
+  const description = nonBlank(book.universe.description);
+  const synopsis = description ? `<div class="titlepage-synopsis">\n${paragraphsToXhtml(description)}\n</div>` : "";
+  const xhtml = `<div class="titlepage">\n<div class="titlepage-frame">\n${frame.join("\n")}\n</div>\n${synopsis}\n</div>`;
+  return page(book.texts.publish.frontMatter.titlePage, xhtml, false, false);
+}
+
+function textPage(className: string, text: string): string {
+  return `<div class="${className}">\n${paragraphsToXhtml(text)}\n</div>`;
+}
+
+export function rightsPageChapter(book: BookContext): EpubChapter {
+  return page(book.texts.publish.frontMatter.rightsPage, textPage("rightspage", rightsPageText(book)), false, false);
+}
+
+export function dedicationChapter(book: BookContext): EpubChapter | undefined {
+  const text = filledMatterText(book.settings.frontMatter.dedicationText, book);
+  return text === undefined ? undefined : page(book.texts.publish.frontMatter.dedication, textPage("dedication", text), false, false);
+}
+
+function picturePage(className: string, file: string, label: string, inToc: boolean, showTitle: boolean) {
+  const xhtml = `<div class="${className}"><img src="${file}" alt="${escapeXhtmlAttribute(label)}"/></div>`;
+  return page(label, xhtml, inToc, showTitle);
+}
+
+export function worldMapChapter(book: BookContext): EpubChapter | undefined {
+  if (!book.universe.worldMap?.dataUrl) return undefined;
+  return picturePage("worldmap", WORLD_MAP_FILE, book.texts.publish.frontMatter.worldMap, false, false);
+}
+
+export function connectionMapChapter(book: BookContext): EpubChapter {
+  const inToc = book.settings.tocBackMatter;
+  return picturePage("connectionmap", CONNECTION_MAP_FILE, book.texts.publish.connectionMapTitle, inToc, true);
+}
+
+function glossaryEntry(entity: Entity, book: BookContext): string {
+  const parts = [
+    `<h2 id="glossary-${xmlNamePart(entity.id)}">${escapeXhtml(entity.name)}</h2>`,
+    element("p", "glossary-meta", glossaryMetaLine(entity, book)),
+    element("p", "glossary-summary", nonBlank(entity.summary)),
+  ];
+  if (entity.content && readerPlainText(entity.content, book.resolveName) !== "") {
+    parts.push(chapterToXhtml(trimSpaceAfterMention(entity.content), book));
+  }
+  const fields = glossaryFields(entity, book).map(
+    (field) => `<li><strong>${escapeXhtml(field.label)}:</strong> ${escapeXhtml(field.value)}</li>`,
+  );
+  if (fields.length > 0) parts.push(`<ul class="glossary-fields">\n${fields.join("\n")}\n</ul>`);
+  return parts.filter((part) => part !== "").join("\n");
+}
+
+export function glossaryChapter(book: BookContext, inToc = book.settings.tocBackMatter): EpubChapter | undefined {
+  const entries = glossaryEntities(book.universe, book.settings);
+  if (entries.length === 0) return undefined;
+  const xhtml = `<div class="glossary">\n${entries.map((entity) => glossaryEntry(entity, book)).join("\n")}\n</div>`;
+  return page(book.texts.publish.backMatter.glossary, xhtml, inToc, true);
+}
+
+export function aboutAuthorChapter(book: BookContext): EpubChapter | undefined {
+  const text = filledMatterText(book.settings.backMatter.aboutAuthorText, book);
+  if (text === undefined) return undefined;
+  return page(aboutAuthorTitle(book), textPage("about-author", text), book.settings.tocBackMatter, true);
+}

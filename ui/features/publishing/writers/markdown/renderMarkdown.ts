@@ -1,0 +1,247 @@
+import type { RichTextDocument, RichTextNode } from "../../../rich-text/RichTextDocument";
+import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
+import type { Entity, Universe } from "../../../universe/model";
+import { bookIdentifier } from "../../model/bookIdentifier";
+import { listIncludedChapters } from "../../model/chapterSelection";
+import { glossaryEntities } from "../../model/glossaryEntities";
+import type { PublishSettings } from "../../model/PublishSettings";
+import { bookContext, type BookContext } from "../shared/BookContext";
+import {
+  aboutAuthorTitle,
+  chapterTitle,
+  contributorRoleLabel,
+  filledMatterText,
+  glossaryFields,
+  glossaryMetaLine,
+  nonBlank,
+  resolveMention,
+  rightsPageText,
+  sceneSeparatorGlyph,
+  seriesLine,
+} from "../shared/bookTexts";
+import { writeNode, type NodeTable } from "../shared/nodeTable";
+import { escapeHeadingText, escapeLineStarts, escapeMarkdown, escapeMarkdownText } from "./escapeMarkdown";
+import { glossaryAnchor } from "./glossaryAnchor";
+
+interface MarkdownContext {
+  book: BookContext;
+  /** The book's glossary entries that mentions link to; empty inside glossary descriptions. */
+  glossary: ReadonlyMap<string, Entity>;
+}
+
+const BLOCK_SEPARATOR = "\n\n---\n\n";
+
+const MARK_WRAPPERS: Readonly<Record<string, string>> = { bold: "**", italic: "*", strike: "~~" };
+
+function textToMarkdown(node: RichTextNode): string {
+  let written = escapeMarkdown(node.text ?? "");
+  for (const mark of node.marks ?? []) {
+    if (mark.type === "code") written = `\`${node.text ?? ""}\``;
+    else if (Object.hasOwn(MARK_WRAPPERS, mark.type)) written = `${MARK_WRAPPERS[mark.type]}${written}${MARK_WRAPPERS[mark.type]}`;
+  }
+  return written;
+}
+
+function mentionToMarkdown(node: RichTextNode, context: MarkdownContext): string {
+  const { entity, text } = resolveMention(node, context.book);
+  const written = escapeMarkdown(text);
+  const linked = entity && context.book.settings.mentionsLinkToGlossary && context.glossary.has(entity.id);
+  return linked ? `[${written}](#${glossaryAnchor(entity)})` : written;
+}
+
+function inlineChildren(node: RichTextNode, context: MarkdownContext): string {
+  return (node.content ?? []).map((child) => inlineToMarkdown(child, context)).join("");
+}
+
+const INLINE_MARKDOWN: NodeTable<MarkdownContext, string> = {
+  types: {
+    text: textToMarkdown,
+    hardBreak: () => "  \n",
+    entityMention: mentionToMarkdown,
+  },
+  other: inlineChildren,
+};
+
+export function inlineToMarkdown(node: RichTextNode, context: MarkdownContext): string {
+  return writeNode(INLINE_MARKDOWN, node, context);
+}
+
+function isList(node: RichTextNode): boolean {
+  return node.type === "bulletList" || node.type === "orderedList";
+}
+
+function listToMarkdown(node: RichTextNode, context: MarkdownContext): string {
+  const ordered = node.type === "orderedList";
+  return (node.content ?? [])
+    .map((item, index) => {
+      const marker = ordered ? `${index + 1}.` : "-";
+      // Continuation lines line up with the item's text, so nested lists and later paragraphs stay in it.
+      const continuation = " ".repeat(marker.length + 1);
+      return `${marker} ${blockToMarkdown(item, context).replace(/\n(?=.)/g, `\n${continuation}`)}`;
+    })
+    .join("\n");
+}
+
+function listItemToMarkdown(node: RichTextNode, context: MarkdownContext): string {
+  const children = node.content ?? [];
+  return children
+    .map((child, index) => {
+      const written = blockToMarkdown(child, context);
+      // A second paragraph needs a blank line before it to stay a paragraph of the item.
+      return index === 0 ? written : `${isList(child) ? "\n" : "\n\n"}${written}`;
+    })
+    .join("");
+}
+
+function blockChildren(node: RichTextNode, context: MarkdownContext): string {
+  return (node.content ?? []).map((child) => blockToMarkdown(child, context)).join("\n\n");
+}
+
+const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
+  types: {
+    paragraph: (node, context) => escapeLineStarts(inlineChildren(node, context)),
+    heading: (node, context) => {
+      const title = inlineChildren(node, context).replace(/\s*\n\s*/g, " ").trim();
+      // An empty heading would be a heading line without text.
+      return title === "" ? "" : `${node.attrs?.level === 2 ? "###" : "##"} ${title}`;
+    },
+    bulletList: listToMarkdown,
+    orderedList: listToMarkdown,
+    listItem: listItemToMarkdown,
+    blockquote: (node, context) =>
+      blockChildren(node, context)
+        .split("\n")
+        .map((line) => `> ${line}`)
+        .join("\n"),
+    horizontalRule: (_node, context) => escapeMarkdown(sceneSeparatorGlyph(context.book)),
+    // Text directly inside a block outside this table (a code block) is not part of the book.
+    text: () => "",
+  },
+  other: blockChildren,
+};
+
+export function blockToMarkdown(node: RichTextNode, context: MarkdownContext): string {
+  return writeNode(BLOCK_MARKDOWN, node, context);
+}
+
+export function docToMarkdown(document: RichTextDocument, context: MarkdownContext): string {
+  return (document.content ?? [])
+    .map((block) => blockToMarkdown(block, context))
+    .filter((written) => written.trim() !== "")
+    .join("\n\n");
+}
+
+function italicLines(text: string): string {
+  return text
+    .split("\n")
+    .map((line) => `*${escapeMarkdown(line)}*`)
+    .join("\n");
+}
+
+
+function titlePage(book: BookContext): string {
+  const metadata = book.universe.metadata ?? {};
+  const series = seriesLine(book);
+  const lines = [
+    `# ${escapeHeadingText(book.universe.name)}`,
+    nonBlank(metadata.subtitle) ? `## ${escapeHeadingText(metadata.subtitle!.trim())}` : "",
+    series ? `*${escapeMarkdown(series)}*` : "",
+    nonBlank(metadata.author) ? escapeMarkdownText(metadata.author!.trim()) : "",
+  ];
+  for (const contributor of metadata.contributors ?? []) {
+    const name = nonBlank(contributor.name);
+    if (name) lines.push(escapeMarkdownText(`${name} — ${contributorRoleLabel(contributor.role, book)}`));
+  }
+  const publisher = nonBlank(metadata.publisher);
+  if (publisher) lines.push(`*${escapeMarkdown(publisher)}*`);
+  const present = lines.filter((line) => line !== "");
+  const description = nonBlank(book.universe.description);
+  // An empty element before the synopsis leaves three empty lines above its quote.
+  if (description) present.push("", `> ${escapeMarkdownText(description).replaceAll("\n", "\n> ")}`);
+  return present.join("\n\n");
+}
+
+export function markdownFrontMatter(book: BookContext): string[] {
+  const { frontMatter } = book.settings;
+  const blocks = [];
+  if (frontMatter.titlePage) blocks.push(titlePage(book));
+  if (frontMatter.rightsPage) blocks.push(escapeMarkdownText(rightsPageText(book)));
+  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  if (dedication) blocks.push(italicLines(dedication));
+  return blocks;
+}
+
+function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
+  const meta = glossaryMetaLine(entity, book);
+  const summary = nonBlank(entity.summary);
+  const description = entity.content
+    ? docToMarkdown(trimSpaceAfterMention(entity.content), { book, glossary: new Map() })
+    : "";
+  const fields = glossaryFields(entity, book)
+    .map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`)
+    .join("\n");
+  return [
+    `## ${escapeHeadingText(entity.name)}`,
+    meta ? `*${escapeMarkdown(meta)}*` : "",
+    summary ? escapeMarkdownText(summary) : "",
+    description.trim() !== "" ? description : "",
+    fields,
+  ]
+    .filter((part) => part !== "")
+    .join("\n\n");
+}
+
+export function markdownGlossary(book: BookContext, entries: readonly Entity[]): string {
+  return [`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`, ...entries.map((entity) => glossaryEntryMarkdown(entity, book))].join("\n\n");
+}
+
+function joinBlocks(blocks: string[]): string {
+  return `${blocks.filter((block) => block.trim() !== "").join(BLOCK_SEPARATOR)}\n`;
+}
+
+/** An HTML comment holding the text; "--" inside it could end the comment early, so it is broken up. */
+function htmlComment(text: string): string {
+  return `<!-- ${text.replace(/-(?=-)/g, "- ")} -->`;
+}
+
+/** The whole book as one Markdown text, ending in one line feed. */
+export function renderMarkdownBook(
+  universe: Universe,
+  settings: PublishSettings,
+  version: string,
+  now: Date = new Date(),
+): string {
+  const book = bookContext(universe, settings, version, now);
+  const entries = settings.backMatter.glossary ? glossaryEntities(universe, settings) : [];
+  const context: MarkdownContext = { book, glossary: new Map(entries.map((entity) => [entity.id, entity])) };
+  const chapters = listIncludedChapters(universe, settings);
+  const blocks = markdownFrontMatter(book);
+  if (settings.tocDepth !== undefined && chapters.length > 0) {
+    const lines = chapters.map((chapter) => `- ${escapeMarkdownText(chapterTitle(chapter, book))}`);
+    blocks.push(`## ${escapeHeadingText(book.texts.epub.tableOfContents)}\n\n${lines.join("\n")}`);
+  }
+  const watermark = nonBlank(settings.epub.watermark);
+  for (const chapter of chapters) {
+    const parts = [
+      `# ${escapeHeadingText(chapterTitle(chapter, book))}`,
+      docToMarkdown(trimSpaceAfterMention(chapter.content), context),
+      watermark ? `*${escapeMarkdown(watermark)}*` : "",
+    ];
+    blocks.push(parts.filter((part) => part.trim() !== "").join("\n\n"));
+  }
+  if (entries.length > 0) blocks.push(markdownGlossary(book, entries));
+  const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
+  if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${escapeMarkdownText(aboutAuthor)}`);
+  const identifier = bookIdentifier(universe);
+  if (identifier) blocks.push(htmlComment(identifier));
+  return joinBlocks(blocks);
+}
+
+/** The glossary alone: the book's title, then the glossary when it has entries. */
+export function renderMarkdownGlossary(universe: Universe, settings: PublishSettings): string {
+  const book = bookContext(universe, settings, "", new Date());
+  const entries = glossaryEntities(universe, settings);
+  const blocks = [`# ${escapeHeadingText(universe.name)}`];
+  if (entries.length > 0) blocks.push(markdownGlossary(book, entries));
+  return joinBlocks(blocks);
+}

@@ -1,0 +1,231 @@
+import type { RichTextMark, RichTextNode } from "../../../rich-text/RichTextDocument";
+import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
+import type { Entity, Universe } from "../../../universe/model";
+import { normalizeBodyFont } from "../../model/bodyFonts";
+import { listIncludedChapters } from "../../model/chapterSelection";
+import { defaultPdfSettings } from "../../model/defaultPublishSettings";
+import { glossaryEntities } from "../../model/glossaryEntities";
+import type { PdfPageSize, PdfSettings, PublishSettings } from "../../model/PublishSettings";
+import { bookContext, type BookContext } from "../shared/BookContext";
+import {
+  aboutAuthorTitle,
+  chapterTitle,
+  contributorRoleLabel,
+  filledMatterText,
+  glossaryFields,
+  glossaryMetaLine,
+  nonBlank,
+  resolveMention,
+  rightsPageText,
+  sceneSeparatorGlyph,
+  textParagraphs,
+} from "../shared/bookTexts";
+import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
+import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
+
+export const PAGE_SIZES: Readonly<Record<PdfPageSize, PageSpec>> = {
+  a5: { widthMm: 148, heightMm: 210, marginTopMm: 18, marginBottomMm: 18, marginInnerMm: 18, marginOuterMm: 14 },
+  trade: { widthMm: 152.4, heightMm: 228.6, marginTopMm: 20, marginBottomMm: 20, marginInnerMm: 20, marginOuterMm: 16 },
+  a4: { widthMm: 210, heightMm: 297, marginTopMm: 25, marginBottomMm: 25, marginInnerMm: 28, marginOuterMm: 22 },
+};
+
+export const DEFAULT_PDF_SETTINGS: Readonly<PdfSettings> = defaultPdfSettings();
+
+export function getPdfSettings(settings: Partial<Pick<PublishSettings, "pdf">>): PdfSettings {
+  return settings.pdf ?? defaultPdfSettings();
+}
+
+/** The standard PDF family closest to a font name. */
+export function pdfFontFamily(fontName: string): FontFamily {
+  const name = fontName.toLowerCase();
+  if (name.includes("mono") || name.includes("courier")) return "mono";
+  if (["sans", "public", "helvetica", "arial"].some((part) => name.includes(part))) return "sans";
+  return "serif";
+}
+
+export function textSpan(text: string, marks: readonly RichTextMark[] = []): Span {
+  const span: Span = { text };
+  if (marks.some((mark) => mark.type === "bold")) span.bold = true;
+  if (marks.some((mark) => mark.type === "italic")) span.italic = true;
+  return span;
+}
+
+function block(style: BlockStyle, spans: Span[], flags: Omit<Block, "style" | "spans"> = {}): Block {
+  return { style, spans, ...flags };
+}
+
+const INLINE_SPANS: NodeTable<BookContext, Span[]> = {
+  types: {
+    text: (node) => [textSpan(node.text ?? "", node.marks)],
+    hardBreak: () => [{ text: " " }],
+    entityMention: (node, book) => [{ text: resolveMention(node, book).text }],
+  },
+  other: (node, book) => nodeSpans(node, book),
+};
+
+export function inlineToSpans(node: RichTextNode, book: BookContext): Span[] {
+  return writeNode(INLINE_SPANS, node, book);
+}
+
+/**
+ * The spans of all the node's children in order. Blocks flattened into one line (a list inside a list item)
+ * are parted by a space, so their words do not run together.
+ */
+export function nodeSpans(node: RichTextNode, book: BookContext): Span[] {
+  const spans: Span[] = [];
+  for (const child of node.content ?? []) {
+    const childSpans = inlineToSpans(child, book);
+    if (!isInlineNode(child) && spans.length > 0 && childSpans.length > 0) spans.push({ text: " " });
+    spans.push(...childSpans);
+  }
+  return spans;
+}
+
+interface PdfBlockContext {
+  book: BookContext;
+  /** The first paragraph with words takes the chapter opening. */
+  firstOfChapter: boolean;
+  /** The next paragraph with words is not indented (chapter start, after a scene break). */
+  suppressIndent: boolean;
+}
+
+function paragraphBlocks(node: RichTextNode, context: PdfBlockContext): Block[] {
+  const spans = nodeSpans(node, context.book);
+  if (!spans.some((span) => span.text.trim() !== "")) return [];
+  const opening = context.book.settings.typography.chapterOpening;
+  const flags: Omit<Block, "style" | "spans"> = {};
+  if (!context.suppressIndent) flags.indent = true;
+  if (context.firstOfChapter && opening === "dropCap") flags.dropCap = true;
+  if (context.firstOfChapter && opening === "smallCaps") flags.smallCaps = true;
+  context.firstOfChapter = false;
+  context.suppressIndent = false;
+  return [block("body", spans, flags)];
+}
+
+function childBlocks(style: BlockStyle) {
+  return (node: RichTextNode, context: PdfBlockContext): Block[] =>
+    (node.content ?? []).map((child) => block(style, nodeSpans(child, context.book)));
+}
+
+function listBlocks(node: RichTextNode, context: PdfBlockContext): Block[] {
+  return (node.content ?? []).flatMap((item) => childBlocks("listItem")(item, context));
+}
+
+const BLOCKS: NodeTable<PdfBlockContext, Block[]> = {
+  types: {
+    paragraph: paragraphBlocks,
+    heading: (node, context) => [block(node.attrs?.level === 2 ? "heading3" : "heading2", nodeSpans(node, context.book))],
+    bulletList: listBlocks,
+    orderedList: listBlocks,
+    blockquote: childBlocks("quote"),
+    horizontalRule: (_node, context) => {
+      context.suppressIndent = true;
+      return [block("separator", [{ text: sceneSeparatorGlyph(context.book) }])];
+    },
+    // Text directly inside a block outside this table (a code block) is not part of the book.
+    text: () => [],
+  },
+  other: (node, context) => (node.content ?? []).flatMap((child) => blockToPdfBlocks(child, context)),
+};
+
+export function blockToPdfBlocks(node: RichTextNode, context: PdfBlockContext): Block[] {
+  return writeNode(BLOCKS, node, context);
+}
+
+/** A plain text as body blocks, one per paragraph, never indented. */
+export function paragraphsToPdfBlocks(text: string, options: { italic?: boolean; bare?: boolean } = {}): Block[] {
+  return textParagraphs(text).map((piece) => {
+    const span: Span = options.italic ? { text: piece, italic: true } : { text: piece };
+    return options.bare ? block("body", [span], { bare: true }) : block("body", [span]);
+  });
+}
+
+function glossaryEntryBlocks(entity: Entity, book: BookContext): Block[] {
+  const blocks = [block("heading2", [{ text: entity.name }])];
+  const meta = glossaryMetaLine(entity, book);
+  if (meta !== "") blocks.push(block("body", [{ text: meta, italic: true }]));
+  const summary = nonBlank(entity.summary);
+  if (summary) blocks.push(block("body", [{ text: summary }]));
+  for (const field of glossaryFields(entity, book)) {
+    blocks.push(block("listItem", [{ text: `${field.label}: `, bold: true }, { text: field.value }]));
+  }
+  return blocks;
+}
+
+export function glossaryPdfBlocks(book: BookContext, entries: readonly Entity[]): Block[] {
+  return [
+    block("heading1", [{ text: book.texts.publish.backMatter.glossary }], { pageBreakBefore: true }),
+    ...entries.flatMap((entity) => glossaryEntryBlocks(entity, book)),
+  ];
+}
+
+function withPageBreak(blocks: Block[]): Block[] {
+  if (blocks.length > 0) blocks[0] = { ...blocks[0], pageBreakBefore: true };
+  return blocks;
+}
+
+function titlePageBlocks(book: BookContext): Block[] {
+  const metadata = book.universe.metadata ?? {};
+  const blocks = [block("title", [{ text: book.universe.name }], { bare: true })];
+  const subtitle = nonBlank(metadata.subtitle);
+  if (subtitle) blocks.push(block("subtitle", [{ text: subtitle }], { bare: true }));
+  const author = nonBlank(metadata.author);
+  if (author) blocks.push(block("author", [{ text: author }], { bare: true }));
+  for (const contributor of metadata.contributors ?? []) {
+    const name = nonBlank(contributor.name);
+    if (!name) continue;
+    const text = `${name} — ${contributorRoleLabel(contributor.role, book)}`;
+    blocks.push(block("author", [{ text, italic: true }], { bare: true }));
+  }
+  return blocks;
+}
+
+function chapterBlocks(book: BookContext): Block[] {
+  const pageBreak = book.settings.chapterStartsOnNewPage;
+  return listIncludedChapters(book.universe, book.settings).flatMap((chapter) => {
+    const heading = block("heading1", [{ text: chapterTitle(chapter, book) }], pageBreak ? { pageBreakBefore: true } : {});
+    const context: PdfBlockContext = { book, firstOfChapter: true, suppressIndent: true };
+    const body = (trimSpaceAfterMention(chapter.content).content ?? []).flatMap((node) => blockToPdfBlocks(node, context));
+    return [heading, ...body];
+  });
+}
+
+/** The `build_pdf` request of a book, or of its glossary alone. */
+export function buildPdfSpec(
+  universe: Universe,
+  settings: PublishSettings,
+  version: string,
+  now: Date = new Date(),
+  options: { onlyGlossary?: boolean } = {},
+): PdfSpec {
+  const book = bookContext(universe, settings, version, now);
+  const onlyGlossary = options.onlyGlossary === true;
+  const { frontMatter, backMatter, typography } = settings;
+  const pdf = getPdfSettings(settings);
+  const blocks: Block[] = [];
+  if (frontMatter.titlePage) blocks.push(...titlePageBlocks(book));
+  if (frontMatter.rightsPage) blocks.push(...withPageBreak(paragraphsToPdfBlocks(rightsPageText(book), { bare: true })));
+  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  if (dedication) blocks.push(...withPageBreak(paragraphsToPdfBlocks(dedication, { italic: true, bare: true })));
+  if (!onlyGlossary) blocks.push(...chapterBlocks(book));
+  if (backMatter.glossary || onlyGlossary) {
+    const entries = glossaryEntities(universe, settings);
+    if (entries.length > 0) blocks.push(...glossaryPdfBlocks(book, entries));
+  }
+  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
+  if (aboutAuthor) {
+    blocks.push(block("heading1", [{ text: aboutAuthorTitle(book) }], { pageBreakBefore: true }));
+    blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
+  }
+  return {
+    title: universe.name,
+    author: universe.metadata?.author ?? "",
+    page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
+    family: pdfFontFamily(normalizeBodyFont(typography.font)),
+    sizePt: typography.sizePt,
+    lineHeight: typography.lineHeight,
+    runningHead: pdf.runningHead ? universe.name : "",
+    pageNumbers: pdf.pageNumbers,
+    blocks,
+  };
+}

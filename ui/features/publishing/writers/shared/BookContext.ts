@@ -1,0 +1,41 @@
+import { currentDictionary, type UiDictionary } from "../../../../i18n";
+import { entityNameResolver, type EntityNameResolver } from "../../../rich-text/entityNameResolver";
+import type { Category, Entity, Universe } from "../../../universe/model";
+import type { PublishSettings } from "../../model/PublishSettings";
+import { buildTemplateVariables, type TemplateVariables } from "../../model/templateVariables";
+
+/** What every book writer reads during one export: made once per export, never kept. */
+export interface BookContext {
+  universe: Universe;
+  settings: PublishSettings;
+  version: string;
+  now: Date;
+  /** The interface texts of the moment the export started. */
+  texts: UiDictionary;
+  variables: TemplateVariables;
+  entitiesById: ReadonlyMap<string, Entity>;
+  categoriesById: ReadonlyMap<string, Category>;
+  /** Current entity names for unlabelled mentions in texts readers see. */
+  resolveName: EntityNameResolver;
+}
+
+function byId<Record extends { id: string }>(records: readonly Record[]): Map<string, Record> {
+  const found = new Map<string, Record>();
+  // The first record with an id wins, as a search through the list would find it.
+  for (const record of records) if (!found.has(record.id)) found.set(record.id, record);
+  return found;
+}
+
+export function bookContext(universe: Universe, settings: PublishSettings, version: string, now: Date): BookContext {
+  return {
+    universe,
+    settings,
+    version,
+    now,
+    texts: currentDictionary(),
+    variables: buildTemplateVariables(universe, version, now),
+    entitiesById: byId(universe.entities),
+    categoriesById: byId(universe.categories),
+    resolveName: entityNameResolver(universe),
+  };
+}

@@ -1,0 +1,95 @@
+import type { ContributorRole } from "../../../universe/bookRecords";
+import type { Chapter, Entity } from "../../../universe/model";
+import { ENTITY_MENTION, type RichTextNode } from "../../../rich-text/RichTextDocument";
+import { defaultRightsText } from "../../model/defaultRightsText";
+import { SCENE_SEPARATORS } from "../../model/sceneSeparators";
+import { fillTemplate } from "../../model/templateVariables";
+import type { BookContext } from "./BookContext";
+
+// The texts every format prints the same way: titles, mentions, matter pages, glossary lines.
+
+/** A chapter's title, or the untitled text when it is empty or only white space. */
+export function chapterTitle(chapter: Pick<Chapter, "title">, book: BookContext): string {
+  return chapter.title.trim() === "" ? book.texts.common.untitled : chapter.title;
+}
+
+export interface ResolvedMention {
+  /** The entity the mention names, when it still exists. */
+  entity?: Entity;
+  /** The label when it is a non-empty text, else the entity's name, else the removed-entity text. */
+  text: string;
+}
+
+export function resolveMention(mention: RichTextNode, book: BookContext): ResolvedMention {
+  const { entityId, label } = mention.attrs ?? {};
+  const entity = typeof entityId === "string" ? book.entitiesById.get(entityId) : undefined;
+  const labelText = typeof label === "string" && label !== "" ? label : undefined;
+  return { entity, text: labelText ?? entity?.name ?? book.texts.common.removedEntity };
+}
+
+export function isMention(node: RichTextNode): boolean {
+  return node.type === ENTITY_MENTION;
+}
+
+/** The role label of a contributor; a role the page never offers prints as stored. */
+export function contributorRoleLabel(role: ContributorRole, book: BookContext): string {
+  return book.texts.publish.contributorRole[role] ?? String(role);
+}
+
+/** The glyph of the chosen scene separator, or nothing for a key outside the table. */
+export function sceneSeparatorGlyph(book: BookContext): string {
+  return SCENE_SEPARATORS[book.settings.typography.sceneSeparator] ?? "";
+}
+
+/** A matter text with its variables filled in, or nothing when it is blank. */
+export function filledMatterText(template: string | undefined, book: BookContext): string | undefined {
+  const trimmed = template?.trim() ?? "";
+  return trimmed === "" ? undefined : fillTemplate(trimmed, book.variables);
+}
+
+/** The rights page's text: the user's own with its variables filled in, else the generated one. */
+export function rightsPageText(book: BookContext): string {
+  return (
+    filledMatterText(book.settings.frontMatter.rightsPageText, book) ??
+    defaultRightsText(book.universe, book.version, book.now)
+  );
+}
+
+/** Pieces of a plain text cut at runs of two or more line feeds, trimmed, blank pieces left out. */
+export function textParagraphs(text: string): string[] {
+  return text
+    .split(/\n{2,}/)
+    .map((piece) => piece.trim())
+    .filter((piece) => piece !== "");
+}
+
+/** The category's name and the non-blank aliases (joined by commas), joined by a middle dot. */
+export function glossaryMetaLine(entity: Entity, book: BookContext): string {
+  const category = book.categoriesById.get(entity.categoryId)?.name ?? "";
+  const aliases = entity.aliases.filter((alias) => alias.trim() !== "").join(", ");
+  return [category, aliases].filter((part) => part !== "").join(" · ");
+}
+
+/** The custom fields a glossary entry shows: a value that is not blank, and not private while those are hidden. */
+export function glossaryFields(entity: Entity, book: BookContext) {
+  const hidePrivate = book.settings.glossary.hidePrivateFields;
+  return entity.customFields.filter((field) => field.value.trim() !== "" && !(field.private === true && hidePrivate));
+}
+
+/** The series line of a title page: the trimmed series and the volume, joined by a middle dot. */
+export function seriesLine(book: BookContext): string {
+  const { series, seriesIndex } = book.universe.metadata ?? {};
+  const volume = seriesIndex === undefined || seriesIndex === null ? "" : String(seriesIndex).trim();
+  return [series?.trim() ?? "", volume].filter((part) => part !== "").join(" · ");
+}
+
+/** The trimmed text, or nothing when it is blank. */
+export function nonBlank(text: string | undefined): string | undefined {
+  const trimmed = text?.trim() ?? "";
+  return trimmed === "" ? undefined : trimmed;
+}
+
+/** The about-the-author heading: the trimmed author, else the dictionary's label. */
+export function aboutAuthorTitle(book: BookContext): string {
+  return nonBlank(book.universe.metadata?.author) ?? book.texts.publish.backMatter.aboutAuthor;
+}

@@ -1,0 +1,215 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { LocaleStore } from "../../../i18n";
+import { defaultPublishSettings } from "../model/defaultPublishSettings";
+import type { PublishSettings } from "../model/PublishSettings";
+import { buildDocxEntries } from "./docx/buildDocxEntries";
+import { buildEpubRequest } from "./epub/buildEpubRequest";
+import { renderMarkdownBook, renderMarkdownGlossary } from "./markdown/renderMarkdown";
+import { buildPdfSpec } from "./pdf/buildPdfSpec";
+import type { Block } from "./pdf/PdfSpec";
+import { testBook, testBookSettings } from "./testBook";
+
+const NOW = new Date(2025, 4, 1, 12);
+
+beforeEach(() => LocaleStore.getState().setLocale("en"));
+afterEach(() => LocaleStore.getState().setLocale("pt"));
+
+function parseXml(markup: string): Document {
+  const parsed = new DOMParser().parseFromString(markup, "application/xml");
+  const error = parsed.querySelector("parsererror");
+  if (error) throw new Error(`not well-formed: ${error.textContent}\n${markup.slice(0, 400)}`);
+  return parsed;
+}
+
+function xhtmlPage(fragment: string): Document {
+  return parseXml(
+    `<body xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">${fragment}</body>`,
+  );
+}
+
+describe("EPUB", () => {
+  const request = () => buildEpubRequest(testBook(), testBookSettings(), "1.9.0", NOW);
+
+  it("writes well-formed pages without forbidden characters, with valid ids", () => {
+    for (const chapter of request().chapters) {
+      expect(chapter.xhtml).not.toMatch(/[\u0000-\u0008\u000B\u000C\u000E-\u001F]/);
+      const page = xhtmlPage(chapter.xhtml);
+      for (const element of page.querySelectorAll("[id]")) expect(element.id).toMatch(/^[A-Za-z_][A-Za-z0-9_.-]*$/);
+    }
+  });
+
+  it("lists the pages with their titles; a blank chapter title reads as untitled", () => {
+    expect(request().chapters.map((chapter) => [chapter.title, chapter.inToc, chapter.showTitle])).toEqual([
+      ["Title page", false, false],
+      ["Copyright page", false, false],
+      ["Dawn", true, true],
+      ["(untitled)", true, true],
+      ["Entity glossary", true, true],
+    ]);
+  });
+
+  it("writes marks, headings, lists, the rule and the mentions of a chapter", () => {
+    const dawn = request().chapters[2];
+    const page = xhtmlPage(dawn.xhtml);
+    expect(dawn.xhtml).toContain("<strong>bold</strong> <em>slanted</em> <s>struck</s> <code>a*b</code>");
+    expect(dawn.xhtml).toContain('Tom &amp; "Jerry" &lt;3 end');
+    expect(dawn.xhtml).not.toContain("hidden code");
+    // The empty heading is no contents entry; the level-2 heading gets no anchor.
+    expect(dawn.subheadings).toEqual([
+      { title: "Harbour", anchor: "h-1" },
+      { title: "Market", anchor: "h-2" },
+    ]);
+    expect(page.querySelectorAll("h3:not([id])")).toHaveLength(1);
+    expect(page.querySelector("ul ul ul li")?.textContent).toBe("three");
+    expect(page.querySelector("p.scene-break")?.textContent).toBe("❧");
+    const noteref = page.querySelector('a[*|type="noteref"]')!;
+    const aside = page.querySelector('aside[*|type="footnote"]')!;
+    expect(noteref.getAttribute("href")).toBe(`#${aside.id}`);
+    expect(aside.textContent).toBe("Mira <Tide> — A pilot & guide.");
+    expect(page.querySelector("span")?.textContent).toBe("(deleted entity)");
+    expect(page.querySelector("p.watermark")?.textContent).toBe("Beta Reader");
+  });
+
+  it("keeps private fields out of the glossary and sends the metadata", () => {
+    const built = request();
+    const glossary = built.chapters.at(-1)!.xhtml;
+    expect(glossary).toContain("<li><strong>Ship:</strong> Gull</li>");
+    expect(glossary).not.toContain("Smuggler");
+    expect(built.metadata).toMatchObject({ author: "Ana Lima", license: "CC BY", isbn: "978-0-00--> x", seriesIndex: null });
+    expect(built.labels).toEqual({ tableOfContents: "Contents" });
+    expect(built.stylesheet).toContain("font-size: 11pt; line-height: 1.6;");
+  });
+});
+
+describe("PDF", () => {
+  const spec = () => buildPdfSpec(testBook(), testBookSettings(), "1.9.0", NOW);
+  const plain = (block: Block) => block.spans.map((span) => span.text).join("");
+
+  it("sets chapter titles, headings and the chapter opening", () => {
+    const blocks = spec().blocks;
+    expect(blocks.filter((block) => block.style === "heading1").map(plain)).toEqual(["Dawn", "(untitled)", "Entity glossary"]);
+    expect(blocks.filter((block) => block.style.startsWith("heading") && block.style !== "heading1").map((block) => block.style)).toEqual([
+      "heading2",
+      "heading3",
+      "heading2",
+      "heading2",
+      "heading2",
+    ]);
+    const first = blocks.find((block) => block.style === "body" && plain(block).startsWith("First"))!;
+    expect(first).toMatchObject({ dropCap: true });
+    expect(first).not.toHaveProperty("indent");
+    expect(first.spans.filter((span) => span.bold).map((span) => span.text)).toEqual(["bold"]);
+    expect(first.spans.filter((span) => span.italic).map((span) => span.text)).toEqual(["slanted"]);
+  });
+
+  it("parts the items of a nested list by spaces and sets the rule's glyph", () => {
+    const blocks = spec().blocks;
+    expect(blocks.filter((block) => block.style === "listItem").map(plain)).toEqual([
+      "one",
+      "two three",
+      "first part",
+      "second part",
+      "alpha",
+      "beta",
+      "Ship: Gull",
+    ]);
+    const rule = blocks.findIndex((block) => block.style === "separator");
+    expect(plain(blocks[rule])).toBe("❧");
+    expect(blocks[rule + 1]).not.toHaveProperty("indent");
+    expect(blocks.map(plain).join(" ")).toContain("Met Mira <Tide>, then (deleted entity).");
+  });
+
+  it("sends the book-wide values", () => {
+    expect(spec()).toMatchObject({
+      title: "Atlas & <Ecos>",
+      family: "serif",
+      sizePt: 11,
+      lineHeight: 1.6,
+      runningHead: "Atlas & <Ecos>",
+      pageNumbers: true,
+      page: { widthMm: 152.4, heightMm: 228.6 },
+    });
+  });
+});
+
+describe("Markdown", () => {
+  const markdown = () => renderMarkdownBook(testBook(), testBookSettings(), "1.9.0", NOW);
+
+  it("escapes universe texts that would become markup or HTML", () => {
+    const text = markdown();
+    expect(text).toContain("# Atlas & \\<Ecos\\>\n");
+    expect(text).toContain("\n\\# not a heading\n");
+    expect(text).toContain("\n1\\. not a list\n");
+    expect(text).toContain("\n\\- not a bullet, snake\\_case\\_word and \\*stars\\*\n");
+    expect(text).toContain('Tom & "Jerry" \\<3 \u000Bend');
+    expect(text).toContain("**bold** *slanted* ~~struck~~ `a*b` words.");
+  });
+
+  it("keeps three list levels and a two-paragraph item in their lists", () => {
+    expect(markdown()).toContain("- one\n  - two\n    - three\n- first part\n\n  second part\n\n1. alpha\n2. beta");
+  });
+
+  it("links mentions to the glossary headings by the ids readers give them", () => {
+    const text = markdown();
+    expect(text).toContain("Met [Mira \\<Tide\\>](#mira-tide), then (deleted entity).");
+    expect(text).toContain("## Mira \\<Tide\\>\n\n*People*\n\nA pilot & guide.\n\n- **Ship:** Gull");
+  });
+
+  it("cannot end the identifier comment early and ends in one line feed", () => {
+    const text = markdown();
+    expect(text.endsWith("<!-- 978-0-00- -> x -->\n")).toBe(true);
+    expect(text).not.toMatch(/\n\n$/);
+  });
+
+  it("gives the glossary alone under the book's title", () => {
+    const settings: PublishSettings = { ...defaultPublishSettings(), backMatter: { glossary: false, aboutAuthor: false } };
+    expect(renderMarkdownGlossary(testBook(), settings)).toMatch(/^# Atlas & \\<Ecos\\>\n\n---\n\n# Entity glossary\n\n## Mira/);
+  });
+});
+
+describe("DOCX", () => {
+  const entries = (settings = testBookSettings()) => buildDocxEntries(testBook(), settings, "1.9.0", NOW);
+  const documentXml = (settings?: PublishSettings) => entries(settings).find((entry) => entry.name === "word/document.xml")!.content;
+
+  it("writes five well-formed parts without forbidden characters or raw line feeds in texts", () => {
+    const parts = entries();
+    expect(parts.map((entry) => entry.name)).toEqual([
+      "[Content_Types].xml",
+      "_rels/.rels",
+      "word/_rels/document.xml.rels",
+      "word/styles.xml",
+      "word/document.xml",
+    ]);
+    for (const part of parts) {
+      parseXml(part.content);
+      expect(part.content).not.toMatch(/[\u0000-\u0008\u000B\u000C\u000E-\u001F]/);
+    }
+    for (const text of parseXml(documentXml()).getElementsByTagName("w:t")) expect(text.textContent).not.toContain("\n");
+  });
+
+  it("puts style children in the schema's order", () => {
+    const styles = parseXml(entries()[3].content);
+    const heading = [...styles.getElementsByTagName("w:style")].find((style) => style.getAttribute("w:styleId") === "Heading1")!;
+    const names = (parent: string) => [...heading.getElementsByTagName(parent)[0].children].map((child) => child.tagName);
+    expect(names("w:pPr")).toEqual(["w:spacing", "w:outlineLvl"]);
+    expect(names("w:rPr")).toEqual(["w:b", "w:sz"]);
+  });
+
+  it("opens with content, never with a page break", () => {
+    const settings = { ...testBookSettings(), frontMatter: { ...testBookSettings().frontMatter, titlePage: false } };
+    const body = parseXml(documentXml(settings)).getElementsByTagName("w:body")[0];
+    expect(body.firstElementChild!.getElementsByTagName("w:br")).toHaveLength(0);
+    expect(body.firstElementChild!.textContent).toMatch(/^© 2025 Ana Lima/);
+  });
+
+  it("writes the book's texts with their marks and parts nested list items", () => {
+    const xml = documentXml();
+    expect(xml).toContain('<w:r><w:rPr><w:b/></w:rPr><w:t xml:space="preserve">bold</w:t></w:r>');
+    expect(xml).toContain("Tom &amp; &quot;Jerry&quot; &lt;3 end");
+    const paragraphs = [...parseXml(xml).getElementsByTagName("w:p")].map((paragraph) => paragraph.textContent);
+    expect(paragraphs).toContain("two three");
+    expect(paragraphs).toContain("(untitled)");
+    expect(paragraphs).toContain("Met Mira <Tide>, then (deleted entity).");
+    expect(xml).not.toContain("Smuggler");
+  });
+});
