@@ -1,0 +1,69 @@
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { existsSync, mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { test } from "../harness.mjs";
+import { dataPath, hostCall } from "../host-call.mjs";
+import { loadIntoPage, pageBundle } from "../page-bundle.mjs";
+
+// The small test book goes through the four writers and the real host builders; the files must then open
+// in the readers people use: epubcheck, qpdf and pdftotext, pandoc, LibreOffice.
+
+const run = promisify(execFile);
+// Words away from a chapter's first letter, which the PDF sets apart as a drop capital.
+const WORDS = ["Dawn", "Harbour", "Quoted line", "chapter words", "alpha", "three", "Mira"];
+let folder;
+
+function assertHasWords(text, reader) {
+  const flat = text.replace(/\s+/g, " ");
+  for (const word of [...WORDS, "(untitled)"]) assert.ok(flat.includes(word), `${reader} lost "${word}":\n${flat.slice(0, 600)}`);
+}
+
+test("builds the test book in every format through the host", async ({ browser }) => {
+  folder = await dataPath(browser, "books");
+  await hostCall(browser, "fileService.makeDirectory", { path: folder, recursive: true });
+  await loadIntoPage(browser, await pageBundle("tests/e2e/page-modules/publishingBooks.ts"));
+  const untitled = await browser.execute((folder) => globalThis.writeTestBooks(folder), folder);
+  assert.equal(untitled, "(untitled)");
+  for (const name of ["book.epub", "book.pdf", "book.docx", "book.md"]) assert.ok(existsSync(join(folder, name)), name);
+});
+
+test(
+  "the EPUB passes epubcheck with no error and no warning",
+  async () => {
+    // epubcheck ships as a jar that runs by its own name only with binfmt support; a quick JIT suits one short check.
+    const jar = await run("sh", ["-c", "readlink -f \"$(command -v epubcheck)\""]);
+    const java = ["-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-jar", jar.stdout.trim(), join(folder, "book.epub")];
+    const { stdout, stderr } = await run("java", java);
+    assert.match(stdout + stderr, /No errors or warnings detected/);
+  },
+  { timeoutMs: 120_000 },
+);
+
+test("the PDF passes qpdf --check and pdftotext gives back its titles and words", async () => {
+  await run("qpdf", ["--check", join(folder, "book.pdf")]);
+  const { stdout } = await run("pdftotext", [join(folder, "book.pdf"), "-"]);
+  assertHasWords(stdout, "pdftotext");
+});
+
+test("pandoc reads back the Markdown and the DOCX with their titles and words", async () => {
+  const markdown = await run("pandoc", ["-f", "markdown", "-t", "plain", join(folder, "book.md")]);
+  assertHasWords(markdown.stdout, "pandoc (Markdown)");
+  const docx = await run("pandoc", ["-f", "docx", "-t", "plain", join(folder, "book.docx")]);
+  assertHasWords(docx.stdout, "pandoc (DOCX)");
+});
+
+test(
+  "LibreOffice converts the DOCX to PDF",
+  async () => {
+    const out = join(folder, "converted");
+    mkdirSync(out, { recursive: true });
+    // A profile of its own, so a LibreOffice the user runs meanwhile is not disturbed.
+    const profile = `-env:UserInstallation=file://${join(folder, "office-profile")}`;
+    await run("soffice", [profile, "--headless", "--convert-to", "pdf", "--outdir", out, join(folder, "book.docx")]);
+    const { stdout } = await run("pdftotext", [join(out, "book.pdf"), "-"]);
+    assertHasWords(stdout, "LibreOffice");
+  },
+  { timeoutMs: 120_000 },
+);

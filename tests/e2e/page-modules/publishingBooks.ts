@@ -1,0 +1,29 @@
+// Builds the small test book in all four formats through the real host builders and writes the files.
+import { currentDictionary, LocaleStore } from "../../../ui/i18n";
+import { fileService } from "../../../ui/host/fileService";
+import { invokeHostCommand } from "../../../ui/host/invokeHostCommand";
+import {
+  buildDocxEntries,
+  buildEpubRequest,
+  buildPdfSpec,
+  renderMarkdownBook,
+} from "../../../ui/features/publishing/writers";
+import { testBook, testBookSettings } from "../../../ui/features/publishing/writers/testBook";
+
+async function writeTestBooks(folder: string): Promise<string> {
+  LocaleStore.getState().setLocale("en");
+  const universe = testBook();
+  const settings = testBookSettings();
+  const now = new Date();
+  const epub = await invokeHostCommand("export_epub", { ...buildEpubRequest(universe, settings, "1.9.0", now) });
+  const pdf = await invokeHostCommand("build_pdf", { spec: buildPdfSpec(universe, settings, "1.9.0", now) });
+  const docx = await invokeHostCommand("build_zip", { entries: buildDocxEntries(universe, settings, "1.9.0", now) });
+  const markdown = new TextEncoder().encode(renderMarkdownBook(universe, settings, "1.9.0", now));
+  await fileService.writeBytes(`${folder}/book.epub`, epub);
+  await fileService.writeBytes(`${folder}/book.pdf`, pdf);
+  await fileService.writeBytes(`${folder}/book.docx`, docx);
+  await fileService.writeBytes(`${folder}/book.md`, markdown);
+  return currentDictionary().common.untitled;
+}
+
+Object.assign(globalThis, { writeTestBooks });
