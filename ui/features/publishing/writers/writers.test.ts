@@ -79,6 +79,30 @@ describe("EPUB", () => {
     expect(built.labels).toEqual({ tableOfContents: "Contents" });
     expect(built.stylesheet).toContain("font-size: 11pt; line-height: 1.6;");
   });
+
+  it("sends the resources in their order as byte arrays, with their pages", () => {
+    const settings: PublishSettings = {
+      ...testBookSettings(),
+      frontMatter: { ...testBookSettings().frontMatter, worldMap: true },
+      epub: { ...testBookSettings().epub, includeConnectionMap: true, embedFonts: true },
+    };
+    const universe = { ...testBook(), worldMap: { dataUrl: "data:image/jpeg;base64,/9j/AA==" } };
+    const font = { name: "lora-400.woff", mime: "font/woff", bytes: new Uint8Array([0x77, 0x4f]) };
+    const built = buildEpubRequest(universe, settings, "1.9.0", NOW, {
+      coverPng: new Uint8Array([137, 80]),
+      fonts: [font],
+      connectionMapPng: new Uint8Array([137, 80, 78]),
+    });
+    expect(built.resources.map((resource) => [resource.name, resource.mime, [...resource.bytes]])).toEqual([
+      ["worldmap.jpg", "image/jpeg", [0xff, 0xd8, 0xff, 0]],
+      ["lora-400.woff", "font/woff", [0x77, 0x4f]],
+      ["connectionmap.png", "image/png", [137, 80, 78]],
+    ]);
+    expect(built.coverPng).toBeInstanceOf(Uint8Array);
+    expect(built.chapters.map((chapter) => chapter.title)).toContain("World map (image)");
+    expect(built.chapters.at(-1)!.title).toBe("Connection map");
+    expect(built.stylesheet.split("\n")[0]).toMatch(/^@font-face \{ font-family: "Lora"; src: url\("lora-400.woff"\)/);
+  });
 });
 
 describe("PDF", () => {

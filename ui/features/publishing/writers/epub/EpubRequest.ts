@@ -1,4 +1,5 @@
 import type { ContributorRole } from "../../../universe/bookRecords";
+import type { EpubResource } from "../../model/EpubResource";
 
 // The argument object of the host's `export_epub` command and its records.
 
@@ -39,19 +40,14 @@ export interface EpubMetadata {
   seriesIndex: number | null;
 }
 
-/** A resource as it crosses the bridge: its bytes as a list of byte values. */
-export interface EpubResourcePayload {
-  name: string;
-  mime: string;
-  bytes: number[];
-}
 
+/** Byte values are Uint8Array; the host transport sends them as lists of byte values. */
 export interface EpubRequest {
   title: string;
   chapters: EpubChapter[];
   metadata: EpubMetadata;
-  coverPng: number[] | null;
+  coverPng: Uint8Array | null;
   labels: { tableOfContents: string };
   stylesheet: string;
-  resources: EpubResourcePayload[];
+  resources: EpubResource[];
 }

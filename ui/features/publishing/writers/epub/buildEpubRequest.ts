@@ -5,7 +5,7 @@ import { embeddableFontFiles, isEmbeddableFont } from "../../model/embeddableFon
 import type { EpubResource } from "../../model/EpubResource";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { buildEpubChapters, buildGlossaryEpubChapters } from "./buildEpubChapters";
-import type { EpubMetadata, EpubRequest, EpubResourcePayload } from "./EpubRequest";
+import type { EpubMetadata, EpubRequest } from "./EpubRequest";
 import { CONNECTION_MAP_FILE, WORLD_MAP_FILE } from "./epubPages";
 import { epubStylesheet } from "./epubStylesheet";
 
@@ -55,13 +55,10 @@ export interface EpubExtras {
   onlyGlossary?: boolean;
 }
 
-function payload(resource: EpubResource): EpubResourcePayload {
-  return { name: resource.name, mime: resource.mime, bytes: Array.from(resource.bytes) };
-}
-
 /**
  * The `export_epub` argument object: the pages, the metadata, the labels, the stylesheet and the resources
- * in their fixed order (world map, fonts, connection map). Bytes travel as lists of byte values.
+ * in their fixed order (world map, fonts, connection map). Bytes stay Uint8Array values, which the host
+ * transport writes as lists of byte values.
  */
 export function buildEpubRequest(
   universe: Universe,
@@ -87,9 +84,9 @@ export function buildEpubRequest(
       ? buildGlossaryEpubChapters(universe, settings, version, now)
       : buildEpubChapters(universe, settings, version, now, connectionMap !== undefined),
     metadata: epubMetadata(universe),
-    coverPng: extras.coverPng ? Array.from(extras.coverPng) : null,
+    coverPng: extras.coverPng ?? null,
     labels: { tableOfContents: currentDictionary().epub.tableOfContents },
     stylesheet: epubStylesheet(settings, fontFiles),
-    resources: resources.map(payload),
+    resources,
   };
 }
