@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace fabulanos {
 
@@ -11,5 +12,8 @@ class AccessError : public std::runtime_error {
  public:
   explicit AccessError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// The refusal of a path outside the file scope.
+inline AccessError forbidden_path(std::string_view path) { return AccessError("forbidden path: " + std::string(path)); }
 
 }  // namespace fabulanos

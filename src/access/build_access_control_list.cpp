@@ -17,7 +17,9 @@ constexpr std::string_view granted_operations[] = {
     "processService.restart",   "updaterService.check",       "updaterService.downloadAndInstall",
 };
 
-// Where the web view keeps its own storage, below the local data directory.
+// Where the web view keeps its own storage, below each of its two base directories (the local
+// data directory and the cache directory): which of the two a kind of storage lands in differs
+// between WebKit releases.
 const std::vector<std::vector<std::string>> web_view_storage = {
     {"CacheStorage", "**"}, {"cookies"},         {"hsts-storage.sqlite"}, {"serviceworkers", "**"},
     {"WebKitCache", "**"},  {"databases", "**"}, {"localstorage", "**"},  {"mediakeys", "**"},
@@ -35,7 +37,9 @@ FileScope compiled_file_scope(const ApplicationDirectories& directories) {
     allowed.push_back({*directory, {"**"}});
   }
   std::vector<ScopePattern> denied;
-  for (const auto& glob : web_view_storage) denied.push_back({directories.local_data, glob});
+  for (const auto* base : {&directories.local_data, &directories.cache}) {
+    for (const auto& glob : web_view_storage) denied.push_back({*base, glob});
+  }
   denied.push_back({directories.data, persisted_grants_glob});
   return FileScope(std::move(allowed), std::move(denied));
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "access/access_error.hpp"
-#include "access/resolve_path.hpp"
+#include "access/path_argument.hpp"
 
 namespace fabulanos {
 namespace {
@@ -43,21 +43,33 @@ FileScope::FileScope(std::vector<ScopePattern> allowed, std::vector<ScopePattern
 }
 
 std::filesystem::path FileScope::check(const std::filesystem::path& path,
-                                       const std::optional<std::filesystem::path>& base) const {
+                                       const std::optional<std::filesystem::path>& base, FinalLink final) const {
+  if (path.empty()) throw forbidden_path("");
+  const auto named = base ? *base / path : path;
+  refuse_overlong_path(named.native());
   const auto absolute = absolute_form(path, base);
-  const auto resolved = resolve_path(absolute);
+  const auto resolved = resolve_path(absolute, final);
   // Security check: allowance is judged on the resolved path only, so a link planted in an
   // allowed directory cannot reach outside it; a denial on either spelling wins.
   if (!resolved || is_denied(absolute) || is_denied(*resolved) || !is_allowed(*resolved)) {
-    throw AccessError("forbidden path: " + (base ? (*base / path) : path).string());
+    if (auto reason = runtime_grants_->refusal(absolute)) throw AccessError(*reason);
+    throw forbidden_path(named.native());
   }
   return *resolved;
+}
+
+std::optional<std::filesystem::path> FileScope::resolve(const std::filesystem::path& path) const {
+  return resolve_path(absolute_form(path, std::nullopt));
 }
 
 void FileScope::grant_file(const std::filesystem::path& path) { runtime_grants_->add_file(resolved_form(path)); }
 
 void FileScope::grant_directory(const std::filesystem::path& path) {
   runtime_grants_->add_directory(resolved_form(path));
+}
+
+void FileScope::refuse_file(const std::filesystem::path& path, std::string reason) {
+  runtime_grants_->refuse(absolute_form(path, std::nullopt), std::move(reason));
 }
 
 bool FileScope::is_denied(const std::filesystem::path& path) const {

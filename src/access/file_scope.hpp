@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "access/resolve_path.hpp"
 #include "access/runtime_grants.hpp"
 #include "access/scope_pattern.hpp"
 
@@ -23,15 +24,29 @@ class FileScope {
   // Checks a path that parse_path_argument() produced. A relative path is taken relative to
   // `base` when given, else to the working directory. Every existing prefix is resolved before
   // matching, so a symbolic link cannot lead out of the scope; a path that does not exist yet is
-  // judged by its resolved parent. Returns the resolved absolute path, which the caller should
-  // use for the file operation itself. Throws AccessError "forbidden path: <path>".
+  // judged by its resolved parent. With FinalLink::keep a link in the last place is judged (and
+  // answered) as itself, for operations on the link such as removing it.
+  //
+  // Returns the resolved absolute path, free of links: open it with open_link_free() (or make it
+  // with make_directory_link_free()), never by name, so that what is opened is what was checked.
+  // Throws AccessError "forbidden path: <path>" (or the reason a handed-over document was
+  // refused, see refuse_file), and "path too long: …" before any work on an overlong path.
   std::filesystem::path check(const std::filesystem::path& path,
-                              const std::optional<std::filesystem::path>& base = std::nullopt) const;
+                              const std::optional<std::filesystem::path>& base = std::nullopt,
+                              FinalLink final = FinalLink::follow) const;
+
+  // The absolute form of `path` with every symbolic link replaced, as check() judges it, or
+  // nothing on a link loop. Checks nothing.
+  std::optional<std::filesystem::path> resolve(const std::filesystem::path& path) const;
 
   // Grants one file (never its directory or siblings), or a directory with everything below.
   // Relative paths are taken against the working directory; the resolved form is stored.
   void grant_file(const std::filesystem::path& path);
   void grant_directory(const std::filesystem::path& path);
+
+  // Grants nothing, but makes check() refuse `path`, as spelled, with `reason` in place of the
+  // forbidden-path text: the page then tells the user why a handed-over document did not open.
+  void refuse_file(const std::filesystem::path& path, std::string reason);
 
   // Stays at one address for the scope's life, also when the scope is moved.
   RuntimeGrants& runtime_grants() { return *runtime_grants_; }

@@ -34,13 +34,20 @@ std::filesystem::path path_of_file_url(std::string_view url) {
 
 }  // namespace
 
+void refuse_overlong_path(std::string_view path) {
+  if (path.size() > max_path_length) {
+    throw AccessError("path too long: more than " + std::to_string(max_path_length) + " bytes");
+  }
+}
+
 std::filesystem::path parse_path_argument(std::string_view text) {
   // The C calls behind every file operation stop at a NUL, so the path checked would not be the
   // path used.
-  if (text.find('\0') != std::string_view::npos) {
-    throw AccessError("forbidden path: " + std::string(text.substr(0, text.find('\0'))));
-  }
-  std::filesystem::path path = text.starts_with("file:") ? path_of_file_url(text) : std::filesystem::path(text);
+  if (text.find('\0') != std::string_view::npos) throw forbidden_path(text.substr(0, text.find('\0')));
+  const bool url = text.starts_with("file:");
+  if (!url) refuse_overlong_path(text);
+  std::filesystem::path path = url ? path_of_file_url(text) : std::filesystem::path(text);
+  if (url) refuse_overlong_path(path.native());
   if (has_parent_component(path)) throw AccessError(std::string(traversal_message));
   return path;
 }

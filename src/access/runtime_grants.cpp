@@ -41,6 +41,18 @@ GrantSet RuntimeGrants::snapshot() const {
   return grants_;
 }
 
+void RuntimeGrants::refuse(const std::filesystem::path& absolute, std::string reason) {
+  std::unique_lock lock(mutex_);
+  refusals_.insert_or_assign(absolute, std::move(reason));
+}
+
+std::optional<std::string> RuntimeGrants::refusal(const std::filesystem::path& absolute) const {
+  std::shared_lock lock(mutex_);
+  const auto found = refusals_.find(absolute);
+  if (found == refusals_.end()) return std::nullopt;
+  return found->second;
+}
+
 void RuntimeGrants::set_change_listener(ChangeListener listener) {
   std::unique_lock lock(mutex_);
   listener_ = std::move(listener);

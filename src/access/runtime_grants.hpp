@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
+#include <optional>
 #include <shared_mutex>
+#include <string>
 
 namespace fabulanos {
 
@@ -36,6 +39,11 @@ class RuntimeGrants {
   bool allows(const std::filesystem::path& resolved) const;
   GrantSet snapshot() const;
 
+  // Why a path was refused when it was handed over, by its absolute spelling; kept for this run
+  // only and never saved.
+  void refuse(const std::filesystem::path& absolute, std::string reason);
+  std::optional<std::string> refusal(const std::filesystem::path& absolute) const;
+
   // One listener; a later call replaces it. Set it before other threads start granting.
   void set_change_listener(ChangeListener listener);
 
@@ -44,6 +52,7 @@ class RuntimeGrants {
 
   mutable std::shared_mutex mutex_;
   GrantSet grants_;
+  std::map<std::filesystem::path, std::string> refusals_;
   ChangeListener listener_;
 };
 

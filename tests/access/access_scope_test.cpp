@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -47,6 +52,14 @@ const Row rows[] = {
      "forbidden path: {data}/.persisted-scope"},
     {"parent component", Action::path, "{data}/../dev.tovk.fabulanos/preferences.json", "", traversal},
     {"NUL byte", Action::path, "{data}/preferences.json\0/x"s, "", "forbidden path: {data}/preferences.json"},
+    {"empty path", Action::path, "", "", "forbidden path: "},
+    {"web view's disk cache below the cache directory", Action::path, "{cache}/WebKitCache/Version 16/Records/x", "",
+     "forbidden path: {cache}/WebKitCache/Version 16/Records/x"},
+    {"cache-storage salt below the cache directory", Action::path, "{cache}/CacheStorage/salt", "",
+     "forbidden path: {cache}/CacheStorage/salt"},
+    {"HSTS database below the cache directory", Action::path, "{cache}/hsts-storage.sqlite", "",
+     "forbidden path: {cache}/hsts-storage.sqlite"},
+    {"own file in the cache directory", Action::path, "{cache}/covers/a.png", "", ""},
     {"file URL", Action::path, "file://{data}/preferences.json", "", ""},
     {"file URL outside", Action::path, "file://{home}/notes.txt", "", "forbidden path: {home}/notes.txt"},
     {"file URL with an escaped parent component", Action::path, "file://{data}/%2E%2E/x", "", traversal},
@@ -101,6 +114,7 @@ class AccessScope : public ::testing::Test {
   std::string expand(std::string text) const {
     for (const auto& [name, path] : {std::pair{"{data}", tree_.directories.data},
                                      std::pair{"{config}", tree_.directories.config},
+                                     std::pair{"{cache}", tree_.directories.cache},
                                      std::pair{"{home}", tree_.home}}) {
       for (auto at = text.find(name); at != std::string::npos; at = text.find(name)) {
         text.replace(at, std::string_view(name).size(), path.string());
@@ -153,6 +167,65 @@ TEST_F(AccessScope, AnswersTheResolvedPathForTheFileOperation) {
   const auto& data = tree_.directories.data;
   EXPECT_EQ(acl_->file_scope().check(data / "link-preferences"), data / "preferences.json");
   EXPECT_EQ(acl_->file_scope().check(data / "missing/new.json"), data / "missing/new.json");
+}
+
+// A path below `directory` of exactly `length` bytes, in components the kernel takes.
+std::string path_of_length(const std::filesystem::path& directory, std::size_t length) {
+  std::string path = directory.string();
+  while (length - path.size() > 201) path += "/" + std::string(200, 'x');
+  const std::size_t rest = length - path.size();
+  path += rest == 1 ? "x" : "/" + std::string(rest - 1, 'x');
+  return path;
+}
+
+TEST_F(AccessScope, TakesPathsUpToTheKernelsLimitAndRefusesLongerOnes) {
+  const auto& data = tree_.directories.data;
+  EXPECT_NO_THROW(acl_->file_scope().check(parse_path_argument(path_of_length(data, 4095))));
+  for (const auto& refused : {path_of_length(data, 4096), "file://" + path_of_length(data, 4096)}) {
+    try {
+      acl_->file_scope().check(parse_path_argument(refused));
+      ADD_FAILURE() << "an overlong path was admitted";
+    } catch (const AccessError& error) {
+      EXPECT_STREQ(error.what(), "path too long: more than 4095 bytes");
+    }
+  }
+  try {
+    acl_->file_scope().check("preferences.json", path_of_length(data, 4090));
+    ADD_FAILURE() << "a base and a path together longer than the limit were admitted";
+  } catch (const AccessError& error) {
+    EXPECT_STREQ(error.what(), "path too long: more than 4095 bytes");
+  }
+}
+
+TEST_F(AccessScope, AnswersVeryLongPathsQuickly) {
+  const auto& data = tree_.directories.data;
+  std::string hundred_thousand_components = data.string();
+  for (int component = 0; component < 100'000; ++component) hundred_thousand_components += "/a";
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(acl_->file_scope().check(parse_path_argument(hundred_thousand_components)), AccessError);
+  EXPECT_THROW(acl_->file_scope().check(hundred_thousand_components), AccessError);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+  // About the deepest tree a path within the limit can name, every directory of it real,
+  // reached once directly and once through a link.
+  constexpr const char* level = "level-of-a-deep-tree";
+  std::filesystem::path deep = data;
+  int descriptor = open(data.c_str(), O_PATH | O_DIRECTORY);
+  while (deep.native().size() + 2 * std::strlen(level) <= max_path_length) {
+    mkdirat(descriptor, level, 0700);
+    const int below = openat(descriptor, level, O_PATH | O_DIRECTORY);
+    close(descriptor);
+    descriptor = below;
+    deep /= level;
+  }
+  close(descriptor);
+  std::filesystem::create_symlink(deep, data / "deep-link");
+  started = std::chrono::steady_clock::now();
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_EQ(acl_->file_scope().check(deep), deep);
+    EXPECT_EQ(acl_->file_scope().check(data / "deep-link"), deep);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 
 }  // namespace
