@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "access/access_error.hpp"
 #include "access/file_scope.hpp"
 #include "access/path_argument.hpp"
@@ -78,6 +80,36 @@ TEST_F(FilesServiceTest, ExistsRemoveAndMakeDirectory) {
   files.remove(at("velho.fabulano"));
   EXPECT_FALSE(files.exists(at("velho.fabulano")));
   EXPECT_THROW(files.remove(at("velho.fabulano")), ServiceError);
+}
+
+TEST_F(FilesServiceTest, RemovingALinkRemovesTheLinkAndNeverItsTarget) {
+  TemporaryFolder outside;
+  const auto secret = outside.write("segredo.txt", "x");
+  const auto inside = folder.write("mundo.fabulano", "{}");
+  std::filesystem::create_symlink(secret, folder.path / "link-out");
+  std::filesystem::create_symlink(inside, folder.path / "link-in");
+  std::filesystem::create_symlink(outside.path / "gone.txt", folder.path / "dangling");
+  for (const char* link : {"link-out", "link-in", "dangling"}) {
+    EXPECT_NO_THROW(files.remove(at(link))) << link;
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.path / link)) << link;
+  }
+  EXPECT_TRUE(std::filesystem::exists(secret));
+  EXPECT_TRUE(std::filesystem::exists(inside));
+}
+
+TEST_F(FilesServiceTest, AnEmptyPathIsAForbiddenPath) {
+  const std::function<void()> calls[] = {
+      [&] { files.read_text(""); },       [&] { files.read_bytes(""); }, [&] { files.write("", "x"); },
+      [&] { files.exists(""); },          [&] { files.remove(""); },     [&] { files.make_directory("", true); },
+  };
+  for (const auto& call : calls) {
+    try {
+      call();
+      ADD_FAILURE() << "an empty path was taken";
+    } catch (const AccessError& error) {
+      EXPECT_STREQ(error.what(), "forbidden path: ");
+    }
+  }
 }
 
 TEST_F(FilesServiceTest, PathsOutsideTheScopeAreRefusedBeforeAnythingHappens) {

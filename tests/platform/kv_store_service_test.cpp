@@ -40,6 +40,26 @@ TEST(KeyValueStore, EveryHandleOnOnePathSharesOneStore) {
   EXPECT_EQ(saved, nlohmann::ordered_json::parse(R"({"themePreference":"dark","locale":"pt"})"));
 }
 
+TEST(KeyValueStore, TwoNamesOfOneFileShareOneStore) {
+  TemporaryFolder data;
+  std::filesystem::create_directory(data.path / "real");
+  std::filesystem::create_symlink("real", data.path / "linked");
+  std::filesystem::create_symlink("real/preferences.json", data.path / "preferences.json");
+  KeyValueStoreService service(data.path);
+  const auto by_file = service.store("real/preferences.json");
+  const auto by_directory_link = service.store("linked/preferences.json");
+  const auto by_file_link = service.store("preferences.json");
+  EXPECT_EQ(by_file, by_directory_link);
+  EXPECT_EQ(by_file, by_file_link);
+  by_file->set("locale", "en");
+  by_file->save();
+  by_directory_link->set("themePreference", "dark");
+  by_directory_link->save();
+  const auto saved = nlohmann::ordered_json::parse(TemporaryFolder::contents(data.path / "real/preferences.json"));
+  EXPECT_EQ(saved, nlohmann::ordered_json::parse(R"({"locale":"en","themePreference":"dark"})"));
+  EXPECT_TRUE(std::filesystem::is_symlink(data.path / "preferences.json")) << "the save went to the file, not over the link";
+}
+
 TEST(KeyValueStore, DeleteRemovesTheKey) {
   TemporaryFolder data;
   KeyValueStoreService service(data.path);

@@ -1,62 +1,38 @@
 #include "platform/services/files_service.hpp"
 
-#include <glib.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <glib.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
+#include "access/access_error.hpp"
 #include "access/file_scope.hpp"
+#include "access/link_free_path.hpp"
 #include "access/path_argument.hpp"
-#include "platform/webview/glib_ptr.hpp"
 #include "platform/services/atomic_file_write.hpp"
+#include "platform/services/read_file_contents.hpp"
 #include "platform/services/service_error.hpp"
+#include "platform/webview/glib_ptr.hpp"
 
 namespace fabulanos {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-[[noreturn]] void throw_system_error(std::string_view action, const std::filesystem::path& path, int error_number) {
-  throw ServiceError(std::string(action) + " " + path.string() + ": " + g_strerror(error_number));
-}
-
-// Read straight into the answer's buffer: book files run to megabytes, and every extra copy of
-// them costs page faults.
-std::string contents_of(const std::filesystem::path& file) {
-  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw_system_error("cannot open", file, errno);
-  struct stat status {};
-  std::string contents;
-  // One byte of room beyond the size lets the read that meets the end do so without growing.
-  if (fstat(descriptor, &status) == 0 && status.st_size > 0) contents.reserve(static_cast<std::size_t>(status.st_size) + 1);
-  constexpr std::size_t chunk = 1 << 16;
-  for (;;) {
-    const std::size_t filled = contents.size();
-    contents.resize(contents.capacity() > filled ? contents.capacity() : filled + chunk);
-    const ssize_t count = read(descriptor, contents.data() + filled, contents.size() - filled);
-    if (count < 0 && errno == EINTR) {
-      contents.resize(filled);
-      continue;
-    }
-    if (count <= 0) {
-      const int error_number = errno;
-      contents.resize(filled);
-      close(descriptor);
-      if (count < 0) throw_system_error("cannot read", file, error_number);
-      return contents;
-    }
-    contents.resize(filled + static_cast<std::size_t>(count));
-  }
+// Security check: the scope's answer holds no link, so a link met while opening it was swapped
+// in after the check; the path is refused as it would have been then.
+[[noreturn]] void throw_failure(std::string_view action, const std::filesystem::path& target, std::string_view path,
+                                int error_number) {
+  if (error_number == ELOOP) throw forbidden_path(path);
+  throw ServiceError(std::string(action) + " " + target.string() + ": " + g_strerror(error_number));
 }
 
 }  // namespace
 
 std::string FilesService::read_text(std::string_view path) const {
-  std::string text = contents_of(scope_.check(parse_path_argument(path)));
+  std::string text = read_bytes(path);
   if (std::string_view(text).starts_with(byte_order_mark)) text.erase(0, byte_order_mark.size());
   if (g_utf8_validate_len(text.data(), text.size(), nullptr)) return text;
   const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
@@ -64,7 +40,10 @@ std::string FilesService::read_text(std::string_view path) const {
 }
 
 std::string FilesService::read_bytes(std::string_view path) const {
-  return contents_of(scope_.check(parse_path_argument(path)));
+  const auto file = scope_.check(parse_path_argument(path));
+  const FileDescriptor descriptor = open_link_free(file, O_RDONLY);
+  if (!descriptor.valid()) throw_failure("cannot open", file, path, errno);
+  return read_file_contents(descriptor, file);
 }
 
 void FilesService::write(std::string_view path, std::string_view contents) const {
@@ -72,18 +51,27 @@ void FilesService::write(std::string_view path, std::string_view contents) const
 }
 
 bool FilesService::exists(std::string_view path) const {
-  return g_file_test(scope_.check(parse_path_argument(path)).c_str(), G_FILE_TEST_EXISTS);
+  const auto target = scope_.check(parse_path_argument(path));
+  if (open_link_free(target, O_PATH).valid()) return true;
+  if (errno == ELOOP) throw forbidden_path(path);
+  return false;
 }
 
 void FilesService::remove(std::string_view path) const {
-  const auto target = scope_.check(parse_path_argument(path));
-  if (std::remove(target.c_str()) != 0) throw_system_error("cannot remove", target, errno);
+  // A link is removed itself, never its target.
+  const auto entry = scope_.check(parse_path_argument(path), std::nullopt, FinalLink::keep);
+  const FileDescriptor directory = open_link_free(entry.parent_path(), O_PATH | O_DIRECTORY);
+  if (!directory.valid()) throw_failure("cannot remove", entry, path, errno);
+  const auto name = entry.filename();
+  if (unlinkat(directory.get(), name.c_str(), 0) == 0) return;
+  if (errno == EISDIR && unlinkat(directory.get(), name.c_str(), AT_REMOVEDIR) == 0) return;
+  throw_failure("cannot remove", entry, path, errno);
 }
 
 void FilesService::make_directory(std::string_view path, bool recursive) const {
   const auto target = scope_.check(parse_path_argument(path));
-  const int result = recursive ? g_mkdir_with_parents(target.c_str(), 0777) : mkdir(target.c_str(), 0777);
-  if (result != 0) throw_system_error("cannot create directory", target, errno);
+  const int error_number = make_directory_link_free(target, recursive, 0777);
+  if (error_number != 0) throw_failure("cannot create directory", target, path, error_number);
 }
 
 }  // namespace fabulanos

@@ -1,29 +1,38 @@
 #include "platform/services/kv_store_service.hpp"
 
+#include <fcntl.h>
 #include <glib.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/webview/glib_ptr.hpp"
+#include "access/access_error.hpp"
+#include "access/link_free_path.hpp"
+#include "access/resolve_path.hpp"
 #include "platform/services/atomic_file_write.hpp"
+#include "platform/services/read_file_contents.hpp"
 #include "platform/services/service_error.hpp"
 
 namespace fabulanos {
 namespace {
 
 nlohmann::ordered_json read_store_file(const std::filesystem::path& file) {
-  GErrorPtr error;
-  gchar* data = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(file.c_str(), &data, &length, GErrorOut(error))) {
-    if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return nlohmann::ordered_json::object();
-    throw ServiceError(error->message);
+  const FileDescriptor descriptor = open_link_free(file, O_RDONLY);
+  if (!descriptor.valid()) {
+    if (errno == ENOENT) return nlohmann::ordered_json::object();
+    // Security check: a link on the checked path was swapped in after the check.
+    if (errno == ELOOP) throw forbidden_path(file.native());
+    throw ServiceError("cannot open " + file.string() + ": " + g_strerror(errno));
   }
-  const GCharPtr owner(data);
-  auto values = nlohmann::ordered_json::parse(std::string_view(data, length), nullptr, false);
+  auto values = nlohmann::ordered_json::parse(read_file_contents(descriptor, file), nullptr, false);
   if (!values.is_object()) throw ServiceError("not a JSON object: " + file.string());
   return values;
+}
+
+std::filesystem::path resolved_store_file(const std::filesystem::path& file) {
+  auto resolved = resolve_path(file);
+  if (!resolved) throw ServiceError("invalid store path: " + file.string());
+  return std::move(*resolved);
 }
 
 std::filesystem::path store_key(std::string_view path) {
@@ -59,20 +68,23 @@ void KeyValueStore::save() const {
   // Held through the write so that two saves land in the order they were asked for.
   std::lock_guard lock(mutex_);
   const auto directory = file_.parent_path();
-  if (g_mkdir_with_parents(directory.c_str(), 0700) != 0) {
-    throw ServiceError("cannot create directory " + directory.string() + ": " + g_strerror(errno));
+  if (const int error_number = make_directory_link_free(directory, true, 0700)) {
+    if (error_number == ELOOP) throw forbidden_path(directory.native());
+    throw ServiceError("cannot create directory " + directory.string() + ": " + g_strerror(error_number));
   }
   write_file_atomically(file_, values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
+KeyValueStoreService::KeyValueStoreService(std::filesystem::path data_directory, PathCheck check)
+    : data_directory_(std::move(data_directory)), check_(check ? std::move(check) : resolved_store_file) {}
+
 std::shared_ptr<KeyValueStore> KeyValueStoreService::store(std::string_view path) {
-  const auto key = store_key(path);
+  // Checked at every call, not once per name: a link changed since would otherwise lead the
+  // store's saves to a file that was never checked.
+  const auto file = check_(data_directory_ / store_key(path));
   std::lock_guard lock(mutex_);
-  auto& store = stores_[key];
-  if (!store) {
-    const auto file = data_directory_ / key;
-    store = std::make_shared<KeyValueStore>(check_ ? check_(file) : file);
-  }
+  auto& store = stores_[file];
+  if (!store) store = std::make_shared<KeyValueStore>(file);
   return store;
 }
 
