@@ -1,5 +1,10 @@
 #include "lib/setup_app.hpp"
 
+#include <glib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "access/file_scope.hpp"
 #include "lib/pending_file.hpp"
 #include "lib/universe_path_from.hpp"
@@ -16,7 +21,16 @@ void setup_app(const std::vector<std::string>& arguments, const SetupTargets& ta
 
 void grant_handed_over_document(FileScope& scope, const std::string& path) noexcept {
   try {
-    scope.grant_file(path);
+    const auto target = scope.resolve(path);
+    struct stat status {};
+    if (!target || stat(target->c_str(), &status) != 0) {
+      const int error_number = target ? errno : ELOOP;
+      scope.refuse_file(path, "cannot open " + path + ": " + g_strerror(error_number));
+    } else if (!S_ISREG(status.st_mode) || !has_document_ending(target->filename().native())) {
+      scope.refuse_file(path, "not a universe document: " + path);
+    } else {
+      scope.grant_file(*target);
+    }
   } catch (const std::exception&) {
     // The page's read of the document then fails with the scope's own text.
   }

@@ -23,8 +23,11 @@ struct SetupTargets {
 // document, after granting the file service that one file. A failed grant does not stop it.
 void setup_app(const std::vector<std::string>& arguments, const SetupTargets& targets);
 
-// Grants the file scope one handed-over document. Never throws: a document that cannot be
-// granted is simply refused later by the scope.
+// Grants the file scope one handed-over document: the file its path leads to, once every link
+// is followed, and only when that is a regular file whose own name ends as a document
+// argument's must. Otherwise nothing is granted and the scope answers the page's read of the
+// path with the reason (the file cannot be opened, or is no universe document), so that a link
+// named like a document cannot hand the page a private file. Never throws.
 void grant_handed_over_document(FileScope& scope, const std::string& path) noexcept;
 
 }  // namespace fabulanos

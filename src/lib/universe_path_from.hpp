@@ -13,6 +13,9 @@ namespace fabulanos {
 // and nothing is trimmed.
 bool is_document_argument(std::string_view argument);
 
+// Whether a name ends as a document argument must: ".fabulano" or ".fabulano.json".
+bool has_document_ending(std::string_view name);
+
 // The first document argument of a launch, skipping the first element (the program name).
 // Works on the process's own arguments and on a list forwarded by a later launch alike.
 // Touches no file: the path is returned exactly as written.

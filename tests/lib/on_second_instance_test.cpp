@@ -1,6 +1,9 @@
 #include "lib/on_second_instance.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "access/file_scope.hpp"
 
@@ -49,9 +52,11 @@ TEST(OnSecondInstance, EmitsTheFirstDocumentThenFocuses) {
 TEST(OnSecondInstance, GrantsTheDocumentBeforeThePageHearsOfIt) {
   FileScope scope({}, {});
   UiThread ui;
-  const auto document = std::filesystem::temp_directory_path() / "fabulanos-later-launch.fabulano";
+  const auto document = std::filesystem::temp_directory_path() / ("fabulanos-later-launch-" + std::to_string(getpid()) + ".fabulano");
+  std::ofstream(document) << "{}";
   on_second_instance(ui.targets(scope), {"fabulanos", document.string()}, "");
   EXPECT_NO_THROW(scope.check(document));
+  std::filesystem::remove(document);
 }
 
 }  // namespace
