@@ -34,7 +34,7 @@ std::string json_string(const std::string& text) {
 
 }  // namespace
 
-DesktopShell::DesktopShell(Application& application)
+DesktopShell::DesktopShell(Application& application, SingleInstanceService& single_instance)
     : application_(application),
       arguments_(process_arguments()),
       has_updater_entry_(application.context().configuration.plugins.contains("updater")),
@@ -42,17 +42,7 @@ DesktopShell::DesktopShell(Application& application)
       program_state_{pending_file_, has_updater_entry_},
       window_(events_),
       persisted_grants_(std::make_unique<PersistedGrantsService>(access_->file_scope(), application.directories().data)),
-      single_instance_(application.context().configuration.identifier, arguments_,
-                       [this](std::vector<std::string> arguments, std::string working_directory) {
-                         on_second_instance(
-                             LaterLaunchTargets{
-                                 access_->file_scope(), run_on_ui_thread,
-                                 [this](const std::string& path) {
-                                   events_.emit(open_universe_file_event, json_string(path));
-                                 },
-                                 [this] { window_.focus(); }},
-                             arguments, working_directory);
-                       }),
+      single_instance_(single_instance),
       links_(access_->url_scope()),
       dialogs_(access_->file_scope(), [this] { return window_.window(); }),
       files_(access_->file_scope()),
@@ -62,6 +52,14 @@ DesktopShell::DesktopShell(Application& application)
       registry_(HostServices{files_, paths_, dialogs_, key_value_stores_, events_, window_, links_}),
       ipc_(*access_, registry_, [this](BridgeRequest& call) { return handle_invoke(call, program_state_); },
            std::string(app_origin)) {
+  single_instance_.deliver_later_launches([this](std::vector<std::string> arguments, std::string working_directory) {
+    on_second_instance(LaterLaunchTargets{access_->file_scope(), run_on_ui_thread,
+                                          [this](const std::string& path) {
+                                            events_.emit(open_universe_file_event, json_string(path));
+                                          },
+                                          [this] { window_.focus(); }},
+                       arguments, working_directory);
+  });
   application.set_hooks(ApplicationHooks{
       .prepare_web_context = [this](WebKitWebContext* context) { ipc_.register_on(context); },
       .prepare_web_view = [this](MainWindow& window) { prepare_web_view(window); },
@@ -69,7 +67,8 @@ DesktopShell::DesktopShell(Application& application)
   });
 }
 
-DesktopShell::~DesktopShell() = default;
+// The bus thread must not reach into a shell that is going away.
+DesktopShell::~DesktopShell() { single_instance_.release(); }
 
 void DesktopShell::prepare_web_view(MainWindow& window) {
   // Only the main window's page may reach the host.

@@ -29,8 +29,9 @@ class PersistedGrantsService;
 // The host services, the program's state and the command bridge, wired to the application.
 //
 // Construct it after the application is built and before its event loop runs: the services
-// start here in their fixed order, and a later launch hands its arguments to the running
-// instance and exits inside the constructor. The constructor also sets the application's hooks:
+// start here in their fixed order (the single-instance service, which a later launch never gets
+// past, has started before the display was opened and is handed in; later launches reach the
+// shell once the saved grants are restored). The constructor also sets the application's hooks:
 // the ipc scheme goes onto the web context before any window exists, the bridge's and the link
 // service's scripts and the main window's signals onto the main web view before its first load,
 // and the setup step runs right after the windows are created, before any command of the page
@@ -39,7 +40,7 @@ class PersistedGrantsService;
 // Threads: UI thread only (the single-instance service calls back from its own thread).
 class DesktopShell {
  public:
-  explicit DesktopShell(Application& application);
+  DesktopShell(Application& application, SingleInstanceService& single_instance);
   ~DesktopShell();
   DesktopShell(const DesktopShell&) = delete;
   DesktopShell& operator=(const DesktopShell&) = delete;
@@ -62,7 +63,7 @@ class DesktopShell {
   WindowService window_;
   // Restores the saved grants and starts saving them before any later launch can grant one.
   std::unique_ptr<PersistedGrantsService> persisted_grants_;
-  SingleInstanceService single_instance_;
+  SingleInstanceService& single_instance_;
   LinkService links_;
   DialogService dialogs_;
   FilesService files_;

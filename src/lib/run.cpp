@@ -14,6 +14,7 @@
 #include "platform/webview/application_context.hpp"
 #include "platform/webview/process_arguments.hpp"
 #include "platform/webview/start_up_failure.hpp"
+#include "platform/services/single_instance_service.hpp"
 
 namespace fabulanos {
 namespace {
@@ -72,12 +73,15 @@ void run() {
 
   ApplicationContext context = build_context_on_own_thread();
 
+  std::unique_ptr<SingleInstanceService> single_instance;
   std::unique_ptr<Application> application;
   std::unique_ptr<DesktopShell> shell;
   try {
+    // A later launch forwards its arguments and exits inside, before it needs a display.
+    single_instance = std::make_unique<SingleInstanceService>(context.configuration.identifier, process_arguments());
     application = builder.build(std::move(context));
-    // The host services start here; a later launch forwards its arguments and exits inside.
-    shell = std::make_unique<DesktopShell>(*application);
+    // The other host services start here.
+    shell = std::make_unique<DesktopShell>(*application, *single_instance);
   } catch (const std::exception& error) {
     fail_start_up(std::string("running the application failed: ") + error.what());
   }

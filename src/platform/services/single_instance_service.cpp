@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "platform/webview/glib_ptr.hpp"
 #include "platform/services/guarded_callback.hpp"
@@ -88,8 +89,15 @@ SingleInstanceAddress single_instance_address(std::string_view identifier) {
 }
 
 struct SingleInstanceService::Bus {
+  struct Launch {
+    std::vector<std::string> arguments;
+    std::string working_directory;
+  };
+
   GObjectPtr<GDBusConnection> connection;
+  // Both touched on the bus thread only.
   LaterLaunch later_launch;
+  std::vector<Launch> waiting;
   GMainContext* context = nullptr;
   GMainLoop* loop = nullptr;
   guint registration = 0;
@@ -114,8 +122,30 @@ struct SingleInstanceService::Bus {
     g_free(raw_arguments);
     // Answer first: the later process waits for this reply before it exits.
     g_dbus_method_invocation_return_value(invocation, nullptr);
+    bus->deliver({std::move(arguments), std::move(directory)});
+  }
+
+  void deliver(Launch launch) {
+    if (!later_launch) {
+      waiting.push_back(std::move(launch));
+      return;
+    }
     // A later launch that cannot be handled has no further effect.
-    guarded_callback([&] { bus->later_launch(std::move(arguments), std::move(directory)); });
+    guarded_callback([&] { later_launch(std::move(launch.arguments), std::move(launch.working_directory)); });
+  }
+
+  // Runs `work` on the bus thread, in order with the method calls.
+  void run_on_bus_thread(std::function<void()> work) {
+    GSource* source = g_idle_source_new();
+    g_source_set_callback(
+        source,
+        [](gpointer data) -> gboolean {
+          guarded_callback(*static_cast<std::function<void()>*>(data));
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    g_source_attach(source, context);
+    g_source_unref(source);
   }
 
   // Serves method calls on a thread of its own, so that a busy UI thread never keeps a later
@@ -156,8 +186,7 @@ struct SingleInstanceService::Bus {
   }
 };
 
-SingleInstanceService::SingleInstanceService(std::string_view identifier, const std::vector<std::string>& arguments,
-                                             LaterLaunch later_launch) {
+SingleInstanceService::SingleInstanceService(std::string_view identifier, const std::vector<std::string>& arguments) {
   auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!connection) return;  // no session bus: this process runs alone
   // A session bus that goes away must not take unsaved work with it.
@@ -165,7 +194,6 @@ SingleInstanceService::SingleInstanceService(std::string_view identifier, const 
   const auto address = single_instance_address(identifier);
   auto bus = std::make_unique<Bus>();
   bus->connection = connection;
-  bus->later_launch = std::move(later_launch);
   bus->context = g_main_context_new();
   bus->loop = g_main_loop_new(bus->context, FALSE);
   // The object is served before the name is claimed, so no later launch can reach the name
@@ -187,6 +215,15 @@ SingleInstanceService::SingleInstanceService(std::string_view identifier, const 
 }
 
 SingleInstanceService::~SingleInstanceService() { release(); }
+
+void SingleInstanceService::deliver_later_launches(LaterLaunch later_launch) {
+  if (!bus_) return;
+  bus_->run_on_bus_thread([bus = bus_.get(), later_launch = std::move(later_launch)]() mutable {
+    bus->later_launch = std::move(later_launch);
+    auto waiting = std::exchange(bus->waiting, {});
+    for (auto& launch : waiting) bus->deliver(std::move(launch));
+  });
+}
 
 void SingleInstanceService::release() {
   if (!bus_) return;
