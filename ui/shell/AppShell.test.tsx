@@ -112,4 +112,17 @@ describe("AppShell", () => {
     await expectView("entity");
     expect(document.querySelector(".entity-row.active")?.textContent).toBe("Ana");
   });
+
+  it("opens the share dialog with the entry's card, and drops it when another document opens", async () => {
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await createWorld();
+    const entity = universeStore.getState().addEntity(universeStore.getState().universe!.categories[0].id, "Ana");
+    act(() => NavigationRequestStore.getState().requestEntity(entity.id));
+    fireEvent.click(await screen.findByTitle("Share as an image"));
+    expect(await screen.findByRole("dialog", { name: "Share" })).toBeTruthy();
+
+    act(() => universeStore.getState().setUniverse({ ...universeStore.getState().universe!, id: "other" }, "/b.fabulano"));
+    expect(screen.queryByRole("dialog", { name: "Share" })).toBeNull();
+  });
 });

@@ -69,6 +69,10 @@ export function AppShell() {
     [shellShown, patch],
   );
 
+  // A card belongs to the document it was made from: opening or closing a document drops it.
+  const documentGeneration = useUniverseStore((state) => state.documentGeneration);
+  useEffect(() => patch({ shareCard: null }), [documentGeneration, patch]);
+
   useEffect(() => listenForShortcuts(shellActions(dispatch, sound.enabled)), [dispatch, sound.enabled]);
 
   useEffect(() => {

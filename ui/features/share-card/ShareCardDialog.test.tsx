@@ -99,6 +99,19 @@ describe("ShareCardDialog", () => {
     expect(excerpts()).toMatchObject([{ text: "Maria", kind: "entity", sourceId: "e1", sourceTitle: "Personagem" }]);
   });
 
+  it("records nothing in a document opened while the save dialog was up", async () => {
+    fakeCanvas();
+    fakeHost((call) => {
+      if (call.name === "dialogService.save") universeStore.getState().setUniverse(testUniverse({ id: "other" }), "/b.fabulano");
+      return jsonReply(call.name === "dialogService.save" ? "/home/ana/cartao.png" : null);
+    });
+    render(<ShareCardDialog content={quote} onClose={onClose} />);
+    await save();
+    expect(universeStore.getState().universe?.id).toBe("other");
+    expect(excerpts()).toEqual([]);
+    expect(bumpUsageCounter).not.toHaveBeenCalled();
+  });
+
   it("stays open and records nothing when the save dialog is cancelled", async () => {
     fakeCanvas();
     const calls = host(null);

@@ -4,7 +4,7 @@ import { errorText } from "../../frame/showErrorBox";
 import { Modal } from "../../frame/Modal";
 import { watchDictionary, type UiDictionary } from "../../i18n";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
-import { useUniverseStore } from "../universe/store";
+import { universeStore, useUniverseStore } from "../universe/store";
 import { drawShareCardPreview } from "./drawShareCardPreview";
 import { saveShareCardPng } from "./saveShareCardPng";
 import type { ShareCardContent } from "./ShareCardContent";
@@ -37,6 +37,8 @@ export function ShareCardDialog({ content, onClose }: ShareCardDialogProps) {
   const t = watchDictionary();
   const universeName = useUniverseStore((state) => state.universe?.name);
   const recordShare = useUniverseStore((state) => state.recordShare);
+  // A share counts in the document the card was made from, not in one opened while the save dialog was up.
+  const [openedIn] = useState(() => universeStore.getState().documentGeneration);
   const [themeId, setThemeId] = useState<ShareThemeId>(SHARE_THEMES[0].id);
   const [formatId, setFormatId] = useState<ShareFormatId>(SHARE_FORMATS[0].id);
   const [saving, setSaving] = useState(false);
@@ -56,7 +58,7 @@ export function ShareCardDialog({ content, onClose }: ShareCardDialogProps) {
     setError(null);
     try {
       const saved = await saveShareCardPng(content, theme, formatId, `${universeName ?? "fabulanos"}-card`);
-      if (saved) {
+      if (saved && universeStore.getState().documentGeneration === openedIn) {
         recordShare({
           text: content.body,
           kind: content.kind,
