@@ -29,6 +29,11 @@ test("builds the test book in every format through the host", async ({ browser }
   for (const name of ["book.epub", "book.pdf", "book.docx", "book.md"]) assert.ok(existsSync(join(folder, name)), name);
 });
 
+test("a font address the assets do not hold is refused, not embedded as the entry page", async ({ browser }) => {
+  const answer = await browser.execute(() => globalThis.loadFontsFromWrongAddresses());
+  assert.match(answer, /lora-400\.woff .*não é um arquivo WOFF/);
+});
+
 test(
   "the EPUB passes epubcheck with no error and no warning",
   async () => {

@@ -8,6 +8,7 @@ import {
   buildPdfSpec,
   renderMarkdownBook,
 } from "../../../ui/features/publishing/writers";
+import { loadEmbeddedFonts } from "../../../ui/features/publishing/model/embeddableFonts";
 import { testBook, testBookSettings } from "../../../ui/features/publishing/writers/testBook";
 
 async function writeTestBooks(folder: string): Promise<string> {
@@ -26,4 +27,13 @@ async function writeTestBooks(folder: string): Promise<string> {
   return currentDictionary().common.untitled;
 }
 
-Object.assign(globalThis, { writeTestBooks });
+// The application's scheme answers an address its assets do not hold with the entry page. Such an answer
+// must fail the export rather than go into the book as a font.
+async function loadFontsFromWrongAddresses(): Promise<string> {
+  return loadEmbeddedFonts("Lora", () => fetch("/assets/no-such-font.woff")).then(
+    (resources) => `loaded ${resources.length} files`,
+    (error: unknown) => String(error),
+  );
+}
+
+Object.assign(globalThis, { writeTestBooks, loadFontsFromWrongAddresses });

@@ -226,6 +226,13 @@ describe("DOCX", () => {
     expect(body.firstElementChild!.textContent).toMatch(/^© 2025 Ana Lima/);
   });
 
+  it("turns line feeds inside a text into breaks", () => {
+    const settings = { ...testBookSettings(), frontMatter: { ...testBookSettings().frontMatter, rightsPageText: "Line A\nLine B\n\nNext" } };
+    const xml = documentXml(settings);
+    expect(xml).toContain('<w:t xml:space="preserve">Line A</w:t><w:br/><w:t xml:space="preserve">Line B</w:t>');
+    expect(xml).toContain('<w:t xml:space="preserve">Next</w:t>');
+  });
+
   it("writes the book's texts with their marks and parts nested list items", () => {
     const xml = documentXml();
     expect(xml).toContain('<w:r><w:rPr><w:b/></w:rPr><w:t xml:space="preserve">bold</w:t></w:r>');
