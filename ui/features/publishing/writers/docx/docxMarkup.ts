@@ -15,10 +15,12 @@ export const escapeDocxText = escapeXmlAttribute;
 /** One run; line feeds in the text become line breaks, since a raw line feed in `w:t` reads as a space. */
 export function docxRun(text: string, format: RunFormat = {}): string {
   const properties = `${format.bold ? "<w:b/>" : ""}${format.italic ? "<w:i/>" : ""}${format.strike ? "<w:strike/>" : ""}`;
-  const pieces = text
-    .split("\n")
-    .map((piece) => `<w:t xml:space="preserve">${escapeDocxText(piece)}</w:t>`)
-    .join("<w:br/>");
+  const pieces = text.includes("\n")
+    ? text
+        .split("\n")
+        .map((piece) => `<w:t xml:space="preserve">${escapeDocxText(piece)}</w:t>`)
+        .join("<w:br/>")
+    : `<w:t xml:space="preserve">${escapeDocxText(text)}</w:t>`;
   return `<w:r>${properties === "" ? "" : `<w:rPr>${properties}</w:rPr>`}${pieces}</w:r>`;
 }
 

@@ -46,6 +46,18 @@ export function noteId(entityId: string, chapterIndex: number): string {
   return `note-${xmlNamePart(entityId)}-c${chapterIndex + 1}`;
 }
 
+// An entity's note text is the same on every chapter page of one export: made once per entity.
+const noteTextsOfExport = new WeakMap<BookContext, Map<string, string>>();
+
+function cachedNoteBodyText(entity: Entity, preset: MentionMode, book: BookContext): string {
+  let texts = noteTextsOfExport.get(book);
+  if (!texts) noteTextsOfExport.set(book, (texts = new Map()));
+  const key = `${preset}\u0000${entity.id}`;
+  let text = texts.get(key);
+  if (text === undefined) texts.set(key, (text = noteBodyText(entity, preset, book)));
+  return text;
+}
+
 /** The note text: the description (hybrid notes, when it has text), else the summary; escaped. */
 export function noteBodyText(entity: Entity, preset: MentionMode, book: BookContext): string {
   const description =
@@ -70,7 +82,7 @@ function mentionToXhtml(node: RichTextNode, context: XhtmlContext): string {
     state.footnotes.push({
       entityId: entity.id,
       entityName: entity.name,
-      bodyText: noteBodyText(entity, state.preset, context.book),
+      bodyText: cachedNoteBodyText(entity, state.preset, context.book),
       firstRefChapterIndex: state.chapterIndex,
     });
   }
