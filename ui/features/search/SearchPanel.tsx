@@ -1,4 +1,4 @@
-import { useDeferredValue, useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -9,7 +9,8 @@ import { HighlightedText } from "./HighlightedText";
 import { highlightSegments } from "./highlightSegments";
 import { SearchBlock } from "./SearchBlock";
 import { buildSearchIndexes } from "./searchIndexes";
-import { searchUniverse, withinCategories, type SearchResults } from "./searchUniverse";
+import { searchUniverseStepwise, withinCategories, type SearchResults } from "./searchUniverse";
+import type { SearchIndexes } from "./searchIndexes";
 import { snippetSegments } from "./snippetSegments";
 
 /** Shows a found chapter or entity; the shell then closes the search. */
@@ -31,9 +32,7 @@ function UniverseSearch({ universe }: { universe: Universe }) {
   const [query, setQuery] = useState("");
   const [selectedCategoryIds, setSelectedCategoryIds] = useState<ReadonlySet<string>>(() => new Set());
   const indexes = useMemo(() => buildSearchIndexes(universe), [universe]);
-  // The field shows each key at once; the results follow as soon as they are computed.
-  const searchedQuery = useDeferredValue(query);
-  const found = useMemo(() => searchUniverse(indexes, searchedQuery), [indexes, searchedQuery]);
+  const { searchedQuery, found } = useSearch(indexes, query);
   const results = useMemo(
     () => found && withinCategories(found, selectedCategoryIds),
     [found, selectedCategoryIds],
@@ -61,6 +60,19 @@ function UniverseSearch({ universe }: { universe: Universe }) {
       )}
     </div>
   );
+}
+
+/** The results of the latest query searched; the field shows each key at once, the results as they come. */
+function useSearch(indexes: SearchIndexes, query: string) {
+  const [shown, setShown] = useState<{ searchedQuery: string; found: SearchResults | null }>({
+    searchedQuery: "",
+    found: null,
+  });
+  useEffect(
+    () => searchUniverseStepwise(indexes, query, (found) => setShown({ searchedQuery: query, found })),
+    [indexes, query],
+  );
+  return shown;
 }
 
 interface SearchResultBlocksProps {

@@ -2,6 +2,7 @@ import Fuse, { type IFuseOptions } from "fuse.js";
 import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { Universe } from "../universe/model";
+import { SlicedIndex } from "./SlicedIndex";
 import { TYPED_BITAP_OPTION } from "./TypedBitapSearch";
 
 /** A chapter title or an entity name. */
@@ -28,9 +29,9 @@ export interface TagSearchItem {
 }
 
 export interface SearchIndexes {
-  titleIndex: Fuse<TitleSearchItem>;
-  contentIndex: Fuse<PassageSearchItem>;
-  tagIndex: Fuse<TagSearchItem>;
+  titleIndex: SlicedIndex<TitleSearchItem>;
+  contentIndex: SlicedIndex<PassageSearchItem>;
+  tagIndex: SlicedIndex<TagSearchItem>;
 }
 
 /** The options all three indexes share; the tag index lowers the minimum match length to 1. */
@@ -57,13 +58,35 @@ export function searchableCopy(field: string): string {
   return field.replace(SEPARATORS, " ");
 }
 
-function indexOver<Item>(items: Item[], key: keyof Item & string, minMatchCharLength: number): Fuse<Item> {
-  return new Fuse(items, {
-    ...SEARCH_OPTIONS,
-    ...TYPED_BITAP_OPTION,
-    minMatchCharLength,
-    keys: [{ name: key, getFn: (item) => searchableCopy(item[key] as string) }],
-  });
+/** About this many characters of searched text go into one slice of an index. */
+const SLICE_CHARACTERS = 200_000;
+
+/** An index over the records' field `key`, in slices of about `sliceCharacters` characters of that field. */
+export function indexOver<Item>(
+  items: Item[],
+  key: keyof Item & string,
+  minMatchCharLength: number,
+  sliceCharacters = SLICE_CHARACTERS,
+): SlicedIndex<Item> {
+  const slices: { index: Fuse<Item>; offset: number }[] = [];
+  let start = 0;
+  while (start < items.length || slices.length === 0) {
+    let end = start;
+    for (let characters = 0; end < items.length && (end === start || characters < sliceCharacters); end++) {
+      characters += (items[end][key] as string).length;
+    }
+    const index = new Fuse(items.slice(start, end), {
+      ...SEARCH_OPTIONS,
+      ...TYPED_BITAP_OPTION,
+      // What orders the hits of several slices; it changes nothing of the matching.
+      includeScore: true,
+      minMatchCharLength,
+      keys: [{ name: key, getFn: (item) => searchableCopy(item[key] as string) }],
+    });
+    slices.push({ index, offset: start });
+    start = end;
+  }
+  return new SlicedIndex(slices);
 }
 
 /** The three indexes over the universe's chapters, entities and tags, each in stored order. */

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import type { Universe } from "../universe/model";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
-import { buildSearchIndexes } from "./searchIndexes";
+import { buildSearchIndexes, indexOver } from "./searchIndexes";
 import { searchUniverse, withinCategories, type SearchResults } from "./searchUniverse";
 
 const universe: Universe = testUniverse({
@@ -98,5 +98,15 @@ describe("searchUniverse", () => {
   it("filters entity titles and passages by the selected categories, never chapters or tags", () => {
     const results = withinCategories(searchUniverse(indexes, "dragon")!, new Set(["places"]));
     expect(found(results)).toEqual({ titles: ["c-dragon", "e-dragon"], passages: ["e-dragon", "c-dragon"], tags: ["t-dragon"] });
+  });
+});
+
+describe("an index in slices", () => {
+  it("finds what one index over all records finds, in the same order", () => {
+    const words = ["dragão", "dragon", "drag", "ração", "dragões", "a dragon here", "nada"];
+    const records = Array.from({ length: 60 }, (_, index) => ({ text: `${words[index % 7]} ${words[(index * 3) % 7]}` }));
+    for (const query of ["dragon", "drag", "ração", "zz"]) {
+      expect(indexOver(records, "text", 2, 25).search(query)).toEqual(indexOver(records, "text", 2, Infinity).search(query));
+    }
   });
 });

@@ -40,6 +40,15 @@ describe("fetchVersionHistory", () => {
     expect(await fetchChapterHistory("another universe", "c1")).toEqual([]);
   });
 
+  it("decodes nothing again when the same text's history is read a second time", async () => {
+    const first = await fetchChapterHistory("u1", "c1");
+    // Snapshots are never changed; spoiling them in place shows that the second read does not decode them.
+    for (const snapshot of universeStore.getState().universe!.versionSnapshots!) snapshot.data = "spoilt";
+    expect(await fetchChapterHistory("u1", "c1")).toEqual(first);
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    await expect(fetchEntityHistory("u1", "e2")).rejects.toThrow();
+  });
+
   it("rejects when a snapshot cannot be decoded, naming it in one console message", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
     const universe = universeStore.getState().universe!;

@@ -1,0 +1,45 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { LocaleStore } from "../../i18n";
+import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { doc, paragraph, text } from "../rich-text/testDocuments";
+import { universeStore } from "../universe/store";
+import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
+import SearchPanel from "./SearchPanel";
+
+beforeEach(() => {
+  LocaleStore.getState().setLocale("en");
+  NavigationRequestStore.setState({ requested: null });
+  universeStore.getState().setUniverse(
+    testUniverse({
+      chapters: [testChapter("c1", doc(paragraph(text("The dragon sleeps."))), { title: "One" })],
+      entities: [testEntity("e1", "Dragon", { categoryId: "people" })],
+    }),
+    "/a.fabulano",
+  );
+});
+afterEach(cleanup);
+
+const searched = () => act(() => new Promise((done) => setTimeout(done, 50)));
+
+describe("SearchPanel", () => {
+  it("prompts until a query is typed, then shows the three blocks; a result opens its record", async () => {
+    render(<SearchPanel />);
+    const field = screen.getByPlaceholderText("Search this world…");
+    expect(document.activeElement).toBe(field);
+    expect(screen.getByText("Type something to search this world.")).toBeTruthy();
+
+    fireEvent.change(field, { target: { value: "  " } });
+    await searched();
+    expect(screen.getByText("Type something to search this world.")).toBeTruthy();
+
+    fireEvent.change(field, { target: { value: "dragon " } });
+    await searched();
+    expect([...document.querySelectorAll(".search-result-title")].map((title) => title.textContent)).toEqual(["Dragon · Personagem"]);
+    expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
+    expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();
+
+    fireEvent.click(document.querySelector(".search-content-row")!);
+    expect(NavigationRequestStore.getState().requested).toEqual({ type: "chapter", id: "c1" });
+  });
+});
