@@ -12,14 +12,12 @@
 // Targets: indexes 300 ms, one keystroke's results 100 ms, the field's own update 16 ms, history 300 ms,
 // statistics 50 ms.
 
-import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
-import { loadavg, tmpdir } from "node:os";
+import { writeFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
-import { remote } from "webdriverio";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 
 const ROUNDS = 3;
 const VERSIONS = 20;
@@ -28,7 +26,6 @@ const QUERY = "zimbó";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 const buildFolder = resolve(process.argv[2] ?? "build");
-const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
 
 /** The benchmark universe with the rare word at the end of its long chapter and 20 versions of that chapter. */
 async function benchmarkDocument() {
@@ -51,25 +48,11 @@ async function benchmarkDocument() {
   return serializeDocumentFile(universe);
 }
 
-const home = mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
+const home = benchmarkHome();
 const documentPath = join(home, "benchmark.fabulano");
 writeFileSync(documentPath, await benchmarkDocument());
 
-const port = await new Promise((done) => {
-  const server = createServer().listen(0, "127.0.0.1", () => {
-    const { port } = server.address();
-    server.close(() => done(port));
-  });
-});
-const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
-await new Promise((wait) => setTimeout(wait, 1000));
-
-const browser = await remote({
-  hostname: "127.0.0.1",
-  port,
-  logLevel: "error",
-  capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", documentPath] } },
-});
+const { browser, stop } = await startRealWindow(buildFolder, home, [documentPath]);
 
 async function click(selector) {
   const element = await browser.$(selector);
@@ -190,6 +173,5 @@ try {
   report("statistics page", figures.stats);
   console.log(`load average ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 } finally {
-  await browser.deleteSession().catch(() => {});
-  driver.kill("SIGTERM");
+  await stop();
 }
