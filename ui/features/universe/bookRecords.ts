@@ -30,7 +30,7 @@ export interface UniverseMetadata {
 export type { PublishSettings } from "../publishing/model/PublishSettings";
 
 /** The cover design, replaced whole by `setCover`. */
-export type CoverDesign = { readonly [key: string]: unknown };
+export type { CoverDesign } from "../publishing/cover/CoverDesign";
 
 /** The world-map picture of the front matter. */
 export interface WorldMapImage {

@@ -55,7 +55,7 @@ describe("newUniverse", () => {
 describe("actions that change nothing", () => {
   const editingActions: [string, (state: UniverseState) => unknown][] = [
     ["renameUniverse", (s) => s.renameUniverse("x", "y")],
-    ["setCover", (s) => s.setCover({})],
+    ["setCover", (s) => s.setCover({ background: { kind: "color", color: "#000" }, texts: [] })],
     ["setPublishSettings", (s) => s.setPublishSettings(defaultPublishSettings())],
     ["setWorldMap", (s) => s.setWorldMap({ dataUrl: "data:" })],
     ["updateUniverseMetadata", (s) => s.updateUniverseMetadata({ author: "A" })],
@@ -270,8 +270,10 @@ describe("book records and optional keys", () => {
     delete withoutContents.tocDepth;
     state().setPublishSettings({ ...defaultPublishSettings(), format: "pdf" });
     state().setPublishSettings(withoutContents);
-    state().setCover({ title: "A" });
-    expect(universe()).toMatchObject({ publish: { format: "markdown" }, cover: { title: "A" } });
+    state().setCover({ ratio: 1.5, background: { kind: "color", color: "#000" }, texts: [] });
+    state().setCover({ background: { kind: "color", color: "#fff" }, texts: [] });
+    expect(universe()).toMatchObject({ publish: { format: "markdown" }, cover: { background: { color: "#fff" } } });
+    expect(universe().cover).not.toHaveProperty("ratio");
     expect(universe().publish).toEqual(withoutContents);
     expect(universe().publish).not.toHaveProperty("tocDepth");
   });
