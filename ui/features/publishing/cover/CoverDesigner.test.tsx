@@ -108,13 +108,14 @@ describe("CoverStage", () => {
     expect(guides()).toBe(0);
   });
 
-  it.each([
-    ["the default white title", (cover: CoverDesign) => cover, "AA ✓", "pass"],
-    ["a dark title", (cover: CoverDesign) => ({ ...cover, texts: [{ ...cover.texts[0], color: "#2b2620" }] }), "below AA", "fail"],
-    ["a picture", (cover: CoverDesign) => ({ ...cover, background: { kind: "image", dataUrl: "data:," } }), "not verifiable", "unknown"],
-    ["no title layer", (cover: CoverDesign) => ({ ...cover, texts: cover.texts.slice(1) }), "not verifiable", "unknown"],
-    ["a hidden title", (cover: CoverDesign) => ({ ...cover, texts: [{ ...cover.texts[0], visible: false }] }), "AA ✓", "pass"],
-  ] as const)("reads the contrast of %s", (_, change, text, state) => {
+  const contrastCases: [string, (cover: CoverDesign) => CoverDesign, string, string][] = [
+    ["the default white title", (cover) => cover, "AA ✓", "pass"],
+    ["a dark title", (cover) => ({ ...cover, texts: [{ ...cover.texts[0], color: "#2b2620" }] }), "below AA", "fail"],
+    ["a picture", (cover) => ({ ...cover, background: { kind: "image", dataUrl: "data:," } }), "not verifiable", "unknown"],
+    ["no title layer", (cover) => ({ ...cover, texts: cover.texts.slice(1) }), "not verifiable", "unknown"],
+    ["a hidden title", (cover) => ({ ...cover, texts: [{ ...cover.texts[0], visible: false }] }), "AA ✓", "pass"],
+  ];
+  it.each(contrastCases)("reads the contrast of %s", (_, change, text, state) => {
     open(change(defaultCoverDesign()));
     const note = document.querySelector(".cover-contrast strong")!;
     expect([note.textContent, note.className]).toEqual([text, `publish-contrast-${state}`]);
