@@ -162,7 +162,11 @@ describe("readiness", () => {
       { section: "content", done: false, counter: "0/4" },
       { section: "format", done: false },
     ]);
-    const ready = { ...fixture(), metadata: { language: "en" }, cover: {} };
+    const ready = {
+      ...fixture(),
+      metadata: { language: "en" },
+      cover: { background: { kind: "color" as const, color: "#000" }, texts: [] },
+    };
     expect(publishRailStates(ready, defaultPublishSettings()).map((state) => state.done)).toEqual([true, true, true, true]);
   });
 
