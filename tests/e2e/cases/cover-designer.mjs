@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
+import { bundleForPage } from "../mapPicture.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown } from "../page.mjs";
 import { stripesPng } from "../stripes-png.mjs";
@@ -19,7 +20,8 @@ const pngSize = (bytes) => ({
   height: Buffer.from(bytes.slice(20, 24)).readUInt32BE(),
 });
 
-const storedCover = (path) => JSON.parse(readFileSync(path, "utf8")).universe.cover;
+const storedUniverse = (path) => JSON.parse(readFileSync(path, "utf8")).universe;
+const storedCover = (path) => storedUniverse(path).cover;
 
 async function saveAs(browser, path) {
   await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
@@ -30,27 +32,34 @@ async function saveAs(browser, path) {
   });
 }
 
-// Renders the open world's cover in the page and shows it at the stage's size beside the stage, over the
-// thumbnail column. Answers the PNG's first 24 bytes (signature and size) and its address in the page.
-function renderCoverBesideStage(browser) {
-  return browser.execute(async (stage) => {
-    const bytes = await window.__fabulanosAutomation.renderCoverPng();
-    document.querySelector(".rendered-cover-for-test")?.remove();
-    const image = document.createElement("img");
-    image.className = "rendered-cover-for-test";
-    image.src = URL.createObjectURL(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
-    await image.decode();
-    const box = document.querySelector(stage).getBoundingClientRect();
-    Object.assign(image.style, {
-      position: "fixed",
-      left: `${box.right + 12}px`,
-      top: `${box.top}px`,
-      width: `${box.width}px`,
-      zIndex: 10,
-    });
-    document.body.append(image);
-    return { head: bytes.slice(0, 24), address: image.src };
-  }, STAGE);
+// Renders the cover of the world saved at `path` in the page, with the renderer an export uses, and shows
+// it at the stage's size beside the stage, over the thumbnail column. Answers the PNG's first 24 bytes
+// (signature and size) and its address in the page.
+async function renderCoverBesideStage(browser, path) {
+  // A script the driver runs is not held to the page's policy, which allows no evaluated code.
+  await browser.execute(await bundleForPage("ui/features/publishing/cover/renderCoverPng.ts", "coverRenderer"));
+  return browser.execute(
+    async (stage, universe) => {
+      const bytes = await window.coverRenderer.renderCoverPng(universe);
+      document.querySelector(".rendered-cover-for-test")?.remove();
+      const image = document.createElement("img");
+      image.className = "rendered-cover-for-test";
+      image.src = URL.createObjectURL(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+      await image.decode();
+      const box = document.querySelector(stage).getBoundingClientRect();
+      Object.assign(image.style, {
+        position: "fixed",
+        left: `${box.right + 12}px`,
+        top: `${box.top}px`,
+        width: `${box.width}px`,
+        zIndex: 10,
+      });
+      document.body.append(image);
+      return { head: bytes.slice(0, 24), address: image.src };
+    },
+    STAGE,
+    storedUniverse(path),
+  );
 }
 
 // The bounding box of the light pixels (the white title) of a picture, or of the part `crop` of it, drawn
@@ -127,8 +136,8 @@ test("dragging the title moves its stored position (saves the world)", async ({ 
   assert.ok(Math.abs(titleLayer.y - (target.y - stage.top) / stage.height) < 0.005, `y ${titleLayer.y}`);
 });
 
-test("the rendered PNG is 1600 × 2560 and its title lies where the stage shows it", async ({ browser }) => {
-  const { head, address } = await renderCoverBesideStage(browser);
+test("the rendered PNG is 1600 × 2560 and its title lies where the stage shows it", async ({ browser, home }) => {
+  const { head, address } = await renderCoverBesideStage(browser, join(home, "atlas-capa.fabulano"));
   assert.deepEqual(head.slice(0, 8), [137, 80, 78, 71, 13, 10, 26, 10]);
   assert.deepEqual(pngSize(head), { width: 1600, height: 2560 });
 
@@ -188,7 +197,7 @@ test("a 4000 × 3000 photo picked in the native dialog fills the cover from its 
   assert.deepEqual(stored, { width: 1600, height: 2560 });
   assert.ok(dataUrl.length < 1_000_000, `the stored picture takes ${dataUrl.length} characters`);
 
-  const { head } = await renderCoverBesideStage(browser);
+  const { head } = await renderCoverBesideStage(browser, path);
   assert.deepEqual(pngSize(head), { width: 1600, height: 2560 });
   const edges = await browser.execute(async () => {
     const image = document.querySelector(".rendered-cover-for-test");

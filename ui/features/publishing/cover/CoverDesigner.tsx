@@ -1,15 +1,7 @@
-import { exposeToAutomation } from "../../../automation/exposeToAutomation";
 import { watchDictionary } from "../../../i18n";
-import { universeStore, useUniverseStore } from "../../universe";
+import { useUniverseStore } from "../../universe";
 import { CoverLayersPanel } from "./CoverLayersPanel";
 import { CoverStage } from "./CoverStage";
-import { renderCoverPng } from "./renderCoverPng";
-
-// Nothing on this view exports a book yet; end-to-end cases and benchmarks render the open world's cover.
-exposeToAutomation("renderCoverPng", async () => {
-  const { universe } = universeStore.getState();
-  return universe === null ? null : renderCoverPng(universe);
-});
 
 /**
  * The cover designer on its own: the stage in a centre column, the layers in a side panel. The

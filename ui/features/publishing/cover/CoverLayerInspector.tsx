@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { watchDictionary } from "../../../i18n";
 import type { Universe } from "../../universe";
-import { BODY_FONTS } from "../model";
+import { BODY_FONTS } from "../model/bodyFonts";
 import { SegmentedControl } from "../page/SegmentedControl";
 import type { CoverFrame, CoverTextAlign, CoverTextLayer } from "./CoverDesign";
 import { TEXT_SWATCHES } from "./coverDesignerOptions";

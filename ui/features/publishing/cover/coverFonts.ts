@@ -1,4 +1,4 @@
-import { fontStack } from "../model";
+import { fontStack } from "../model/bodyFonts";
 import type { CoverTextLayer } from "./CoverDesign";
 
 const DEFAULT_FONT = "Lora";
