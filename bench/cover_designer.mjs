@@ -1,29 +1,52 @@
-// Benchmark of the cover, in the real window:
-//   renderCoverPng of a world with a wrapped three-line title and an author, on the default colour and on a
-//   1600 × 2560 picture (the size a picked photo is stored at), from the call to the PNG bytes;
-//   a drag step on the designer's stage: one pointer move, from the event to the moved text laid out
-//   (the store write, the redraw of stage and thumbnail, style and layout), and the frame intervals of a
-//   drag of one move per frame.
+// Benchmark of the cover, in the real window, with the generated 400,000-word universe open:
+//   renderCoverPng of a world with a wrapped title and an author, on the default colour and on a
+//   1600 × 2560 picture (the size a picked photo is stored at), from the call to the PNG bytes; beside it
+//   the floor of the same run, a bare canvas of each kind encoded as PNG;
+//   a drag step on the designer's stage: one pointer move, from the event to the moved text laid out (the
+//   store write, the redraw of the shell, the stage and the thumbnail, style and layout), and the frame
+//   intervals of a drag of one move per frame.
 //
-//   dbus-run-session -- xvfb-run -a node bench/cover_designer.mjs <build folder>
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
+//     sh tests/e2e/with-window-manager.sh node bench/cover_designer.mjs <build folder>
 //
-// Prints the median and the slowest of each. Targets: rendering under 150 ms, a drag step under 16 ms.
+// Prints the median and the slowest of each, with the load average. Targets: rendering under 150 ms, a drag
+// step under 16 ms.
 
-import { createFirstWorld } from "../tests/e2e/page.mjs";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { runnerImport } from "vite";
 import { bundleForPage } from "../tests/e2e/mapPicture.mjs";
-import { openRealWindow, reportTimings } from "./realWindow.mjs";
+import { newHome, openRealWindow, reportTimings } from "./realWindow.mjs";
 
 const ROUNDS = 9;
 const DRAG_STEPS = 120;
 const WORLD = "Atlas das Marés Perdidas do Norte Distante";
 const STAGE = ".cover-stage-backdrop > .cover-preview";
 
-const { browser, close } = await openRealWindow(process.argv[2]);
+const root = fileURLToPath(new URL("..", import.meta.url));
+const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
+  load("bench/ui/generateUniverse.ts"),
+  load("ui/features/document-file/model.ts"),
+]);
+const home = newHome();
+const documentPath = join(home, "benchmark.fabulano");
+writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
+
+const { browser, close } = await openRealWindow(process.argv[2], { home, documentPaths: [documentPath] });
+
+async function click(selector) {
+  const element = await browser.$(selector);
+  await element.waitForClickable({ timeout: 30_000 });
+  await element.click();
+}
 
 try {
   await browser.setTimeout({ script: 300_000 });
-  await createFirstWorld(browser, WORLD);
-  await (await browser.$('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])')).click();
+  await click(".consent-actions .form-button-primary");
+  await click(".onboarding-skip");
+  await click('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])');
   await (await browser.$(`${STAGE} [data-layer="title"]`)).waitForDisplayed({ timeout: 10_000 });
 
   await browser.execute(await bundleForPage("ui/features/publishing/cover/renderCoverPng.ts", "coverRenderer"));
@@ -75,7 +98,30 @@ try {
         }
         return { times, size };
       };
-      return { colour: await timed(universe), picture: await timed(withPicture), pictureChars: dataUrl.length };
+      const bareEncoding = async (source) => {
+        const times = [];
+        for (let round = 0; round < rounds; round++) {
+          const start = performance.now();
+          const bare = Object.assign(document.createElement("canvas"), { width: 1600, height: source.height });
+          bare.getContext("2d").drawImage(source, 0, 0);
+          await new Promise((done) => bare.toBlob(done, "image/png"));
+          times.push(performance.now() - start);
+        }
+        return times;
+      };
+      const plain = Object.assign(document.createElement("canvas"), { width: 1600, height: 2128 });
+      plain.getContext("2d").fillRect(0, 0, 1600, 2128);
+      // What the picture cover encodes: the stored JPEG decoded, whose noise a PNG cannot squeeze.
+      const decoded = new Image();
+      decoded.src = dataUrl;
+      await decoded.decode();
+      return {
+        colour: await timed(universe),
+        picture: await timed(withPicture),
+        pictureChars: dataUrl.length,
+        bareColour: await bareEncoding(plain),
+        barePicture: await bareEncoding(decoded),
+      };
     },
     ROUNDS,
     WORLD,
@@ -107,8 +153,15 @@ try {
         if (title().style.top === before) throw new Error(`step ${step} did not move the title`);
         await new Promise((resolve) => setTimeout(resolve, 0));
       }
-      const frameTimes = [];
+      const idleFrames = [];
       let last = await new Promise(requestAnimationFrame);
+      for (let step = 0; step < steps; step++) {
+        const now = await new Promise(requestAnimationFrame);
+        idleFrames.push(now - last);
+        last = now;
+      }
+      const frameTimes = [];
+      last = await new Promise(requestAnimationFrame);
       for (let step = 0; step < steps; step++) {
         window.dispatchEvent(new PointerEvent("pointermove", at(step)));
         const now = await new Promise(requestAnimationFrame);
@@ -116,22 +169,24 @@ try {
         last = now;
       }
       window.dispatchEvent(new PointerEvent("pointerup", { bubbles: true }));
-      return { stepTimes, frameTimes };
+      return { stepTimes, frameTimes, idleFrames };
     },
     STAGE,
     DRAG_STEPS,
   );
 
-  const loadAverage = (await import("node:fs")).readFileSync("/proc/loadavg", "utf8").trim();
-  console.log(`load average: ${loadAverage}`);
+  console.log(`load average: ${readFileSync("/proc/loadavg", "utf8").trim()}`);
   reportTimings(`renderCoverPng, colour, first call`, render.colour.times.slice(0, 1));
   reportTimings(`renderCoverPng, colour (${(render.colour.size / 1024).toFixed(0)} kB PNG)`, render.colour.times.slice(1));
   reportTimings(
     `renderCoverPng, picture of ${(render.pictureChars / 1024).toFixed(0)} kB (${(render.picture.size / 1048576).toFixed(1)} MB PNG)`,
     render.picture.times,
   );
+  reportTimings("floor: a bare 1600 × 2128 canvas of one colour encoded as PNG", render.bareColour);
+  reportTimings("floor: the decoded picture drawn on a bare canvas and encoded as PNG", render.barePicture);
   reportTimings("drag step (move to laid-out text)", drag.stepTimes);
   reportTimings("frame interval while dragging, one move per frame", drag.frameTimes.slice(1));
+  reportTimings("floor: frame interval of the same page without a drag", drag.idleFrames.slice(1));
 } finally {
   await close();
 }

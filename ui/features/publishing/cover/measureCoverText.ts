@@ -3,6 +3,9 @@ import type { MeasureText } from "./wrapCoverText";
 // Used where no canvas can measure (tests without one): a rough average advance of a serif face.
 const FALLBACK_ADVANCE_EM = 0.5;
 
+// Typing into a free text measures every prefix; past this many kept widths they are dropped.
+const MAX_KEPT_WIDTHS = 2000;
+
 let context: CanvasRenderingContext2D | null | undefined;
 const widths = new Map<string, number>();
 function measuringContext(): CanvasRenderingContext2D | null {
@@ -31,6 +34,7 @@ export function measureCoverText(font: string, fontSize: number): MeasureText {
         canvasContext.font = font;
         width = canvasContext.measureText(text).width;
       }
+      if (widths.size >= MAX_KEPT_WIDTHS) widths.clear();
       widths.set(key, width);
     }
     return width;
