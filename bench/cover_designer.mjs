@@ -17,7 +17,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
 import { bundleForPage } from "../tests/e2e/mapPicture.mjs";
-import { newHome, openRealWindow, reportTimings } from "./realWindow.mjs";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 
 const ROUNDS = 9;
 const DRAG_STEPS = 120;
@@ -30,11 +30,16 @@ const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
   load("bench/ui/generateUniverse.ts"),
   load("ui/features/document-file/model.ts"),
 ]);
-const home = newHome();
+const home = benchmarkHome();
 const documentPath = join(home, "benchmark.fabulano");
 writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
 
-const { browser, close } = await openRealWindow(process.argv[2], { home, documentPaths: [documentPath] });
+const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home, [documentPath]);
+
+function reportTimings(label, values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  console.log(`${label}: median ${sorted[sorted.length >> 1].toFixed(0)} ms, slowest ${sorted.at(-1).toFixed(0)} ms`);
+}
 
 async function click(selector) {
   const element = await browser.$(selector);
@@ -188,5 +193,5 @@ try {
   reportTimings("frame interval while dragging, one move per frame", drag.frameTimes.slice(1));
   reportTimings("floor: frame interval of the same page without a drag", drag.idleFrames.slice(1));
 } finally {
-  await close();
+  await stop();
 }
