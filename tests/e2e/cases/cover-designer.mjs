@@ -147,6 +147,8 @@ test("the rendered PNG is 1600 × 2560 and its title lies where the stage shows 
     timeout: 5_000,
     timeoutMsg: "the title stays selected",
   });
+  // The window's picture follows the page a frame later.
+  await browser.execute(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true)))));
   const stage = await browser.execute((stage) => document.querySelector(stage).getBoundingClientRect().toJSON(), STAGE);
   const windowShot = `data:image/png;base64,${await browser.takeScreenshot()}`;
   const onStage = await lightBox(browser, windowShot, 300, stage);
