@@ -179,6 +179,14 @@ describe("Markdown", () => {
     expect(text).toContain("## Mira \\<Tide\\>\n\n*People*\n\nA pilot & guide.\n\n- **Ship:** Gull");
   });
 
+  it("links to the numbered id a reader gives an entry named as a heading before it", () => {
+    const book = testBook();
+    const [first, ...others] = book.chapters;
+    const text = renderMarkdownBook({ ...book, chapters: [{ ...first, title: "Mira <Tide>" }, ...others] }, testBookSettings(), "1.9.0", NOW);
+    expect(text).toContain("](#mira-tide-1)");
+    expect(text).not.toContain("](#mira-tide)");
+  });
+
   it("cannot end the identifier comment early and ends in one line feed", () => {
     const text = markdown();
     expect(text.endsWith("<!-- 978-0-00- -> x -->\n")).toBe(true);

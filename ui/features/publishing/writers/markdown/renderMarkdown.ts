@@ -21,12 +21,12 @@ import {
 } from "../shared/bookTexts";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
 import { escapeHeadingText, escapeLineStarts, escapeMarkdown, escapeMarkdownText } from "./escapeMarkdown";
-import { glossaryAnchor } from "./glossaryAnchor";
+import { HeadingIds } from "./headingIds";
 
 interface MarkdownContext {
   book: BookContext;
-  /** The book's glossary entries that mentions link to; empty inside glossary descriptions. */
-  glossary: ReadonlyMap<string, Entity>;
+  /** The heading id of each glossary entry that mentions link to, by entity id; empty inside glossary descriptions. */
+  glossaryAnchors: ReadonlyMap<string, string>;
 }
 
 const BLOCK_SEPARATOR = "\n\n---\n\n";
@@ -45,8 +45,8 @@ function textToMarkdown(node: RichTextNode): string {
 function mentionToMarkdown(node: RichTextNode, context: MarkdownContext): string {
   const { entity, text } = resolveMention(node, context.book);
   const written = escapeMarkdown(text);
-  const linked = entity && context.book.settings.mentionsLinkToGlossary && context.glossary.has(entity.id);
-  return linked ? `[${written}](#${glossaryAnchor(entity)})` : written;
+  const anchor = entity && context.book.settings.mentionsLinkToGlossary ? context.glossaryAnchors.get(entity.id) : undefined;
+  return anchor === undefined ? written : `[${written}](#${anchor})`;
 }
 
 function inlineChildren(node: RichTextNode, context: MarkdownContext): string {
@@ -175,7 +175,7 @@ function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
   const meta = glossaryMetaLine(entity, book);
   const summary = nonBlank(entity.summary);
   const description = entity.content
-    ? docToMarkdown(trimSpaceAfterMention(entity.content), { book, glossary: new Map() })
+    ? docToMarkdown(trimSpaceAfterMention(entity.content), { book, glossaryAnchors: new Map() })
     : "";
   const fields = glossaryFields(entity, book)
     .map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`)
@@ -195,6 +195,21 @@ export function markdownGlossary(book: BookContext, entries: readonly Entity[]):
   return [`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`, ...entries.map((entity) => glossaryEntryMarkdown(entity, book))].join("\n\n");
 }
 
+/**
+ * The id a reader gives each glossary entry's heading, by entity id, reading the blocks before the glossary
+ * and then the glossary: each entry's heading comes first in its text. Two entries of one name, or an entry
+ * named as a chapter, get the numbered ids readers give them.
+ */
+function readerGlossaryAnchors(before: readonly string[], entries: readonly Entity[], book: BookContext) {
+  const ids = new HeadingIds();
+  for (const block of before) ids.ofMarkdown(block);
+  ids.ofMarkdown(`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`);
+  return new Map(entries.map((entity) => [entity.id, ids.ofMarkdown(glossaryEntryMarkdown(entity, book))[0]]));
+}
+
+const sameAnchors = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>) =>
+  [...a].every(([id, anchor]) => b.get(id) === anchor);
+
 function joinBlocks(blocks: string[]): string {
   return `${blocks.filter((block) => block.trim() !== "").join(BLOCK_SEPARATOR)}\n`;
 }
@@ -213,7 +228,27 @@ export function renderMarkdownBook(
 ): string {
   const book = bookContext(universe, settings, version, now);
   const entries = settings.backMatter.glossary ? glossaryEntities(universe, settings) : [];
-  const context: MarkdownContext = { book, glossary: new Map(entries.map((entity) => [entity.id, entity])) };
+  const firstGuess = new HeadingIds();
+  const guessedAnchors = new Map(entries.map((entity) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]));
+  let blocks = markdownBodyBlocks(book, guessedAnchors);
+  if (entries.length > 0) {
+    const glossary = markdownGlossary(book, entries);
+    const anchors = readerGlossaryAnchors(blocks, entries, book);
+    // Only a name that a reader numbers makes the text be written again with the numbered ids.
+    if (!sameAnchors(anchors, guessedAnchors)) blocks = markdownBodyBlocks(book, anchors);
+    blocks.push(glossary);
+  }
+  const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
+  if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${escapeMarkdownText(aboutAuthor)}`);
+  const identifier = bookIdentifier(universe);
+  if (identifier) blocks.push(htmlComment(identifier));
+  return joinBlocks(blocks);
+}
+
+/** Front matter, contents and chapters: the blocks before the glossary. */
+function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<string, string>): string[] {
+  const { universe, settings } = book;
+  const context: MarkdownContext = { book, glossaryAnchors };
   const chapters = listIncludedChapters(universe, settings);
   const blocks = markdownFrontMatter(book);
   if (settings.tocDepth !== undefined && chapters.length > 0) {
@@ -229,12 +264,7 @@ export function renderMarkdownBook(
     ];
     blocks.push(parts.filter((part) => part.trim() !== "").join("\n\n"));
   }
-  if (entries.length > 0) blocks.push(markdownGlossary(book, entries));
-  const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
-  if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${escapeMarkdownText(aboutAuthor)}`);
-  const identifier = bookIdentifier(universe);
-  if (identifier) blocks.push(htmlComment(identifier));
-  return joinBlocks(blocks);
+  return blocks;
 }
 
 /** The glossary alone: the book's title, then the glossary when it has entries. */
