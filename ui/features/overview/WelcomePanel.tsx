@@ -1,5 +1,5 @@
 import { Share2, Sparkles } from "lucide-react";
-import { useMemo } from "react";
+import { useMemo, type ReactNode } from "react";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -85,64 +85,65 @@ export function WelcomePanel({ onShare }: WelcomePanelProps) {
       )}
 
       {suggestions.length > 0 && (
-        <div className="welcome-suggestions">
-          <div className="entity-sidebar-label">{t.overview.todo}</div>
-          <ul>
-            {suggestions.map((suggestion) =>
-              suggestion.target ? (
-                <li
-                  key={suggestion.id}
-                  className="welcome-suggestion actionable"
-                  onClick={() => follow(suggestion)}
-                  {...keyboardActivationAttributes(() => follow(suggestion))}
-                >
-                  {suggestion.text}
-                </li>
-              ) : (
-                <li key={suggestion.id} className="welcome-suggestion">
-                  {suggestion.text}
-                </li>
-              ),
-            )}
-          </ul>
-        </div>
+        <OverviewSection className="welcome-suggestions" label={t.overview.todo}>
+          {suggestions.map((suggestion) =>
+            suggestion.target ? (
+              <li
+                key={suggestion.id}
+                className="welcome-suggestion actionable"
+                onClick={() => follow(suggestion)}
+                {...keyboardActivationAttributes(() => follow(suggestion))}
+              >
+                {suggestion.text}
+              </li>
+            ) : (
+              <li key={suggestion.id} className="welcome-suggestion">
+                {suggestion.text}
+              </li>
+            ),
+          )}
+        </OverviewSection>
       )}
 
       {facts.length > 0 && (
-        <div className="welcome-facts">
-          <div className="entity-sidebar-label">{t.overview.aboutWorld}</div>
-          <ul>
-            {facts.map((fact) => (
-              <li key={fact.id}>
-                <span>{fact.text}</span>
-                {shareButton("welcome-fact-share", fact.shareText)}
-              </li>
-            ))}
-          </ul>
-        </div>
+        <OverviewSection className="welcome-facts" label={t.overview.aboutWorld}>
+          {facts.map((fact) => (
+            <li key={fact.id}>
+              <span>{fact.text}</span>
+              {shareButton("welcome-fact-share", fact.shareText)}
+            </li>
+          ))}
+        </OverviewSection>
       )}
 
       {shared.length > 0 && (
-        <div className="welcome-shared">
-          <div className="entity-sidebar-label">{t.overview.sharedExcerpts}</div>
-          <ul>
-            {shared.map((excerpt) => (
-              <li key={excerpt.id}>
-                <button
-                  type="button"
-                  className="welcome-shared-text"
-                  title={t.overview.shareAgain}
-                  onClick={() => onShare(cardFromExcerpt(excerpt, universe))}
-                >
-                  {excerptLabel(excerpt)}
-                </button>
-                {excerpt.shareCount > 1 && <span className="welcome-shared-count">{excerpt.shareCount}×</span>}
-              </li>
-            ))}
-          </ul>
-        </div>
+        <OverviewSection className="welcome-shared" label={t.overview.sharedExcerpts}>
+          {shared.map((excerpt) => (
+            <li key={excerpt.id}>
+              <button
+                type="button"
+                className="welcome-shared-text"
+                title={t.overview.shareAgain}
+                onClick={() => onShare(cardFromExcerpt(excerpt, universe))}
+              >
+                {excerptLabel(excerpt)}
+              </button>
+              {excerpt.shareCount > 1 && <span className="welcome-shared-count">{excerpt.shareCount}×</span>}
+            </li>
+          ))}
+        </OverviewSection>
       )}
     </section>
+  );
+}
+
+/** A labelled list of the overview. */
+function OverviewSection({ className, label, children }: { className: string; label: string; children: ReactNode }) {
+  return (
+    <div className={className}>
+      <div className="entity-sidebar-label">{label}</div>
+      <ul>{children}</ul>
+    </div>
   );
 }
 
