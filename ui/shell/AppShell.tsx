@@ -1,7 +1,8 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { ConsentScreen } from "../consent/ConsentScreen";
 import { readUsageConsent, writeUsageConsent } from "../consent/usageConsent";
 import { startDocumentFiles } from "../features/document-file";
+import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
 import { useUniverseStore } from "../features/universe";
 import { languageSetting } from "../i18n";
 import { readOnboardingSeen, writeOnboardingSeen } from "../onboarding/onboardingSeen";
@@ -13,6 +14,7 @@ import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
 import { NavigationRequestStore } from "./NavigationRequestStore";
 import { shellActions } from "./shellActions";
 import { ShellScreen } from "./ShellScreen";
+import { exportHandlers } from "./exportHandlers";
 import { applyShellViewEvent, type ShellViewEvent } from "./shellViewState";
 import { listenForShortcuts } from "./shortcuts";
 import { WelcomeScreen } from "./WelcomeScreen";
@@ -49,11 +51,27 @@ export function AppShell() {
   );
   const actions = shellActions(dispatch, sound.enabled);
 
+  // The handlers read the busy flag and the sound choice when they run, not when they were made.
+  const exportingNow = useRef(false);
+  const soundNow = useRef(sound.enabled);
+  soundNow.current = sound.enabled;
+  const [exports] = useState(() =>
+    exportHandlers({
+      isExporting: () => exportingNow.current,
+      setExporting: (exporting) => {
+        exportingNow.current = exporting;
+        setState((current) => ({ ...current, exporting }));
+      },
+      soundEnabled: () => soundNow.current,
+    }),
+  );
+
   // A request is applied and consumed in the same store update that made it.
   useEffect(
     () =>
       NavigationRequestStore.subscribe(({ requested }) => {
         if (requested === null) return;
+        if (requested.type === "book") PublishUiStore.getState().setSection("cover");
         dispatch({ type: "request", request: requested });
         NavigationRequestStore.getState().clearRequest();
       }),
@@ -112,6 +130,7 @@ export function AppShell() {
     <ShellScreen
       state={state}
       actions={actions}
+      exports={exports}
       dispatch={dispatch}
       settings={settings}
       setClosing={(closing) => patch({ closing })}

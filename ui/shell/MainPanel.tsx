@@ -15,6 +15,7 @@ import {
   WelcomePanel,
   WritingStatsPage,
 } from "./pages/lazyPages";
+import type { ExportHandlers } from "./exportHandlers";
 import { historyPanelProps } from "./historyPanelProps";
 import type { ShellViewEvent, ShellViewState } from "./shellViewState";
 import type { ShownRecords } from "./shownRecords";
@@ -24,6 +25,9 @@ export interface MainPanelProps {
   view: ShellViewState;
   shown: ShownRecords;
   settings: SettingsPageProps;
+  /** The export handlers of the publishing page, and whether one of them runs. */
+  exports: ExportHandlers;
+  exporting: boolean;
   dispatch(event: ShellViewEvent): void;
   /** Opens the share-card dialog with a card. */
   onShareCard(content: ShareCardContent): void;
@@ -33,12 +37,12 @@ export interface MainPanelProps {
  * The main panel and, beside it, the version-history panel. While publishing, the publishing page
  * alone; otherwise each chosen view in a fixed order, which the transitions keep to exactly one.
  */
-export function MainPanel({ universe, view, shown, settings, dispatch, onShareCard }: MainPanelProps) {
+export function MainPanel({ universe, view, shown, settings, exports, exporting, dispatch, onShareCard }: MainPanelProps) {
   if (view.bookOpen) {
     return (
       <main className="main-panel">
         <Suspense fallback={null}>
-          <PublishPage />
+          <PublishPage exporting={exporting} {...exports} />
         </Suspense>
       </main>
     );

@@ -6,6 +6,7 @@ import { useUniverseStore } from "../features/universe";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
 import type { AppShellState } from "./AppShellState";
+import type { ExportHandlers } from "./exportHandlers";
 import { MainPanel } from "./MainPanel";
 import { PublishSidebar } from "./pages/lazyPages";
 import type { ShellActions } from "./shellActions";
@@ -17,6 +18,7 @@ import { TopBar } from "./topbar/TopBar";
 export interface ShellScreenProps {
   state: AppShellState;
   actions: ShellActions;
+  exports: ExportHandlers;
   dispatch(event: ShellViewEvent): void;
   settings: SettingsPageProps;
   setClosing(closing: boolean): void;
@@ -29,7 +31,7 @@ export interface ShellScreenProps {
 }
 
 /** The screen of an open universe: top bar, sidebar, main panel and the dialogs over them. */
-export function ShellScreen({ state, actions, dispatch, settings, ...props }: ShellScreenProps) {
+export function ShellScreen({ state, actions, exports, dispatch, settings, ...props }: ShellScreenProps) {
   const universe = useUniverseStore((store) => store.universe);
   const isDirty = useUniverseStore((store) => store.isDirty);
   const shown = shownRecords(state, universe);
@@ -109,6 +111,8 @@ export function ShellScreen({ state, actions, dispatch, settings, ...props }: Sh
           view={state}
           shown={shown}
           settings={settings}
+          exports={exports}
+          exporting={state.exporting}
           dispatch={dispatch}
           onShareCard={props.onShareCard}
         />

@@ -1,3 +1,4 @@
+import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
 import { universeStore } from "../features/universe";
 import { currentDictionary } from "../i18n";
 import { bumpUsageCounter } from "../usage/bumpUsageCounter";
@@ -49,7 +50,14 @@ export function shellActions(dispatch: (event: ShellViewEvent) => void, soundEna
     onOpenStats: () => dispatch({ type: "openStats" }),
     onOpenSettings: () => dispatch({ type: "openSettings" }),
     onOpenHelp: () => dispatch({ type: "openHelp" }),
-    onOpenBook: () => dispatch({ type: "openBook" }),
-    onExportEpub: () => dispatch({ type: "exportEpub" }),
+    // The way the page is opened decides its step.
+    onOpenBook: () => {
+      PublishUiStore.getState().setSection("metadata");
+      dispatch({ type: "openBook" });
+    },
+    onExportEpub: () => {
+      PublishUiStore.getState().setSection("format");
+      dispatch({ type: "exportEpub" });
+    },
   };
 }

@@ -1,3 +1,4 @@
+import { fileNameSafeText } from "../../document-file/fileNameCharacters";
 import type { Universe } from "../../universe/model";
 import type { PublishFormat, PublishSettings } from "./PublishSettings";
 import { buildTemplateVariables, fillTemplate } from "./templateVariables";
@@ -9,12 +10,11 @@ export const EXPORT_EXTENSIONS: Readonly<Record<PublishFormat, string>> = {
   markdown: "md",
 };
 
-const FORBIDDEN_IN_FILE_NAMES = /[\\/:*?"<>|]/g;
 const FALLBACK_NAME = "fabulano";
 
-/** The name with the nine characters file systems refuse replaced by underscores, trimmed. */
+/** The name with the characters file systems refuse replaced or dropped, trimmed. */
 export function sanitizeExportName(name: string): string {
-  return name.replace(FORBIDDEN_IN_FILE_NAMES, "_").trim();
+  return fileNameSafeText(name).trim();
 }
 
 /** The suggested file name of an export: the filled template, made safe, the suffix and the extension. */

@@ -1,13 +1,24 @@
 import { create } from "zustand";
+import type { PublishSection } from "../model";
 
 export interface PublishUiState {
+  /** The step the page shows. */
+  section: PublishSection;
   /** Id of the cover layer selected in the designer; it may name a layer that no longer exists. */
   selectedLayer: string;
+  /** The name being typed for a new preset in the rail; null while no name entry is open. */
+  presetDraft: string | null;
+  setSection(section: PublishSection): void;
   setSelectedLayer(id: string): void;
+  setPresetDraft(draft: string | null): void;
 }
 
 /** Interface state of the publishing view, kept for the whole run and never in a document. */
 export const PublishUiStore = create<PublishUiState>()((set) => ({
+  section: "metadata",
   selectedLayer: "title",
+  presetDraft: null,
+  setSection: (section) => set({ section }),
   setSelectedLayer: (id) => set({ selectedLayer: id }),
+  setPresetDraft: (draft) => set({ presetDraft: draft }),
 }));

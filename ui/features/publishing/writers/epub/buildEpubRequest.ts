@@ -19,7 +19,8 @@ export function epubMetadata(universe: Pick<Universe, "description" | "metadata"
   return {
     author: orNone(metadata.author),
     subtitle: orNone(metadata.subtitle?.trim()),
-    language: orNone(metadata.language),
+    // Typed by hand, so spaces around the tag would make it an invalid language.
+    language: orNone(metadata.language?.trim()),
     description: orNone(universe.description),
     keywords: metadata.keywords ?? [],
     publishedAt: orNone(metadata.publishedAt),

@@ -1,0 +1,119 @@
+import { fileService, invokeHostCommand } from "../../../host";
+import { newId } from "../../rich-text/newId";
+import { universeStore } from "../../universe/store";
+import type { Universe } from "../../universe/model";
+import { APP_VERSION } from "../../document-file/model";
+import { renderConnectionMapPng } from "../../connection-map";
+import { renderCoverPng } from "../cover";
+import { getPublishSettings, loadEmbeddedFonts, type PublishSettings } from "../model";
+import { buildDocxEntries, buildEpubRequest, buildPdfSpec, embeddedBodyFont, renderMarkdownBook } from "../writers";
+import { askExportPath } from "./askExportPath";
+
+export interface ExportOptions {
+  onlyGlossary?: boolean;
+}
+
+export interface EpubExportOptions extends ExportOptions {
+  /** Put between the file name and its extension. */
+  suffix?: string;
+}
+
+/** The open universe with its export settings, or null when none is open. */
+export function currentPublishContext(): { universe: Universe; settings: PublishSettings } | null {
+  const { universe } = universeStore.getState();
+  return universe === null ? null : { universe, settings: getPublishSettings(universe) };
+}
+
+const asBytes = (values: readonly number[] | null) => (values === null ? undefined : Uint8Array.from(values));
+
+// The book gets its lasting identifier before the dialog opens, so it stays when the export is cancelled.
+function ensureBookIdentifier(universe: Universe): void {
+  if (!universe.metadata?.identifier) universeStore.getState().updateUniverseMetadata({ identifier: newId() });
+}
+
+/** Writes an EPUB of the open universe; false when cancelled or no universe is open. */
+export async function exportEpubFile(
+  overrides: Partial<PublishSettings> = {},
+  options: EpubExportOptions = {},
+): Promise<boolean> {
+  const before = universeStore.getState().universe;
+  if (before === null) return false;
+  ensureBookIdentifier(before);
+  const universe = universeStore.getState().universe!;
+  const settings = { ...getPublishSettings(universe), ...overrides };
+  const path = await askExportPath(universe, settings, "epub", options.suffix ?? "");
+  if (path === null) return false;
+  const onlyGlossary = options.onlyGlossary === true;
+  const font = embeddedBodyFont(settings);
+  const [coverPng, fonts, connectionMapPng] = await Promise.all([
+    renderCoverPng(universe).then(asBytes),
+    font === undefined ? [] : loadEmbeddedFonts(font),
+    settings.epub.includeConnectionMap && !onlyGlossary ? renderConnectionMapPng(universe).then(asBytes) : undefined,
+  ]);
+  const request = buildEpubRequest(universe, settings, APP_VERSION, new Date(), {
+    coverPng,
+    fonts,
+    connectionMapPng,
+    onlyGlossary,
+  });
+  await fileService.writeBytes(path, await invokeHostCommand("export_epub", { ...request }));
+  return true;
+}
+
+/** Writes the print PDF; false when cancelled. */
+export async function exportPdfFile(
+  universe: Universe,
+  settings: PublishSettings,
+  suffix = "",
+  options: ExportOptions = {},
+): Promise<boolean> {
+  const path = await askExportPath(universe, settings, "pdf", suffix);
+  if (path === null) return false;
+  const spec = buildPdfSpec(universe, settings, APP_VERSION, new Date(), options);
+  await fileService.writeBytes(path, await invokeHostCommand("build_pdf", { spec }));
+  return true;
+}
+
+/** Writes the DOCX package; false when cancelled. */
+export async function exportDocxFile(
+  universe: Universe,
+  settings: PublishSettings,
+  suffix = "",
+  options: ExportOptions = {},
+): Promise<boolean> {
+  const path = await askExportPath(universe, settings, "docx", suffix);
+  if (path === null) return false;
+  const entries = buildDocxEntries(universe, settings, APP_VERSION, new Date(), options);
+  await fileService.writeBytes(path, await invokeHostCommand("build_zip", { entries }));
+  return true;
+}
+
+/** Writes a Markdown text the caller built, as UTF-8 without byte-order mark; false when cancelled. */
+export async function exportMarkdownFile(
+  universe: Universe,
+  settings: PublishSettings,
+  markdown: string,
+  suffix = "",
+): Promise<boolean> {
+  const path = await askExportPath(universe, settings, "markdown", suffix);
+  if (path === null) return false;
+  await fileService.writeText(path, markdown);
+  return true;
+}
+
+export async function exportCurrentPdf(): Promise<boolean> {
+  const context = currentPublishContext();
+  return context !== null && exportPdfFile(context.universe, context.settings);
+}
+
+export async function exportCurrentDocx(): Promise<boolean> {
+  const context = currentPublishContext();
+  return context !== null && exportDocxFile(context.universe, context.settings);
+}
+
+export async function exportCurrentMarkdown(): Promise<boolean> {
+  const context = currentPublishContext();
+  if (context === null) return false;
+  const { universe, settings } = context;
+  return exportMarkdownFile(universe, settings, renderMarkdownBook(universe, settings, APP_VERSION));
+}

@@ -1,0 +1,77 @@
+import { ChevronDown, ChevronUp } from "lucide-react";
+import { useState } from "react";
+import { watchDictionary } from "../../../i18n";
+import type { Universe } from "../../universe/model";
+import { buildExportSummary, formatEstimatedSize, type PublishSettings } from "../model";
+import { PublishUiStore } from "./PublishUiStore";
+
+export interface PublishExportActions {
+  onExport(): void;
+  onExportGlossary(): void;
+  onExportReviewed(): void;
+  onExportEpubAndPdf(): void;
+}
+
+export interface PublishFooterProps extends PublishExportActions {
+  universe: Universe;
+  settings: PublishSettings;
+  exporting: boolean;
+}
+
+/** The export button, its menu of other exports and the summary line, at the foot of every step. */
+export function PublishFooter({ universe, settings, exporting, ...actions }: PublishFooterProps) {
+  const t = watchDictionary();
+  const [menuOpen, setMenuOpen] = useState(false);
+  const summary = buildExportSummary(universe, settings);
+  const item = (action: () => void) => () => {
+    setMenuOpen(false);
+    action();
+  };
+  return (
+    <div className="publish-footer">
+      <div className="publish-footer-buttons">
+        <button type="button" className="publish-export" disabled={exporting} onClick={actions.onExport}>
+          {exporting ? t.publish.exporting : t.publish.exportAction(t.publish.formatShortName[settings.format])}
+        </button>
+        <button
+          type="button"
+          className="publish-export-options"
+          aria-label={t.publish.exportOptions}
+          aria-expanded={menuOpen}
+          onClick={() => setMenuOpen(!menuOpen)}
+        >
+          {menuOpen ? <ChevronUp size={16} aria-hidden /> : <ChevronDown size={16} aria-hidden />}
+        </button>
+      </div>
+      {menuOpen && (
+        <>
+          <div className="publish-menu-layer" onClick={() => setMenuOpen(false)} />
+          <div className="publish-export-menu" role="menu">
+            <div className="publish-menu-label">{t.publish.alsoExport}</div>
+            {/* One export at a time: the entries wait while one runs. */}
+            <button type="button" role="menuitem" disabled={exporting} onClick={item(actions.onExportGlossary)}>
+              {t.publish.alsoGlossaryOnly}
+            </button>
+            <button type="button" role="menuitem" disabled={exporting} onClick={item(actions.onExportReviewed)}>
+              {t.publish.alsoRevisedOnly}
+            </button>
+            <button type="button" role="menuitem" disabled={exporting} onClick={item(actions.onExportEpubAndPdf)}>
+              {t.publish.alsoEpubPdf} <span className="publish-pill">{t.publish.alsoEpubPdfHint}</span>
+            </button>
+            <div className="publish-menu-divider" />
+            <button type="button" role="menuitem" onClick={item(() => PublishUiStore.getState().setPresetDraft(""))}>
+              {t.publish.saveAsPreset}
+            </button>
+          </div>
+        </>
+      )}
+      <div className="publish-summary-line">
+        {t.publish.summaryLine(
+          summary.includedChapters,
+          summary.words,
+          formatEstimatedSize(summary.estimatedBytes, t.intlLocale),
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,70 @@
+import type { ReactNode } from "react";
+import { watchDictionary } from "../../../i18n";
+import { useUniverseStore } from "../../universe";
+import type { Universe } from "../../universe/model";
+import { CoverLayersPanel, CoverStage } from "../cover";
+import { getPublishSettings, type PublishSection, type PublishSettings } from "../model";
+import { ContentPanel } from "./ContentPanel";
+import { ContentSection } from "./ContentSection";
+import { FormatPanel } from "./FormatPanel";
+import { FormatSection } from "./FormatSection";
+import { MetadataPanel } from "./MetadataPanel";
+import { MetadataSection } from "./MetadataSection";
+import { PublishFooter, type PublishExportActions } from "./PublishFooter";
+import { PublishUiStore } from "./PublishUiStore";
+import { settingsWriter } from "./settingsWriter";
+
+export interface PublishPageProps extends PublishExportActions {
+  /** An export runs. */
+  exporting: boolean;
+}
+
+type StepPieces = (universe: Universe, settings: PublishSettings) => { center: ReactNode; panel: ReactNode };
+
+const STEPS: Record<PublishSection, StepPieces> = {
+  metadata: (universe, settings) => ({
+    center: <MetadataSection universe={universe} settings={settings} />,
+    panel: <MetadataPanel universe={universe} settings={settings} />,
+  }),
+  cover: (universe) => ({ center: <CoverStage universe={universe} />, panel: <CoverLayersPanel universe={universe} /> }),
+  content: (universe, settings) => ({
+    center: <ContentSection universe={universe} settings={settings} writer={settingsWriter} />,
+    panel: <ContentPanel universe={universe} settings={settings} writer={settingsWriter} />,
+  }),
+  format: (universe, settings) => ({
+    center: <FormatSection universe={universe} settings={settings} writer={settingsWriter} />,
+    panel: <FormatPanel universe={universe} settings={settings} writer={settingsWriter} />,
+  }),
+};
+
+/** The publishing page: the current step's centre piece, its side panel and the export footer. */
+export default function PublishPage({ exporting, ...actions }: PublishPageProps) {
+  const t = watchDictionary();
+  const universe = useUniverseStore((state) => state.universe);
+  const section = PublishUiStore((state) => state.section);
+  if (universe === null) return null;
+  const settings = getPublishSettings(universe);
+  const { center, panel } = STEPS[section](universe, settings);
+  return (
+    <div className="publish-page">
+      <section className="publish-center">
+        <header className="publish-header">
+          <h1>{t.publish.sectionName[section]}</h1>
+          <p>{t.publish.sectionSubtitle[section]}</p>
+        </header>
+        {/* A step's short-lived state goes with it. */}
+        <div className="publish-body" key={section}>
+          {center}
+        </div>
+      </section>
+      <aside className="publish-panel">
+        <div className="publish-panel-body" key={section}>
+          {panel}
+        </div>
+        <div className="publish-panel-foot">
+          <PublishFooter universe={universe} settings={settings} exporting={exporting} {...actions} />
+        </div>
+      </aside>
+    </div>
+  );
+}
