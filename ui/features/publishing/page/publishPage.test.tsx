@@ -1,0 +1,104 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { LocaleStore } from "../../../i18n";
+import { testChapter, testUniverse } from "../../universe/testUniverse";
+import { universeStore } from "../../universe/store";
+import { defaultPublishSettings, getPublishSettings } from "../model";
+import PublishPage from "./PublishPage";
+import PublishSidebar from "./PublishSidebar";
+import { addPreset, applyPreset } from "./publishPresets";
+import { PublishUiStore } from "./PublishUiStore";
+
+const settings = () => getPublishSettings(universeStore.getState().universe!);
+const ignore = () => undefined;
+const page = (exporting = false) => (
+  <PublishPage exporting={exporting} onExport={ignore} onExportGlossary={ignore} onExportReviewed={ignore} onExportEpubAndPdf={ignore} />
+);
+
+afterEach(cleanup);
+
+beforeEach(() => {
+  LocaleStore.getState().setLocale("en");
+  PublishUiStore.setState({ section: "metadata", presetDraft: null });
+  universeStore.getState().setUniverse(
+    testUniverse({ metadata: { language: "en" }, chapters: [testChapter("a", undefined, { order: 0 }), testChapter("b", undefined, { order: 1 })] }),
+    "/a.fabulano",
+  );
+});
+
+describe("presets", () => {
+  it("a blank name saves nothing and keeps the entry open; a name is saved trimmed, from the defaults, and marked active", () => {
+    PublishUiStore.getState().setPresetDraft("  ");
+    addPreset("  ");
+    expect(universeStore.getState().universe!.publish).toBeUndefined();
+    expect(PublishUiStore.getState().presetDraft).toBe("  ");
+    addPreset("  Print  ");
+    const [preset] = settings().presets!;
+    expect(preset.name).toBe("Print");
+    expect(settings().activePresetId).toBe(preset.id);
+    expect(PublishUiStore.getState().presetDraft).toBeNull();
+    expect(preset.settings).toEqual(defaultPublishSettings());
+  });
+
+  it("applying a preset restores its choices, drops keys it lacks and keeps every preset", () => {
+    universeStore.getState().setPublishSettings({
+      ...defaultPublishSettings(),
+      excludedChapterIds: ["b"],
+      chapterOrder: ["b", "a"],
+      fileNameTemplate: "{titulo}-print",
+    });
+    addPreset("Print");
+    universeStore.getState().setPublishSettings({
+      ...settings(),
+      excludedChapterIds: [],
+      chapterOrder: [],
+      tocDepth: undefined,
+      frontMatter: { ...settings().frontMatter, dedicationText: "For R." },
+    });
+    addPreset("Plain");
+    const [print, plain] = settings().presets!;
+    applyPreset(print);
+    expect(settings()).toMatchObject({ excludedChapterIds: ["b"], chapterOrder: ["b", "a"], fileNameTemplate: "{titulo}-print", tocDepth: 2, activePresetId: print.id });
+    expect(settings().frontMatter.dedicationText).toBeUndefined();
+    expect(settings().presets).toEqual([print, plain]);
+  });
+});
+
+describe("publishing page and rail", () => {
+  it("the first settings change stores the whole defaults with it; the rail follows and moves the page between steps", () => {
+    render(
+      <>
+        <PublishSidebar />
+        {page()}
+      </>,
+    );
+    expect(screen.getByRole("heading", { name: "Metadata" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: /Content/ }));
+    expect(screen.getByRole("heading", { name: "Content" })).toBeTruthy();
+    fireEvent.click(screen.getAllByRole("checkbox", { name: "a" })[0]);
+    expect(universeStore.getState().universe!.publish).toEqual({ ...defaultPublishSettings(), excludedChapterIds: ["a"] });
+    expect(screen.getByText("Nothing pending. 1 chapter excluded.")).toBeTruthy();
+    expect(screen.getByText("1/2")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Select all" }));
+    expect(settings().excludedChapterIds).toEqual([]);
+  });
+
+  it("the export button shows the running export and is disabled, as are the menu's other exports", () => {
+    const { rerender } = render(page());
+    expect(screen.getByRole("button", { name: "Export EPUB" })).toBeTruthy();
+    rerender(page(true));
+    expect((screen.getByRole("button", { name: "Exporting…" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getByRole("button", { name: "More export options" }));
+    expect((screen.getByRole("menuitem", { name: "The glossary only" }) as HTMLButtonElement).disabled).toBe(true);
+    act(() => fireEvent.click(screen.getByRole("menuitem", { name: "Save as preset…" })));
+    expect(PublishUiStore.getState().presetDraft).toBe("");
+  });
+
+  it("the identifier's UUID mode empties a stored ISBN", () => {
+    universeStore.getState().updateUniverseMetadata({ isbn: "978-1" });
+    render(page());
+    fireEvent.click(screen.getByRole("button", { name: "Use a generated identifier" }));
+    expect(universeStore.getState().universe!.metadata?.isbn).toBe("");
+    expect(screen.getByText("Created on the first EPUB export")).toBeTruthy();
+  });
+});
