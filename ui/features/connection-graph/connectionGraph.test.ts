@@ -74,13 +74,16 @@ describe("buildConnectionGraph", () => {
     expect(graph.nodes.map((node) => [node.entityId, node.mentions])).toEqual([["b", 4], ["a", 4], ["c", 1]]);
   });
 
-  it("keeps the ends of a pair whose ids hold the separator", () => {
+  it("keeps apart pairs whose ids, joined with a NUL, would read the same", () => {
+    const ids = ["a\u0000b", "c", "a", "b\u0000c"];
     const universe = testUniverse({
-      entities: [testEntity("a\u0000x", "Ana"), testEntity("b", "Bento")],
-      chapters: [chapterMentioning("c1", "a\u0000x", "b")],
+      entities: ids.map((id) => testEntity(id, id)),
+      chapters: [chapterMentioning("c1", ...ids)],
     });
-    const [edge] = buildConnectionGraph(universe).mentions;
-    expect(edge).toEqual({ sourceId: "a\u0000x", targetId: "b", sharedChapters: 1 });
+    const pairs = buildConnectionGraph(universe).mentions.map((edge) => [edge.sourceId, edge.targetId]);
+    expect(pairs).toHaveLength(6);
+    expect(pairs).toContainEqual(["a\u0000b", "c"]);
+    expect(pairs).toContainEqual(["a", "b\u0000c"]);
   });
 });
 
