@@ -4,13 +4,14 @@ import type { ChapterLink } from "../connection-graph/ConnectionGraph";
 import { EdgeLine } from "./EdgeLine";
 import { chapterKey, entityKey } from "./layoutChapterGraph";
 import type { LaidOutChapterGraph, LaidOutChapterNode } from "./LaidOutNodes";
-import { placed, type ManualPositions, type Point } from "./mapPositions";
+import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
 import type { DragTarget, MapDrag } from "./useMapDrag";
 
 export interface ChapterDrawingProps {
   layout: LaidOutChapterGraph;
   links: readonly ChapterLink[];
   manual: ManualPositions;
+  dragged: DraggedNode | null;
   colours: ReadonlyMap<string, string>;
   t: UiDictionary;
   canvas: RefObject<SVGSVGElement | null>;
@@ -18,9 +19,9 @@ export interface ChapterDrawingProps {
 }
 
 /** The chapters mode: entities linked to the boxes of the chapters that mention them. */
-export function ChapterDrawing({ layout, links, manual, colours, t, canvas, drag }: ChapterDrawingProps) {
+export function ChapterDrawing({ layout, links, manual, dragged, colours, t, canvas, drag }: ChapterDrawingProps) {
   const positions = new Map<string, Point>();
-  const place = (key: string, node: Point) => positions.set(key, placed(manual, key, node));
+  const place = (key: string, node: Point) => positions.set(key, placed(manual, key, node, dragged));
   for (const node of layout.entities) place(entityKey(node.entityId), node);
   for (const node of layout.chapters) place(chapterKey(node.chapterId), node);
   const press = useCallback(

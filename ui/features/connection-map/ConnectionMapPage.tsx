@@ -7,7 +7,7 @@ import { ChapterDrawing } from "./ChapterDrawing";
 import { chapterKey, entityKey } from "./layoutChapterGraph";
 import { MapControls } from "./MapControls";
 import { MapDiagnosticsBox, MapEmptyState, MapFocusCard } from "./MapOverlays";
-import type { ManualPositions, Point } from "./mapPositions";
+import type { DraggedNode, ManualPositions, Point } from "./mapPositions";
 import { MAP_HEIGHT, MAP_WIDTH, type MapMode } from "./mapSpace";
 import { steppedZoom } from "./mapZoom";
 import { useMapDrag } from "./useMapDrag";
@@ -34,6 +34,9 @@ function ConnectionMap({ universe }: { universe: Universe }) {
   const [zoom, setZoom] = useState(1);
   const [pan, setPan] = useState<Point>({ x: 0, y: 0 });
   const [manual, setManual] = useState<ManualPositions>(NO_POSITIONS);
+  const [dragged, setDragged] = useState<DraggedNode | null>(null);
+  // Read by the pointer handlers between renders.
+  const draggedNow = useRef<DraggedNode | null>(null);
   const canvas = useRef<SVGSVGElement>(null);
 
   const layouts = useMapLayouts(universe, { mode, selectedId, depth, coMentions, hidden });
@@ -50,13 +53,22 @@ function ConnectionMap({ universe }: { universe: Universe }) {
     return byKey;
   }, [nodes, chapterLayout]);
 
+  const showDragged = (node: DraggedNode | null) => {
+    draggedNow.current = node;
+    setDragged(node);
+  };
   // Every change of what is shown brings the nodes back to their laid-out places.
-  const resetting = <Value,>(set: (value: Value) => void) => (value: Value) => {
+  const clearManual = () => {
+    showDragged(null);
     setManual(NO_POSITIONS);
+  };
+  const resetting = <Value,>(set: (value: Value) => void) => (value: Value) => {
+    clearManual();
     set(value);
   };
+  // Stable for the memoised nodes; what it calls uses only setters and a ref.
   const select = useCallback((entityId: string) => {
-    setManual(NO_POSITIONS);
+    clearManual();
     setSelectedId(entityId);
     setMode((current) => (current === "world" ? "focus" : current));
   }, []);
@@ -64,11 +76,16 @@ function ConnectionMap({ universe }: { universe: Universe }) {
     zoom,
     onSelect: select,
     onPan: (dx, dy) => setPan((current) => ({ x: current.x + dx, y: current.y + dy })),
-    onMoveNode: (key, dx, dy) =>
-      setManual((current) => {
-        const from = current.get(key) ?? laidOutByKey.get(key);
-        return from === undefined ? current : new Map(current).set(key, { x: from.x + dx, y: from.y + dy });
-      }),
+    onMoveNode: (key, dx, dy) => {
+      const current = draggedNow.current;
+      const from = current?.key === key ? current.at : (manual.get(key) ?? laidOutByKey.get(key));
+      if (from !== undefined) showDragged({ key, at: { x: from.x + dx, y: from.y + dy } });
+    },
+    onNodeDropped: (key) => {
+      const dropped = draggedNow.current;
+      showDragged(null);
+      if (dropped?.key === key) setManual((current) => new Map(current).set(key, dropped.at));
+    },
   });
 
   const empty = graph.relations.length === 0 && graph.mentions.length === 0;
@@ -120,6 +137,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
                   layout={chapterLayout}
                   links={chapterGraph.links}
                   manual={manual}
+                  dragged={dragged}
                   colours={colours}
                   t={t}
                   canvas={canvas}
@@ -132,6 +150,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
                 graph={shown}
                 nodes={nodes}
                 manual={manual}
+                dragged={dragged}
                 looseEnds={looseEnds}
                 focusId={focusId}
                 colours={colours}

@@ -1,11 +1,11 @@
-import { memo, useCallback, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
+import { memo, useCallback, useMemo, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
 import { pairKey } from "../connection-graph/pairKey";
 import type { ConnectionGraph } from "../connection-graph/ConnectionGraph";
 import type { UiDictionary } from "../../i18n/UiDictionary";
 import { EdgeLine } from "./EdgeLine";
 import { entityKey } from "./layoutChapterGraph";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
-import { placed, type ManualPositions, type Point } from "./mapPositions";
+import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
 import type { MapDrag } from "./useMapDrag";
 
 export interface WebDrawingProps {
@@ -13,6 +13,7 @@ export interface WebDrawingProps {
   graph: ConnectionGraph;
   nodes: readonly LaidOutEntityNode[];
   manual: ManualPositions;
+  dragged: DraggedNode | null;
   looseEnds: ReadonlySet<string>;
   focusId: string | undefined;
   colours: ReadonlyMap<string, string>;
@@ -22,48 +23,70 @@ export interface WebDrawingProps {
   onSelect(entityId: string): void;
 }
 
-/** The entity web of the focus and world modes: lines, discs and, in focus mode, names and relation labels. */
-export function WebDrawing(props: WebDrawingProps) {
-  const { graph, nodes, manual, drag, canvas, onSelect } = props;
-  const laidOut = new Map(nodes.map((node) => [node.entityId, node]));
-  const at = (entityId: string): Point | undefined => {
+type Edge = { sourceId: string; targetId: string };
+type PlaceOf = (entityId: string) => Point | undefined;
+
+/**
+ * The entity web of the focus and world modes: lines, discs and, in focus mode, names and relation labels.
+ * While a node is dragged only it and its lines redraw: everything else keeps the positions it had when the
+ * drag began, so a pointer move costs the same in a web of eight entries or eight hundred.
+ */
+export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
+  const { graph, nodes, manual, dragged, drag, canvas, onSelect } = props;
+  const laidOut = useMemo(() => new Map(nodes.map((node) => [node.entityId, node])), [nodes]);
+  const draggedId = dragged === null ? undefined : nodes.find((node) => entityKey(node.entityId) === dragged.key)?.entityId;
+  const settledAt = useCallback<PlaceOf>(
+    (entityId) => {
+      const node = laidOut.get(entityId);
+      return node && placed(manual, entityKey(entityId), node);
+    },
+    [laidOut, manual],
+  );
+  const liveAt: PlaceOf = (entityId) => {
     const node = laidOut.get(entityId);
-    return node === undefined ? undefined : placed(manual, entityKey(entityId), node);
+    return node && placed(manual, entityKey(entityId), node, dragged);
   };
-  const lines = (edges: readonly { sourceId: string; targetId: string }[]) =>
-    edges.map((edge) => {
-      const [from, to] = [at(edge.sourceId), at(edge.targetId)];
-      return from && to && <EdgeLine key={pairKey(edge.sourceId, edge.targetId)} from={from} to={to} />;
-    });
+  const mentions = useSplitByEnd(graph.mentions, draggedId);
+  const relations = useSplitByEnd(graph.relations, draggedId);
+  const settledNodes = useMemo(() => nodes.filter((node) => node.entityId !== draggedId), [nodes, draggedId]);
+  const draggedNode = draggedId === undefined ? undefined : laidOut.get(draggedId);
   const press = useCallback(
     (event: PointerEvent, entityId: string) =>
       drag.startNodeDrag(event, canvas.current, { kind: "node", key: entityKey(entityId), entityId }),
     [drag, canvas],
   );
   const focusMode = props.mode === "focus";
+  const { looseEnds, focusId, colours, t } = props;
+  const nodeProps = useCallback(
+    (node: LaidOutEntityNode) => ({
+      node,
+      loose: looseEnds.has(node.entityId),
+      selected: focusMode && node.entityId === focusId,
+      colour: colours.get(node.categoryId),
+      label: t.map.nodeLabel(node.name, node.mentions),
+      onPress: press,
+      onSelect,
+    }),
+    [looseEnds, focusMode, focusId, colours, t, press, onSelect],
+  );
   return (
     <>
-      <g className="map-mentions">{lines(graph.mentions)}</g>
-      <g className="map-relations">{lines(graph.relations)}</g>
+      <g className="map-mentions">
+        <EdgeLines edges={mentions.settled} placeOf={settledAt} />
+        <EdgeLines edges={mentions.moving} placeOf={liveAt} />
+      </g>
+      <g className="map-relations">
+        <EdgeLines edges={relations.settled} placeOf={settledAt} />
+        <EdgeLines edges={relations.moving} placeOf={liveAt} />
+      </g>
       <g className="map-nodes">
-        {nodes.map((node) => (
-          <EntityNode
-            key={node.entityId}
-            node={node}
-            at={placed(manual, entityKey(node.entityId), node)}
-            loose={props.looseEnds.has(node.entityId)}
-            selected={focusMode && node.entityId === props.focusId}
-            colour={props.colours.get(node.categoryId)}
-            label={props.t.map.nodeLabel(node.name, node.mentions)}
-            onPress={press}
-            onSelect={onSelect}
-          />
-        ))}
+        <SettledNodes nodes={settledNodes} placeOf={settledAt} nodeProps={nodeProps} />
+        {draggedNode && <EntityNode {...nodeProps(draggedNode)} at={liveAt(draggedNode.entityId)!} />}
       </g>
       {focusMode && (
         <g className="map-labels">
           {graph.relations.map((edge) => {
-            const [from, to] = [at(edge.sourceId), at(edge.targetId)];
+            const [from, to] = [liveAt(edge.sourceId), liveAt(edge.targetId)];
             if (!from || !to) return null;
             const key = pairKey(edge.sourceId, edge.targetId);
             return [
@@ -74,7 +97,7 @@ export function WebDrawing(props: WebDrawingProps) {
             ];
           })}
           {nodes.map((node) => {
-            const { x, y } = placed(manual, entityKey(node.entityId), node);
+            const { x, y } = liveAt(node.entityId)!;
             const fontSize = Math.max(9, Math.min(12, 0.4 * node.r));
             return (
               <text
@@ -92,7 +115,35 @@ export function WebDrawing(props: WebDrawingProps) {
       )}
     </>
   );
+});
+
+/** The edges that touch the dragged entity and the others. */
+function useSplitByEnd<E extends Edge>(edges: readonly E[], draggedId: string | undefined) {
+  return useMemo(() => {
+    const touches = (edge: E) => edge.sourceId === draggedId || edge.targetId === draggedId;
+    return draggedId === undefined
+      ? { settled: edges, moving: [] }
+      : { settled: edges.filter((edge) => !touches(edge)), moving: edges.filter(touches) };
+  }, [edges, draggedId]);
 }
+
+const EdgeLines = memo(function EdgeLines({ edges, placeOf }: { edges: readonly Edge[]; placeOf: PlaceOf }) {
+  return edges.map((edge) => {
+    const [from, to] = [placeOf(edge.sourceId), placeOf(edge.targetId)];
+    return from && to && <EdgeLine key={pairKey(edge.sourceId, edge.targetId)} from={from} to={to} />;
+  });
+});
+
+interface SettledNodesProps {
+  nodes: readonly LaidOutEntityNode[];
+  placeOf: PlaceOf;
+  nodeProps(node: LaidOutEntityNode): Omit<EntityNodeProps, "at">;
+}
+
+// Redrawn when the web, the settled positions or the look of the nodes change, not at each move of a drag.
+const SettledNodes = memo(function SettledNodes({ nodes, placeOf, nodeProps }: SettledNodesProps) {
+  return nodes.map((node) => <EntityNode key={node.entityId} {...nodeProps(node)} at={placeOf(node.entityId)!} />);
+});
 
 interface EntityNodeProps {
   node: LaidOutEntityNode;

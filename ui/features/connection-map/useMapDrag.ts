@@ -18,6 +18,8 @@ export interface MapDragActions {
   zoom: number;
   /** Moves a node by a distance in the zoomed group's units. */
   onMoveNode(key: string, dx: number, dy: number): void;
+  /** The node drag that moved `key` has ended, by release or cancel. */
+  onNodeDropped(key: string): void;
   /** Moves the whole drawing by a distance in drawing units. */
   onPan(dx: number, dy: number): void;
   /** A press and release on an entity without movement. */
@@ -77,6 +79,7 @@ export function useMapDrag(actions: MapDragActions) {
       if (current === null || event.pointerId !== current.pointerId) return;
       drag.current = null;
       const { target } = current;
+      if (current.moved && target.kind === "node") latest.current.onNodeDropped(target.key);
       if (released && !current.moved && target.kind === "node" && target.entityId !== undefined) {
         latest.current.onSelect(target.entityId);
       }

@@ -1,0 +1,131 @@
+// Benchmark of the connection map in the real window, on a world web of 800 entries and about 3,000 edges
+// (bench/ui/generateConnectionWeb.ts):
+//   the world layout of the whole web (relation and co-mention links, 320 ticks): target 300 ms;
+//   renderConnectionMapPng of that world, from the universe to the PNG bytes: target 500 ms;
+//   dragging a node of the world mode with all 800 nodes and the co-mention layer on: each pointer move until
+//   the moved node is committed and laid out again: target 16 ms.
+//
+//   cmake --build build && dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
+//     sh tests/e2e/with-window-manager.sh node bench/connection_map.mjs <build folder>
+//
+// Prints the median and the slowest of several rounds, with the load average.
+
+import { writeFileSync } from "node:fs";
+import { loadavg } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { runnerImport } from "vite";
+import { bundleForPage } from "../tests/e2e/mapPicture.mjs";
+import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+
+const ROUNDS = Number(process.env.ROUNDS ?? 5);
+const MOVES = 60;
+
+const root = fileURLToPath(new URL("..", import.meta.url));
+const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+
+const [{ generateConnectionWeb }, { serializeDocumentFile }] = await Promise.all([
+  load("bench/ui/generateConnectionWeb.ts"),
+  load("ui/features/document-file/model.ts"),
+]);
+const universe = generateConnectionWeb();
+const script = await bundleForPage("bench/ui/connectionMapInPage.ts");
+
+const home = benchmarkHome();
+const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home);
+
+const report = (label, values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  console.log(`${label}: median ${sorted[sorted.length >> 1].toFixed(1)} ms, slowest ${sorted.at(-1).toFixed(1)} ms`);
+};
+
+async function click(selector) {
+  const element = await browser.$(selector);
+  await element.waitForClickable({ timeout: 10_000 });
+  await element.click();
+}
+
+try {
+  console.log(`load average at the start: ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+  await browser.setTimeout({ script: 300_000 });
+  await browser.execute(script);
+  const inPage = await browser.execute(
+    async (universe, rounds) => {
+      const { buildConnectionGraph, layoutConnectionGraph, renderConnectionMapPng } = window.connectionMap;
+      const graph = buildConnectionGraph(universe);
+      const layout = [];
+      const picture = [];
+      let bytes = 0;
+      for (let round = 0; round < rounds; round++) {
+        let start = performance.now();
+        layoutConnectionGraph(graph, "world");
+        layout.push(performance.now() - start);
+        start = performance.now();
+        const png = await renderConnectionMapPng(universe);
+        picture.push(performance.now() - start);
+        bytes = png.length;
+      }
+      return { layout, picture, bytes, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
+    },
+    universe,
+    ROUNDS,
+  );
+  console.log(`web: ${inPage.nodes} entries, ${inPage.edges} edges; picture ${(inPage.bytes / 1024).toFixed(0)} KiB`);
+  report("world layout", inPage.layout);
+  report("renderConnectionMapPng", inPage.picture);
+
+  // The page itself: the world opened through the interface, the map in world mode with every line.
+  const path = join(home, "web.fabulano");
+  writeFileSync(path, serializeDocumentFile(universe));
+  await click(".consent-actions .form-button-primary");
+  await click(".welcome-open-link");
+  await pickInFileDialog(path);
+  await click(".onboarding-skip");
+  for (const link of await browser.$$(".sidebar-nav-link")) {
+    if (["Connection map", "Mapa de conexões"].includes(await link.getText())) await link.click();
+  }
+  await click(".map-mode:nth-child(2)");
+  await click(".map-chip.wide");
+  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-mentions line").length > 0));
+  const drag = await browser.execute(async (moves) => {
+    const canvas = document.querySelector(".map-canvas");
+    const node = [...document.querySelectorAll(".map-node")].find((each) => {
+      const box = each.getBoundingClientRect();
+      return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)?.closest(".map-node") === each;
+    });
+    const box = node.getBoundingClientRect();
+    const [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+    const pointer = (type, dx, dy) =>
+      new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, button: 0, clientX: x + dx, clientY: y + dy });
+    const nextFrame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    node.dispatchEvent(pointer("pointerdown", 0, 0));
+    const times = [];
+    const commits = [];
+    for (let move = 1; move <= moves; move++) {
+      const committed = new Promise((done) => {
+        const observer = new MutationObserver(() => {
+          observer.disconnect();
+          done();
+        });
+        // The first move redraws the node above the others, as a new element.
+        observer.observe(canvas, { subtree: true, childList: true, attributes: true, attributeFilter: ["transform"] });
+      });
+      const start = performance.now();
+      canvas.dispatchEvent(pointer("pointermove", move * 2, move));
+      await committed;
+      commits.push(performance.now() - start);
+      canvas.querySelector(`.map-node[data-entity-id="${node.dataset.entityId}"]`).getBoundingClientRect();
+      times.push(performance.now() - start);
+      await nextFrame();
+    }
+    canvas.dispatchEvent(pointer("pointerup", moves * 2, moves));
+    return { times, commits, nodes: document.querySelectorAll(".map-node").length, lines: document.querySelectorAll(".map-canvas line").length };
+  }, MOVES);
+  console.log(`page: ${drag.nodes} nodes, ${drag.lines} lines`);
+  report(`pointer move while dragging (${MOVES} moves)`, drag.times);
+  report("  of which until the page's update is committed", drag.commits);
+  console.log(`load average at the end: ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+} finally {
+  await stop();
+}
