@@ -1,6 +1,5 @@
-import { countWords } from "../rich-text/countWords";
 import { dateKey } from "../rich-text/dateKey";
-import { entityNameResolver } from "../rich-text/entityNameResolver";
+import { chapterWordCounts } from "../rich-text/totalWords";
 import type { Universe } from "../universe/model";
 
 // Figures of the writing statistics. Days are local calendar days, stepped with the calendar (not by 24 hours)
@@ -91,30 +90,23 @@ export function wordsInMonth(dailyWords: DailyWords, now: Date): number {
   return words;
 }
 
-// The page asks for the rows and the activity of one universe in the same drawing: count its chapters once.
-const rowsOfUniverse = new WeakMap<Universe, ChapterWordRow[]>();
-
 /** Every chapter's words, in reading order (chapters of equal order in stored order). */
 export function chapterWordList(universe: Universe): ChapterWordRow[] {
-  let rows = rowsOfUniverse.get(universe);
-  if (rows === undefined) {
-    const resolveName = entityNameResolver(universe);
-    rows = [...universe.chapters]
-      .sort((first, second) => first.order - second.order)
-      .map((chapter) => ({
-        chapterId: chapter.id,
-        title: chapter.title === "" ? UNTITLED_CHAPTER : chapter.title,
-        words: countWords(chapter.content, resolveName),
-      }));
-    rowsOfUniverse.set(universe, rows);
-  }
-  return rows;
+  const counts = chapterWordCounts(universe);
+  return universe.chapters
+    .map((chapter, index) => ({ chapter, words: counts[index] }))
+    .sort((first, second) => first.chapter.order - second.chapter.order)
+    .map(({ chapter, words }) => ({
+      chapterId: chapter.id,
+      title: chapter.title === "" ? UNTITLED_CHAPTER : chapter.title,
+      words,
+    }));
 }
 
 /** How many chapters have words, of how many. */
 export function chapterActivity(universe: Universe): { active: number; total: number } {
-  const rows = chapterWordList(universe);
-  return { active: rows.filter((row) => row.words > 0).length, total: rows.length };
+  const counts = chapterWordCounts(universe);
+  return { active: counts.filter((words) => words > 0).length, total: counts.length };
 }
 
 /** Progress towards a goal; none without a goal above 0. */
