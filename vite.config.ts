@@ -8,17 +8,21 @@ const SETTINGS = ["FABULANOS_SITE_HOST", "FABULANOS_USAGE_HOST", "FABULANOS_USAG
 
 const cmakeSettings = readFileSync(new URL("./cmake/settings.cmake", import.meta.url), "utf8");
 
-function buildSetting(name: string): string {
-  const given = process.env[name];
-  if (given) return given;
+function defaultSetting(name: string): string {
   const fallback = new RegExp(`^set\\(${name} "([^"]*)" CACHE`, "m").exec(cmakeSettings);
   if (!fallback) throw new Error(`cmake/settings.cmake has no default for ${name}`);
   return fallback[1];
 }
 
-const settingDefines = Object.fromEntries(
-  SETTINGS.map((name) => [`import.meta.env.${name}`, JSON.stringify(buildSetting(name))]),
-);
+function buildSetting(name: string): string {
+  return process.env[name] || defaultSetting(name);
+}
+
+const settingDefines = {
+  ...Object.fromEntries(SETTINGS.map((name) => [`import.meta.env.${name}`, JSON.stringify(buildSetting(name))])),
+  // A build left with the placeholder key sends no usage report at all.
+  "import.meta.env.FABULANOS_USAGE_KEY_PLACEHOLDER": JSON.stringify(defaultSetting("FABULANOS_USAGE_KEY")),
+};
 
 // Modules every view needs get chunks of their own, preloaded by index.html. Libraries the first
 // screen uses go to a vendor chunk, so the named chunks import only downwards (no import cycles

@@ -5,6 +5,7 @@ interface ImportMetaEnv {
   readonly FABULANOS_SITE_HOST: string;
   readonly FABULANOS_USAGE_HOST: string;
   readonly FABULANOS_USAGE_KEY: string;
+  readonly FABULANOS_USAGE_KEY_PLACEHOLDER: string;
   readonly FABULANOS_UPDATE_HOST: string;
 }
 

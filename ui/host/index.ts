@@ -7,4 +7,5 @@ export { keyValueStore, type KeyValueStore } from "./keyValueStore";
 export { linkService } from "./linkService";
 export { pathService } from "./pathService";
 export { processService } from "./processService";
+export { updaterService, type UpdatePackage } from "./updaterService";
 export { windowService, type CloseRequest } from "./windowService";
