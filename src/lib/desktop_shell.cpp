@@ -5,6 +5,7 @@
 #include "access/access_control_list.hpp"
 #include "access/build_access_control_list.hpp"
 #include "access/persisted_grants.hpp"
+#include "lib/can_self_update.hpp"
 #include "lib/on_second_instance.hpp"
 #include "lib/setup_app.hpp"
 #include "platform/webview/app_scheme_handler.hpp"
@@ -49,6 +50,7 @@ DesktopShell::DesktopShell(Application& application, SingleInstanceService& sing
       key_value_stores_(application.directories().data,
                         [this](const std::filesystem::path& file) { return access_->file_scope().check(file); }),
       paths_(application.directories().data),
+      executable_(running_executable_path()),
       registry_(HostServices{files_, paths_, dialogs_, key_value_stores_, events_, window_, links_}),
       ipc_(*access_, registry_, [this](BridgeRequest& call) { return handle_invoke(call, program_state_); },
            std::string(app_origin)) {
@@ -92,7 +94,11 @@ void DesktopShell::run_setup_step() {
 }
 
 void DesktopShell::register_update_services() {
-  process_.emplace([this] { window_.destroy(); });
+  const auto& context = application_.context();
+  const std::filesystem::path executable = executable_.value_or("/proc/self/exe");
+  updater_.emplace(context.configuration.plugins.at("updater"), context.package.version.text(), executable);
+  registry_.add_updater_service(*updater_);
+  process_.emplace(executable, [this] { window_.destroy(); });
   registry_.add_process_service(*process_);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/services/path_service.hpp"
 #include "platform/services/process_service.hpp"
 #include "platform/services/single_instance_service.hpp"
+#include "platform/services/updater_service.hpp"
 #include "platform/services/window_service.hpp"
 
 namespace fabulanos {
@@ -69,6 +70,9 @@ class DesktopShell {
   FilesService files_;
   KeyValueStoreService key_value_stores_;
   PathService paths_;
+  // Taken at start: an update replaces the file, and a restart must start the new one.
+  const std::optional<std::filesystem::path> executable_;
+  std::optional<UpdaterService> updater_;
   std::optional<ProcessService> process_;
   CommandRegistry registry_;
   IpcScheme ipc_;

@@ -10,6 +10,7 @@
 #include "platform/services/link_service.hpp"
 #include "platform/services/path_service.hpp"
 #include "platform/services/process_service.hpp"
+#include "platform/services/updater_service.hpp"
 #include "platform/services/window_service.hpp"
 
 namespace fabulanos {
@@ -75,6 +76,13 @@ std::vector<std::string> text_list(const ServiceArguments& arguments, std::strin
     texts.push_back(item.get<std::string>());
   }
   return texts;
+}
+
+Json offered_update_json(const OfferedUpdate& update) {
+  Json answer = {{"id", update.id}, {"version", update.version}, {"currentVersion", update.current_version}};
+  if (update.date) answer["date"] = *update.date;
+  if (update.body) answer["body"] = *update.body;
+  return answer;
 }
 
 }  // namespace
@@ -215,6 +223,18 @@ CommandRegistry::CommandRegistry(HostServices services) {
 void CommandRegistry::add_process_service(ProcessService& process) {
   entries_.insert_or_assign("processService.restart", on(Execution::ui_thread, [&process](const BridgeRequest&) {
                               process.restart();
+                              return BridgeAnswer::null();
+                            }));
+}
+
+void CommandRegistry::add_updater_service(UpdaterService& updater) {
+  entries_.insert_or_assign("updaterService.check", on(Execution::worker, [&updater](const BridgeRequest&) {
+                              const auto offered = updater.check();
+                              return offered ? json_answer(offered_update_json(*offered)) : BridgeAnswer::null();
+                            }));
+  entries_.insert_or_assign("updaterService.downloadAndInstall",
+                            on(Execution::worker, [&updater](const BridgeRequest& request) {
+                              updater.download_and_install(static_cast<int>(ServiceArguments(request).integer("id")));
                               return BridgeAnswer::null();
                             }));
 }

@@ -16,6 +16,7 @@ class KeyValueStoreService;
 class LinkService;
 class PathService;
 class ProcessService;
+class UpdaterService;
 class WindowService;
 
 // Where an operation runs. Quick ones are answered on the UI thread at once; blocking I/O runs on
@@ -52,6 +53,7 @@ class CommandRegistry {
   explicit CommandRegistry(HostServices services);
 
   // Only when the configuration has the updater entry.
+  void add_updater_service(UpdaterService& updater);
   void add_process_service(ProcessService& process);
 
   // Nothing for a name that is not registered.

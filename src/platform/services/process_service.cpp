@@ -15,7 +15,7 @@ void ProcessService::restart_if_requested(const std::vector<std::string>& argume
   argv.reserve(arguments.size() + 1);
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  execv("/proc/self/exe", argv.data());
+  execv(executable_.c_str(), argv.data());
 }
 
 }  // namespace fabulanos
