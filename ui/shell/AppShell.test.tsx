@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
+import { AUTOSAVE_PATH, fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
 import { universeStore } from "../features/universe";
 import { AppShell } from "./AppShell";
 import { NavigationRequestStore } from "./NavigationRequestStore";
@@ -17,8 +17,13 @@ vi.stubGlobal("matchMedia", (query: string) => ({
 
 const DECIDED = { analyticsConsent: false, onboardingSeen: true, locale: "en" };
 
+// The maker's web site as the version check sees it; unreachable unless a test serves a file.
+const site = vi.fn<typeof fetch>();
+vi.stubGlobal("fetch", site);
+
 beforeEach(() => {
   universeStore.getState().closeUniverse();
+  site.mockReset().mockRejectedValue(new TypeError("Load failed"));
 });
 afterEach(cleanup);
 
@@ -124,5 +129,62 @@ describe("AppShell", () => {
 
     act(() => universeStore.getState().setUniverse({ ...universeStore.getState().universe!, id: "other" }, "/b.fabulano"));
     expect(screen.queryByRole("dialog", { name: "Share" })).toBeNull();
+  });
+
+  describe("update notice", () => {
+    const serveVersion = (version: string) => site.mockResolvedValue(new Response(JSON.stringify({ version })));
+    const notice = () => document.querySelector(".update-notice");
+
+    it("asks the site nothing while the consent screen stands", async () => {
+      // Checks started by earlier tests' shells end first.
+      await settle();
+      await settle();
+      site.mockClear();
+      serveVersion("2.0.0");
+      host.reset({ preferences: { locale: "en" } });
+      render(<AppShell />);
+      await screen.findByRole("button", { name: "Decline" });
+      await settle();
+      expect(site).not.toHaveBeenCalled();
+    });
+
+    it("announces a newer version above the top bar; dismissing it stores the version", async () => {
+      serveVersion("2.0.0");
+      host.reset({ preferences: DECIDED });
+      render(<AppShell />);
+      await createWorld();
+      await vi.waitFor(() => expect(notice()?.textContent).toContain("Fabulanos 2.0.0 is available."), 5_000);
+      expect(notice()?.nextElementSibling?.className).toBe("top-bar");
+      expect(notice()?.querySelector(".update-notice-install")).toBeNull();
+
+      fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
+      expect(notice()).toBeNull();
+      await vi.waitFor(() => expect(host.preferences().updateNoticeDismissedVersion).toBe("2.0.0"));
+    });
+
+    it("before restarting into an installed update, writes the autosave copy and asks about unsaved changes", async () => {
+      serveVersion("2.0.0");
+      host.reset({ preferences: DECIDED });
+      host.offerSelfUpdate({ id: 1, version: "2.0.0", currentVersion: "1.9.0" });
+      render(<AppShell />);
+      await createWorld();
+      universeStore.getState().addChapter("Um");
+      const install = await screen.findByRole("button", { name: "Update now" }, { timeout: 5_000 });
+
+      fireEvent.click(install);
+      await screen.findByRole("dialog", { name: "Save before closing?" }, { timeout: 5_000 });
+      expect(host.log).toContain("install 2.0.0");
+      await vi.waitFor(() => expect(host.files.has(AUTOSAVE_PATH)).toBe(true));
+      fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+      await settle();
+      expect(host.log).not.toContain("restart");
+      expect(screen.queryByRole("dialog")).toBeNull();
+
+      fireEvent.click(await screen.findByRole("button", { name: "Update now" }, { timeout: 5_000 }));
+      fireEvent.click(await screen.findByRole("button", { name: "Don't save" }, { timeout: 5_000 }));
+      await vi.waitFor(() => expect(host.log).toContain("restart"));
+      expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
+      expect(host.destroyed()).toBe(0);
+    });
   });
 });

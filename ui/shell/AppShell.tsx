@@ -1,15 +1,17 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { ConsentScreen } from "../consent/ConsentScreen";
 import { readUsageConsent, writeUsageConsent } from "../consent/usageConsent";
-import { startDocumentFiles } from "../features/document-file";
+import { APP_VERSION, startDocumentFiles, writeAutosave } from "../features/document-file";
 import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
-import { useUniverseStore } from "../features/universe";
+import { universeStore, useUniverseStore } from "../features/universe";
+import { checkForNewVersion, probeSelfUpdate, writeDismissedVersion } from "../features/update";
 import { languageSetting } from "../i18n";
 import { readOnboardingSeen, writeOnboardingSeen } from "../onboarding/onboardingSeen";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
 import { localePreference } from "../preferences/localePreference";
 import { soundSetting } from "../preferences/soundSetting";
 import { themeSetting } from "../preferences/themeSetting";
+import { useUsageReport } from "../usage/useUsageReport";
 import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
 import { NavigationRequestStore } from "./NavigationRequestStore";
 import { shellActions } from "./shellActions";
@@ -100,6 +102,42 @@ export function AppShell() {
     );
   }, [patch]);
 
+  useUsageReport(state.consent);
+
+  // The daily version check waits until the consent screen has been answered: nothing leaves
+  // the program before the user has seen what it shares.
+  const consentDecided = typeof state.consent === "boolean";
+  useEffect(() => {
+    if (!consentDecided) return;
+    let current = true;
+    void checkForNewVersion(APP_VERSION).then(async (update) => {
+      if (!update || !current) return;
+      patch({ update });
+      const installable = await probeSelfUpdate();
+      if (current) patch({ installable });
+    });
+    return () => {
+      current = false;
+    };
+  }, [consentDecided, patch]);
+
+  const dismissUpdate = () => {
+    if (state.update) writeDismissedVersion(state.update.version).catch(ignore);
+    patch({ update: null, installable: null });
+  };
+
+  // Unsaved changes before an update's restart are handled as when the window is closed.
+  const mayRestartForUpdate = useCallback((): Promise<boolean> => {
+    if (!universeStore.getState().isDirty) return Promise.resolve(true);
+    writeAutosave().catch(ignore);
+    return new Promise((restartQuestion) => patch({ restartQuestion }));
+  }, [patch]);
+
+  const answerRestart = (restart: boolean) => {
+    state.restartQuestion?.(restart);
+    patch({ restartQuestion: null, closing: false });
+  };
+
   useEffect(() => {
     if (!universeOpen) return;
     readOnboardingSeen().then((seen) => {
@@ -141,6 +179,9 @@ export function AppShell() {
       }}
       onShareCard={(shareCard) => patch({ shareCard })}
       onShown={shellShown.shown}
+      onDismissUpdate={dismissUpdate}
+      mayRestartForUpdate={mayRestartForUpdate}
+      onRestartAnswer={answerRestart}
     />
   );
 }

@@ -1,14 +1,10 @@
 import type { ShareCardContent } from "../features/share-card";
+import type { UpdateInformation } from "../features/update";
+import type { UpdatePackage } from "../host";
 import { INITIAL_SHELL_VIEW, type ShellViewState } from "./shellViewState";
 
 /** The stored usage-reporting decision as the shell knows it. */
 export type ConsentState = "not read" | "undecided" | boolean;
-
-/** What the daily version check found: a newer version and the page that tells what changed. */
-export interface UpdateInformation {
-  version: string;
-  novidadesUrl: string;
-}
 
 /** All view state of the front end, held by AppShell; none of it is stored or survives a reload. */
 export interface AppShellState extends ShellViewState {
@@ -21,9 +17,15 @@ export interface AppShellState extends ShellViewState {
   /** An export started from the publishing page is running. */
   exporting: boolean;
   consent: ConsentState;
+  /** What the version check found; the update notice shows while it is set. */
   update: UpdateInformation | null;
   /** The update package the self-update probe found. */
-  installable: unknown;
+  installable: UpdatePackage | null;
+  /**
+   * An installed update waits to restart on the save-before-closing question; called with true
+   * once the changes are saved or dropped, false when the user cancels.
+   */
+  restartQuestion: ((restart: boolean) => void) | null;
   onboardingOpen: boolean;
 }
 
@@ -36,5 +38,6 @@ export const INITIAL_APP_SHELL_STATE: AppShellState = {
   consent: "not read",
   update: null,
   installable: null,
+  restartQuestion: null,
   onboardingOpen: false,
 };

@@ -3,6 +3,7 @@ import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
 import { ShareCardDialog, type ShareCardContent } from "../features/share-card";
 import { useUniverseStore } from "../features/universe";
+import { UpdateNotice } from "../features/update";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
 import type { AppShellState } from "./AppShellState";
@@ -26,6 +27,11 @@ export interface ShellScreenProps {
   onFinishOnboarding(): void;
   /** Opens the share-card dialog with a card; null closes it. */
   onShareCard(content: ShareCardContent | null): void;
+  onDismissUpdate(): void;
+  /** Before an installed update restarts the program: true when it may restart now. */
+  mayRestartForUpdate(): Promise<boolean>;
+  /** The save-before-closing question answered for a waiting update restart. */
+  onRestartAnswer(restart: boolean): void;
   /** Called once the screen is up with its question host mounted. */
   onShown(): void;
 }
@@ -40,12 +46,24 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
   // Runs after ConfirmDialog's own effect has connected it, so questions can show from here on.
   useEffect(() => onShown(), [onShown]);
 
+  // The same question guards closing the window and restarting after an update.
+  const restarting = state.restartQuestion !== null;
+  const answerRestart = (restart: boolean) => async () => props.onRestartAnswer(restart);
+
   // The start screen takes over in the same redraw that closes the universe.
   if (universe === null) return null;
 
   return (
     <div className="app-shell">
       <ConfirmDialog />
+      {state.update && (
+        <UpdateNotice
+          update={state.update}
+          installable={state.installable}
+          onDismiss={props.onDismissUpdate}
+          mayRestart={props.mayRestartForUpdate}
+        />
+      )}
       <TopBar
         universeName={universe.name}
         isDirty={isDirty}
@@ -62,12 +80,12 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
         onOpenHelp={actions.onOpenHelp}
         onDelete={actions.onDelete}
       />
-      {state.closeDialogOpen && (
+      {(state.closeDialogOpen || restarting) && (
         <SaveBeforeCloseDialog
           busy={state.closing}
-          onSave={() => saveThenClose(props.setClosing)}
-          onDiscard={() => void discardThenClose()}
-          onCancel={props.onCancelClose}
+          onSave={() => saveThenClose(props.setClosing, restarting ? answerRestart(true) : undefined)}
+          onDiscard={() => void discardThenClose(restarting ? answerRestart(true) : undefined)}
+          onCancel={restarting ? answerRestart(false) : props.onCancelClose}
         />
       )}
       {state.shareCard && <ShareCardDialog content={state.shareCard} onClose={() => props.onShareCard(null)} />}

@@ -31,7 +31,7 @@ describe("useUsageReport", () => {
     expect(sent).not.toHaveBeenCalled();
     universeStore.getState().setUniverse(
       testUniverse({ chapters: [testChapter("c1", doc(paragraph(text("três palavras aqui"))))] }),
-      null,
+      "/mundos/atlas.fabulano",
     );
     vi.advanceTimersByTime(1);
     expect(sent.mock.calls).toEqual([[3, "1.9.0"]]);

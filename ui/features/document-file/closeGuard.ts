@@ -17,12 +17,18 @@ export function guardWindowClose(onHeld: () => void): Promise<Unlisten> {
   });
 }
 
+const closeWindow = () => windowService.destroy();
+
 /**
- * The question's Save: saves, then closes the window. `setBusy` is the question's busy flag, set
- * while the save runs and cleared when the window stays open: the save was cancelled in its
- * dialog, or failed (then the error box shows). Never rejects.
+ * The question's Save: saves, then closes the window (or does what `close` does instead, such as
+ * restarting after an update). `setBusy` is the question's busy flag, set while the save runs
+ * and cleared when the window stays open: the save was cancelled in its dialog, or failed (then
+ * the error box shows). Never rejects.
  */
-export async function saveThenClose(setBusy: (busy: boolean) => void): Promise<void> {
+export async function saveThenClose(
+  setBusy: (busy: boolean) => void,
+  close: () => Promise<void> = closeWindow,
+): Promise<void> {
   setBusy(true);
   let saved: boolean;
   try {
@@ -36,12 +42,12 @@ export async function saveThenClose(setBusy: (busy: boolean) => void): Promise<v
     setBusy(false);
     return;
   }
-  await windowService.destroy().catch(() => setBusy(false));
+  await close().catch(() => setBusy(false));
 }
 
-/** The question's Don't save: the autosave copy goes, then the window closes. Never rejects. */
-export async function discardThenClose(): Promise<void> {
+/** The question's Don't save: the autosave copy goes, then the window closes (or `close` runs). Never rejects. */
+export async function discardThenClose(close: () => Promise<void> = closeWindow): Promise<void> {
   await deleteAutosave().catch(() => undefined);
   // A window that will not close stays open for another try.
-  await windowService.destroy().catch(() => undefined);
+  await close().catch(() => undefined);
 }

@@ -1,7 +1,7 @@
 // Test support: the host services the document files use, in memory, with the latency of a
 // real host call in every operation so that interleavings show. Tests mock the host module with
 //   vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
-import type { CloseRequest, FileDialogOptions, MessageKind } from "../../host";
+import type { CloseRequest, FileDialogOptions, MessageKind, UpdatePackage } from "../../host";
 import { fakePreferencesHost } from "../../preferences/fakePreferencesHost";
 
 export const APP_DATA_DIRECTORY = "/data/dev.tovk.fabulanos";
@@ -23,6 +23,7 @@ function createFakeDocumentHost() {
     writesPaused: undefined as Promise<void> | undefined,
     resumeWrites: () => undefined as void,
     destroyed: 0,
+    selfUpdate: null as UpdatePackage | null,
   };
   /** Every call that matters to the tests, in order: "writeText /a.fabulano", "dialog save", ... */
   const log: string[] = [];
@@ -126,7 +127,23 @@ function createFakeDocumentHost() {
         });
       },
     },
+    updaterService: {
+      async check() {
+        await hostLatency();
+        return state.selfUpdate;
+      },
+      async downloadAndInstall(update: UpdatePackage) {
+        log.push(`install ${update.version}`);
+        await hostLatency();
+      },
+    },
+    processService: {
+      async restart() {
+        log.push("restart");
+      },
+    },
     async invokeHostCommand(name: string) {
+      if (name === "can_self_update") return state.selfUpdate !== null;
       if (name !== "take_pending_file") throw `Command ${name} not found`;
       await step("take_pending_file", "");
       const pending = state.pending;
@@ -160,6 +177,7 @@ function createFakeDocumentHost() {
       state.pending = null;
       state.writesPaused = undefined;
       state.destroyed = 0;
+      state.selfUpdate = null;
       fakePreferencesHost.reset(stored.preferences);
     },
     /** The operation on this path rejects with the text. */
@@ -172,6 +190,10 @@ function createFakeDocumentHost() {
     },
     answerOpenDialogs(...paths: (string | null)[]) {
       openAnswers.push(...paths);
+    },
+    /** The package the updater offers; null makes the installation one that cannot update itself. */
+    offerSelfUpdate(update: UpdatePackage | null) {
+      state.selfUpdate = update;
     },
     setPendingFile(path: string | null) {
       state.pending = path;

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { version } from "../../../package.json";
 import { LANGUAGES, watchDictionary, type LanguageId } from "../../i18n";
-import { readPreference, writePreference } from "../../preferences/preferences";
+import { getUpdateCheckEnabled, setUpdateCheckEnabled } from "../../features/update";
 import { SettingsToggle } from "./SettingsToggle";
 
 export interface SettingsPageProps {
@@ -20,7 +20,7 @@ function useUpdateCheckSwitch(): [boolean, () => void] {
   const [enabled, setEnabled] = useState(true);
   useEffect(() => {
     let mounted = true;
-    readPreference("updateCheckEnabled").then(
+    getUpdateCheckEnabled().then(
       (stored) => mounted && setEnabled(stored),
       () => undefined,
     );
@@ -31,7 +31,7 @@ function useUpdateCheckSwitch(): [boolean, () => void] {
   const toggle = () => {
     const next = !enabled;
     setEnabled(next);
-    writePreference("updateCheckEnabled", next).catch(() => undefined);
+    setUpdateCheckEnabled(next).catch(() => undefined);
   };
   return [enabled, toggle];
 }
