@@ -24,7 +24,8 @@ export const fileService = {
   },
   /** Replaces the file with the text; on failure the old file stays as it was. */
   async writeText(path: string, text: string): Promise<void> {
-    await sendBytesToHost("fileService.writeText", path, new TextEncoder().encode(text));
+    // The web view encodes a text body in UTF-8 itself, without a copy of megabytes made by the script first.
+    await sendBytesToHost("fileService.writeText", path, text);
   },
   readBytes(path: string): Promise<Uint8Array> {
     return callHost("fileService.readBytes", { path });

@@ -65,13 +65,13 @@ export async function callHostForByteArray<Name extends keyof HostOperations>(
   return decodeByteArrayJson(new Uint8Array(await response.arrayBuffer()));
 }
 
-/** Sends raw bytes to a host operation that writes them to `path`. */
-export async function sendBytesToHost(name: keyof HostOperations, path: string, bytes: Uint8Array): Promise<void> {
+/** Sends raw bytes (a text as its UTF-8 bytes) to a host operation that writes them to `path`. */
+export async function sendBytesToHost(name: keyof HostOperations, path: string, bytes: Uint8Array | string): Promise<void> {
   const response = await fetch(HOST_ORIGIN + name, {
     method: "POST",
     headers: { "Content-Type": "application/octet-stream", [PATH_HEADER]: encodeURIComponent(path) },
     // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
-    body: bytes as Uint8Array<ArrayBuffer>,
+    body: bytes as Uint8Array<ArrayBuffer> | string,
   });
   await answerOf(response);
 }

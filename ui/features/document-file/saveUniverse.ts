@@ -1,5 +1,6 @@
 import { dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
+import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { DOCUMENT_FILE_FILTER, dialogTitle, proposedSavePath, serializeDocumentFile, suggestedFileName } from "./model";
@@ -25,13 +26,15 @@ interface SaveTarget {
   generation: number;
 }
 
-// Every save books the writing progress and a snapshot of the texts, then writes what results.
-function recordSaveHistory(): SaveTarget {
-  const store = universeStore.getState();
-  store.recordWritingProgress();
-  store.recordVersionSnapshot();
-  const { universe, documentGeneration } = universeStore.getState();
-  return { universe: universe!, generation: documentGeneration };
+// Every save books the writing progress and a snapshot of the texts, then writes what results. The snapshot is
+// compressed without holding the page; null when another document replaced this one meanwhile.
+async function recordSaveHistory(): Promise<SaveTarget | null> {
+  const { documentGeneration } = universeStore.getState();
+  universeStore.getState().recordWritingProgress();
+  const prepared = await prepareVersionSnapshot(universeStore.getState().universe!);
+  if (universeStore.getState().documentGeneration !== documentGeneration) return null;
+  universeStore.getState().recordVersionSnapshot(prepared);
+  return { universe: universeStore.getState().universe!, generation: documentGeneration };
 }
 
 async function saveToChosenPath(actionText: string): Promise<boolean> {
@@ -40,7 +43,8 @@ async function saveToChosenPath(actionText: string): Promise<boolean> {
   const path = await askDocumentPath(universe.name, actionText);
   // A document that replaced this one while the dialog was open was not the one the path was chosen for.
   if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
-  const target = recordSaveHistory();
+  const target = await recordSaveHistory();
+  if (target === null) return false;
   await writeDocumentFile(path, target.universe);
   universeStore.getState().markSaved(path, target.universe, target.generation);
   await addRecentFile(path, target.universe.name);
@@ -51,7 +55,8 @@ async function saveToKnownPath(): Promise<boolean> {
   const { universe, filePath } = universeStore.getState();
   if (universe === null) return false;
   if (filePath === null) return saveToChosenPath(currentDictionary().topBar.save);
-  const target = recordSaveHistory();
+  const target = await recordSaveHistory();
+  if (target === null) return false;
   try {
     await writeDocumentFile(filePath, target.universe);
   } catch (error) {

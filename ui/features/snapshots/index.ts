@@ -6,4 +6,4 @@ export { decodeSnapshot, SnapshotDecodeError } from "./snapshotCodec";
 export { buildSnapshotPayload } from "./snapshotPayload";
 export type { SnapshotPayload, SnapshotText, VersionSnapshot } from "./VersionSnapshot";
 export { withSharedExcerpt, type CountedShare } from "./withSharedExcerpt";
-export { withVersionSnapshot } from "./withVersionSnapshot";
+export { prepareVersionSnapshot, withVersionSnapshot, type PreparedVersionSnapshot } from "./withVersionSnapshot";

@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import {
   decodeSnapshot,
   encodeSnapshotData,
+  encodeSnapshotDataNatively,
   inflateWithin,
   MAX_INFLATED_SNAPSHOT_BYTES,
   SnapshotDecodeError,
@@ -41,6 +42,28 @@ describe("encodeSnapshotData", () => {
     expect(data.length).toBeGreaterThan(20_000);
     expect(data).not.toContain("\n");
     expect(decodeSnapshot(snapshotOf(data))).toEqual(payload);
+  });
+});
+
+describe("encodeSnapshotDataNatively", () => {
+  const payload: SnapshotPayload = {
+    chapters: [{ id: "a", content: { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: `${ZLIB_SAMPLE} çã 🐉` }] }] } }],
+    entities: [],
+  };
+  const text = JSON.stringify(payload);
+  const nativelyInflated = async (data: string) =>
+    new Response(new Response(Buffer.from(data, "base64")).body!.pipeThrough(new DecompressionStream("deflate"))).text();
+
+  it("writes a zlib stream that the snapshot decoder reads", async () => {
+    const data = await encodeSnapshotDataNatively(text);
+    expect(data).not.toMatch(/\s/);
+    expect(decodeSnapshot(snapshotOf(data))).toEqual(payload);
+  });
+
+  it("reads like the script deflate's streams: each side inflates the other's", async () => {
+    expect(await nativelyInflated(encodeSnapshotData(text))).toBe(text);
+    expect(await nativelyInflated(await encodeSnapshotDataNatively(text))).toBe(text);
+    expect(decodeSnapshot(snapshotOf(await encodeSnapshotDataNatively(text)))).toEqual(decodeSnapshot(snapshotOf(encodeSnapshotData(text))));
   });
 });
 

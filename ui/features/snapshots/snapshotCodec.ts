@@ -20,6 +20,16 @@ export function encodeSnapshotData(text: string): string {
   return bytesToBase64(deflate(new TextEncoder().encode(text), ZLIB_OPTIONS));
 }
 
+/**
+ * The same `data` written by the web view's own zlib stream, off the script's hot path: many times faster than
+ * the script deflate for the megabytes of a long universe. Without a native stream, the script deflate.
+ */
+export async function encodeSnapshotDataNatively(text: string): Promise<string> {
+  if (typeof CompressionStream === "undefined") return encodeSnapshotData(text);
+  const stream = new Response(text).body!.pipeThrough(new CompressionStream("deflate"));
+  return bytesToBase64(new Uint8Array(await new Response(stream).arrayBuffer()));
+}
+
 /** The payload a snapshot holds; throws `SnapshotDecodeError` when any step of decoding fails. */
 export function decodeSnapshot(snapshot: VersionSnapshot): SnapshotPayload {
   if (typeof snapshot.data !== "string") throw new SnapshotDecodeError("dados do instantâneo ausentes");

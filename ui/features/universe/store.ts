@@ -5,7 +5,7 @@ import { nowIso } from "../rich-text/nowIso";
 import { totalWords } from "../rich-text/totalWords";
 import type { Share } from "../snapshots/SharedExcerpt";
 import { withSharedExcerpt } from "../snapshots/withSharedExcerpt";
-import { withVersionSnapshot } from "../snapshots/withVersionSnapshot";
+import { withVersionSnapshot, type PreparedVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { CoverDesign, PublishSettings, UniverseMetadata, WorldMapImage } from "./bookRecords";
 import type { Category, Chapter, Entity, Tag, Universe } from "./model";
 import { buildCategory, buildChapter, buildEntity, buildTag, buildUniverse } from "./newRecords";
@@ -79,7 +79,7 @@ export interface UniverseActions {
   /** Sets the monthly goal; no goal (null or undefined) removes it, 0 is stored as 0. */
   setMonthlyGoal(goal: number | null | undefined): void;
   /** Adds a snapshot of the texts when they changed since the last one; not stamped. */
-  recordVersionSnapshot(): void;
+  recordVersionSnapshot(prepared?: PreparedVersionSnapshot): void;
   /** Counts a share in the ledger; a blank text changes nothing. */
   recordShare(share: Share): void;
 }
@@ -212,7 +212,7 @@ export function createUniverseStore() {
           const stats = universe.writingStats ?? { dailyWords: {}, lastKnownTotal: totalWords(universe) };
           return { ...universe, writingStats: withPatch(stats, { monthlyGoal: goal ?? undefined }) };
         }),
-      recordVersionSnapshot: () => bookkeep(withVersionSnapshot, false),
+      recordVersionSnapshot: (prepared) => bookkeep((universe) => withVersionSnapshot(universe, prepared), false),
       recordShare: (share) =>
         bookkeep((universe) => withSharedExcerpt(universe, { ...share, id: newId(), now: nowIso() }), true),
     };
