@@ -1,0 +1,421 @@
+// Benchmark of big work in the real window: the 400,000-word universe of the store's benchmark, whose first
+// chapter is made 50,000 words long in 1,000 paragraphs with 10 headings and 100 mention chips.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
+//     node bench/big_work_in_window.mjs <build folder> [rounds]
+//
+// Measures, as a writer meets them: the start with the document on the command line (process start and page
+// start to the world's name on screen), opening the long chapter from the sidebar and leaving it for another
+// (click to the text painted), one typed character in it (key to the next frame), a save after a one-word edit
+// (Ctrl+S to the unsaved mark gone), and build_pdf and export_epub called through the page's own transport
+// with peak memory of the host and the web process. Prints the load average beside the figures. To measure
+// another build against the same universe, BENCH_TRANSPORT names the folder of that build's ui/host sources.
+
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, readlinkSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { build, runnerImport } from "vite";
+import { remote } from "webdriverio";
+
+const root = fileURLToPath(new URL("..", import.meta.url));
+const buildFolder = resolve(process.argv[2] ?? "build");
+const ROUNDS = Number(process.argv[3] ?? 3);
+const KEYS = 40;
+const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
+const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+
+// ---- the universe ----
+
+const LONG = { paragraphs: 1000, headings: 10, mentions: 100, wordsPerParagraph: 50 };
+
+function longChapterContent(universe) {
+  const words = universe.chapters
+    .slice(1)
+    .flatMap((chapter) => chapter.content.content.flatMap((block) => block.content ?? []))
+    .filter((node) => node.type === "text")
+    .flatMap((node) => node.text.split(/\s+/).filter(Boolean));
+  let next = 0;
+  const text = (count) => Array.from({ length: count }, () => words[next++ % words.length]).join(" ");
+  const content = [];
+  for (let index = 0; index < LONG.paragraphs; index++) {
+    if (index % (LONG.paragraphs / LONG.headings) === 0) {
+      content.push({ type: "heading", attrs: { level: 2 }, content: [{ type: "text", text: text(4) }] });
+    }
+    const paragraph = [{ type: "text", text: text(LONG.wordsPerParagraph - (index % 10 === 5 ? 2 : 0)) }];
+    if (index % 10 === 5) {
+      const entity = universe.entities[(index * 7) % universe.entities.length];
+      paragraph.push({ type: "text", text: " " }, { type: "entityMention", attrs: { entityId: entity.id, label: null } });
+    }
+    content.push({ type: "paragraph", content: paragraph });
+  }
+  return { type: "doc", content };
+}
+
+async function benchmarkDocument() {
+  const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
+    load("bench/ui/generateUniverse.ts"),
+    load("ui/features/document-file/model.ts"),
+  ]);
+  const universe = generateUniverse();
+  const long = { ...universe.chapters[0], content: longChapterContent(universe) };
+  const shaped = { ...universe, chapters: [long, ...universe.chapters.slice(1)] };
+  return { text: serializeDocumentFile(shaped), universe: shaped };
+}
+
+// The page's own transport, bundled so that the builders' calls go through the code the product runs.
+async function transportBundle() {
+  const output = await build({
+    configFile: false,
+    logLevel: "silent",
+    build: {
+      write: false,
+      minify: false,
+      lib: {
+        entry: join(process.env.BENCH_TRANSPORT ?? join(root, "ui/host"), "invokeHostCommand.ts"),
+        formats: ["iife"],
+        name: "benchTransport",
+      },
+    },
+  });
+  return output[0].output[0].code;
+}
+
+// ---- the processes ----
+
+function freePort() {
+  return new Promise((done) => {
+    const server = createServer().listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+function childrenOf(pid) {
+  return readdirSync("/proc")
+    .filter((name) => /^\d+$/.test(name))
+    .filter((name) => {
+      try {
+        return Number(readFileSync(`/proc/${name}/stat`, "utf8").split(") ").at(-1).split(" ")[1]) === pid;
+      } catch {
+        return false;
+      }
+    })
+    .map(Number);
+}
+
+const exeOf = (pid) => {
+  try {
+    return readlinkSync(`/proc/${pid}/exe`);
+  } catch {
+    return "";
+  }
+};
+
+// Milliseconds since the epoch at which the process started.
+function processStartEpochMs(pid) {
+  const ticks = Number(readFileSync(`/proc/${pid}/stat`, "utf8").split(") ").at(-1).split(" ")[19]);
+  const bootSeconds = Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))[1]);
+  return bootSeconds * 1000 + (ticks * 1000) / 100;
+}
+
+const statusField = (pid, field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB$`, "m").exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]);
+const resetPeak = (pid) => writeFileSync(`/proc/${pid}/clear_refs`, "5");
+
+async function startSession(port, args) {
+  return remote({
+    hostname: "127.0.0.1",
+    port,
+    logLevel: "error",
+    connectionRetryCount: 0,
+    capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
+  });
+}
+
+// ---- in the page ----
+
+// Resolves, in the page, to the milliseconds from `start` (a page time) to the frame after `met()` held.
+const PAINTED = `
+  const painted = (met) => new Promise((done) => {
+    const frame = () => {
+      if (!met()) return requestAnimationFrame(frame);
+      requestAnimationFrame(() => setTimeout(() => done(performance.now()), 0));
+    };
+    requestAnimationFrame(frame);
+  });`;
+
+async function clickAndWaitPainted(browser, selector, text, blocks) {
+  await browser.execute(
+    `${PAINTED}
+    window.benchTiming = { start: undefined, end: undefined };
+    window.addEventListener("click", () => (window.benchTiming.start = performance.now()), { capture: true, once: true });
+    painted(() => {
+      const editor = document.querySelector(".chapter-pane .ProseMirror");
+      return window.benchTiming.start !== undefined && editor !== null && editor.childElementCount === ${blocks};
+    }).then((end) => (window.benchTiming.end = end));`,
+  );
+  const index = await browser.execute(
+    (selector, text) => [...document.querySelectorAll(selector)].findIndex((row) => row.textContent.trim() === text),
+    selector,
+    text,
+  );
+  if (index < 0) throw new Error(`no ${selector} reads ${text}`);
+  await browser.execute((selector, index) => document.querySelectorAll(selector)[index].click(), selector, index);
+  try {
+    await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 60_000, interval: 20 });
+  } catch (error) {
+    const seen = await browser.execute(() => ({
+      clicked: window.benchTiming.start !== undefined,
+      blocks: document.querySelector(".chapter-pane .ProseMirror")?.childElementCount,
+    }));
+    throw new Error(`${text} never painted ${blocks} blocks: ${JSON.stringify(seen)}`);
+  }
+  return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
+}
+
+async function typeAndTime(browser) {
+  // The caret at the end of a paragraph in the middle of the long chapter.
+  await browser.execute(() => {
+    const editor = document.querySelector(".chapter-pane .ProseMirror");
+    const paragraph = editor.querySelectorAll("p")[500];
+    paragraph.scrollIntoView({ block: "center" });
+    editor.focus();
+    const range = document.createRange();
+    range.selectNodeContents(paragraph);
+    range.collapse(false);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  });
+  await new Promise((wait) => setTimeout(wait, 500));
+  await browser.execute(
+    `${PAINTED}
+    window.benchKeys = [];
+    window.addEventListener("keydown", (event) => {
+      const start = event.timeStamp;
+      painted(() => true).then((end) => window.benchKeys.push(end - start));
+    }, { capture: true });`,
+  );
+  for (let key = 0; key < KEYS; key++) {
+    await browser.keys(key % 6 === 5 ? " " : "e");
+    await new Promise((wait) => setTimeout(wait, 120));
+  }
+  await browser.waitUntil(() => browser.execute((count) => window.benchKeys.length >= count, KEYS), { timeout: 30_000 });
+  return browser.execute(() => window.benchKeys);
+}
+
+async function timedSave(browser) {
+  await browser.execute(
+    `${PAINTED}
+    window.benchTiming = { start: undefined, end: undefined };
+    window.addEventListener("keydown", () => (window.benchTiming.start ??= performance.now()), { capture: true });
+    painted(() => window.benchTiming.start !== undefined && document.querySelector(".dirty-dot") === null)
+      .then((end) => (window.benchTiming.end = end));`,
+  );
+  await browser.keys(["Control", "s"]);
+  await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 60_000, interval: 20 });
+  return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
+}
+
+// ---- figures ----
+
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const quantile = (values, q) => sorted(values)[Math.min(values.length - 1, Math.floor(q * values.length))];
+const median = (values) => quantile(values, 0.5);
+const ms = (value) => `${value.toFixed(0)} ms`;
+const figures = [];
+const report = (work, value) => {
+  figures.push([work, value]);
+  console.log(`${work}: ${value}   (load ${loadAverage()})`);
+};
+
+// ---- the run ----
+
+const home = mkdtempSync(join(tmpdir(), "fabulanos-big-work-"));
+const path = join(home, "grande.fabulano");
+const documentText = await benchmarkDocument();
+writeFileSync(path, documentText.text);
+const { universe } = documentText;
+const longTitle = universe.chapters[0].title;
+const otherTitle = universe.chapters[1].title;
+console.log(
+  `universe: ${(documentText.text.length / 1e6).toFixed(1)} million characters, ${universe.chapters.length} chapters, ` +
+    `${universe.entities.length} entities; long chapter ${universe.chapters[0].content.content.length} blocks`,
+);
+
+const port = await freePort();
+const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+  env: { ...process.env, HOME: home },
+  stdio: "ignore",
+});
+await new Promise((wait) => setTimeout(wait, 1000));
+
+try {
+  // A first start accepts the consent screen and the tour, so that later starts show the world at once.
+  let browser = await startSession(port, [path]);
+  await browser.waitUntil(() => browser.execute(() => document.querySelector(".consent-actions .form-button-primary") !== null), { timeout: 30_000 });
+  await (await browser.$(".consent-actions .form-button-primary")).click();
+  await (await browser.$(".onboarding-skip")).waitForClickable({ timeout: 30_000 });
+  await (await browser.$(".onboarding-skip")).click();
+  await browser.deleteSession();
+
+  const starts = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    browser = await startSession(port, [path]);
+    const app = childrenOf(driver.pid).find((pid) => exeOf(pid) === binary);
+    const shown = await browser.executeAsync((done) => {
+      const met = () => [...document.querySelectorAll(".universe-name")].some((node) => node.textContent.length > 0);
+      const seen = () => done({ page: performance.now(), origin: performance.timeOrigin, already: false });
+      if (met()) return done({ page: performance.now(), origin: performance.timeOrigin, already: true });
+      const observer = new MutationObserver(() => {
+        if (!met()) return;
+        observer.disconnect();
+        seen();
+      });
+      observer.observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    const fromProcess = shown.origin + shown.page - processStartEpochMs(app);
+    starts.push({ fromProcess, fromPage: shown.page, already: shown.already });
+    if (round < ROUNDS - 1) await browser.deleteSession();
+  }
+  report(
+    "start with the universe on the command line → world name shown",
+    `median ${ms(median(starts.map((start) => start.fromProcess)))} from process start, ` +
+      `${ms(median(starts.map((start) => start.fromPage)))} from page start` +
+      (starts.some((start) => start.already) ? " (an upper bound: shown before the driver looked)" : ""),
+  );
+
+  const app = childrenOf(driver.pid).find((pid) => exeOf(pid) === binary);
+  const webProcess = childrenOf(app).find((pid) => exeOf(pid).endsWith("WebKitWebProcess"));
+
+  const longBlocks = universe.chapters[0].content.content.length;
+  const otherBlocks = universe.chapters[1].content.content.length;
+  const opens = [];
+  const leaves = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    opens.push(await clickAndWaitPainted(browser, ".chapter-row-title", longTitle, longBlocks));
+    leaves.push(await clickAndWaitPainted(browser, ".chapter-row-title", otherTitle, otherBlocks));
+  }
+  report("open the 50,000-word chapter from the sidebar (click → text painted)", `median ${ms(median(opens))} (${opens.map(ms).join(", ")})`);
+  report("leave it for another chapter", `median ${ms(median(leaves))} (${leaves.map(ms).join(", ")})`);
+
+  await clickAndWaitPainted(browser, ".chapter-row-title", longTitle, longBlocks);
+  const keys = await typeAndTime(browser);
+  report(
+    "one typed character in it: key → next frame",
+    `p50 ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}, worst ${ms(Math.max(...keys))} over ${keys.length} keys`,
+  );
+
+  const saves = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    await browser.keys([" ", "p", "a", "l", "a", "v", "r", "a"]);
+    await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 10_000 });
+    saves.push(await timedSave(browser));
+  }
+  report("save after a one-word edit (Ctrl+S → unsaved mark off)", `median ${ms(median(saves))} (${saves.map(ms).join(", ")})`);
+
+  await browser.execute(`${await transportBundle()}; window.benchTransport = benchTransport;`);
+  const pdfs = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    pdfs.push(
+      await browser.executeAsync((done) => {
+        const words = "a o de que e do da em um para com não uma os no se na por mais as dos como mas ao ele das à".split(" ");
+        let seed = 7;
+        const text = (count) =>
+          Array.from({ length: count }, () => words[(seed = (seed * 1103515245 + 12345) % 2147483648) % words.length]).join(" ");
+        const blocks = [{ style: "title", bare: true, spans: [{ text: "O Livro das Marés" }] }];
+        for (let chapter = 1, written = 0; written < 400_000; chapter++) {
+          blocks.push({ style: "heading1", pageBreakBefore: true, spans: [{ text: `Capítulo ${chapter}` }] });
+          for (let paragraph = 0; paragraph < 30 && written < 400_000; paragraph++, written += 110) {
+            blocks.push({ style: "body", indent: paragraph > 0, spans: [{ text: text(100) }, { text: text(10), italic: true }] });
+          }
+        }
+        const spec = {
+          title: "O Livro das Marés",
+          author: "Ana",
+          page: { widthMm: 152.4, heightMm: 228.6, marginTopMm: 20, marginBottomMm: 20, marginInnerMm: 20, marginOuterMm: 16 },
+          family: "serif",
+          sizePt: 11,
+          lineHeight: 1.5,
+          runningHead: "O Livro das Marés",
+          pageNumbers: true,
+          blocks,
+        };
+        const start = performance.now();
+        window.benchTransport.invokeHostCommand("build_pdf", { spec }).then(
+          (pdf) => done({ ms: performance.now() - start, size: pdf.length }),
+          (error) => done({ error: String(error) }),
+        );
+      }),
+    );
+  }
+  if (pdfs[0].error) throw new Error(`build_pdf: ${pdfs[0].error}`);
+  report("build_pdf of a 400,000-word book, in the page", `median ${ms(median(pdfs.map((pdf) => pdf.ms)))}, ${(pdfs[0].size / 1e6).toFixed(1)} MB`);
+
+  const epubs = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    resetPeak(app);
+    resetPeak(webProcess);
+    const epub = await browser.executeAsync((done) => {
+      let seed = 11;
+      const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648);
+      const bytes = (count) => Uint8Array.from({ length: count }, () => random() % 256);
+      const syllables = ["ma", "re", "to", "sa", "li", "ção", "pe", "dro", "ar", "nu", "vi", "des"];
+      const word = () => Array.from({ length: 1 + (random() % 3) }, () => syllables[random() % 12]).join("");
+      const chapter = (words) => {
+        let markup = '<div class="chapter-body">\n';
+        for (let written = 0; written < words; written += 100) {
+          markup += `<p>${Array.from({ length: 100 }, word).join(" ")}.</p>\n`;
+        }
+        return `${markup}</div>`;
+      };
+      const args = {
+        title: "Livro Longo",
+        chapters: Array.from({ length: 40 }, (_, index) => ({
+          title: `Capítulo ${index + 1}`,
+          xhtml: chapter(10_000),
+          inToc: true,
+          showTitle: true,
+          subheadings: [],
+        })),
+        metadata: {
+          author: "Ana", subtitle: null, language: "pt-BR", description: null, keywords: [], publishedAt: "2024-01-01",
+          license: null, identifier: null, isbn: null, publisher: null, contributors: [], series: null, seriesIndex: null,
+        },
+        coverPng: bytes(2_000_000),
+        labels: { tableOfContents: "Sumário" },
+        stylesheet: "p { margin: 0; }",
+        resources: [
+          ...["lora-400.woff", "lora-400i.woff", "lora-700.woff", "lora-700i.woff"].map((name) => ({ name, mime: "font/woff", bytes: bytes(250_000) })),
+          { name: "worldmap.jpg", mime: "image/jpeg", bytes: bytes(5_000_000) },
+          { name: "connectionmap.png", mime: "image/png", bytes: bytes(4_000_000) },
+        ],
+      };
+      const start = performance.now();
+      window.benchTransport.invokeHostCommand("export_epub", args).then(
+        (file) => done({ ms: performance.now() - start, size: file.length }),
+        (error) => done({ error: String(error) }),
+      );
+    });
+    if (epub.error) throw new Error(`export_epub: ${epub.error}`);
+    epubs.push({ ...epub, host: statusField(app, "VmHWM") / 1024, web: statusField(webProcess, "VmHWM") / 1024 });
+  }
+  report(
+    "export_epub of a 400,000-word book with a 2 MB cover and 10 MB of resources, in the page",
+    `median ${ms(median(epubs.map((epub) => epub.ms)))}, ${(epubs[0].size / 1e6).toFixed(1)} MB`,
+  );
+  report(
+    "peak memory during that EPUB export",
+    `host ${median(epubs.map((epub) => epub.host)).toFixed(0)} MiB, web process ${median(epubs.map((epub) => epub.web)).toFixed(0)} MiB`,
+  );
+  await browser.deleteSession();
+} finally {
+  driver.kill("SIGTERM");
+}
+console.log("\n| work | measured |\n|---|---|");
+for (const [work, value] of figures) console.log(`| ${work} | ${value} |`);
+console.log(`load average at the end: ${loadAverage()}`);
+process.exit(0);
