@@ -132,6 +132,8 @@ async function startSession(port, args) {
     port,
     logLevel: "error",
     connectionRetryCount: 0,
+    // A builder's call on a loaded machine can outlast the two-minute default.
+    connectionRetryTimeout: 600_000,
     capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
   });
 }
