@@ -50,27 +50,27 @@ try {
   console.log(`load average at the start: ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   await browser.setTimeout({ script: 300_000 });
   await browser.execute(script);
-  const inPage = await browser.execute(
-    async (universe, rounds) => {
+  // One round per call, so that no call of a loaded machine outlasts the driver's wait.
+  await browser.execute((universe) => {
+    window.benchWorld = universe;
+  }, universe);
+  const inPage = { layout: [], picture: [] };
+  for (let round = 0; round < ROUNDS; round++) {
+    const timing = await browser.execute(async () => {
       const { buildConnectionGraph, layoutConnectionGraph, renderConnectionMapPng } = window.connectionMap;
-      const graph = buildConnectionGraph(universe);
-      const layout = [];
-      const picture = [];
-      let bytes = 0;
-      for (let round = 0; round < rounds; round++) {
-        let start = performance.now();
-        layoutConnectionGraph(graph, "world");
-        layout.push(performance.now() - start);
-        start = performance.now();
-        const png = await renderConnectionMapPng(universe);
-        picture.push(performance.now() - start);
-        bytes = png.length;
-      }
-      return { layout, picture, bytes, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
-    },
-    universe,
-    ROUNDS,
-  );
+      const graph = buildConnectionGraph(window.benchWorld);
+      let start = performance.now();
+      layoutConnectionGraph(graph, "world");
+      const layout = performance.now() - start;
+      start = performance.now();
+      const png = await renderConnectionMapPng(window.benchWorld);
+      const picture = performance.now() - start;
+      return { layout, picture, bytes: png.length, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
+    });
+    inPage.layout.push(timing.layout);
+    inPage.picture.push(timing.picture);
+    Object.assign(inPage, { bytes: timing.bytes, nodes: timing.nodes, edges: timing.edges });
+  }
   console.log(`web: ${inPage.nodes} entries, ${inPage.edges} edges; picture ${(inPage.bytes / 1024).toFixed(0)} KiB`);
   report("world layout", inPage.layout);
   report("renderConnectionMapPng", inPage.picture);

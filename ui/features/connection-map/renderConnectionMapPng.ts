@@ -20,6 +20,8 @@ export async function renderConnectionMapPng(universe: Universe): Promise<number
   try {
     const graph = buildConnectionGraph(universe);
     if (graph.nodes.length === 0) return null;
+    // Drawn in Public Sans once it has loaded; a face that cannot load leaves the fall-back one.
+    await document.fonts.load(NAME_FONT).catch(() => undefined);
     const nodes = layoutConnectionGraph(graph, "world");
     const canvas = document.createElement("canvas");
     canvas.width = MAP_WIDTH * SCALE;
