@@ -1,7 +1,8 @@
 // Benchmark of the overview page and of share cards on the generated 400,000-word universe, in the real
 // window:
 //   overview: from Ctrl+Shift+H on an entry's page until the overview is in the page and one frame has
-//   been drawn (world statistics, suggestions and milestones computed afresh, as on every opening);
+//   been drawn, coming back without a change and right after an edit of an entry's summary (world
+//   statistics, suggestions and milestones computed afresh);
 //   card: from the click on "Save image" until the card has been drawn at full size and encoded as PNG,
 //   that is until the page asks the host for the save dialog (answered here as cancelled, so no native
 //   dialog shows), in each of the three formats.
@@ -82,6 +83,7 @@ try {
   const overview = [];
   const settings = [];
   const overviewInPage = [];
+  const afterEdit = [];
   const settingsInPage = [];
   for (let round = 0; round < ROUNDS; round++) {
     await click(".entity-row");
@@ -90,6 +92,13 @@ try {
     await browser.keys(["Control", "Shift", "h"]);
     overview.push(await timing());
     overviewInPage.push(await inPage());
+
+    // Once more after an edit, so that the figures are computed afresh.
+    await click(".entity-row");
+    await (await browser.$(".entity-summary-input")).setValue(`Resumo ${round}`);
+    await armTiming(".welcome-panel");
+    await browser.keys(["Control", "Shift", "h"]);
+    afterEdit.push(await timing());
 
     await click(".entity-row");
     await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
@@ -149,6 +158,7 @@ try {
   console.log(`load average ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
   report("overview of 400,000 words", overview);
   report("  of which until in the page", overviewInPage);
+  report("overview right after an edit of an entry", afterEdit);
   report("baseline: settings page", settings);
   report("  of which until in the page", settingsInPage);
   report("baseline: bare story-size canvas, gradient and PNG", bareCanvas);

@@ -1,5 +1,6 @@
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LocaleStore } from "../../i18n";
 import { dateKey } from "../rich-text/dateKey";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -32,7 +33,10 @@ beforeEach(() => {
   onShare.mockReset();
   NavigationRequestStore.setState({ requested: null });
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  LocaleStore.getState().setLocale("pt");
+});
 
 describe("WelcomePanel", () => {
   it("renders nothing while no universe is open", () => {
@@ -71,6 +75,15 @@ describe("WelcomePanel", () => {
       [{ kind: "milestone", body: "Ana atravessa 3 capítulos desta história.", attribution: "Atlas" }],
       [{ kind: "milestone", body: "12 palavras escritas, em 3 capítulos.", attribution: "Atlas" }],
     ]);
+  });
+
+  it("computes its figures again when the universe or the language changes", () => {
+    open(testUniverse({ chapters, entities: [testEntity("ana", "Ana")] }));
+    render(<WelcomePanel onShare={onShare} />);
+    act(() => LocaleStore.getState().setLocale("en"));
+    expect(texts(".welcome-milestone p")).toEqual(["Ana is the personagem that runs through most of your world, across 3 chapters."]);
+    act(() => universeStore.getState().updateEntity("ana", { name: "Bia" }));
+    expect(texts(".welcome-milestone p")).toEqual(["Bia is the personagem that runs through most of your world, across 3 chapters."]);
   });
 
   it("shows a single milestone only in the highlighted card", () => {

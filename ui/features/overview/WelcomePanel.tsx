@@ -1,5 +1,5 @@
 import { Share2, Sparkles } from "lucide-react";
-import { useMemo, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -8,9 +8,8 @@ import type { ShareCardContent } from "../share-card/ShareCardContent";
 import { sharedExcerptsRanked } from "../snapshots/sharedExcerptsRanked";
 import { useUniverseStore } from "../universe/store";
 import { ACTIVITY_WINDOW_DAYS, activeDaysInWindow } from "./activeDaysInWindow";
-import { buildMilestones } from "./buildMilestones";
-import { buildSuggestions, type OverviewSuggestion } from "./buildSuggestions";
-import { buildWorldStats } from "./buildWorldStats";
+import type { OverviewSuggestion } from "./buildSuggestions";
+import { overviewInsights } from "./overviewInsights";
 import "./WelcomePanel.css";
 
 const SHARED_PASSAGES_SHOWN = 3;
@@ -35,19 +34,9 @@ function follow(suggestion: OverviewSuggestion): void {
 export function WelcomePanel({ onShare }: WelcomePanelProps) {
   const t = watchDictionary();
   const universe = useUniverseStore((state) => state.universe);
-  // One mention index and one set of statistics for both rule lists, per universe and language.
-  const insights = useMemo(() => {
-    if (universe === null) return undefined;
-    const stats = buildWorldStats(universe);
-    return {
-      stats,
-      suggestions: buildSuggestions(universe, t, stats),
-      milestones: buildMilestones(universe, t, stats),
-    };
-  }, [universe, t]);
-  if (universe === null || insights === undefined) return null;
+  if (universe === null) return null;
 
-  const { stats, suggestions, milestones } = insights;
+  const { stats, suggestions, milestones } = overviewInsights(universe, t);
   const [highlighted, ...facts] = milestones;
   const shared = sharedExcerptsRanked(universe).slice(0, SHARED_PASSAGES_SHOWN);
   const activeDays = activeDaysInWindow(universe.writingStats?.dailyWords ?? {}, new Date());
