@@ -52,6 +52,7 @@ try {
   await click(".consent-actions .form-button-primary");
   await click(".onboarding-skip");
   await click('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])');
+  await click(".publish-rail-item:nth-child(2)");
   await (await browser.$(`${STAGE} [data-layer="title"]`)).waitForDisplayed({ timeout: 10_000 });
 
   await browser.execute(await bundleForPage("ui/features/publishing/cover/renderCoverPng.ts", "coverRenderer"));

@@ -118,6 +118,22 @@ describe("AppShell", () => {
     expect(document.querySelector(".entity-row.active")?.textContent).toBe("Ana");
   });
 
+  it("opens the publishing page on the step its way in asks for: Publish, the project menu's entry, a book request", async () => {
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await createWorld();
+    const heading = async (name: string) => expect(await screen.findByRole("heading", { name })).toBeTruthy();
+
+    fireEvent.click(screen.getByRole("button", { name: "Publish" }));
+    await heading("Metadata");
+    act(() => NavigationRequestStore.getState().requestBook());
+    await heading("Cover");
+    fireEvent.click(screen.getByRole("button", { name: "Project menu" }));
+    fireEvent.click(await screen.findByText("Publish…"));
+    await heading("Format");
+    expect(await screen.findByRole("navigation", { name: "Prepare publication" })).toBeTruthy();
+  });
+
   it("opens the share dialog with the entry's card, and drops it when another document opens", async () => {
     host.reset({ preferences: DECIDED });
     render(<AppShell />);

@@ -7,7 +7,7 @@ import { pickInFileDialog } from "../native-dialogs.mjs";
 import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown } from "../page.mjs";
 import { stripesPng } from "../stripes-png.mjs";
 
-// The cover designer as a user meets it: the book view of a new world, a proportion chosen, the title
+// The cover designer as a user meets it: the Cover step of a new world's publishing page, a proportion chosen, the title
 // dragged, a photo picked through the native dialog, and the cover rendered the way an export renders
 // it, checked against what the stage shows.
 
@@ -95,9 +95,10 @@ function lightBox(browser, source, width, crop) {
   );
 }
 
-test("the book view of a new world shows the cover designer", async ({ browser }) => {
+test("the publishing page's Cover step of a new world shows the cover designer", async ({ browser }) => {
   await createFirstWorld(browser, WORLD);
   await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
+  await click(browser, ".publish-rail-item:nth-child(2)");
   await (await browser.$(STAGE)).waitForDisplayed({ timeout: 10_000 });
   // Waits for the title to be laid out in its own face.
   await browser.execute(() => document.fonts.ready.then(() => true));

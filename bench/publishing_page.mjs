@@ -1,0 +1,101 @@
+// Benchmark of the publishing page's exports in the real window, with the generated 400,000-word universe
+// open: each format chosen on the Format step, the Export button pressed, the path typed into the native
+// save dialog, and the file awaited on disk. Two figures per export: from the dialog's answer to the file
+// on disk (the export's own work: assembly, host build, write), and from the click to the file (with the
+// dialog's own time). Beside them the longest gap between two frames while the export ran.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
+//     sh tests/e2e/with-window-manager.sh node bench/publishing_page.mjs <build folder>
+//
+// Targets, click to file: EPUB 2 s, PDF 2 s, DOCX 1.5 s, Markdown 0.5 s. Prints the median and the slowest.
+
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { runnerImport } from "vite";
+import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+
+const ROUNDS = 3;
+const FORMATS = [
+  ["epub", 1],
+  ["pdf", 2],
+  ["docx", 3],
+  ["md", 4],
+];
+
+const root = fileURLToPath(new URL("..", import.meta.url));
+const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
+  load("bench/ui/generateUniverse.ts"),
+  load("ui/features/document-file/model.ts"),
+]);
+const home = benchmarkHome();
+const documentPath = join(home, "benchmark.fabulano");
+writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
+
+const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home, [documentPath]);
+
+function report(label, values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  console.log(`${label}: median ${sorted[sorted.length >> 1].toFixed(0)} ms, slowest ${sorted.at(-1).toFixed(0)} ms`);
+}
+
+async function click(selector) {
+  const element = await browser.$(selector);
+  await element.waitForClickable({ timeout: 60_000 });
+  await element.click();
+}
+
+// Counts the longest gap between two animation frames from now until asked.
+const watchFrames = () =>
+  browser.execute(() => {
+    const watch = { longest: 0, last: performance.now(), running: true };
+    const frame = (now) => {
+      watch.longest = Math.max(watch.longest, now - watch.last);
+      watch.last = now;
+      if (watch.running) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    globalThis.frameWatch = watch;
+  });
+const longestFrame = () =>
+  browser.execute(() => {
+    globalThis.frameWatch.running = false;
+    return globalThis.frameWatch.longest;
+  });
+
+try {
+  await click(".consent-actions .form-button-primary");
+  await click(".onboarding-skip");
+  await click('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])');
+  await click(".publish-rail-item:nth-child(4)");
+  const results = {};
+  for (let round = 0; round < ROUNDS; round += 1) {
+    for (const [extension, card] of FORMATS) {
+      await click(`.publish-format-card:nth-child(${card})`);
+      const path = join(home, `book-${round}.${extension}`);
+      rmSync(path, { force: true });
+      await watchFrames();
+      const clicked = performance.now();
+      await click(".publish-export");
+      await pickInFileDialog(path);
+      const answered = performance.now();
+      while (!existsSync(path)) await new Promise((wait) => setTimeout(wait, 5));
+      const written = performance.now();
+      await browser.waitUntil(() => browser.$(".publish-export").isEnabled(), { timeout: 60_000 });
+      const result = (results[extension] ??= { export: [], total: [], frames: [] });
+      result.export.push(written - answered);
+      result.total.push(written - clicked);
+      result.frames.push(await longestFrame());
+    }
+  }
+  console.log(`load average: ${readFileSync("/proc/loadavg", "utf8").trim()}`);
+  for (const [extension, { export: own, total, frames }] of Object.entries(results)) {
+    report(`${extension}, dialog answered to file on disk`, own);
+    report(`${extension}, click to file on disk (dialog included)`, total);
+    report(`${extension}, longest frame gap while exporting`, frames);
+  }
+} finally {
+  await stop();
+}

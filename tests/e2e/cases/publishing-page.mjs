@@ -1,0 +1,143 @@
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { existsSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { test } from "../harness.mjs";
+import { pickInFileDialog } from "../native-dialogs.mjs";
+import { click, createFirstWorld, labelled, waitForTexts } from "../page.mjs";
+
+// A new user publishes a world from the publishing page: title, authorship and language, a cover, the
+// content and the format, then the four exports through the native save dialog. The files must open in
+// the readers people use: epubcheck, qpdf and pdftotext, pandoc.
+
+const run = promisify(execFile);
+const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+const WORDS = ["Harbour", "lanterns", "Mira"];
+const STEPS = ["metadata", "cover", "content", "format"];
+
+async function type(browser, text) {
+  for (const character of text) await browser.keys(character);
+}
+
+// The entry `index` (from 1) of the Metadata step's first grid.
+const metadataInput = (index) => `.publish-grid:first-child > .publish-field:nth-child(${index}) input`;
+
+async function fill(browser, selector, value) {
+  const field = await browser.$(selector);
+  await field.waitForDisplayed({ timeout: 5_000 });
+  await field.click();
+  await browser.keys(["Control", "a"]);
+  await type(browser, value);
+}
+
+const openStep = (browser, step) => click(browser, `.publish-rail-item:nth-child(${STEPS.indexOf(step) + 1})`);
+
+// Exports through the footer's button to `path`; answers the milliseconds from the click to the file.
+async function exportTo(browser, path) {
+  const started = Date.now();
+  await click(browser, ".publish-export");
+  await pickInFileDialog(path);
+  await browser.waitUntil(() => existsSync(path), { timeout: 30_000, timeoutMsg: `${path} was not written` });
+  // The button reads its format again once the export has ended.
+  await browser.waitUntil(async () => (await browser.$(".publish-export").isEnabled()), { timeout: 10_000 });
+  return Date.now() - started;
+}
+
+function assertHasWords(text, reader) {
+  const flat = text.replace(/\s+/g, " ");
+  for (const word of WORDS) assert.ok(flat.includes(word), `${reader} lost "${word}":\n${flat.slice(0, 600)}`);
+}
+
+let folder;
+
+test("a world with an entry and a chapter that mentions it", async ({ browser, home }) => {
+  folder = home;
+  await createFirstWorld(browser, "Harbour Lights");
+  await click(browser, '[aria-label^="New entry in "], [aria-label^="Nova entidade em "]');
+  await fill(browser, ".entity-page .entity-name-input", "Mira");
+  await click(browser, `.sidebar ${labelled("New chapter", "Novo capítulo")}`);
+  const text = await browser.$(".chapter-editor-content .ProseMirror");
+  await text.waitForDisplayed({ timeout: 10_000 });
+  await text.click();
+  await type(browser, "The lanterns of the Harbour were lit by Mira.");
+});
+
+test("the top bar's Publish opens the Metadata step; title, authorship and language are filled (screenshot)", async ({ browser }) => {
+  await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
+  await waitForTexts(browser, ".publish-header h1", ["Metadata"], "the page heading reads").catch(() =>
+    waitForTexts(browser, ".publish-header h1", ["Metadados"], "the page heading reads"),
+  );
+  await fill(browser, metadataInput(1), "Harbour Lights");
+  await fill(browser, `${metadataInput(3)}.publish-input:not(.small)`, "Ana Lima");
+  await fill(browser, metadataInput(4), "en ");
+  await browser.waitUntil(
+    async () => /^(Nothing pending\.|Nada pendente\.)$/.test(await browser.$(".publish-rail-status-note").getText()),
+    { timeout: 5_000, timeoutMsg: "the rail still lists what is missing" },
+  );
+});
+
+test("the Cover step: the Store proportion is chosen (screenshot)", async ({ browser }) => {
+  await openStep(browser, "cover");
+  await click(browser, `.cover-toolbar ${labelled("Proportion", "Proporção")} button:nth-child(3)`);
+  await browser.waitUntil(async () => (await browser.$$(".publish-rail-badge.done")).length >= 3, {
+    timeout: 5_000,
+    timeoutMsg: "the cover step is not marked done",
+  });
+});
+
+test("the Content step: the title page is left out, each chapter starts a page (screenshot)", async ({ browser }) => {
+  await openStep(browser, "content");
+  await click(browser, ".publish-rows:first-of-type .publish-row:first-child input");
+  await click(browser, ".publish-content-panel .publish-checkbox:last-child input");
+});
+
+test("the Format step shows EPUB chosen and the file name it proposes (screenshot)", async ({ browser }) => {
+  await openStep(browser, "format");
+  await waitForTexts(browser, ".publish-file-name", ["Harbour Lights.epub"], "the file name reads");
+});
+
+const durations = {};
+
+for (const [index, format, extension] of [
+  [1, "epub", "epub"],
+  [2, "pdf", "pdf"],
+  [3, "docx", "docx"],
+  [4, "markdown", "md"],
+]) {
+  test(`exports ${format} to a picked path`, async ({ browser }) => {
+    await click(browser, `.publish-format-card:nth-child(${index})`);
+    durations[format] = await exportTo(browser, join(folder, `book.${extension}`));
+  });
+}
+
+test("the EPUB passes epubcheck with no error and no warning", async () => {
+  const jar = await run("sh", ["-c", 'readlink -f "$(command -v epubcheck)"']);
+  const java = ["-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-jar", jar.stdout.trim(), join(folder, "book.epub")];
+  const { stdout, stderr } = await run("java", java);
+  assert.match(stdout + stderr, /No errors or warnings detected/);
+}, { timeoutMs: 120_000 });
+
+test("the PDF passes qpdf --check and pdftotext, pandoc reads the DOCX and the Markdown", async () => {
+  await run("qpdf", ["--check", join(folder, "book.pdf")]);
+  assertHasWords((await run("pdftotext", [join(folder, "book.pdf"), "-"])).stdout, "pdftotext");
+  assertHasWords((await run("pandoc", ["-f", "docx", "-t", "plain", join(folder, "book.docx")])).stdout, "pandoc (DOCX)");
+  assertHasWords((await run("pandoc", ["-f", "markdown", "-t", "plain", join(folder, "book.md")])).stdout, "pandoc (Markdown)");
+  console.log(`    export click to file on disk (small world): ${JSON.stringify(durations)} ms`);
+});
+
+test("every step in both themes, at 1280 and 800 pixels (screenshots)", async ({ browser, home }) => {
+  const screenshots = join(home, "..", "..", "e2e-screenshots");
+  for (const width of [1280, 800]) {
+    await browser.setWindowRect(0, 0, width, 760);
+    for (const theme of ["light", "dark"]) {
+      await browser.execute((theme) => document.documentElement.setAttribute("data-theme", theme), theme);
+      for (const step of STEPS) {
+        await openStep(browser, step);
+        await wait(250);
+        const shot = Buffer.from(await browser.takeScreenshot(), "base64");
+        writeFileSync(join(screenshots, `publishing-page-${width}-${theme}-${step}.png`), shot);
+      }
+    }
+  }
+});
