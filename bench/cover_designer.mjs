@@ -12,29 +12,16 @@
 // Prints the median and the slowest of each, with the load average. Targets: rendering under 150 ms, a drag
 // step under 16 ms.
 
-import { readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { runnerImport } from "vite";
+import { readFileSync } from "node:fs";
 import { bundleForPage } from "../tests/e2e/mapPicture.mjs";
-import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+import { startWithGeneratedUniverse } from "./realWindow.mjs";
 
 const ROUNDS = 9;
 const DRAG_STEPS = 120;
 const WORLD = "Atlas das Marés Perdidas do Norte Distante";
 const STAGE = ".cover-stage-backdrop > .cover-preview";
 
-const root = fileURLToPath(new URL("..", import.meta.url));
-const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
-const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
-  load("bench/ui/generateUniverse.ts"),
-  load("ui/features/document-file/model.ts"),
-]);
-const home = benchmarkHome();
-const documentPath = join(home, "benchmark.fabulano");
-writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
-
-const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home, [documentPath]);
+const { browser, stop } = await startWithGeneratedUniverse(process.argv[2] ?? "build");
 
 function reportTimings(label, values) {
   const sorted = [...values].sort((a, b) => a - b);

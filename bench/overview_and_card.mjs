@@ -18,22 +18,10 @@
 import { writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { runnerImport } from "vite";
-import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+import { startWithGeneratedUniverse } from "./realWindow.mjs";
 
 const ROUNDS = 7;
-const root = fileURLToPath(new URL("..", import.meta.url));
-
-const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
-const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
-  load("bench/ui/generateUniverse.ts"),
-  load("ui/features/document-file/model.ts"),
-]);
-const home = benchmarkHome();
-const documentPath = join(home, "benchmark.fabulano");
-writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
-const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home, [documentPath]);
+const { browser, stop, home } = await startWithGeneratedUniverse(process.argv[2] ?? "build");
 
 async function click(selector) {
   const element = await browser.$(selector);

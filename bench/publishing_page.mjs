@@ -9,12 +9,10 @@
 //
 // Targets, click to file: EPUB 2 s, PDF 2 s, DOCX 1.5 s, Markdown 0.5 s. Prints the median and the slowest.
 
-import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { runnerImport } from "vite";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
-import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+import { startWithGeneratedUniverse } from "./realWindow.mjs";
 
 const ROUNDS = 3;
 const FORMATS = [
@@ -24,17 +22,7 @@ const FORMATS = [
   ["md", 4],
 ];
 
-const root = fileURLToPath(new URL("..", import.meta.url));
-const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
-const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
-  load("bench/ui/generateUniverse.ts"),
-  load("ui/features/document-file/model.ts"),
-]);
-const home = benchmarkHome();
-const documentPath = join(home, "benchmark.fabulano");
-writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
-
-const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home, [documentPath]);
+const { browser, stop, home } = await startWithGeneratedUniverse(process.argv[2] ?? "build");
 
 function report(label, values) {
   const sorted = [...values].sort((a, b) => a - b);

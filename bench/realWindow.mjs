@@ -2,10 +2,12 @@
 // a home directory of its own.
 
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { runnerImport } from "vite";
 import { remote } from "webdriverio";
 
 /** A fresh home directory for one benchmark run. */
@@ -37,4 +39,21 @@ export async function startRealWindow(buildFolder, home, args = []) {
     driver.kill("SIGTERM");
   };
   return { browser, stop };
+}
+
+/**
+ * Starts the application with the generated 400,000-word universe of bench/ui/generateUniverse.ts open as a
+ * document of a fresh home. Resolves to the browser, `stop` and the home directory.
+ */
+export async function startWithGeneratedUniverse(buildFolder) {
+  const root = fileURLToPath(new URL("..", import.meta.url));
+  const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+  const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
+    load("bench/ui/generateUniverse.ts"),
+    load("ui/features/document-file/model.ts"),
+  ]);
+  const home = benchmarkHome();
+  const documentPath = join(home, "benchmark.fabulano");
+  writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
+  return { ...(await startRealWindow(buildFolder, home, [documentPath])), home };
 }

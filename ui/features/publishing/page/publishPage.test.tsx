@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../../i18n";
 import { testChapter, testUniverse } from "../../universe/testUniverse";
 import { universeStore } from "../../universe/store";
@@ -7,7 +7,10 @@ import { defaultPublishSettings, getPublishSettings } from "../model";
 import PublishPage from "./PublishPage";
 import PublishSidebar from "./PublishSidebar";
 import { addPreset, applyPreset } from "./publishPresets";
+import { pickWorldMapImage } from "./pickWorldMapImage";
 import { PublishUiStore } from "./PublishUiStore";
+
+vi.mock("./pickWorldMapImage", () => ({ pickWorldMapImage: vi.fn() }));
 
 const settings = () => getPublishSettings(universeStore.getState().universe!);
 const ignore = () => undefined;
@@ -100,5 +103,19 @@ describe("publishing page and rail", () => {
     fireEvent.click(screen.getByRole("button", { name: "Use a generated identifier" }));
     expect(universeStore.getState().universe!.metadata?.isbn).toBe("");
     expect(screen.getByText("Created on the first EPUB export")).toBeTruthy();
+  });
+
+  it("picking a world map stores it and checks its page; removing it unchecks the page", async () => {
+    vi.mocked(pickWorldMapImage).mockResolvedValue("data:image/jpeg;base64,AA==");
+    PublishUiStore.setState({ section: "content" });
+    render(page());
+    const box = () => screen.getByRole("checkbox", { name: "World map (image)" }) as HTMLInputElement;
+    expect(box().disabled).toBe(true);
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: /Choose image/ })));
+    expect(universeStore.getState().universe!.worldMap).toEqual({ dataUrl: "data:image/jpeg;base64,AA==" });
+    expect(box().checked).toBe(true);
+    fireEvent.click(screen.getByRole("button", { name: "Remove world map" }));
+    expect(universeStore.getState().universe!.worldMap).toBeUndefined();
+    expect(settings().frontMatter.worldMap).toBe(false);
   });
 });
