@@ -31,7 +31,13 @@ async function fill(browser, selector, value) {
   await type(browser, value);
 }
 
-const openStep = (browser, step) => click(browser, `.publish-rail-item:nth-child(${STEPS.indexOf(step) + 1})`);
+// In a narrow window the rail lives in the sidebar's drawer, which the sidebar rail's first button opens.
+async function openStep(browser, step) {
+  const inDrawer = await browser.execute(() => window.matchMedia("(max-width: 900px)").matches);
+  if (inDrawer) await click(browser, ".sidebar-rail button:first-child");
+  await click(browser, `.publish-rail-item:nth-child(${STEPS.indexOf(step) + 1})`);
+  if (inDrawer) await click(browser, ".sidebar-scrim");
+}
 
 // Exports through the footer's button to `path`; answers the milliseconds from the click to the file.
 async function exportTo(browser, path) {
@@ -88,8 +94,10 @@ test("the Cover step: the Store proportion is chosen (screenshot)", async ({ bro
 
 test("the Content step: the title page is left out, each chapter starts a page (screenshot)", async ({ browser }) => {
   await openStep(browser, "content");
-  await click(browser, ".publish-rows:first-of-type .publish-row:first-child input");
-  await click(browser, ".publish-content-panel .publish-checkbox:last-child input");
+  await click(browser, ".publish-content .publish-rows .publish-row:first-child input");
+  await click(browser, ".publish-content-panel > .publish-checkbox:last-child input");
+  const stored = await browser.execute(() => [...document.querySelectorAll(".publish-content-panel input")].at(-1).checked);
+  assert.equal(stored, false);
 });
 
 test("the Format step shows EPUB chosen and the file name it proposes (screenshot)", async ({ browser }) => {
