@@ -67,6 +67,7 @@ describe("ShareCardDialog", () => {
     const [dialog, write] = calls;
     expect(dialog.name).toBe("dialogService.save");
     expect(argumentsOf(dialog)).toEqual({
+      title: "Salvar imagem",
       defaultPath: "A_B_C-card.png",
       filters: [{ name: "Imagem PNG", extensions: ["png"] }],
     });

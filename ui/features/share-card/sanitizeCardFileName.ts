@@ -1,6 +1,6 @@
-const UNSAFE_IN_FILE_NAMES = /[\\/:*?"<>|]/g;
+import { fileNameSafeText } from "../document-file";
 
 /** A file name without the characters file systems refuse; an empty result becomes "fabulanos". */
 export function sanitizeCardFileName(name: string): string {
-  return name.replace(UNSAFE_IN_FILE_NAMES, "_").trim() || "fabulanos";
+  return fileNameSafeText(name).trim() || "fabulanos";
 }

@@ -1,5 +1,6 @@
 import { dialogService } from "../../host/dialogService";
 import { fileService } from "../../host/fileService";
+import { currentDictionary } from "../../i18n";
 import { loadCardFonts } from "./cardFonts";
 import { drawShareCard } from "./drawShareCard";
 import { sanitizeCardFileName } from "./sanitizeCardFileName";
@@ -47,7 +48,11 @@ export async function saveShareCardPng(
 ): Promise<boolean> {
   const png = await encodeShareCardPng(content, theme, formatId);
   if (png === undefined) return false;
-  const path = await dialogService.save({ defaultPath: `${sanitizeCardFileName(name)}.png`, filters: [PNG_FILTER] });
+  const path = await dialogService.save({
+    title: currentDictionary().share.saveImage,
+    defaultPath: `${sanitizeCardFileName(name)}.png`,
+    filters: [PNG_FILTER],
+  });
   if (path === null) return false;
   await fileService.writeBytes(path, png);
   return true;
