@@ -15,6 +15,9 @@ import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 
 const registered = [];
+let caseSetup = () => ({});
+let caseCapabilities = {};
+const caseCleanups = [];
 
 export function test(name, run, { timeoutMs } = {}) {
   registered.push({ name, run, timeoutMs });
@@ -22,6 +25,38 @@ export function test(name, run, { timeoutMs } = {}) {
 
 export function takeRegisteredTests() {
   return registered.splice(0);
+}
+
+// A case file may start its application with more WebDriver capabilities (certificates it trusts)
+// and environment variables (a proxy): `setUp(settings)` resolves to { capabilities, environment }
+// before the first start, and both hold for every start of that file's application, relaunches
+// included.
+export function useCaseSetup(setUp) {
+  caseSetup = setUp;
+}
+
+// Resolves to the environment variables the case adds.
+export async function prepareCase(settings) {
+  const { capabilities = {}, environment = {} } = await caseSetup(settings);
+  caseCapabilities = capabilities;
+  return environment;
+}
+
+// Runs once the case file's tests are done, whatever their outcome (stops servers the file started).
+export function afterCase(cleanup) {
+  caseCleanups.push(cleanup);
+}
+
+// The capabilities of a start of the application with these arguments after the program name.
+export function sessionCapabilities(binary, args) {
+  const { "webkitgtk:browserOptions": browserOptions = {}, ...others } = caseCapabilities;
+  return { ...others, "webkitgtk:browserOptions": { ...browserOptions, binary, args } };
+}
+
+export async function finishCase() {
+  for (const cleanup of caseCleanups.splice(0)) await cleanup();
+  caseSetup = () => ({});
+  caseCapabilities = {};
 }
 
 const run = promisify(execFile);

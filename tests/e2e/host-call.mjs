@@ -2,6 +2,8 @@
 // a POST per call to ipc://localhost/<name>, answered with JSON, text or bytes, or rejected with
 // status 400 and the host's text.
 
+import { sessionCapabilities } from "./harness.mjs";
+
 // Runs one host call in the page. Resolves to { ok, value }: the answer, or the rejection text.
 export function hostCall(browser, name, args = {}) {
   return browser.execute(
@@ -49,8 +51,6 @@ export async function dataPath(browser, name) {
 
 // Starts the application again with the same home and the given arguments after the program name.
 export async function relaunch(browser, settings, ...documentArguments) {
-  await browser.reloadSession({
-    "webkitgtk:browserOptions": { binary: settings.binary, args: ["--automation", ...documentArguments] },
-  });
+  await browser.reloadSession(sessionCapabilities(settings.binary, ["--automation", ...documentArguments]));
   await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), { timeout: 10_000 });
 }

@@ -54,6 +54,13 @@ export async function chooseFromProjectMenu(browser, entries) {
 // The first run: accepts the consent screen, creates the world `name` and skips the tour.
 export async function createFirstWorld(browser, name) {
   await click(browser, ".consent-actions .form-button-primary");
+  await createWorldOnStartScreen(browser, name);
+  await click(browser, ".onboarding-skip");
+  await waitForTexts(browser, ".universe-name", [name], "the top bar names");
+}
+
+// From the start screen: names a new world and creates it.
+export async function createWorldOnStartScreen(browser, name) {
   const field = await browser.$(".welcome-name-input");
   await field.waitForDisplayed({ timeout: STEP_TIMEOUT_MS });
   // The proposed name can be redrawn in the interface language just after the screen shows.
@@ -65,6 +72,4 @@ export async function createFirstWorld(browser, name) {
     { timeout: STEP_TIMEOUT_MS, timeoutMsg: "the name field did not take the name" },
   );
   await click(browser, ".welcome-submit");
-  await click(browser, ".onboarding-skip");
-  await waitForTexts(browser, ".universe-name", [name], "the top bar names");
 }

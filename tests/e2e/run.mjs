@@ -12,7 +12,7 @@ import { createServer } from "node:net";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { remote } from "webdriverio";
-import { nativeWindow, takeRegisteredTests } from "./harness.mjs";
+import { finishCase, nativeWindow, prepareCase, sessionCapabilities, takeRegisteredTests } from "./harness.mjs";
 
 const DRIVER = "/usr/bin/WebKitWebDriver";
 const TEST_TIMEOUT_MS = 30_000;
@@ -45,10 +45,10 @@ async function waitForDriver(port, driver) {
 }
 
 // The application inherits the driver's environment: a home of its own keeps runs apart.
-async function startDriver(home) {
+async function startDriver(home, caseEnvironment) {
   rmSync(home, { recursive: true, force: true });
   mkdirSync(home, { recursive: true });
-  const environment = { ...process.env, HOME: home };
+  const environment = { ...process.env, ...caseEnvironment, HOME: home };
   for (const name of ["XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"]) delete environment[name];
   const port = await freePort();
   const driver = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], { env: environment, stdio: "ignore" });
@@ -110,7 +110,7 @@ async function openSession(port, binary) {
     // A session whose application never connects hangs; fail it instead of retrying for minutes.
     connectionRetryTimeout: 30_000,
     connectionRetryCount: 0,
-    capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
+    capabilities: sessionCapabilities(binary, ["--automation"]),
   });
   await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), {
     timeout: 10_000,
@@ -145,7 +145,7 @@ async function runCaseFile(file, context) {
   const tests = takeRegisteredTests();
   const results = [];
   const home = join(context.buildFolder, "e2e-home", caseName);
-  const { port, driver } = await startDriver(home);
+  const { port, driver } = await startDriver(home, await prepareCase(context.settings));
   const application = applicationOf(driver, context.settings.binary);
   let browser;
   try {
@@ -171,6 +171,7 @@ async function runCaseFile(file, context) {
   } finally {
     await browser?.deleteSession().catch(() => {});
     await stopDriver(driver);
+    await finishCase();
   }
   return results;
 }
