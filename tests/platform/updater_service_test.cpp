@@ -122,14 +122,15 @@ class UpdaterServiceTest : public ::testing::Test {
     return UpdaterService(settings.dump(), "1.9.0", executable, fixtures().certificate);
   }
 
-  void expect_installed_program_untouched() const {
-    EXPECT_EQ(TemporaryFolder::contents(executable), installed_program);
+  // The executable holds `contents` with its mode kept, and no half-written file is left beside it.
+  void expect_program(const std::string& contents) const {
+    EXPECT_EQ(TemporaryFolder::contents(executable), contents);
     struct stat status {};
     ASSERT_EQ(stat(executable.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0750u);
-    // No half-written file is left beside it either.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
   }
+  void expect_installed_program_untouched() const { expect_program(installed_program); }
 };
 
 TEST_F(UpdaterServiceTest, InstallsANewerSignedPackageKeepingTheProgramsMode) {
@@ -148,11 +149,7 @@ TEST_F(UpdaterServiceTest, InstallsANewerSignedPackageKeepingTheProgramsMode) {
     EXPECT_EQ(server.requested_paths().back(), manifest_path);
 
     service.download_and_install(offered->id);
-    EXPECT_EQ(TemporaryFolder::contents(executable), package);
-    struct stat status {};
-    ASSERT_EQ(stat(executable.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0750u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
+    expect_program(package);
   }
 }
 
