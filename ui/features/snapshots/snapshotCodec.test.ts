@@ -1,12 +1,15 @@
 // @vitest-environment node
 import { Deflate, deflate, Z_FULL_FLUSH } from "pako";
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   decodeSnapshot,
   encodeSnapshotData,
   encodeSnapshotDataNatively,
+  inflateNativelyWithin,
+  inflateSnapshotText,
   inflateWithin,
   MAX_INFLATED_SNAPSHOT_BYTES,
+  parseSnapshotPayload,
   SnapshotDecodeError,
 } from "./snapshotCodec";
 import type { SnapshotPayload } from "./VersionSnapshot";
@@ -67,31 +70,50 @@ describe("encodeSnapshotDataNatively", () => {
   });
 });
 
-describe("inflateWithin", () => {
+describe.each([
+  ["inflateWithin", async (bytes: Uint8Array, limit: number) => inflateWithin(bytes, limit)],
+  ["inflateNativelyWithin", inflateNativelyWithin],
+])("%s", (_name, inflate) => {
   const stream = deflate(new Uint8Array(100).fill(0x61));
 
   it.each([
     [100, true],
     [99, false],
-  ])("with a limit of %i bytes inflates 100 bytes: %s", (limit, inflates) => {
-    const inflate = () => inflateWithin(stream, limit);
-    if (inflates) expect(inflate()).toHaveLength(100);
-    else expect(inflate).toThrow(SnapshotDecodeError);
+  ])("with a limit of %i bytes inflates 100 bytes: %s", async (limit, inflates) => {
+    if (inflates) expect(await inflate(stream, limit)).toHaveLength(100);
+    else await expect(inflate(stream, limit)).rejects.toThrow(SnapshotDecodeError);
   });
 });
 
-describe("decodeSnapshot", () => {
-  const utf8 = (text: string) => new TextEncoder().encode(text);
+const utf8 = (text: string) => new TextEncoder().encode(text);
+const EMPTY_PAYLOAD_TEXT = '{"chapters":[],"entities":[]}';
+// Data that no step before the JSON accepts, then data that only the JSON step refuses.
+const UNREADABLE_DATA = [
+  ["not Base64", "!!!"],
+  ["not zlib", base64(utf8(EMPTY_PAYLOAD_TEXT))],
+  ["a gzip stream", base64(deflate(utf8(EMPTY_PAYLOAD_TEXT), { gzip: true }))],
+  ["a truncated stream", base64(deflate(utf8(EMPTY_PAYLOAD_TEXT)).subarray(0, 12))],
+  ["not UTF-8", base64(deflate(new Uint8Array([0x7b, 0xff, 0x7d])))],
+];
+const UNPARSABLE_DATA = [
+  ["not JSON", encodeSnapshotData("{chapters")],
+  ["JSON but no text lists", encodeSnapshotData("[1,2]")],
+];
 
-  it.each([
-    ["not Base64", "!!!"],
-    ["not zlib", base64(utf8("{\"chapters\":[],\"entities\":[]}"))],
-    ["a gzip stream", base64(deflate(utf8("{\"chapters\":[],\"entities\":[]}"), { gzip: true }))],
-    ["a truncated stream", base64(deflate(utf8("{\"chapters\":[],\"entities\":[]}")).subarray(0, 12))],
-    ["not UTF-8", base64(deflate(new Uint8Array([0x7b, 0xff, 0x7d])))],
-    ["not JSON", encodeSnapshotData("{chapters")],
-    ["JSON but no text lists", encodeSnapshotData("[1,2]")],
-  ])("fails for %s", (_name, data) => {
+/** Data that inflates to one mebibyte more than the limit. */
+function inflationBomb(): string {
+  // After a full flush a mebibyte of spaces compresses to the same independent blocks every time.
+  const deflator = new Deflate();
+  const mebibyte = new Uint8Array(1 << 20).fill(0x20);
+  deflator.push(mebibyte, Z_FULL_FLUSH);
+  const head = joined(deflator.chunks.splice(0));
+  deflator.push(mebibyte, Z_FULL_FLUSH);
+  const repeated = joined(deflator.chunks.splice(0));
+  return base64(joined([head, ...Array(MAX_INFLATED_SNAPSHOT_BYTES >> 20).fill(repeated)]));
+}
+
+describe("decodeSnapshot", () => {
+  it.each([...UNREADABLE_DATA, ...UNPARSABLE_DATA])("fails for %s", (_name, data) => {
     expect(() => decodeSnapshot(snapshotOf(data))).toThrow(SnapshotDecodeError);
   });
 
@@ -100,14 +122,41 @@ describe("decodeSnapshot", () => {
   });
 
   it("stops a stream that inflates past 64 MiB", () => {
-    // After a full flush a mebibyte of spaces compresses to the same independent blocks every time.
-    const deflator = new Deflate();
-    const mebibyte = new Uint8Array(1 << 20).fill(0x20);
-    deflator.push(mebibyte, Z_FULL_FLUSH);
-    const head = joined(deflator.chunks.splice(0));
-    deflator.push(mebibyte, Z_FULL_FLUSH);
-    const repeated = joined(deflator.chunks.splice(0));
-    const bomb = joined([head, ...Array(MAX_INFLATED_SNAPSHOT_BYTES >> 20).fill(repeated)]);
-    expect(() => decodeSnapshot(snapshotOf(base64(bomb)))).toThrow(new RegExp(`${MAX_INFLATED_SNAPSHOT_BYTES} bytes`));
+    expect(() => decodeSnapshot(snapshotOf(inflationBomb()))).toThrow(new RegExp(`${MAX_INFLATED_SNAPSHOT_BYTES} bytes`));
   }, 30_000); // inflating 64 MiB takes seconds on a loaded two-core machine
+});
+
+describe.each([
+  ["the native stream", false],
+  ["the script inflater, without a native stream", true],
+])("inflateSnapshotText through %s", (_name, withoutNativeStream) => {
+  afterEach(() => vi.unstubAllGlobals());
+  const inflated = (data: string) => {
+    if (withoutNativeStream) vi.stubGlobal("DecompressionStream", undefined);
+    return inflateSnapshotText(snapshotOf(data));
+  };
+  const text = `{"chapters":[{"id":"c1","content":{"type":"doc","content":[{"type":"text","text":"${ZLIB_SAMPLE} çã 🐉"}]}}],"entities":[]}`;
+
+  it("reads snapshots written by the script deflate and by the native stream alike", async () => {
+    expect(await inflated(encodeSnapshotData(text))).toBe(text);
+    expect(await inflated(await encodeSnapshotDataNatively(text))).toBe(text);
+    expect(parseSnapshotPayload(await inflated(encodeSnapshotData(text)))).toEqual(decodeSnapshot(snapshotOf(encodeSnapshotData(text))));
+  });
+
+  it.each(UNREADABLE_DATA)("fails for %s", async (_name, data) => {
+    await expect(inflated(data)).rejects.toThrow(SnapshotDecodeError);
+  });
+
+  it("stops a stream that inflates past 64 MiB", async () => {
+    await expect(inflated(inflationBomb())).rejects.toThrow(new RegExp(`${MAX_INFLATED_SNAPSHOT_BYTES} bytes`));
+  }, 30_000);
+});
+
+describe("parseSnapshotPayload", () => {
+  it.each([
+    ["not JSON", "{chapters"],
+    ["JSON but no text lists", "[1,2]"],
+  ])("fails for %s", (_name, text) => {
+    expect(() => parseSnapshotPayload(text)).toThrow(SnapshotDecodeError);
+  });
 });

@@ -32,8 +32,25 @@ export async function encodeSnapshotDataNatively(text: string): Promise<string> 
 
 /** The payload a snapshot holds; throws `SnapshotDecodeError` when any step of decoding fails. */
 export function decodeSnapshot(snapshot: VersionSnapshot): SnapshotPayload {
-  if (typeof snapshot.data !== "string") throw new SnapshotDecodeError("dados do instantâneo ausentes");
-  const text = decodeUtf8(inflateWithin(base64ToBytes(snapshot.data), MAX_INFLATED_SNAPSHOT_BYTES));
+  return parseSnapshotPayload(decodeUtf8(inflateWithin(snapshotBytes(snapshot), MAX_INFLATED_SNAPSHOT_BYTES)));
+}
+
+/**
+ * The payload text a snapshot holds, inflated by the web view's own zlib stream (the script inflater where there
+ * is none), several times quicker for the megabytes of a long universe and in steps that let the page draw. It
+ * fails as `decodeSnapshot` does up to the JSON, which is left to the caller.
+ */
+export async function inflateSnapshotText(snapshot: VersionSnapshot): Promise<string> {
+  const compressed = snapshotBytes(snapshot);
+  const inflated =
+    typeof DecompressionStream === "undefined"
+      ? inflateWithin(compressed, MAX_INFLATED_SNAPSHOT_BYTES)
+      : await inflateNativelyWithin(compressed, MAX_INFLATED_SNAPSHOT_BYTES);
+  return decodeUtf8(inflated);
+}
+
+/** The payload of a snapshot's text; throws `SnapshotDecodeError` when it is not JSON with both text lists. */
+export function parseSnapshotPayload(text: string): SnapshotPayload {
   let payload: unknown;
   try {
     payload = JSON.parse(text);
@@ -42,6 +59,11 @@ export function decodeSnapshot(snapshot: VersionSnapshot): SnapshotPayload {
   }
   if (!isSnapshotPayload(payload)) throw new SnapshotDecodeError("instantâneo sem listas de textos");
   return payload;
+}
+
+function snapshotBytes(snapshot: VersionSnapshot): Uint8Array {
+  if (typeof snapshot.data !== "string") throw new SnapshotDecodeError("dados do instantâneo ausentes");
+  return base64ToBytes(snapshot.data);
 }
 
 function isSnapshotPayload(value: unknown): value is SnapshotPayload {
@@ -64,6 +86,35 @@ export function inflateWithin(compressed: Uint8Array, limit: number): Uint8Array
   return inflator.result;
 }
 
+/** `inflateWithin` through the web view's native stream: the same limit, and a damaged stream fails alike. */
+export async function inflateNativelyWithin(compressed: Uint8Array, limit: number): Promise<Uint8Array> {
+  const reader = new Response(compressed as BodyInit).body!.pipeThrough(new DecompressionStream("deflate")).getReader();
+  const chunks: Uint8Array[] = [];
+  let inflatedBytes = 0;
+  for (;;) {
+    let read: ReadableStreamReadResult<Uint8Array>;
+    try {
+      read = await reader.read();
+    } catch (error) {
+      throw new SnapshotDecodeError("zlib inválido", { cause: error });
+    }
+    if (read.done) break;
+    inflatedBytes += read.value.length;
+    if (inflatedBytes > limit) {
+      void reader.cancel().catch(() => undefined);
+      throw new SnapshotDecodeError(`instantâneo passa de ${limit} bytes descompactado`);
+    }
+    chunks.push(read.value);
+  }
+  const inflated = new Uint8Array(inflatedBytes);
+  let offset = 0;
+  for (const chunk of chunks) {
+    inflated.set(chunk, offset);
+    offset += chunk.length;
+  }
+  return inflated;
+}
+
 function decodeUtf8(bytes: Uint8Array): string {
   try {
     return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
@@ -81,9 +132,13 @@ function bytesToBase64(bytes: Uint8Array): string {
   return btoa(binary);
 }
 
+// The web view's own Base64 decoder, where there is one, is several times quicker than a loop over `atob`.
+const nativeFromBase64 = (Uint8Array as { fromBase64?: (base64: string) => Uint8Array }).fromBase64;
+
 function base64ToBytes(base64: string): Uint8Array {
   let binary: string;
   try {
+    if (nativeFromBase64 !== undefined) return nativeFromBase64.call(Uint8Array, base64);
     binary = atob(base64);
   } catch (error) {
     throw new SnapshotDecodeError("Base64 inválido", { cause: error });

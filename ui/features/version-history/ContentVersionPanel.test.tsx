@@ -1,12 +1,19 @@
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
 import { doc, paragraph, text } from "../rich-text/testDocuments";
+import { inflateSnapshotText } from "../snapshots/snapshotCodec";
 import { universeStore } from "../universe/store";
-import { testUniverse } from "../universe/testUniverse";
+import { testChapter, testUniverse } from "../universe/testUniverse";
 import type { ContentVersion, FetchHistory } from "./ContentVersion";
 import ContentVersionPanel from "./ContentVersionPanel";
 import { NO_TEXT_CHANGE } from "./diffExcerpt";
+import { fetchChapterHistory } from "./fetchVersionHistory";
+
+vi.mock("../snapshots/snapshotCodec", async (importOriginal) => {
+  const codec = await importOriginal<typeof import("../snapshots/snapshotCodec")>();
+  return { ...codec, inflateSnapshotText: vi.fn(codec.inflateSnapshotText) };
+});
 
 const present = doc(paragraph(text("o dragão dorme agora")));
 const older = doc(paragraph(text("o dragão dorme")));
@@ -71,5 +78,20 @@ describe("ContentVersionPanel", () => {
   it("lists only the present text when the history cannot be read", async () => {
     await mountPanel(() => Promise.reject(new Error("damaged")));
     expect(rows()).toEqual(["Now · current version"]);
+  });
+
+  it("decodes each snapshot once, however often it is opened again", async () => {
+    const store = universeStore.getState();
+    store.setUniverse(testUniverse({ chapters: [testChapter("c1", older)] }), "/a.fabulano");
+    store.recordVersionSnapshot();
+    store.updateChapter("c1", { content: same });
+    store.recordVersionSnapshot();
+    vi.mocked(inflateSnapshotText).mockClear();
+    for (let opening = 0; opening < 3; opening++) {
+      cleanup();
+      await mountPanel(fetchChapterHistory);
+      await waitFor(() => expect(rows()).toHaveLength(3));
+    }
+    expect(inflateSnapshotText).toHaveBeenCalledTimes(2);
   });
 });

@@ -1,11 +1,24 @@
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { nextTask } from "../../frame/nextTask";
-import { decodeSnapshot, type SnapshotPayload, type SnapshotText, type VersionSnapshot } from "../snapshots";
+import {
+  inflateSnapshotText,
+  parseSnapshotPayload,
+  snapshotTextRecord,
+  type SnapshotPayload,
+  type SnapshotText,
+  type VersionSnapshot,
+} from "../snapshots";
 import { universeStore } from "../universe/store";
 import type { ContentVersion } from "./ContentVersion";
 
 /** Picks one text out of a decoded snapshot; undefined when the snapshot holds none. */
 export type PickContent = (payload: SnapshotPayload) => RichTextDocument | undefined;
+
+/** The record a `PickContent` picks, named so that it can be cut out of a snapshot without parsing the rest. */
+export interface PickedText {
+  list: keyof SnapshotPayload;
+  id: string;
+}
 
 // The last text read out of each snapshot, so that reopening a history decodes nothing. Snapshots are never
 // changed, only replaced, and one text per snapshot bounds what is kept.
@@ -15,30 +28,37 @@ const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTex
  * The versions of one text in the open universe's snapshots, in stored order. Nothing when the universe with
  * that id is no longer the open one. A snapshot that cannot be decoded rejects the whole read, after one
  * console message naming it, so a damaged file can be told from a text without history. Snapshots are
- * decoded one per task, so the page stays responsive; `target`, naming what `pick` picks, lets a later read
- * of the same text reuse what this one decoded.
+ * decoded one per task, so the page stays responsive. `target`, naming what `pick` picks, lets the read cut that
+ * one record out of each snapshot's text, and a later read of the same text reuse what this one decoded.
  */
-export async function fetchVersionHistory(universeId: string, pick: PickContent, target?: string): Promise<ContentVersion[]> {
+export async function fetchVersionHistory(
+  universeId: string,
+  pick: PickContent,
+  target?: PickedText,
+): Promise<ContentVersion[]> {
   const universe = universeStore.getState().universe;
   if (universe === null || universe.id !== universeId) return [];
+  const targetKey = target === undefined ? undefined : `${target.list} ${target.id}`;
   const versions: ContentVersion[] = [];
   for (const snapshot of universe.versionSnapshots ?? []) {
     const remembered = lastRead.get(snapshot);
     let content: unknown;
-    if (target !== undefined && remembered?.target === target) content = remembered.content;
+    if (targetKey !== undefined && remembered?.target === targetKey) content = remembered.content;
     else {
       await nextTask();
-      content = pick(await decodedOrReported(snapshot));
-      if (target !== undefined) lastRead.set(snapshot, { target, content: isDocument(content) ? content : undefined });
+      content = await pickedOrReported(snapshot, pick, target);
+      if (targetKey !== undefined) lastRead.set(snapshot, { target: targetKey, content: isDocument(content) ? content : undefined });
     }
     if (isDocument(content)) versions.push({ timestamp: snapshot.timestamp, content });
   }
   return versions;
 }
 
-async function decodedOrReported(snapshot: VersionSnapshot): Promise<SnapshotPayload> {
+async function pickedOrReported(snapshot: VersionSnapshot, pick: PickContent, target?: PickedText): Promise<unknown> {
   try {
-    return await decodeSnapshot(snapshot);
+    const text = await inflateSnapshotText(snapshot);
+    const record = target === undefined ? null : snapshotTextRecord(text, target.list, target.id);
+    return record === null ? pick(parseSnapshotPayload(text)) : record?.content;
   } catch (error) {
     console.error(`Instantâneo de ${snapshot.timestamp} ilegível; o histórico mostra só o texto atual.`, error);
     throw error;
@@ -51,11 +71,14 @@ const isDocument = (value: unknown): value is RichTextDocument =>
 
 const contentWithId = (texts: SnapshotText[], id: string) => texts.find((text) => text.id === id)?.content;
 
+const fetchTextHistory = (universeId: string, target: PickedText) =>
+  fetchVersionHistory(universeId, (payload) => contentWithId(payload[target.list], target.id), target);
+
 export function fetchChapterHistory(universeId: string, chapterId: string): Promise<ContentVersion[]> {
-  return fetchVersionHistory(universeId, (payload) => contentWithId(payload.chapters, chapterId), `chapter ${chapterId}`);
+  return fetchTextHistory(universeId, { list: "chapters", id: chapterId });
 }
 
 /** Snapshots hold only the entities that had a description. */
 export function fetchEntityHistory(universeId: string, entityId: string): Promise<ContentVersion[]> {
-  return fetchVersionHistory(universeId, (payload) => contentWithId(payload.entities, entityId), `entity ${entityId}`);
+  return fetchTextHistory(universeId, { list: "entities", id: entityId });
 }
