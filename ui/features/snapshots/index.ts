@@ -4,7 +4,7 @@ export type { Share, SharedExcerpt, SharedExcerptKind } from "./SharedExcerpt";
 export { sharedExcerptsRanked } from "./sharedExcerptsRanked";
 export { decodeSnapshot, inflateSnapshotText, parseSnapshotPayload, SnapshotDecodeError } from "./snapshotCodec";
 export { buildSnapshotPayload } from "./snapshotPayload";
-export { snapshotTextRecord } from "./snapshotTextRecord";
+export { readSnapshotText, type SnapshotTextRead, type SnapshotTextTarget } from "./readSnapshotText";
 export type { SnapshotPayload, SnapshotText, VersionSnapshot } from "./VersionSnapshot";
 export { withSharedExcerpt, type CountedShare } from "./withSharedExcerpt";
 export { prepareVersionSnapshot, withVersionSnapshot, type PreparedVersionSnapshot } from "./withVersionSnapshot";

@@ -31,7 +31,9 @@ describe("snapshotTextRecord", () => {
     ["entities", "e1"],
     ["entities", "e2"],
   ] as const)("cuts out of the written text the record a whole parse finds: %s %s", (list, id) => {
-    expect(snapshotTextRecord(written, list, id)).toEqual(parsedRecord(list, id));
+    const cut = snapshotTextRecord(written, list, id);
+    expect(cut?.record).toEqual(parsedRecord(list, id));
+    expect(JSON.parse(cut!.json)).toEqual(parsedRecord(list, id));
   });
 
   it.each([

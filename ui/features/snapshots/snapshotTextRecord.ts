@@ -9,7 +9,7 @@ const OPEN_BRACE = 0x7b;
 const CLOSE_BRACE = 0x7d;
 
 /**
- * The record of one text, cut straight out of a payload text laid out as the snapshot writer lays it out
+ * The record of one text, with its JSON text, cut straight out of a payload text laid out as the snapshot writer lays it out
  * (compact JSON, `{"chapters":[…],"entities":[…]}`, each record opening with its `id`), so that a history of
  * one text parses only that text out of megabytes. `undefined` when the list holds no such record. `null` when
  * the text is laid out otherwise, or the record cannot be told apart for sure: the caller then parses it whole.
@@ -22,7 +22,7 @@ export function snapshotTextRecord(
   payloadText: string,
   list: keyof SnapshotPayload,
   id: string,
-): SnapshotText | undefined | null {
+): { record: SnapshotText; json: string } | undefined | null {
   if (!payloadText.startsWith(CHAPTERS_OPENING) || !payloadText.endsWith(PAYLOAD_CLOSING)) return null;
   const boundary = payloadText.indexOf(ENTITIES_OPENING);
   if (boundary < 0 || boundary !== payloadText.lastIndexOf(ENTITIES_OPENING)) return null;
@@ -44,8 +44,15 @@ export function snapshotTextRecord(
 
   const end = objectEnd(payloadText, found);
   if (end === null || end >= to || (payloadText[end] !== "," && payloadText[end] !== "]")) return null;
+  const json = payloadText.slice(found, end);
+  const record = parsedTextRecord(json, id);
+  return record === null ? null : { record, json };
+}
+
+/** The record that a record's JSON text holds, or null when it is not one of the text with that `id`. */
+export function parsedTextRecord(json: string, id: string): SnapshotText | null {
   try {
-    const record: unknown = JSON.parse(payloadText.slice(found, end));
+    const record: unknown = JSON.parse(json);
     return typeof record === "object" && record !== null && (record as SnapshotText).id === id ? (record as SnapshotText) : null;
   } catch {
     return null;

@@ -3,9 +3,10 @@ import { nextTask } from "../../frame/nextTask";
 import {
   inflateSnapshotText,
   parseSnapshotPayload,
-  snapshotTextRecord,
+  readSnapshotText,
   type SnapshotPayload,
   type SnapshotText,
+  type SnapshotTextTarget,
   type VersionSnapshot,
 } from "../snapshots";
 import { universeStore } from "../universe/store";
@@ -15,10 +16,7 @@ import type { ContentVersion } from "./ContentVersion";
 export type PickContent = (payload: SnapshotPayload) => RichTextDocument | undefined;
 
 /** The record a `PickContent` picks, named so that it can be cut out of a snapshot without parsing the rest. */
-export interface PickedText {
-  list: keyof SnapshotPayload;
-  id: string;
-}
+export type PickedText = SnapshotTextTarget;
 
 // The last text read out of each snapshot, so that reopening a history decodes nothing. Snapshots are never
 // changed, only replaced, and one text per snapshot bounds what is kept.
@@ -27,9 +25,10 @@ const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTex
 /**
  * The versions of one text in the open universe's snapshots, in stored order. Nothing when the universe with
  * that id is no longer the open one. A snapshot that cannot be decoded rejects the whole read, after one
- * console message naming it, so a damaged file can be told from a text without history. Snapshots are
- * decoded one per task, so the page stays responsive. `target`, naming what `pick` picks, lets the read cut that
- * one record out of each snapshot's text, and a later read of the same text reuse what this one decoded.
+ * console message naming it, so a damaged file can be told from a text without history. `target`, naming what
+ * `pick` picks, lets the read cut that one record out of each snapshot beside the page, several snapshots at
+ * once, and a later read of the same text reuse what this one read. Without it snapshots are decoded one per
+ * task, so the page stays responsive.
  */
 export async function fetchVersionHistory(
   universeId: string,
@@ -39,30 +38,37 @@ export async function fetchVersionHistory(
   const universe = universeStore.getState().universe;
   if (universe === null || universe.id !== universeId) return [];
   const targetKey = target === undefined ? undefined : `${target.list} ${target.id}`;
-  const versions: ContentVersion[] = [];
-  for (const snapshot of universe.versionSnapshots ?? []) {
+  const reads = (universe.versionSnapshots ?? []).map((snapshot) => {
     const remembered = lastRead.get(snapshot);
-    let content: unknown;
-    if (targetKey !== undefined && remembered?.target === targetKey) content = remembered.content;
-    else {
-      await nextTask();
-      content = await pickedOrReported(snapshot, pick, target);
+    if (targetKey !== undefined && remembered?.target === targetKey) return { snapshot, content: remembered.content };
+    const content = picked(snapshot, pick, target).then((content) => {
       if (targetKey !== undefined) lastRead.set(snapshot, { target: targetKey, content: isDocument(content) ? content : undefined });
+      return content;
+    });
+    content.catch(() => undefined); // Only the first failure in stored order is reported and rejects the read.
+    return { snapshot, content };
+  });
+  const versions: ContentVersion[] = [];
+  for (const { snapshot, content } of reads) {
+    let picked: unknown;
+    try {
+      picked = await content;
+    } catch (error) {
+      console.error(`Instantâneo de ${snapshot.timestamp} ilegível; o histórico mostra só o texto atual.`, error);
+      throw error;
     }
-    if (isDocument(content)) versions.push({ timestamp: snapshot.timestamp, content });
+    if (isDocument(picked)) versions.push({ timestamp: snapshot.timestamp, content: picked });
   }
   return versions;
 }
 
-async function pickedOrReported(snapshot: VersionSnapshot, pick: PickContent, target?: PickedText): Promise<unknown> {
-  try {
-    const text = await inflateSnapshotText(snapshot);
-    const record = target === undefined ? null : snapshotTextRecord(text, target.list, target.id);
-    return record === null ? pick(parseSnapshotPayload(text)) : record?.content;
-  } catch (error) {
-    console.error(`Instantâneo de ${snapshot.timestamp} ilegível; o histórico mostra só o texto atual.`, error);
-    throw error;
+async function picked(snapshot: VersionSnapshot, pick: PickContent, target?: PickedText): Promise<unknown> {
+  if (target === undefined) {
+    await nextTask();
+    return pick(parseSnapshotPayload(await inflateSnapshotText(snapshot)));
   }
+  const read = await readSnapshotText(snapshot, target);
+  return "record" in read ? read.record?.content : pick(parseSnapshotPayload(read.payloadText));
 }
 
 // A snapshot read from a file may hold anything where a text should be.
