@@ -49,7 +49,7 @@ const EMPTY_EDITOR_CONTENT = { type: "doc", content: [{ type: "paragraph" }] };
 
 // Not an edit of the user's: nothing to report and nothing to undo.
 function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
-  if (editor.isDestroyed || doc.eq(editor.state.doc)) return;
+  if (doc.eq(editor.state.doc)) return;
   editor.chain().setMeta("addToHistory", false).setContent(doc, { emitUpdate: false }).run();
 }
 
@@ -115,16 +115,21 @@ export default function ChapterEditor(props: ChapterEditorProps) {
   // The content element installs the node views as it mounts, which redraws the whole document; both the
   // text's arrival and, when the element goes, its departure happen around that with an empty document.
   const shownDoc = useRef<ProseMirrorNode | null>(null);
+  // An editor made by a render that the framework destroyed before it committed (its one-tick clean-up
+  // of editors that never mount can run first on a busy machine) is replaced by a new one right after;
+  // until then nothing may touch it, and what it showed is not the text.
   useLayoutEffect(() => {
+    if (editor.isDestroyed) return;
     replaceQuietly(editor, shownDoc.current ?? editor.schema.nodeFromJSON(setup.initialContent));
     return () => {
+      if (editor.isDestroyed) return;
       shownDoc.current = editor.state.doc;
       replaceQuietly(editor, editor.schema.topNodeType.createAndFill()!);
     };
   }, [editor, setup]);
 
   useEffect(() => {
-    if (content === sync.remembered || sync.emitted.has(content)) return;
+    if (editor.isDestroyed || content === sync.remembered || sync.emitted.has(content)) return;
     sync.remembered = content;
     const next = toEditorDocument(editor.schema, content, currentNameResolver());
     sync.representable = next.representable;
