@@ -22,7 +22,8 @@ struct ProgramState {
 //
 // A builder's request text is released once its arguments are decoded.
 //
-// Threads: UI thread; each command runs to its end before the answer.
+// Threads: any thread, several calls at once (the bridge runs them on its workers); the pending
+// file is taken under its lock. Each command runs to its end before the answer.
 std::optional<BridgeAnswer> handle_invoke(BridgeRequest& call, ProgramState& state);
 
 }  // namespace fabulanos

@@ -194,7 +194,12 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   const BridgeRequest& call = flight->call;
 
   if (is_program_command(call.name)) {
-    respond(answer_of([&] { return program_commands_(flight->call).value_or(not_found(flight->call.name)); }));
+    // A book builder can take a second or more on a long book: run off the UI thread so that the
+    // window keeps drawing and answering the page while it works.
+    workers_.post([this, flight, respond]() -> std::function<void()> {
+      auto answer = answer_of([&] { return program_commands_(flight->call).value_or(not_found(flight->call.name)); });
+      return [respond, answer = std::move(answer)]() mutable { respond(std::move(answer)); };
+    });
     return;
   }
   // Security check: every host-service operation needs a grant for this page.

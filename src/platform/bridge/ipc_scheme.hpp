@@ -31,7 +31,8 @@ class CommandRegistry;
 // finished exactly once.
 class IpcScheme {
  public:
-  // Answers a program command, or nothing when the name is not one of them.
+  // Answers a program command, or nothing when the name is not one of them. Called on a worker
+  // thread, one call per request; several may run at once.
   using ProgramCommands = std::function<std::optional<BridgeAnswer>(BridgeRequest&)>;
 
   IpcScheme(const AccessControlList& access, const CommandRegistry& registry, ProgramCommands program_commands,

@@ -72,3 +72,36 @@ test(
   },
   { timeoutMs: 120_000 },
 );
+
+test("the host keeps answering while it builds a long book", async ({ browser }) => {
+  const measured = await browser.executeAsync((done) => {
+    const text = "palavra ".repeat(60).trim();
+    const blocks = Array.from({ length: 6_000 }, () => ({ style: "body", spans: [{ text }] }));
+    const page = { widthMm: 148, heightMm: 210, marginTopMm: 20, marginBottomMm: 20, marginInnerMm: 18, marginOuterMm: 18 };
+    const spec = { title: "Longo", author: "", page, family: "serif", sizePt: 11, lineHeight: 1.4, runningHead: "", pageNumbers: true, blocks };
+    const call = (name, args) =>
+      fetch(`ipc://localhost/${name}`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(args) });
+    let building = true;
+    let slowestAnswer = 0;
+    // A quick call the window's own thread answers, again and again while the book is built.
+    const ask = async () => {
+      while (building) {
+        const asked = performance.now();
+        await call("pathService.join", { parts: ["a", "b"] });
+        slowestAnswer = Math.max(slowestAnswer, performance.now() - asked);
+      }
+    };
+    const started = performance.now();
+    const asking = ask();
+    call("build_pdf", { spec })
+      .then(async (response) => ({ ok: response.ok, size: (await response.arrayBuffer()).byteLength }))
+      .then(async (answer) => {
+        building = false;
+        await asking;
+        done({ ...answer, buildMs: performance.now() - started, slowestAnswer });
+      });
+  });
+  assert.equal(measured.ok, true);
+  // A builder on the window's thread would hold every other call until the book is done.
+  assert.ok(measured.slowestAnswer < measured.buildMs / 2, JSON.stringify(measured));
+});
