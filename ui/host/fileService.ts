@@ -22,8 +22,8 @@ export const fileService = {
   readText(path: string): Promise<string> {
     return callHost("fileService.readText", { path });
   },
-  /** Replaces the file with the text; on failure the old file stays as it was. */
-  async writeText(path: string, text: string): Promise<void> {
+  /** Replaces the file with the text, or with a text's UTF-8 bytes; on failure the old file stays as it was. */
+  async writeText(path: string, text: string | Uint8Array<ArrayBuffer>): Promise<void> {
     // The web view encodes a text body in UTF-8 itself, without a copy of megabytes made by the script first.
     await sendBytesToHost("fileService.writeText", path, text);
   },

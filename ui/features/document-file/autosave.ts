@@ -1,7 +1,7 @@
 import { fileService, pathService } from "../../host";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { parseAutosaveFile, serializeAutosaveFile } from "./model";
+import { autosaveFileBytes, parseAutosaveFile } from "./model";
 
 const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
 
@@ -26,8 +26,7 @@ export async function writeAutosave(): Promise<void> {
   universeStore.getState().recordWritingProgress();
   const universe = universeStore.getState().universe;
   if (universe === null || copyAwaitingAnswer) return;
-  const text = serializeAutosaveFile(universe);
-  const write = autosavePath().then((path) => fileService.writeText(path, text));
+  const write = Promise.all([autosavePath(), autosaveFileBytes(universe)]).then(([path, text]) => fileService.writeText(path, text));
   writesInFlight.add(write);
   try {
     await write;

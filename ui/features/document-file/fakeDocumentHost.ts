@@ -45,11 +45,11 @@ function createFakeDocumentHost() {
         if (text === undefined) throw `No such file: ${path}`;
         return text;
       },
-      async writeText(path: string, text: string) {
+      async writeText(path: string, text: string | Uint8Array) {
         log.push(`writeText ${path}`);
         await state.writesPaused;
         await step("writeText", path);
-        files.set(path, text);
+        files.set(path, typeof text === "string" ? text : new TextDecoder().decode(text));
         log.push(`written ${path}`);
       },
       async exists(path: string) {

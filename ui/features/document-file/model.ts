@@ -1,6 +1,7 @@
 import { version } from "../../../package.json";
 import type { FileFilter } from "../../host";
 import type { Universe } from "../universe/model";
+import { documentJsonBytes } from "./documentJsonBytes";
 import { fileNameSafeText } from "./fileNameCharacters";
 
 /** The version this build writes into its documents and compares opened ones against. */
@@ -28,15 +29,26 @@ export const DOCUMENT_FILE_FILTER: FileFilter = { name: "Fabulano", extensions: 
 const UNSUPPORTED_VERSION = "Versão de arquivo não suportada: ";
 const UNSUPPORTED_SHAPE = "Estrutura de arquivo não suportada: ";
 
+const documentFile = (universe: Universe): DocumentFile => ({ schemaVersion: SCHEMA_VERSION, appVersion: APP_VERSION, universe });
+const autosaveFile = (universe: Universe): AutosaveFile => ({ schemaVersion: SCHEMA_VERSION, universe });
+
 /** The document text: two-space indentation, keys in record order, no line break at the end. */
 export function serializeDocumentFile(universe: Universe): string {
-  const file: DocumentFile = { schemaVersion: SCHEMA_VERSION, appVersion: APP_VERSION, universe };
-  return JSON.stringify(file, null, 2);
+  return JSON.stringify(documentFile(universe), null, 2);
+}
+
+/** The document text's UTF-8 bytes, built in steps that leave the page free, unchanged records' text reused. */
+export function documentFileBytes(universe: Universe): Promise<Uint8Array<ArrayBuffer>> {
+  return documentJsonBytes(documentFile(universe), "indented");
 }
 
 export function serializeAutosaveFile(universe: Universe): string {
-  const file: AutosaveFile = { schemaVersion: SCHEMA_VERSION, universe };
-  return JSON.stringify(file);
+  return JSON.stringify(autosaveFile(universe));
+}
+
+/** The autosave text's UTF-8 bytes, built as `documentFileBytes` builds the document's. */
+export function autosaveFileBytes(universe: Universe): Promise<Uint8Array<ArrayBuffer>> {
+  return documentJsonBytes(autosaveFile(universe), "compact");
 }
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>

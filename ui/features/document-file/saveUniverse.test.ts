@@ -3,7 +3,7 @@ import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { fakeDocumentHost as host } from "./fakeDocumentHost";
-import { parseDocumentFile } from "./model";
+import { parseDocumentFile, serializeDocumentFile } from "./model";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
@@ -77,6 +77,20 @@ describe("saveUniverse", () => {
     ]);
     expect(written("/atlas.fabulano").chapters[0].title).toBe("between the saves");
     expect(store().isDirty).toBe(false);
+  });
+
+  it("writes the document text byte for byte, and the same bytes again when nothing changed", async () => {
+    openAtlas("/atlas.fabulano");
+    await saveUniverse();
+    const first = host.files.get("/atlas.fabulano");
+    expect(first).toBe(serializeDocumentFile(store().universe!));
+    store().updateChapter("c1", { title: "ç 🌊" });
+    await saveUniverse();
+    expect(host.files.get("/atlas.fabulano")).toBe(serializeDocumentFile(store().universe!));
+    const edited = host.files.get("/atlas.fabulano");
+    await saveUniverse();
+    expect(host.files.get("/atlas.fabulano")).toBe(edited);
+    expect(edited).not.toBe(first);
   });
 
   it("does not touch the recent list", async () => {

@@ -3,13 +3,13 @@ import { currentDictionary } from "../../i18n";
 import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { DOCUMENT_FILE_FILTER, dialogTitle, proposedSavePath, serializeDocumentFile, suggestedFileName } from "./model";
+import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
 import { addRecentFile } from "./recentFiles";
 
 /** Writes the universe's document text to `path`, replacing the file. */
-export function writeDocumentFile(path: string, universe: Universe): Promise<void> {
-  return fileService.writeText(path, serializeDocumentFile(universe));
+export async function writeDocumentFile(path: string, universe: Universe): Promise<void> {
+  await fileService.writeText(path, await documentFileBytes(universe));
 }
 
 /** Asks for a target in the save dialog titled `actionText`; null when cancelled. */
