@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { watchDictionary } from "../i18n";
 import { connectConfirmHost, type ConfirmQuestion } from "./askConfirm";
+import { TOPMOST_LAYER_ATTRIBUTE, useModalFocus } from "./useModalFocus";
 
 const ANSWER_KEYS = new Map([
   ["Enter", true],
@@ -12,10 +13,8 @@ const ANSWER_KEYS = new Map([
  * While a question shows, every key press stops here, before anything else on the page.
  */
 export function ConfirmDialog() {
-  const t = watchDictionary();
   const [question, setQuestion] = useState<ConfirmQuestion>();
   const shown = useRef<ConfirmQuestion>(undefined);
-  const card = useRef<HTMLDivElement>(null);
 
   const settle = useCallback((yes: boolean) => {
     const current = shown.current;
@@ -65,18 +64,22 @@ export function ConfirmDialog() {
     };
   }, [settle]);
 
-  useEffect(() => {
-    if (!question) return;
-    const previous = document.activeElement;
-    card.current?.focus();
-    return () => {
-      if (previous instanceof HTMLElement && previous.isConnected) previous.focus({ preventScroll: true });
-    };
-  }, [question]);
-
   if (!question) return null;
+  return <QuestionCard question={question} onAnswer={settle} />;
+}
+
+interface QuestionCardProps {
+  question: ConfirmQuestion;
+  onAnswer(yes: boolean): void;
+}
+
+// Mounted while questions show, one after another, so the focus goes back to what had it before the first.
+function QuestionCard({ question, onAnswer }: QuestionCardProps) {
+  const t = watchDictionary();
+  const card = useRef<HTMLDivElement>(null);
+  useModalFocus(card);
   return (
-    <div className="modal-overlay">
+    <div className="modal-overlay" {...{ [TOPMOST_LAYER_ATTRIBUTE]: "" }}>
       <div
         ref={card}
         className="modal-card unsaved-dialog"
@@ -89,13 +92,13 @@ export function ConfirmDialog() {
           <h2 className="unsaved-dialog-title">{question.title}</h2>
           <p className="unsaved-dialog-body">{question.body}</p>
           <div className="confirm-dialog-actions">
-            <button type="button" className="form-button-secondary" onClick={() => settle(false)}>
+            <button type="button" className="form-button-secondary" onClick={() => onAnswer(false)}>
               {t.common.cancel}
             </button>
             <button
               type="button"
               className={question.kind === "warning" ? "form-button-danger" : "form-button-primary"}
-              onClick={() => settle(true)}
+              onClick={() => onAnswer(true)}
             >
               {question.confirmLabel ?? t.common.confirm}
             </button>

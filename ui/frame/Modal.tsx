@@ -1,5 +1,6 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { X } from "lucide-react";
+import { useModalFocus } from "./useModalFocus";
 
 export interface ModalProps {
   title: string;
@@ -7,11 +8,13 @@ export interface ModalProps {
   children: ReactNode;
 }
 
-/** A card above the page; the caller decides when it is mounted. */
+/** A card above the page, holding the keyboard while it shows; the caller decides when it is mounted. */
 export function Modal({ title, onClose, children }: ModalProps) {
   // A drag that starts inside the card (selecting text in a field) and ends on the
   // overlay is no click outside.
   const pressedOnOverlay = useRef(false);
+  const card = useRef<HTMLDivElement>(null);
+  useModalFocus(card);
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
@@ -31,7 +34,7 @@ export function Modal({ title, onClose, children }: ModalProps) {
         if (pressedOnOverlay.current && event.target === event.currentTarget) onClose();
       }}
     >
-      <div className="modal-card" role="dialog" aria-modal="true" aria-label={title}>
+      <div ref={card} className="modal-card" role="dialog" aria-modal="true" aria-label={title} tabIndex={-1}>
         <div className="modal-header">
           <h2 className="modal-title">{title}</h2>
           <button type="button" className="icon-button" aria-label="Fechar" onClick={onClose}>

@@ -1,6 +1,7 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { watchDictionary } from "../i18n";
 import { ToggleSwitch } from "../frame/ToggleSwitch";
+import { useModalFocus } from "../frame/useModalFocus";
 
 export interface OnboardingTourProps {
   soundEnabled: boolean;
@@ -16,10 +17,12 @@ export function OnboardingTour({ soundEnabled, onToggleSound, onFinish }: Onboar
   const step = steps[index];
   const isFirst = index === 0;
   const isLast = index === steps.length - 1;
+  const card = useRef<HTMLDivElement>(null);
+  useModalFocus(card);
 
   return (
     <div className="onboarding-overlay">
-      <div className="onboarding-card" role="dialog" aria-modal="true" aria-label={step.title}>
+      <div ref={card} className="onboarding-card" role="dialog" aria-modal="true" aria-label={step.title} tabIndex={-1}>
         {/* Keyed by step so each step fades in anew. */}
         <div className="onboarding-step" key={step.id}>
           {/* The counter stays Portuguese in both languages. */}

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useId, useLayoutEffect, useRef } from "react";
+import { useModalFocus } from "../../frame/useModalFocus";
 import { watchDictionary } from "../../i18n";
 import "./SaveBeforeCloseDialog.css";
 
@@ -37,6 +38,8 @@ export function SaveBeforeCloseDialog({ busy, onSave, onDiscard, onCancel }: Sav
   }, []);
 
   useEffect(() => saveButton.current?.focus(), []);
+  const card = useRef<HTMLDivElement>(null);
+  useModalFocus(card);
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
@@ -53,7 +56,14 @@ export function SaveBeforeCloseDialog({ busy, onSave, onDiscard, onCancel }: Sav
 
   return (
     <div className="modal-overlay">
-      <div className="modal-card unsaved-dialog" role="dialog" aria-modal="true" aria-labelledby={titleId}>
+      <div
+        ref={card}
+        className="modal-card unsaved-dialog"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+      >
         <h2 id={titleId} className="unsaved-dialog-title">
           {t.dialogs.saveOnCloseTitle}
         </h2>
