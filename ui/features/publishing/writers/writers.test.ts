@@ -8,6 +8,8 @@ import { renderMarkdownBook, renderMarkdownGlossary } from "./markdown/renderMar
 import { buildPdfSpec } from "./pdf/buildPdfSpec";
 import type { Block } from "./pdf/PdfSpec";
 import { testBook, testBookSettings } from "./testBook";
+import { doc, paragraph, text } from "../../rich-text/testDocuments";
+import { testChapter } from "../../universe/testUniverse";
 
 const NOW = new Date(2025, 4, 1, 12);
 
@@ -165,7 +167,7 @@ describe("Markdown", () => {
     expect(text).toContain("\n\\# not a heading\n");
     expect(text).toContain("\n1\\. not a list\n");
     expect(text).toContain("\n\\- not a bullet, snake\\_case\\_word and \\*stars\\*\n");
-    expect(text).toContain('Tom & "Jerry" \\<3 \u000Bend');
+    expect(text).toContain('Tom & "Jerry" \\<3 end');
     expect(text).toContain("**bold** *slanted* ~~struck~~ `a*b` words.");
   });
 
@@ -250,5 +252,49 @@ describe("DOCX", () => {
     expect(paragraphs).toContain("(untitled)");
     expect(paragraphs).toContain("Met Mira <Tide>, then (deleted entity).");
     expect(xml).not.toContain("Smuggler");
+  });
+});
+
+describe("every format", () => {
+  // A hand-edited document: half a surrogate pair and control characters in titles, headings, names and metadata.
+  const oddBook = () => {
+    const book = testBook();
+    const chapter = testChapter(
+      "odd",
+      doc({ type: "heading", attrs: { level: 1 }, content: [text("Har\uDC00bour")] }, paragraph(text("nul\u0000 here \uD83D"))),
+      { title: "Da\uD800wn", order: 2 },
+    );
+    return { ...book, chapters: [...book.chapters, chapter], metadata: { ...book.metadata, keywords: ["sea\uDC00"], author: "Ana\u0001" } };
+  };
+  const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+  const DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/;
+
+  const allTexts = (value: unknown): string[] =>
+    typeof value === "string"
+      ? [value]
+      : value !== null && typeof value === "object" && !ArrayBuffer.isView(value)
+        ? Object.values(value).flatMap(allTexts)
+        : [];
+
+  it.each([
+    ["EPUB", () => buildEpubRequest(oddBook(), testBookSettings(), "1.9.0", NOW)],
+    ["PDF", () => buildPdfSpec(oddBook(), testBookSettings(), "1.9.0", NOW)],
+    ["DOCX", () => buildDocxEntries(oddBook(), testBookSettings(), "1.9.0", NOW)],
+    ["Markdown", () => renderMarkdownBook(oddBook(), testBookSettings(), "1.9.0", NOW)],
+  ])("%s hands on lone surrogates as U+FFFD and no control character", (_format, written) => {
+    const texts = allTexts(written());
+    for (const piece of texts) {
+      expect(piece).not.toMatch(LONE_SURROGATE);
+      expect(piece).not.toMatch(DROPPED);
+    }
+    expect(texts.join("\n")).toContain("Da\uFFFDwn");
+    expect(texts.join("\n")).toContain("Har\uFFFDbour");
+  });
+
+  it("sends the EPUB's chapter titles and sub-headings well-formed", () => {
+    const settings = testBookSettings();
+    const chapter = buildEpubRequest(oddBook(), settings, "1.9.0", NOW).chapters.find((page) => page.xhtml.includes("nul here"))!;
+    expect(chapter.title).toBe("Da\uFFFDwn");
+    expect(chapter.subheadings).toEqual([{ title: "Har\uFFFDbour", anchor: "h-1" }]);
   });
 });

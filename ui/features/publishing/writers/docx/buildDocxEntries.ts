@@ -19,6 +19,7 @@ import {
   textParagraphs,
 } from "../shared/bookTexts";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
+import { withWellFormedTexts } from "../shared/wellFormedText";
 import {
   DOCX_LINE_BREAK,
   docxPageBreak,
@@ -203,11 +204,11 @@ export function buildDocxEntries(
   now: Date = new Date(),
   options: { onlyGlossary?: boolean } = {},
 ): ZipEntry[] {
-  return [
+  return withWellFormedTexts([
     { name: "[Content_Types].xml", content: CONTENT_TYPES },
     { name: "_rels/.rels", content: relationships("officeDocument", "word/document.xml") },
     { name: "word/_rels/document.xml.rels", content: relationships("styles", "styles.xml") },
     { name: "word/styles.xml", content: docxStylesXml() },
     { name: "word/document.xml", content: docxDocumentXml(universe, settings, version, now, options.onlyGlossary === true) },
-  ];
+  ]);
 }

@@ -8,6 +8,7 @@ import { buildEpubChapters, buildGlossaryEpubChapters } from "./buildEpubChapter
 import type { EpubMetadata, EpubRequest } from "./EpubRequest";
 import { CONNECTION_MAP_FILE, WORLD_MAP_FILE } from "./epubPages";
 import { epubStylesheet } from "./epubStylesheet";
+import { withWellFormedTexts } from "../shared/wellFormedText";
 
 function orNone(text: string | undefined): string | null {
   return text === undefined || text === "" ? null : text;
@@ -79,7 +80,7 @@ export function buildEpubRequest(
   const connectionMap = settings.epub.includeConnectionMap && !onlyGlossary ? extras.connectionMapPng : undefined;
   if (connectionMap) resources.push({ name: CONNECTION_MAP_FILE, mime: "image/png", bytes: connectionMap });
   const fontFiles = fonts.length > 0 ? embeddableFontFiles(normalizeBodyFont(settings.typography.font)) : [];
-  return {
+  return withWellFormedTexts({
     title: universe.name,
     chapters: onlyGlossary
       ? buildGlossaryEpubChapters(universe, settings, version, now)
@@ -89,5 +90,5 @@ export function buildEpubRequest(
     labels: { tableOfContents: currentDictionary().epub.tableOfContents },
     stylesheet: epubStylesheet(settings, fontFiles),
     resources,
-  };
+  });
 }

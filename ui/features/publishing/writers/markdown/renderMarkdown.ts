@@ -20,7 +20,8 @@ import {
   seriesLine,
 } from "../shared/bookTexts";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
-import { escapeHeadingText, escapeLineStarts, escapeMarkdown, escapeMarkdownText } from "./escapeMarkdown";
+import { wellFormedText } from "../shared/wellFormedText";
+import { escapeChapterText, escapeHeadingText, escapeLineStarts, escapeMarkdown, escapeMarkdownText } from "./escapeMarkdown";
 import { HeadingIds } from "./headingIds";
 
 interface MarkdownContext {
@@ -33,13 +34,20 @@ const BLOCK_SEPARATOR = "\n\n---\n\n";
 
 const MARK_WRAPPERS: Readonly<Record<string, string>> = { bold: "**", italic: "*", strike: "~~" };
 
+// Emphasis whose delimiter touches white space on its inner side is no emphasis ("**bold **world"), so the
+// white space at a marked text's edges stands outside the delimiters; white space alone takes no marks.
 function textToMarkdown(node: RichTextNode): string {
-  let written = escapeMarkdown(node.text ?? "");
+  const text = node.text ?? "";
+  const inner = text.trim();
+  if (inner === "") return text;
+  const before = text.slice(0, text.length - text.trimStart().length);
+  const after = text.slice(text.trimEnd().length);
+  let written = escapeChapterText(inner);
   for (const mark of node.marks ?? []) {
-    if (mark.type === "code") written = `\`${node.text ?? ""}\``;
+    if (mark.type === "code") written = `\`${inner}\``;
     else if (Object.hasOwn(MARK_WRAPPERS, mark.type)) written = `${MARK_WRAPPERS[mark.type]}${written}${MARK_WRAPPERS[mark.type]}`;
   }
-  return written;
+  return before + written + after;
 }
 
 function mentionToMarkdown(node: RichTextNode, context: MarkdownContext): string {
@@ -99,7 +107,8 @@ function blockChildren(node: RichTextNode, context: MarkdownContext): string {
 
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
-    paragraph: (node, context) => escapeLineStarts(inlineChildren(node, context)),
+    // Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text.
+    paragraph: (node, context) => escapeLineStarts(inlineChildren(node, context).replace(/^[ \t]+/gm, "")),
     heading: (node, context) => {
       const title = inlineChildren(node, context).replace(/\s*\n\s*/g, " ").trim();
       // An empty heading would be a heading line without text.
@@ -113,7 +122,8 @@ const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
         .split("\n")
         .map((line) => `> ${line}`)
         .join("\n"),
-    horizontalRule: (_node, context) => escapeMarkdown(sceneSeparatorGlyph(context.book)),
+    // The asterisks' "* * *" alone on its line is Markdown's own thematic break; the other glyphs are plain text.
+    horizontalRule: (_node, context) => sceneSeparatorGlyph(context.book),
     // Text directly inside a block outside this table (a code block) is not part of the book.
     text: () => "",
   },
@@ -137,7 +147,6 @@ function italicLines(text: string): string {
     .map((line) => `*${escapeMarkdown(line)}*`)
     .join("\n");
 }
-
 
 function titlePage(book: BookContext): string {
   const metadata = book.universe.metadata ?? {};
@@ -211,7 +220,9 @@ const sameAnchors = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, stri
   [...a].every(([id, anchor]) => b.get(id) === anchor);
 
 function joinBlocks(blocks: string[]): string {
-  return `${blocks.filter((block) => block.trim() !== "").join(BLOCK_SEPARATOR)}\n`;
+  const text = `${blocks.filter((block) => block.trim() !== "").join(BLOCK_SEPARATOR)}\n`;
+  // Lines end in a line feed only; a carriage return from another program's file would end a line too.
+  return wellFormedText(text).replace(/\r\n?/g, "\n");
 }
 
 /** An HTML comment holding the text; "--" inside it could end the comment early, so it is broken up. */

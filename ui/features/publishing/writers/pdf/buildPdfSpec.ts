@@ -21,6 +21,7 @@ import {
   textParagraphs,
 } from "../shared/bookTexts";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
+import { withWellFormedTexts } from "../shared/wellFormedText";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
 
 export const PAGE_SIZES: Readonly<Record<PdfPageSize, PageSpec>> = {
@@ -217,7 +218,7 @@ export function buildPdfSpec(
     blocks.push(block("heading1", [{ text: aboutAuthorTitle(book) }], { pageBreakBefore: true }));
     blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
   }
-  return {
+  return withWellFormedTexts({
     title: universe.name,
     author: universe.metadata?.author ?? "",
     page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
@@ -227,5 +228,5 @@ export function buildPdfSpec(
     runningHead: pdf.runningHead ? universe.name : "",
     pageNumbers: pdf.pageNumbers,
     blocks,
-  };
+  });
 }

@@ -1,20 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { escapeXmlAttribute, escapeXmlText, withoutXmlForbidden, xmlNamePart } from "./xmlText";
+import { escapeXmlAttribute, escapeXmlText, xmlNamePart } from "./xmlText";
 
 describe("text put into XML", () => {
-  it.each([
-    ["plain", "plain"],
-    ["a\u0000b\u0008c\u000Bd\u000Ce\u001Ff", "abcdef"],
-    ["tab\tline\nreturn\r", "tab\tline\nreturn\r"],
-    ["\uFFFE\uFFFFx", "x"],
-    ["pair 😀 kept", "pair 😀 kept"],
-    ["lone \uD83D high", "lone  high"],
-    ["lone \uDE00 low", "lone  low"],
-    ["\uDE00\uD83D", ""],
-  ])("drops what XML 1.0 forbids from %j", (text, expected) => {
-    expect(withoutXmlForbidden(text)).toBe(expected);
-  });
-
   it("escapes markup characters, and quotation marks in attributes only", () => {
     expect(escapeXmlText('Tom & "Jerry" <3>')).toBe('Tom &amp; "Jerry" &lt;3&gt;');
     expect(escapeXmlAttribute('Tom & "Jerry" <3>')).toBe("Tom &amp; &quot;Jerry&quot; &lt;3&gt;");

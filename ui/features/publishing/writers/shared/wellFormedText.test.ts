@@ -1,0 +1,29 @@
+import { describe, expect, it } from "vitest";
+import { wellFormedText, withWellFormedTexts } from "./wellFormedText";
+
+describe("the text every book writer hands on", () => {
+  it.each([
+    ["plain", "plain"],
+    ["a\u0000b\u0008c\u000Bd\u000Ce\u001Ff", "abcdef"],
+    ["tab\tline\nreturn\r", "tab\tline\nreturn\r"],
+    ["\uFFFE\uFFFFx", "x"],
+    ["pair 😀 kept", "pair 😀 kept"],
+    ["lone \uD83D high", "lone \uFFFD high"],
+    ["lone \uDE00 low", "lone \uFFFD low"],
+    ["\uDE00\uD83D", "\uFFFD\uFFFD"],
+    ["end \uD83D", "end \uFFFD"],
+  ])("of %j is %j", (text, expected) => {
+    expect(wellFormedText(text)).toBe(expected);
+  });
+
+  it("reaches every text of a request and leaves untouched lists, records and bytes as they are", () => {
+    const keywords = ["sea", "isles"];
+    const bytes = new Uint8Array([0, 1]);
+    const request = { title: "A\uD83D", chapters: [{ title: "B\u0000", subheadings: [{ title: "C\uDE00" }] }], keywords, bytes, count: 2 };
+    const clean = withWellFormedTexts(request);
+    expect(clean).toEqual({ title: "A\uFFFD", chapters: [{ title: "B", subheadings: [{ title: "C\uFFFD" }] }], keywords, bytes, count: 2 });
+    expect(clean.keywords).toBe(keywords);
+    expect(clean.bytes).toBe(bytes);
+    expect(request.title).toBe("A\uD83D");
+  });
+});
