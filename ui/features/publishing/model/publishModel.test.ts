@@ -218,6 +218,18 @@ describe("texts shown to readers", () => {
     expect(draftSynopsis(fixture(), settings)).toBe("At the harbour a man of elan Late. Sam met Élan, then (deleted entity).");
   });
 
+  it("drafts no sentence across a heading or a list item", () => {
+    const item = (words: string) => ({ type: "listItem", content: [paragraph(text(words))] });
+    const chapter = doc(
+      { type: "heading", attrs: { level: 1 }, content: [text("Chapter One")] },
+      paragraph(text("The sea was calm. Then")),
+      { type: "bulletList", content: [item("bread"), item("Salt was dear.")] },
+      paragraph(text("They sailed.")),
+    );
+    const universe = testUniverse({ chapters: [testChapter("c", chapter)] });
+    expect(draftSynopsis(universe, defaultPublishSettings())).toBe("The sea was calm. Salt was dear. They sailed.");
+  });
+
   it.each([
     ["x".repeat(700), "x".repeat(600)],
     ["A.  B! " + "y".repeat(700), "A. B!"],

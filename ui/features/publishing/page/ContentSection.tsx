@@ -6,6 +6,7 @@ import { entityNameResolver } from "../../rich-text/entityNameResolver";
 import { APP_VERSION } from "../../document-file/model";
 import type { Universe } from "../../universe/model";
 import { universeStore } from "../../universe/store";
+import { chapterTitleOr } from "../model/chapterTitle";
 import {
   buildTemplateVariables,
   defaultRightsText,
@@ -201,7 +202,7 @@ export function ContentSection(props: StepProps) {
                 </button>
               </span>
               <PublishCheckbox
-                label={chapter.title === "" ? t.common.untitled : chapter.title}
+                label={chapterTitleOr(chapter.title, t.common.untitled)}
                 checked={on}
                 onChange={() => toggleChapter(chapter.id)}
               />

@@ -1,12 +1,8 @@
 import { watchDictionary } from "../../../i18n";
-import { docPlainText } from "../../rich-text/docPlainText";
-import { entityNameResolver } from "../../rich-text/entityNameResolver";
 import {
   BODY_FONTS,
   CHAPTER_OPENINGS,
-  fontStack,
   isEmbeddableFont,
-  listIncludedChapters,
   normalizeBodyFont,
   PDF_PAGE_SIZES,
   PUBLISH_FORMATS,
@@ -15,34 +11,26 @@ import {
 } from "../model";
 import { getPdfSettings } from "../writers";
 import type { StepProps } from "./ContentSection";
+import { interiorPreview } from "./interiorPreview";
 import { PublishCheckbox, PublishField } from "./publishControls";
 import { SegmentedControl } from "./SegmentedControl";
 
-const PREVIEW_LENGTH = 260;
-
-/** The start of the first included chapter's text, in the chosen typography. */
+/** The start of the first included chapter's text, in the chosen format's typography. */
 function InteriorPreview({ universe, settings }: Omit<StepProps, "writer">) {
   const t = watchDictionary();
   const { typography } = settings;
-  const [first] = listIncludedChapters(universe, settings);
-  const text = first
-    ? docPlainText(first.content, entityNameResolver(universe)).replace(/\s+/g, " ").trim().slice(0, PREVIEW_LENGTH)
-    : "";
+  const preview = interiorPreview(universe, settings, t);
   return (
     <div className="publish-interior">
       <div className="publish-panel-label">{t.publish.interiorPreview}</div>
       <div
         className={`publish-interior-page opening-${typography.chapterOpening}`}
-        style={{
-          fontFamily: fontStack(normalizeBodyFont(typography.font)),
-          fontSize: `${typography.sizePt}pt`,
-          lineHeight: typography.lineHeight,
-        }}
+        style={{ fontFamily: preview.fontFamily, fontSize: `${typography.sizePt}pt`, lineHeight: typography.lineHeight }}
       >
         <div className="publish-interior-kicker">{t.publish.chaptersLabel.toUpperCase()}</div>
-        <div className="publish-interior-title">{first && first.title !== "" ? first.title : t.common.untitled}</div>
-        <p className="publish-interior-text">{text === "" ? t.publish.rightsTemplate.fictionNote : text}</p>
-        <div className="publish-interior-separator">{SCENE_SEPARATORS[typography.sceneSeparator]}</div>
+        <div className="publish-interior-title">{preview.title}</div>
+        <p className="publish-interior-text">{preview.text}</p>
+        <div className="publish-interior-separator">{preview.separator}</div>
       </div>
       <p className="publish-hint">{t.publish.interiorPreviewHint}</p>
     </div>

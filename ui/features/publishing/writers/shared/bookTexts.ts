@@ -1,6 +1,7 @@
 import type { ContributorRole } from "../../../universe/bookRecords";
 import type { Chapter, Entity } from "../../../universe/model";
 import { ENTITY_MENTION, type RichTextNode } from "../../../rich-text/RichTextDocument";
+import { chapterTitleOr } from "../../model/chapterTitle";
 import { defaultRightsText } from "../../model/defaultRightsText";
 import { SCENE_SEPARATORS } from "../../model/sceneSeparators";
 import { fillTemplate } from "../../model/templateVariables";
@@ -10,7 +11,7 @@ import type { BookContext } from "./BookContext";
 
 /** A chapter's title, or the untitled text when it is empty or only white space. */
 export function chapterTitle(chapter: Pick<Chapter, "title">, book: BookContext): string {
-  return chapter.title.trim() === "" ? book.texts.common.untitled : chapter.title;
+  return chapterTitleOr(chapter.title, book.texts.common.untitled);
 }
 
 export interface ResolvedMention {
