@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { fnv1aHex } from "./fnv1aHex";
+import { fnv1aHex, fnv1aHexInSteps } from "./fnv1aHex";
 
 describe("fnv1aHex", () => {
   it.each([
@@ -12,7 +12,13 @@ describe("fnv1aHex", () => {
     ["😀", "cb31c4b8"],
     // No leading zeros.
     ["akd", "d368b73"],
-  ])("of %j is %s", (input, expected) => {
+  ])("of %j is %s", async (input, expected) => {
     expect(fnv1aHex(input)).toBe(expected);
+    expect(await fnv1aHexInSteps(input)).toBe(expected);
+  });
+
+  it("hashes a text of several steps as one", async () => {
+    const long = "ção 😀 ".repeat(1_500_000);
+    expect(await fnv1aHexInSteps(long)).toBe(fnv1aHex(long));
   });
 });

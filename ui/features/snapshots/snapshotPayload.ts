@@ -1,4 +1,6 @@
+import { nextTask } from "../../frame/nextTask";
 import { currentDictionary } from "../../i18n";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import type { Universe } from "../universe/model";
 import type { SnapshotPayload, SnapshotText } from "./VersionSnapshot";
 
@@ -21,4 +23,36 @@ export function buildSnapshotPayload(universe: Pick<Universe, "chapters" | "enti
 /** The compact JSON text that is hashed and compressed; both depend on it character for character. */
 export function snapshotPayloadText(payload: SnapshotPayload): string {
   return JSON.stringify(payload);
+}
+
+// Documents are replaced, never changed in place, so a document's JSON is good for as long as it lives.
+const documentTexts = new WeakMap<RichTextDocument, string>();
+const STEP_MS = 30;
+
+/**
+ * `snapshotPayloadText` of the payload, written in steps that leave the page free to draw between them, with the
+ * JSON of every document written before taken as it was.
+ */
+export async function snapshotPayloadTextInSteps(payload: SnapshotPayload): Promise<string> {
+  let stepStart = performance.now();
+  const listText = async (texts: SnapshotText[]) => {
+    const records: string[] = [];
+    for (const { id, content } of texts) {
+      if (content === undefined) {
+        records.push(`{"id":${JSON.stringify(id)}}`);
+        continue;
+      }
+      let json = documentTexts.get(content);
+      if (json === undefined) {
+        documentTexts.set(content, (json = JSON.stringify(content)));
+        if (performance.now() - stepStart > STEP_MS) {
+          await nextTask();
+          stepStart = performance.now();
+        }
+      }
+      records.push(`{"id":${JSON.stringify(id)},"content":${json}}`);
+    }
+    return records.join(",");
+  };
+  return `{"chapters":[${await listText(payload.chapters)}],"entities":[${await listText(payload.entities)}]}`;
 }

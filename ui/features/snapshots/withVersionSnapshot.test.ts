@@ -7,7 +7,7 @@ import type { Universe } from "../universe/model";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
 import { fnv1aHex } from "./fnv1aHex";
 import { decodeSnapshot } from "./snapshotCodec";
-import { buildSnapshotPayload } from "./snapshotPayload";
+import { buildSnapshotPayload, snapshotPayloadText, snapshotPayloadTextInSteps } from "./snapshotPayload";
 import { withVersionSnapshot } from "./withVersionSnapshot";
 
 const writing = (words: string) => doc(paragraph(text(words)));
@@ -26,6 +26,20 @@ describe("buildSnapshotPayload", () => {
       chapters: [{ id: "c1" }, { id: "c10", content: EMPTY_DOC }, { id: "c2", content: writing("dois") }],
       entities: [{ id: "e2", content: writing("b") }],
     });
+  });
+});
+
+describe("snapshotPayloadTextInSteps", () => {
+  it("writes the payload text as snapshotPayloadText does, also once a text was replaced", async () => {
+    const universe = testUniverse({
+      chapters: [testChapter("c2", writing("ção \"aspas\"")), { ...testChapter("c1"), content: undefined! }],
+      entities: [testEntity("e1", "A", { content: writing("a") }), testEntity("e2", "B")],
+    });
+    const edited = withChapterText(universe, "outra");
+    for (const value of [universe, edited, universe]) {
+      const payload = buildSnapshotPayload(value);
+      expect(await snapshotPayloadTextInSteps(payload)).toBe(snapshotPayloadText(payload));
+    }
   });
 });
 

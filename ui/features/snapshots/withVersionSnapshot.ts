@@ -1,8 +1,8 @@
 import { nowIso } from "../rich-text/nowIso";
 import type { Universe } from "../universe/model";
-import { fnv1aHex } from "./fnv1aHex";
+import { fnv1aHex, fnv1aHexInSteps } from "./fnv1aHex";
 import { encodeSnapshotData, encodeSnapshotDataNatively } from "./snapshotCodec";
-import { buildSnapshotPayload, snapshotPayloadText } from "./snapshotPayload";
+import { buildSnapshotPayload, snapshotPayloadText, snapshotPayloadTextInSteps } from "./snapshotPayload";
 import type { VersionSnapshot } from "./VersionSnapshot";
 
 export const MAX_VERSION_SNAPSHOTS = 20;
@@ -19,11 +19,12 @@ export interface PreparedVersionSnapshot {
 
 /**
  * Hashes the universe's texts and, when they changed since the last snapshot, compresses them with the web
- * view's native stream, letting the page draw meanwhile.
+ * view's native stream, letting the page draw meanwhile: the texts are written and hashed in steps, the
+ * unchanged ones' JSON taken as it was.
  */
 export async function prepareVersionSnapshot(universe: Universe): Promise<PreparedVersionSnapshot> {
-  const text = snapshotPayloadText(buildSnapshotPayload(universe));
-  const contentHash = fnv1aHex(text);
+  const text = await snapshotPayloadTextInSteps(buildSnapshotPayload(universe));
+  const contentHash = await fnv1aHexInSteps(text);
   const prepared = { chapters: universe.chapters, entities: universe.entities, contentHash };
   if (universe.versionSnapshots?.at(-1)?.contentHash === contentHash) return prepared;
   return { ...prepared, data: await encodeSnapshotDataNatively(text) };
