@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { askConfirm, type ConfirmOptions } from "./askConfirm";
+import { askChoice, askConfirm, type ConfirmAnswer, type ConfirmOptions } from "./askConfirm";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { Modal } from "./Modal";
 
@@ -76,6 +76,32 @@ describe("ConfirmDialog", () => {
     render(<ConfirmDialog />);
     const { answered } = await ask("Continuar?", { title: "Pergunta", kind: "warning" });
     fireEvent.click(screen.getByRole("button", { name }));
+    expect(await answered).toBe(expected);
+  });
+
+  it.each([
+    ["Guardar para depois", false],
+    ["Descartar alterações", "alternative"],
+    ["Abrir alterações", true],
+    ["Escape", false],
+  ])("a question with a third answer: %s answers %s", async (how, expected) => {
+    render(<ConfirmDialog />);
+    let answered!: Promise<ConfirmAnswer>;
+    await act(async () => {
+      answered = askChoice("Abrir as alterações de “Outro”?", {
+        title: "Recuperar",
+        kind: "question",
+        cancelLabel: "Guardar para depois",
+        alternativeLabel: "Descartar alterações",
+        confirmLabel: "Abrir alterações",
+      });
+    });
+    expect(screen.getAllByRole("button").map((button) => [button.textContent, button.className])).toEqual([
+      ["Guardar para depois", "form-button-secondary"],
+      ["Descartar alterações", "form-button-danger"],
+      ["Abrir alterações", "form-button-primary"],
+    ]);
+    act(() => void (how === "Escape" ? pressKey(how) : fireEvent.click(screen.getByRole("button", { name: how }))));
     expect(await answered).toBe(expected);
   });
 

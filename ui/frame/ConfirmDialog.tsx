@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { watchDictionary } from "../i18n";
-import { connectConfirmHost, type ConfirmQuestion } from "./askConfirm";
+import { connectConfirmHost, type ConfirmAnswer, type ConfirmQuestion } from "./askConfirm";
 import { TOPMOST_LAYER_ATTRIBUTE, useModalFocus } from "./useModalFocus";
 
 const ANSWER_KEYS = new Map([
@@ -16,12 +16,12 @@ export function ConfirmDialog() {
   const [question, setQuestion] = useState<ConfirmQuestion>();
   const shown = useRef<ConfirmQuestion>(undefined);
 
-  const settle = useCallback((yes: boolean) => {
+  const settle = useCallback((answer: ConfirmAnswer) => {
     const current = shown.current;
     if (!current) return;
     shown.current = undefined;
     setQuestion(undefined);
-    current.answer(yes);
+    current.answer(answer);
   }, []);
 
   useEffect(() => {
@@ -70,7 +70,7 @@ export function ConfirmDialog() {
 
 interface QuestionCardProps {
   question: ConfirmQuestion;
-  onAnswer(yes: boolean): void;
+  onAnswer(answer: ConfirmAnswer): void;
 }
 
 // Mounted while questions show, one after another, so the focus goes back to what had it before the first.
@@ -93,8 +93,13 @@ function QuestionCard({ question, onAnswer }: QuestionCardProps) {
           <p className="unsaved-dialog-body">{question.body}</p>
           <div className="confirm-dialog-actions">
             <button type="button" className="form-button-secondary" onClick={() => onAnswer(false)}>
-              {t.common.cancel}
+              {question.cancelLabel ?? t.common.cancel}
             </button>
+            {question.alternativeLabel !== undefined && (
+              <button type="button" className="form-button-danger" onClick={() => onAnswer("alternative")}>
+                {question.alternativeLabel}
+              </button>
+            )}
             <button
               type="button"
               className={question.kind === "warning" ? "form-button-danger" : "form-button-primary"}

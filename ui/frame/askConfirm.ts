@@ -4,12 +4,24 @@ export interface ConfirmOptions {
   kind: string;
   /** The yes button's text; the dictionary's confirm text without one. */
   confirmLabel?: string;
+  /** The no button's text; the dictionary's cancel text without one. */
+  cancelLabel?: string;
 }
+
+/** A question with a third answer besides yes and no, drawn as a danger button between them. */
+export interface ChoiceOptions extends ConfirmOptions {
+  alternativeLabel: string;
+}
+
+/** Yes, no (a button, Escape, or the question pushed off the screen), or a question's third answer. */
+export type ConfirmAnswer = boolean | "alternative";
 
 /** A question on its way to the dialog, with the means of answering its caller. */
 export interface ConfirmQuestion extends ConfirmOptions {
   body: string;
-  answer(yes: boolean): void;
+  /** Set for a question with a third answer. */
+  alternativeLabel?: string;
+  answer(answer: ConfirmAnswer): void;
 }
 
 type ConfirmHost = (question: ConfirmQuestion) => void;
@@ -29,6 +41,13 @@ export function connectConfirmHost(next: ConfirmHost): () => void {
  * Without a mounted dialog (start or consent screen) the answer is no, at once.
  */
 export function askConfirm(body: string, options: ConfirmOptions): Promise<boolean> {
+  const show = host;
+  if (!show) return Promise.resolve(false);
+  return new Promise((resolve) => show({ ...options, body, answer: (answer) => resolve(answer === true) }));
+}
+
+/** Asks a question with a third answer in the app's dialog; like `askConfirm`, no at once without a dialog. */
+export function askChoice(body: string, options: ChoiceOptions): Promise<ConfirmAnswer> {
   const show = host;
   if (!show) return Promise.resolve(false);
   return new Promise((resolve) => show({ ...options, body, answer: resolve }));

@@ -88,7 +88,10 @@ export const en = {
     recoverBody:
       "We found changes newer than the file you just opened, saved automatically before it last closed. Would you like to recover them?",
     recoverOtherBody: (name) =>
-      `We found unsaved changes to another world, “${name}”, saved automatically before the app last closed. Would you like to open them? If not, they will be discarded.`,
+      `We found unsaved changes to another world, “${name}”, saved automatically before the app last closed. Open them now, keep them for the next start, or discard them?`,
+    recoverOtherKeep: "Keep for later",
+    recoverOtherDiscard: "Discard changes",
+    recoverOtherOpen: "Open changes",
     saveOnCloseTitle: "Save before closing?",
     saveOnCloseBody: "You have changes in this world that have not been saved yet.",
     dontSave: "Don't save",

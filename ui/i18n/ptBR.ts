@@ -152,7 +152,10 @@ export const ptBR = {
     recoverBody:
       "Encontramos alterações mais recentes que o arquivo aberto, salvas automaticamente antes do último fechamento. Deseja recuperá-las?",
     recoverOtherBody: (name: string) =>
-      `Encontramos alterações não salvas de outro fabulano, “${name}”, guardadas automaticamente antes do último fechamento. Deseja abri-las? Se não, elas serão descartadas.`,
+      `Encontramos alterações não salvas de outro fabulano, “${name}”, guardadas automaticamente antes do último fechamento. Abri-las agora, guardá-las para a próxima abertura ou descartá-las?`,
+    recoverOtherKeep: "Guardar para depois",
+    recoverOtherDiscard: "Descartar alterações",
+    recoverOtherOpen: "Abrir alterações",
     saveOnCloseTitle: "Salvar antes de fechar?",
     saveOnCloseBody: "Você tem alterações que ainda não foram salvas neste mundo.",
     dontSave: "Não salvar",

@@ -8,7 +8,7 @@ const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
 export const AUTOSAVE_INTERVAL_MS = 30_000;
 
 const writesInFlight = new Set<Promise<void>>();
-let copyAwaitingAnswer = false;
+let copyKept = false;
 
 /** The slot in the application data directory, which is created when missing. */
 export async function autosavePath(): Promise<string> {
@@ -19,13 +19,12 @@ export async function autosavePath(): Promise<string> {
 
 /**
  * Records the writing progress, then writes the open universe to the slot, unsaved or not;
- * the unsaved mark stays as it is. Writes nothing while start-up still has to ask about the
- * copy in the slot.
+ * the unsaved mark stays as it is. Writes nothing while the slot keeps a copy start-up offers.
  */
 export async function writeAutosave(): Promise<void> {
   universeStore.getState().recordWritingProgress();
   const universe = universeStore.getState().universe;
-  if (universe === null || copyAwaitingAnswer) return;
+  if (universe === null || copyKept) return;
   const write = Promise.all([autosavePath(), autosaveFileBytes(universe)]).then(([path, text]) => fileService.writeText(path, text));
   writesInFlight.add(write);
   try {
@@ -35,9 +34,12 @@ export async function writeAutosave(): Promise<void> {
   }
 }
 
-/** Keeps the slot from being written over while start-up waits to offer the copy it holds. */
+/**
+ * Keeps the slot from being written over or deleted while start-up offers the copy it holds, and for the
+ * rest of the session once the user keeps another universe's copy for the next start.
+ */
 export function keepAutosaveCopy(kept: boolean): void {
-  copyAwaitingAnswer = kept;
+  copyKept = kept;
 }
 
 // A slot write still on its way would bring the copy back after it was deleted.
@@ -53,8 +55,9 @@ export async function readAutosave(): Promise<Universe | null> {
   return parseAutosaveFile(await fileService.readText(path));
 }
 
-/** Removes the slot when it exists. */
+/** Removes the slot when it exists and keeps no copy. */
 export async function deleteAutosave(): Promise<void> {
+  if (copyKept) return;
   await writesSettled();
   const path = await autosavePath();
   if (await fileService.exists(path)) await fileService.remove(path);

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
-import { writeAutosave } from "./autosave";
+import { deleteAutosave, keepAutosaveCopy, writeAutosave } from "./autosave";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
@@ -40,6 +40,7 @@ beforeEach(() => {
 
 afterEach(() => {
   questions?.disconnect();
+  keepAutosaveCopy(false);
   vi.restoreAllMocks();
 });
 
@@ -94,8 +95,9 @@ describe("recovery of the reopened document", () => {
   });
 
   it.each([
-    ["yes opens the copy unsaved without a path", true, { universe: { id: "other" }, filePath: null, isDirty: true }, "other"],
-    ["no deletes the copy", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null],
+    ["Open changes opens the copy unsaved without a path", true, { universe: { id: "other" }, filePath: null, isDirty: true }, "other"],
+    ["Discard changes deletes the copy", "alternative" as const, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null],
+    ["Cancel or Escape keeps the copy for the next start", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, "other"],
   ])("asks about another universe's copy too: %s", async (_, answer, expected, slot) => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(answer);
@@ -103,11 +105,32 @@ describe("recovery of the reopened document", () => {
     expect(questions.asked).toMatchObject([
       {
         title: "Recuperar alterações não salvas",
-        body: "Encontramos alterações não salvas de outro fabulano, “Outro”, guardadas automaticamente antes do último fechamento. Deseja abri-las? Se não, elas serão descartadas.",
+        body: "Encontramos alterações não salvas de outro fabulano, “Outro”, guardadas automaticamente antes do último fechamento. Abri-las agora, guardá-las para a próxima abertura ou descartá-las?",
+        cancelLabel: "Guardar para depois",
+        alternativeLabel: "Descartar alterações",
+        confirmLabel: "Abrir alterações",
       },
     ]);
     expect(state()).toMatchObject(expected);
     expect(slotHolds()).toBe(slot);
+  });
+
+  it("keeps another universe's copy kept for later through the session's autosaves and discards", async () => {
+    startWith(LAST_ATLAS, OTHER);
+    questions = answerQuestions(false);
+    await runStartupSequence(ready);
+    state().renameUniverse("Atlas em obras");
+    await writeAutosave();
+    expect(slotHolds()).toBe("other");
+    await deleteAutosave();
+    expect(slotHolds()).toBe("other");
+
+    questions.disconnect();
+    state().closeUniverse();
+    questions = answerQuestions("alternative");
+    await runStartupSequence(ready);
+    expect(questions.asked).toHaveLength(1);
+    expect(slotHolds()).toBe(null);
   });
 
   it.each([

@@ -1,4 +1,4 @@
-import { askConfirm } from "../../frame/askConfirm";
+import { askChoice, askConfirm } from "../../frame/askConfirm";
 import { showErrorBox } from "../../frame/showErrorBox";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
@@ -13,16 +13,18 @@ const documentGeneration = () => universeStore.getState().documentGeneration;
 // copy deleted. Whatever the answer, a document opened meanwhile (a later launch) stays untouched.
 async function offerRecovery(copy: Universe, reopened: OpenedDocument, questionsCanShow: () => Promise<void>) {
   keepAutosaveCopy(true);
+  let keptForLater = false;
   try {
     await questionsCanShow();
     if (documentGeneration() !== reopened.generation) return;
-    const t = currentDictionary();
-    // A copy of another universe is named, and the question says what no means: it holds that
-    // universe's only record of its unsaved work.
-    const body = copy.id === reopened.universe.id ? t.dialogs.recoverBody : t.dialogs.recoverOtherBody(copy.name);
-    const yes = await askConfirm(body, { title: t.dialogs.recoverTitle, kind: "warning" });
+    const answer = copy.id === reopened.universe.id ? await askAboutLaterWork() : await askAboutOtherUniverse(copy);
     if (documentGeneration() !== reopened.generation) return;
-    if (!yes) {
+    if (answer === "keep") {
+      keptForLater = true;
+      return;
+    }
+    if (answer === "discard") {
+      keepAutosaveCopy(false);
       await deleteAutosave().catch(() => undefined);
       return;
     }
@@ -30,8 +32,32 @@ async function offerRecovery(copy: Universe, reopened: OpenedDocument, questions
     if (copy.id !== reopened.universe.id) universeStore.getState().closeUniverse();
     universeStore.getState().restoreUniverse(copy);
   } finally {
-    keepAutosaveCopy(false);
+    keepAutosaveCopy(keptForLater);
   }
+}
+
+type RecoveryAnswer = "open" | "keep" | "discard";
+
+// Later work on the reopened universe: no throws it away.
+async function askAboutLaterWork(): Promise<RecoveryAnswer> {
+  const t = currentDictionary();
+  const yes = await askConfirm(t.dialogs.recoverBody, { title: t.dialogs.recoverTitle, kind: "warning" });
+  return yes ? "open" : "discard";
+}
+
+// Another universe's copy is that universe's only record of its unsaved work: it is named, and only the
+// discard button throws it away; Cancel and Escape keep it for the next start.
+async function askAboutOtherUniverse(copy: Universe): Promise<RecoveryAnswer> {
+  const t = currentDictionary();
+  const answer = await askChoice(t.dialogs.recoverOtherBody(copy.name), {
+    title: t.dialogs.recoverTitle,
+    kind: "question",
+    confirmLabel: t.dialogs.recoverOtherOpen,
+    alternativeLabel: t.dialogs.recoverOtherDiscard,
+    cancelLabel: t.dialogs.recoverOtherKeep,
+  });
+  if (answer === "alternative") return "discard";
+  return answer ? "open" : "keep";
 }
 
 /**
