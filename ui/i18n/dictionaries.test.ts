@@ -42,11 +42,11 @@ describe("the two dictionaries", () => {
     expect(leaves(en)).toEqual(leaves(ptBR));
   });
 
-  it("hold intlLocale and the 543 section leaves: 462 texts, 78 parameterised texts, 3 lists", () => {
+  it("hold intlLocale and the 546 section leaves: 465 texts, 78 parameterised texts, 3 lists", () => {
     const { intlLocale: _, ...sections } = ptBR;
     const kinds = leaves(sections).map(([, kind]) => kind.split(" ")[0]);
-    expect(kinds).toHaveLength(543);
-    expect(kinds.filter((kind) => kind === "text")).toHaveLength(462);
+    expect(kinds).toHaveLength(546);
+    expect(kinds.filter((kind) => kind === "text")).toHaveLength(465);
     expect(kinds.filter((kind) => kind === "function")).toHaveLength(78);
     expect(kinds.filter((kind) => kind === "list")).toHaveLength(3);
   });
