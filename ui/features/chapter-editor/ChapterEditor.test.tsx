@@ -259,6 +259,29 @@ describe("ChapterEditor selection actions", () => {
     expect(lastParagraph(editor)).toEqual(paragraph(text("Viu "), mention("novo"), text(" ontem")));
   });
 
+  it("takes the new entity back with the one undo that takes its chip back, and redo brings both", async () => {
+    const create = (name: string) => universeStore.getState().addEntity("people", name).id;
+    const { editor } = mountEditor({
+      content: doc(paragraph(text("Viu Maria ontem"))),
+      onCreateEntityFromSelection: create,
+    });
+    await act(async () => {
+      editor.commands.setTextSelection({ from: 5, to: 10 });
+    });
+    await press(editor, "E", { ctrlKey: true, shiftKey: true });
+    const names = () => universeStore.getState().universe!.entities.map((entity) => entity.name);
+    const made = universeStore.getState().universe!.entities.at(-1)!;
+    expect(names()).toEqual(["Maria Clara", "Joana", "Maria"]);
+
+    await act(async () => void editor.commands.undo());
+    expect(lastParagraph(editor)).toEqual(paragraph(text("Viu Maria ontem")));
+    expect(names()).toEqual(["Maria Clara", "Joana"]);
+
+    await act(async () => void editor.commands.redo());
+    expect(lastParagraph(editor)).toEqual(paragraph(text("Viu "), mention(made.id), text(" ontem")));
+    expect(universeStore.getState().universe!.entities.at(-1)).toBe(made);
+  });
+
   it("shares the selection with mentions as their current names, never their labels", async () => {
     const share = vi.fn();
     const { editor } = mountEditor({

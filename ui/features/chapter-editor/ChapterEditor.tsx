@@ -16,6 +16,7 @@ import { highlightFirstMention } from "./highlightFirstMention";
 import { mentionSuggestion } from "./mentionSuggestion";
 import { shareSelection } from "./shareSelection";
 import { toEditorDocument } from "./toEditorDocument";
+import { UndoableEntityCreation } from "./UndoableEntityCreation";
 import { isUndoableReplacement } from "./undoableReplacement";
 
 export interface ChapterEditorProps {
@@ -77,6 +78,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       CreateEntityShortcut.configure({
         run: (editor) => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection),
       }),
+      UndoableEntityCreation,
     ];
     const initial = toEditorDocument(getSchema(extensions), content, currentNameResolver());
     const sync: ContentSync = {

@@ -64,6 +64,8 @@ export interface UniverseActions {
   /** Writes the patch over the entity and stamps the entity's own `updatedAt`. */
   updateEntity(entityId: string, patch: Patch<Omit<Entity, "id">>): void;
   deleteEntity(entityId: string): void;
+  /** Appends an entity record taken out earlier, as it was; nothing when one with its id exists. */
+  putBackEntity(entity: Entity): void;
   /** Appends a chapter that sorts after every existing one and returns it (also when not stored). */
   addChapter(title: string): Chapter;
   /** Writes the patch over the chapter and stamps the chapter's own `updatedAt`. */
@@ -176,6 +178,10 @@ export function createUniverseStore() {
       updateEntity: (entityId, patch) =>
         editList("entities", (entities) => replaceRecord(entities, entityId, patchedAndStamped(patch))),
       deleteEntity: (entityId) => editList("entities", (entities) => removeRecords(entities, hasId(entityId))),
+      putBackEntity: (entity) => {
+        if (get().universe?.entities.some(hasId(entity.id))) return;
+        editList("entities", (entities) => [...entities, entity]);
+      },
 
       addChapter: (title) => {
         const chapter = buildChapter(get().universe?.chapters ?? [], title);
