@@ -1,5 +1,7 @@
 #include "epub_export/epub_export.hpp"
 
+#include <algorithm>
+
 #include "epub_export/epub_error.hpp"
 #include "epub_export/epub_writer.hpp"
 #include "epub_export/opf_rewrite.hpp"
@@ -52,7 +54,7 @@ std::string contents_item(const EpubChapter& chapter, std::size_t number) {
   return item + "</li>\n";
 }
 
-std::string contents_page(const std::vector<EpubChapter>& chapters, const std::string& label,
+std::string contents_page_xhtml(const std::vector<EpubChapter>& chapters, const std::string& label,
                           const std::string& book_title, std::string_view link) {
   std::string page = page_head(document_title(label, book_title), link);
   page += "<body><h1>" + escape_xml_text(label) + "</h1>\n<ul>\n";
@@ -126,7 +128,8 @@ std::variant<std::vector<std::uint8_t>, std::string> export_epub(std::string tit
                                                                  std::optional<std::vector<std::uint8_t>> cover_png,
                                                                  std::optional<EpubLabels> labels,
                                                                  std::optional<std::string> stylesheet,
-                                                                 std::optional<std::vector<EpubResource>> resources) {
+                                                                 std::optional<std::vector<EpubResource>> resources,
+                                                                 bool contents_page) {
   try {
     EpubWriter writer;
     if (!is_blank(title)) {
@@ -150,8 +153,14 @@ std::variant<std::vector<std::uint8_t>, std::string> export_epub(std::string tit
     }
     const EpubLabels contents_labels = labels ? *labels : EpubLabels::defaults();
     const std::string& label = contents_labels.table_of_contents;
-    writer.add_page("toc.xhtml", contents_page(chapters, label, title, link), {"toc.xhtml", label, {}},
-                    EpubReferenceType::toc);
+    // The navigation document needs an entry: without any, the contents page stays as the book's entry.
+    const bool listed = std::any_of(chapters.begin(), chapters.end(), [](const EpubChapter& chapter) {
+      return chapter.in_toc && !is_blank(chapter.title);
+    });
+    if (contents_page || !listed) {
+      writer.add_page("toc.xhtml", contents_page_xhtml(chapters, label, title, link), {"toc.xhtml", label, {}},
+                      EpubReferenceType::toc);
+    }
     for (std::size_t i = 0; i < chapters.size(); ++i) {
       writer.add_page(chapter_file_name(i + 1), chapter_page(chapters[i], title, link),
                       chapter_navigation(chapters[i], i + 1), EpubReferenceType::text);

@@ -12,6 +12,7 @@ ExportEpubArguments decode_export_epub_arguments(const CommandArgs& args) {
   arguments.labels = decode_command_argument<std::optional<EpubLabels>>(args, "labels", command);
   arguments.stylesheet = decode_command_argument<std::optional<std::string>>(args, "stylesheet", command);
   arguments.resources = decode_command_argument<std::optional<std::vector<EpubResource>>>(args, "resources", command);
+  arguments.contents_page = decode_command_argument<std::optional<bool>>(args, "contentsPage", command).value_or(true);
   return arguments;
 }
 

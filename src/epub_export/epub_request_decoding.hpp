@@ -74,7 +74,7 @@ struct RecordDescription<EpubResource> {
   };
 };
 
-// The seven arguments of export_epub, in the order they are decoded and handed to the packager.
+// The arguments of export_epub, in the order they are decoded and handed to the packager.
 struct ExportEpubArguments {
   std::string title;
   std::vector<EpubChapter> chapters;
@@ -83,6 +83,8 @@ struct ExportEpubArguments {
   std::optional<EpubLabels> labels;
   std::optional<std::string> stylesheet;
   std::optional<std::vector<EpubResource>> resources;
+  // False when the book asks for no contents page of its own (its navigation document stays).
+  bool contents_page = true;
 };
 
 // Decodes the arguments one at a time in that order; the first that fails throws its

@@ -36,6 +36,7 @@ std::string shown(const ExportEpubArguments& request) {
       text += resource.name + ":" + std::to_string(resource.bytes.size()) + ".";
     }
   }
+  text += request.contents_page ? "" : " no contents page";
   return text;
 }
 
@@ -149,6 +150,11 @@ const Row rows[] = {
      invalid("resources") + "invalid type: null, expected struct EpubResource"},
     {"resources as an object", base + R"(, "resources": {})",
      invalid("resources") + "invalid type: map, expected a sequence"},
+    // The contents page: asked for unless the request says otherwise.
+    {"no contents page", base + R"(, "contentsPage": false)", "title=T chapters= no contents page"},
+    {"contents page as null", base + R"(, "contentsPage": null)", "title=T chapters="},
+    {"contents page a text", base + R"(, "contentsPage": "no")",
+     invalid("contentsPage") + "invalid type: string \"no\", expected a boolean"},
 };
 
 TEST(DecodeExportEpubArguments, DecodesInOrderOrRejectsWithTheFirstFailure) {

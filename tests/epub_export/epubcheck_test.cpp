@@ -27,5 +27,11 @@ TEST(Epubcheck, FullBookIsClean) { expect_clean(packaged(full_book())); }
 
 TEST(Epubcheck, MinimalBookIsClean) { expect_clean(packaged(minimal_book())); }
 
+TEST(Epubcheck, BookWithoutContentsPageIsClean) {
+  auto book = full_book();
+  book.contents_page = false;
+  expect_clean(packaged(std::move(book)));
+}
+
 }  // namespace
 }  // namespace fabulanos

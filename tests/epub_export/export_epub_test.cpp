@@ -22,7 +22,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 std::string failure_of(ExportEpubArguments book) {
   auto result =
       export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
-                  std::move(book.labels), std::move(book.stylesheet), std::move(book.resources));
+                  std::move(book.labels), std::move(book.stylesheet), std::move(book.resources), book.contents_page);
   return std::holds_alternative<std::string>(result) ? std::get<std::string>(result) : "no failure";
 }
 
@@ -73,6 +73,27 @@ TEST(ExportEpub, BookWithoutChaptersHasOnlyTheContentsPage) {
   EXPECT_EQ(entry_text(book, "OEBPS/chapter_1.xhtml"), "");
   EXPECT_TRUE(
       contains(entry_text(book, "OEBPS/nav.xhtml"), "<ol>\n<li><a href=\"toc.xhtml\">Contents</a></li>\n</ol>"));
+}
+
+TEST(ExportEpub, BookWithoutContentsPageStartsWithItsFirstPageAndKeepsItsNavigation) {
+  auto request = three_chapters();
+  request.contents_page = false;
+  const auto book = packaged(std::move(request));
+  EXPECT_EQ(entry_text(book, "OEBPS/toc.xhtml"), "");
+  const std::string opf = opf_of(book);
+  EXPECT_FALSE(contains(opf, "toc.xhtml")) << opf;
+  const std::string nav = entry_text(book, "OEBPS/nav.xhtml");
+  EXPECT_TRUE(contains(nav, "<ol>\n<li><a href=\"chapter_1.xhtml\">A</a></li>\n<li><a href=\"chapter_3.xhtml\">C</a></li>"))
+      << nav;
+}
+
+TEST(ExportEpub, BookWithNothingListedKeepsItsContentsPageForTheNavigation) {
+  ExportEpubArguments request;
+  request.title = "Livro";
+  request.chapters = {{"A", "<p>a</p>", false, true, {}}};
+  request.contents_page = false;
+  const auto book = packaged(std::move(request));
+  EXPECT_TRUE(contains(entry_text(book, "OEBPS/nav.xhtml"), "<li><a href=\"toc.xhtml\">Sumário</a></li>"));
 }
 
 TEST(ExportEpub, TextsAreEscapedOnceWhereverTheyGo) {

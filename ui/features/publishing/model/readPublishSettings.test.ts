@@ -5,6 +5,7 @@ import { getPublishSettings } from "./getPublishSettings";
 import { presetSnapshot } from "./presetSnapshot";
 import type { PublishSettings } from "./PublishSettings";
 import { readPublishSettings } from "./readPublishSettings";
+import { withGroupChange, withSettingsChange } from "./changedSettings";
 
 function storedWith(change: Record<string, unknown>): Record<string, unknown> {
   return { ...defaultPublishSettings(), ...change };
@@ -79,6 +80,33 @@ describe("reading stored settings", () => {
     expect(presets.map((preset) => preset.id)).toEqual(["p1"]);
     const { tocDepth: _missing, ...expected } = { ...presetSnapshot(defaultPublishSettings()), format: "pdf" };
     expect(presets[0].settings).toEqual(expected);
+  });
+});
+
+describe("keys a later version wrote", () => {
+  it("are carried through every level, in the settings and the presets, and survive the next change", () => {
+    const stored = storedWith({
+      layout: { bleedMm: 3 },
+      typography: { ...defaultPublishSettings().typography, kerning: true },
+      presets: [{ id: "p1", name: "Beta", colour: "teal", settings: storedWith({ audio: "off" }) }],
+      activePresetId: "p1",
+    });
+    const read = readPublishSettings(stored);
+    expect(read).toMatchObject({ layout: { bleedMm: 3 }, typography: { kerning: true } });
+    expect(read.presets![0]).toMatchObject({ colour: "teal", settings: { audio: "off" } });
+    const changed = withGroupChange(withSettingsChange(read, { format: "pdf" }), "typography", { sizePt: 12 });
+    expect(readPublishSettings(JSON.parse(JSON.stringify(changed)))).toMatchObject({
+      format: "pdf",
+      layout: { bleedMm: 3 },
+      typography: { kerning: true, sizePt: 12 },
+      presets: [{ colour: "teal", settings: { audio: "off" } }],
+    });
+  });
+
+  it("never stand in for the presets and the active preset", () => {
+    const read = readPublishSettings(storedWith({ presets: "none", activePresetId: 7 }));
+    expect(read).not.toHaveProperty("presets");
+    expect(read).not.toHaveProperty("activePresetId");
   });
 });
 

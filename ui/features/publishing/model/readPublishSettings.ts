@@ -13,6 +13,8 @@ import { SCENE_SEPARATOR_KEYS } from "./sceneSeparators";
 // Settings come from document files that may be hand-edited or written by another program, so each group
 // and each key is read on its own: a missing or wrongly typed value reads as its default, and no writer or
 // view ever meets a settings record without the shape it expects. Well-formed settings read back unchanged.
+// Keys this version does not know (written by a later one, or by another program) are carried through as they
+// stand, at every level, so the next write of the settings keeps them.
 
 /** Answers the stored value when it has the right shape, else undefined. */
 type ValueReader = (stored: unknown) => unknown;
@@ -79,8 +81,16 @@ const SETTINGS_SCHEMA: Schema = {
   fileNameTemplate: text,
 };
 
-function readRecord(schema: Schema, stored: Record<string, unknown>, defaults: Record<string, unknown>) {
+function readRecord(
+  schema: Schema,
+  stored: Record<string, unknown>,
+  defaults: Record<string, unknown>,
+  readElsewhere: readonly string[] = [],
+) {
   const read: Record<string, unknown> = {};
+  for (const [key, value] of Object.entries(stored)) {
+    if (!Object.hasOwn(schema, key) && !readElsewhere.includes(key)) read[key] = value;
+  }
   for (const [key, rule] of Object.entries(schema)) {
     const value = stored[key];
     const fallback = defaults[key];
@@ -96,8 +106,10 @@ function readRecord(schema: Schema, stored: Record<string, unknown>, defaults: R
   return read;
 }
 
+const READ_BESIDE_SCHEMA = ["presets", "activePresetId"];
+
 function readPresetSettings(stored: Record<string, unknown>): PresetSettings {
-  return readRecord(SETTINGS_SCHEMA, stored, { ...defaultPublishSettings() }) as unknown as PresetSettings;
+  return readRecord(SETTINGS_SCHEMA, stored, { ...defaultPublishSettings() }, READ_BESIDE_SCHEMA) as unknown as PresetSettings;
 }
 
 function readPresets(stored: unknown): PublishPreset[] | undefined {
@@ -106,6 +118,7 @@ function readPresets(stored: unknown): PublishPreset[] | undefined {
     .filter((preset): preset is Record<string, unknown> => isRecord(preset))
     .filter((preset) => typeof preset.id === "string" && typeof preset.name === "string" && isRecord(preset.settings))
     .map((preset) => ({
+      ...preset,
       id: preset.id as string,
       name: preset.name as string,
       settings: readPresetSettings(preset.settings as Record<string, unknown>),

@@ -107,6 +107,30 @@ describe("EPUB", () => {
   });
 });
 
+describe("EPUB without a table of contents", () => {
+  it("asks for no contents page and lists only the chapters, whatever the disabled boxes hold", () => {
+    const settings: PublishSettings = { ...testBookSettings(), tocDepth: undefined, tocFrontMatter: true, tocBackMatter: true };
+    const built = buildEpubRequest(testBook(), settings, "1.9.0", NOW);
+    expect(built.contentsPage).toBe(false);
+    expect(built.chapters.filter((chapter) => chapter.inToc).map((chapter) => chapter.title)).toEqual(["Dawn", "(untitled)"]);
+    expect(buildEpubRequest(testBook(), { ...settings, tocDepth: 1 }, "1.9.0", NOW).contentsPage).toBe(true);
+  });
+});
+
+describe("EPUB chapter opening", () => {
+  it.each([
+    ["an empty paragraph", paragraph()],
+    ["a blank paragraph", paragraph(text("   "))],
+    ["a scene break", { type: "horizontalRule" }],
+  ])("goes to the first paragraph with text after %s", (_name, before) => {
+    const book = { ...testBook(), chapters: [testChapter("c1", doc(before, paragraph(text("Once upon.")), paragraph(text("Then."))), { title: "One" })] };
+    const built = buildEpubRequest(book, testBookSettings(), "1.9.0", NOW);
+    const body = xhtmlPage(built.chapters.find((page) => page.title === "One")!.xhtml).querySelector(".chapter-body")!;
+    const selector = built.stylesheet.match(/^(.*)::first-letter/m)![1];
+    expect([...body.querySelectorAll(selector.replace(".chapter-body > ", ":scope > "))].map((p) => p.textContent)).toEqual(["Once upon."]);
+  });
+});
+
 describe("PDF", () => {
   const spec = () => buildPdfSpec(testBook(), testBookSettings(), "1.9.0", NOW);
   const plain = (block: Block) => block.spans.map((span) => span.text).join("");

@@ -50,4 +50,6 @@ export interface EpubRequest {
   labels: { tableOfContents: string };
   stylesheet: string;
   resources: EpubResource[];
+  /** False when the book has no table of contents: the packager writes no contents page (the navigation stays). */
+  contentsPage: boolean;
 }

@@ -11,13 +11,15 @@ import {
   connectionMapChapter,
   dedicationChapter,
   glossaryChapter,
+  listsFrontMatter,
   rightsPageChapter,
   titlePageChapter,
   worldMapChapter,
 } from "./epubPages";
 
 function frontMatterPages(book: BookContext): EpubChapter[] {
-  const { frontMatter, tocFrontMatter } = book.settings;
+  const { frontMatter } = book.settings;
+  const tocFrontMatter = listsFrontMatter(book.settings);
   const pages = [
     frontMatter.titlePage ? titlePageChapter(book) : undefined,
     frontMatter.rightsPage ? rightsPageChapter(book) : undefined,
@@ -34,7 +36,11 @@ function chapterPages(book: BookContext): EpubChapter[] {
   return listIncludedChapters(book.universe, settings).map((chapter, index) => {
     const footnotes = settings.mentions === "none" ? undefined : newFootnoteState(settings.mentions, index);
     const headings: EpubSubheading[] | undefined = settings.tocDepth === 2 ? [] : undefined;
-    const body = chapterToXhtml(trimSpaceAfterMention(chapter.content), book, footnotes, { sceneSeparator, headings });
+    const body = chapterToXhtml(trimSpaceAfterMention(chapter.content), book, footnotes, {
+      sceneSeparator,
+      headings,
+      markOpening: true,
+    });
     const xhtml = [
       `<div class="chapter-body">\n${body}\n</div>`,
       footnoteAsides(footnotes?.footnotes ?? []),
@@ -72,7 +78,7 @@ export function buildGlossaryEpubChapters(universe: Universe, settings: PublishS
 
 function glossaryBookPages(book: BookContext): EpubChapter[] {
   const pages = [
-    book.settings.frontMatter.titlePage ? { ...titlePageChapter(book), inToc: book.settings.tocFrontMatter } : undefined,
+    book.settings.frontMatter.titlePage ? { ...titlePageChapter(book), inToc: listsFrontMatter(book.settings) } : undefined,
     glossaryChapter(book, true),
   ];
   return pages.filter((page) => page !== undefined);

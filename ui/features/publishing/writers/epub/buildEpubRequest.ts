@@ -90,5 +90,6 @@ export function buildEpubRequest(
     labels: { tableOfContents: currentDictionary().epub.tableOfContents },
     stylesheet: epubStylesheet(settings, fontFiles),
     resources,
+    contentsPage: settings.tocDepth !== undefined,
   });
 }

@@ -146,18 +146,34 @@ export function blockToXhtml(node: RichTextNode, context: XhtmlContext): string 
   return writeNode(BLOCK_XHTML, node, context);
 }
 
+/** The class of the paragraph that takes the chapter opening (drop cap or small capitals). */
+export const CHAPTER_OPENING_CLASS = "chapter-opening";
+
 /**
  * A chapter's body: each top-level block on its own line. Appends the notes of its mentions to the footnote
- * state and its contents sub-entries to `headings`, when given.
+ * state and its contents sub-entries to `headings`, when given. With `markOpening`, the first top-level
+ * paragraph with text carries the chapter-opening class: an empty paragraph or a scene break before it
+ * would otherwise take the drop cap.
  */
 export function chapterToXhtml(
   document: RichTextDocument,
   book: BookContext,
   footnoteState?: FootnoteState,
-  options: { sceneSeparator?: string; headings?: EpubSubheading[] } = {},
+  options: { sceneSeparator?: string; headings?: EpubSubheading[]; markOpening?: boolean } = {},
 ): string {
-  const context: XhtmlContext = { book, footnoteState, ...options };
-  return (document.content ?? []).map((block) => blockToXhtml(block, context)).join("\n");
+  const { markOpening, ...rest } = options;
+  const context: XhtmlContext = { book, footnoteState, ...rest };
+  const blocks = document.content ?? [];
+  const opening = markOpening
+    ? blocks.findIndex((block) => block.type === "paragraph" && readerPlainText(block, book.resolveName) !== "")
+    : -1;
+  return blocks
+    .map((block, index) =>
+      index === opening
+        ? `<p class="${CHAPTER_OPENING_CLASS}">${inlineChildren(block, context)}</p>`
+        : blockToXhtml(block, context),
+    )
+    .join("\n");
 }
 
 /** One note per line, each naming the entity in bold before its text. */

@@ -2,6 +2,7 @@ import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention"
 import type { Entity } from "../../../universe/model";
 import { glossaryEntities } from "../../model/glossaryEntities";
 import { readerPlainText } from "../../model/readerPlainText";
+import type { PublishSettings } from "../../model/PublishSettings";
 import type { BookContext } from "../shared/BookContext";
 import {
   aboutAuthorTitle,
@@ -19,6 +20,10 @@ import type { EpubChapter } from "./EpubRequest";
 
 export const WORLD_MAP_FILE = "worldmap.jpg";
 export const CONNECTION_MAP_FILE = "connectionmap.png";
+
+// Without a table of contents the boxes that list the front and back matter are off, whatever they hold.
+export const listsFrontMatter = (settings: PublishSettings) => settings.tocDepth !== undefined && settings.tocFrontMatter;
+const listsBackMatter = (settings: PublishSettings) => settings.tocDepth !== undefined && settings.tocBackMatter;
 
 function page(title: string, xhtml: string, inToc: boolean, showTitle: boolean): EpubChapter {
   return { title, xhtml, inToc, showTitle, subheadings: [] };
@@ -82,7 +87,7 @@ export function worldMapChapter(book: BookContext): EpubChapter | undefined {
 }
 
 export function connectionMapChapter(book: BookContext): EpubChapter {
-  const inToc = book.settings.tocBackMatter;
+  const inToc = listsBackMatter(book.settings);
   return picturePage("connectionmap", CONNECTION_MAP_FILE, book.texts.publish.connectionMapTitle, inToc, true);
 }
 
@@ -102,7 +107,7 @@ function glossaryEntry(entity: Entity, book: BookContext): string {
   return parts.filter((part) => part !== "").join("\n");
 }
 
-export function glossaryChapter(book: BookContext, inToc = book.settings.tocBackMatter): EpubChapter | undefined {
+export function glossaryChapter(book: BookContext, inToc = listsBackMatter(book.settings)): EpubChapter | undefined {
   const entries = glossaryEntities(book.universe, book.settings);
   if (entries.length === 0) return undefined;
   const xhtml = `<div class="glossary">\n${entries.map((entity) => glossaryEntry(entity, book)).join("\n")}\n</div>`;
@@ -112,5 +117,5 @@ export function glossaryChapter(book: BookContext, inToc = book.settings.tocBack
 export function aboutAuthorChapter(book: BookContext): EpubChapter | undefined {
   const text = filledMatterText(book.settings.backMatter.aboutAuthorText, book);
   if (text === undefined) return undefined;
-  return page(aboutAuthorTitle(book), textPage("about-author", text), book.settings.tocBackMatter, true);
+  return page(aboutAuthorTitle(book), textPage("about-author", text), listsBackMatter(book.settings), true);
 }

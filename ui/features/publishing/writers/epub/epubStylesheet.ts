@@ -1,6 +1,7 @@
 import { fontStack, normalizeBodyFont } from "../../model/bodyFonts";
 import type { EmbeddableFontFile } from "../../model/embeddableFonts";
 import type { PublishSettings } from "../../model/PublishSettings";
+import { CHAPTER_OPENING_CLASS } from "./chapterXhtml";
 
 const FIXED_RULES = [
   "p { margin: 0; text-indent: 1.2em; text-align: justify; }",
@@ -30,9 +31,10 @@ const FIXED_RULES = [
   ".glossary-summary, .glossary-fields { text-indent: 0; }",
 ];
 
+const OPENING = `.chapter-body > p.${CHAPTER_OPENING_CLASS}`;
 const CHAPTER_OPENING_RULES: Readonly<Record<string, string>> = {
-  dropCap: ".chapter-body > p:first-of-type::first-letter { float: left; font-size: 3em; line-height: 0.82; padding: 0.05em 0.08em 0 0; }",
-  smallCaps: ".chapter-body > p:first-of-type::first-line { font-variant: small-caps; letter-spacing: 0.04em; }",
+  dropCap: `${OPENING}::first-letter { float: left; font-size: 3em; line-height: 0.82; padding: 0.05em 0.08em 0 0; }`,
+  smallCaps: `${OPENING}::first-line { font-variant: small-caps; letter-spacing: 0.04em; }`,
 };
 
 /** One @font-face rule per embedded file, naming the file as the book stores it. */
