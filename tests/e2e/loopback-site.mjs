@@ -11,6 +11,7 @@ import { connect } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
+import { afterCase, useCaseSetup } from "./harness.mjs";
 
 const run = promisify(execFile);
 
@@ -77,4 +78,17 @@ export async function startLoopbackSite(host, answers = {}) {
       rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+// For a case file: the maker's site stands in for the application's starts, its version file
+// announcing `version`, and stops once the file's tests are done. Returns the site as it runs
+// (its `requests`).
+export function useSiteAnnouncing(version) {
+  let site;
+  useCaseSetup(async ({ siteHost }) => {
+    site = await startLoopbackSite(siteHost, { "/versao.json": { status: 200, body: JSON.stringify({ version }) } });
+    return site;
+  });
+  afterCase(() => site?.close());
+  return () => site;
 }

@@ -1,23 +1,16 @@
 import assert from "node:assert/strict";
-import { afterCase, test, useCaseSetup } from "../harness.mjs";
+import { test } from "../harness.mjs";
 import { hostCall, relaunch } from "../host-call.mjs";
-import { startLoopbackSite } from "../loopback-site.mjs";
+import { useSiteAnnouncing } from "../loopback-site.mjs";
 import { click, createFirstWorld, createWorldOnStartScreen, labelled, shown } from "../page.mjs";
 
 // The update notice against the maker's web site as the program sees it: a version file on a local
 // stand-in of the site, announcing a newer version; dismissed, the notice stays away after a restart.
 
-let site;
-useCaseSetup(async ({ siteHost }) => {
-  site = await startLoopbackSite(siteHost, {
-    "/versao.json": { status: 200, body: JSON.stringify({ version: "9.0.0" }) },
-  });
-  return site;
-});
-afterCase(() => site?.close());
+const site = useSiteAnnouncing("9.0.0");
 
 const NOTICE = ".update-notice";
-const versionFileLooks = () => site.requests.filter((path) => path === "/versao.json").length;
+const versionFileLooks = () => site().requests.filter((path) => path === "/versao.json").length;
 
 async function waitForNotice(browser) {
   const notice = await browser.$(NOTICE);

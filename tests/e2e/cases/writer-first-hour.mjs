@@ -3,6 +3,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, hostCall, hostWrite, relaunch } from "../host-call.mjs";
+import { boxes, overlaps, setWidth, sidewaysScrollers } from "../layout.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown, waitForTexts } from "../page.mjs";
 
@@ -23,51 +24,6 @@ async function waitUntilSaved(browser) {
     timeoutMsg: "the world still shows unsaved changes",
   });
 }
-
-async function setWidth(browser, width) {
-  await browser.setWindowRect(40, 40, width, 700);
-  await browser.waitUntil(() => browser.execute((width) => window.innerWidth === width, width), {
-    timeout: 5_000,
-    timeoutMsg: `the window did not become ${width} px wide`,
-  });
-  // The shell switches between its wide and narrow layouts on the next redraw.
-  await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
-  await wait(200);
-}
-
-// Boxes of the first element of each selector, as the page lays them out; the width is the layout's,
-// unaffected by an element scaling in.
-function boxes(browser, selectors) {
-  return browser.execute(
-    (selectors) =>
-      selectors.map((selector) => {
-        const node = document.querySelector(selector);
-        const box = node?.getBoundingClientRect();
-        return box && { left: box.left, right: box.right, top: box.top, bottom: box.bottom, width: node.offsetWidth };
-      }),
-    selectors,
-  );
-}
-
-// Every element that scrolls sideways, named by its classes with the first child that sticks out.
-function sidewaysScrollers(browser) {
-  return browser.execute(() => {
-    const name = (node) => `${node.tagName.toLowerCase()}.${[...node.classList].join(".")}`;
-    return [document.documentElement, ...document.querySelectorAll("body *")]
-      .filter((node) => {
-        const overflow = getComputedStyle(node).overflowX;
-        const scrolls = node === document.documentElement || overflow === "auto" || overflow === "scroll";
-        return scrolls && node.scrollWidth > node.clientWidth + 1;
-      })
-      .map((node) => {
-        const edge = node.getBoundingClientRect().left + node.clientWidth;
-        const outside = [...node.querySelectorAll("*")].find((child) => child.getBoundingClientRect().right > edge + 1);
-        return outside ? `${name(node)} (${name(outside)})` : name(node);
-      });
-  });
-}
-
-const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 let folder;
 
