@@ -3,7 +3,10 @@
 //   the world layout of the whole web (relation and co-mention links, 320 ticks): target 300 ms;
 //   renderConnectionMapPng of that world, from the universe to the PNG bytes: target 500 ms;
 //   dragging a node of the world mode with all 800 nodes and the co-mention layer on: each pointer move until
-//   the moved node is committed and laid out again: target 16 ms.
+//   the moved node is committed and laid out again: target 16 ms;
+//   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown,
+//   Chapters): from the click until the new drawing is on the screen, with the longest gap between animation
+//   frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
 //
 //   cmake --build build && dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 //     sh tests/e2e/with-window-manager.sh node bench/connection_map.mjs <build folder>
@@ -85,7 +88,51 @@ try {
   for (const link of await browser.$$(".sidebar-nav-link")) {
     if (["Connection map", "Mapa de conexões"].includes(await link.getText())) await link.click();
   }
-  await click(".map-mode:nth-child(2)");
+  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-node").length > 0));
+  await browser.execute(() => {
+    // From the click until the drawing of the choice is shown and painted, with the longest frame gap meanwhile.
+    window.benchMapSwitch = async (selector) => {
+      let longest = 0;
+      let last;
+      let probing = true;
+      const frame = (time) => {
+        if (last !== undefined) longest = Math.max(longest, time - last);
+        last = time;
+        if (probing) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+      await new Promise((done) => setTimeout(done, 100));
+      const start = performance.now();
+      document.querySelector(selector).click();
+      await new Promise((done) => {
+        const check = () => {
+          const drawn = document.querySelector(".map-laying-out") === null && document.querySelector(".map-node") !== null;
+          if (drawn) requestAnimationFrame(() => requestAnimationFrame(done));
+          else setTimeout(check, 4);
+        };
+        check();
+      });
+      const elapsed = performance.now() - start;
+      await new Promise((done) => setTimeout(done, 100));
+      probing = false;
+      return { elapsed, longest };
+    };
+  });
+  const switches = [
+    ["to World", ".map-mode:nth-child(2)"],
+    ["to Focus", ".map-mode:nth-child(1)"],
+    ["back to World", ".map-mode:nth-child(2)"],
+    ["mentions layer on", ".map-chip.wide"],
+    ["mentions layer off (back)", ".map-chip.wide"],
+    ["a category hidden", ".map-cat"],
+    ["the category shown (back)", ".map-cat"],
+    ["to Chapters", ".map-mode:nth-child(3)"],
+    ["back to World", ".map-mode:nth-child(2)"],
+  ];
+  for (const [label, selector] of switches) {
+    const { elapsed, longest } = await browser.execute((selector) => window.benchMapSwitch(selector), selector);
+    console.log(`map switch ${label}: ${elapsed.toFixed(0)} ms on the screen, longest frame gap ${longest.toFixed(0)} ms`);
+  }
   await click(".map-chip.wide");
   await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-mentions line").length > 0));
   const drag = await browser.execute(async (moves) => {

@@ -42,11 +42,11 @@ describe("the two dictionaries", () => {
     expect(leaves(en)).toEqual(leaves(ptBR));
   });
 
-  it("hold intlLocale and the 546 section leaves: 465 texts, 78 parameterised texts, 3 lists", () => {
+  it("hold intlLocale and the 547 section leaves: 466 texts, 78 parameterised texts, 3 lists", () => {
     const { intlLocale: _, ...sections } = ptBR;
     const kinds = leaves(sections).map(([, kind]) => kind.split(" ")[0]);
-    expect(kinds).toHaveLength(546);
-    expect(kinds.filter((kind) => kind === "text")).toHaveLength(465);
+    expect(kinds).toHaveLength(547);
+    expect(kinds.filter((kind) => kind === "text")).toHaveLength(466);
     expect(kinds.filter((kind) => kind === "function")).toHaveLength(78);
     expect(kinds.filter((kind) => kind === "list")).toHaveLength(3);
   });
@@ -79,6 +79,7 @@ describe("quoted texts", () => {
     ["editor.mentionSearchAs", ["Jo", "João", 2], 'show "Jo" · link to "João" · 2 result(s)', 'exibir "Jo" · vincular a "João" · 2 resultado(s)'],
     ["search.noTagMatch", ["xyz"], 'no tag matches "xyz"', 'nenhuma tag corresponde a "xyz"'],
     ["map.openEntity", [], "Open entry →", "Abrir ficha da entidade →"],
+    ["map.layingOut", [], "Laying out the map…", "Organizando o mapa…"],
     ["stats.wordsIn", ["Month"], "words · month", "palavras · month"],
     ["update.available", ["1.10.0"], "Fabulanos 1.10.0 is available.", "A versão 1.10.0 do Fabulanos já está disponível."],
     ["share.themeCategoria", [], "Category colour", "Cor da categoria"],

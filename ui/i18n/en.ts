@@ -205,6 +205,7 @@ export const en = {
     mentionCount: (count) => `${count} ${plural(count, "mention", "mentions")}`,
     nodeLabel: (name, count) => `${name}, ${count} ${plural(count, "mention", "mentions")}`,
     canvasLabel: (count) => `Web with ${count} ${plural(count, "entry", "entries")}`,
+    layingOut: "Laying out the map…",
   },
   stats: {
     editGoal: "Edit goal",

@@ -270,6 +270,7 @@ export const ptBR = {
     mentionCount: (count: number) => `${count} ${plural(count, "menção", "menções")}`,
     nodeLabel: (name: string, count: number) => `${name}, ${count} ${plural(count, "menção", "menções")}`,
     canvasLabel: (count: number) => `Teia com ${count} ${plural(count, "entidade", "entidades")}`,
+    layingOut: "Organizando o mapa…",
   },
   stats: {
     editGoal: "Editar meta",

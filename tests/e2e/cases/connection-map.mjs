@@ -75,10 +75,16 @@ async function openMap(browser) {
 
 const MODES = ["focus", "world", "chapters"];
 
+// Layouts are worked out beside the page: the mode's drawing is there once the "laying out" note has gone.
 async function chooseMode(browser, mode) {
   await click(browser, `.map-mode:nth-child(${MODES.indexOf(mode) + 1})`);
   await browser.waitUntil(() =>
-    browser.execute((index) => document.querySelectorAll(".map-mode")[index].classList.contains("active"), MODES.indexOf(mode)),
+    browser.execute(
+      (index) =>
+        document.querySelectorAll(".map-mode")[index].classList.contains("active") &&
+        document.querySelector(".map-laying-out") === null,
+      MODES.indexOf(mode),
+    ),
   );
 }
 

@@ -1,11 +1,12 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { doc, mention, paragraph } from "../rich-text/testDocuments";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
 import ConnectionMapPage from "./ConnectionMapPage";
+import { runMapLayoutJob, type MapLayoutJob } from "./mapLayoutJob";
 
 beforeAll(() => {
   // jsdom has neither pointer capture nor a 2D context; the page needs neither to work.
@@ -118,5 +119,51 @@ describe("ConnectionMapPage", () => {
     expect(text(".map-diagnostic-row strong")).toBe("2");
     act(() => universeStore.getState().deleteCategory("places"));
     expect(text(".map-categories .map-control-label")).toBe("Categorias · 1 de 1");
+  });
+});
+
+describe("ConnectionMapPage with a layout worker", () => {
+  // Workers that answer only when told to, so the page can be seen while they work.
+  const asked: { job: MapLayoutJob; answer(): void }[] = [];
+  class HeldWorker {
+    onmessage: ((event: { data: unknown }) => void) | null = null;
+    onerror = null;
+    onmessageerror = null;
+    postMessage(job: MapLayoutJob) {
+      asked.push({ job, answer: () => this.onmessage?.({ data: runMapLayoutJob(job) }) });
+    }
+    terminate() {}
+  }
+  const answerAll = () =>
+    act(async () => {
+      for (const each of asked.splice(0)) each.answer();
+    });
+  const places = () => [...document.querySelectorAll(".map-node")].map((node) => node.getAttribute("transform"));
+  const layingOut = () => screen.queryByRole("status")?.textContent;
+
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    asked.length = 0;
+  });
+
+  it("says it is laying out until the worker answers, and shows a choice made again at once, as it was", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    expect(layingOut()).toBe("Organizando o mapa…");
+    expect(places()).toEqual([]);
+    await answerAll();
+    expect(layingOut()).toBeUndefined();
+    expect(places()).toHaveLength(2);
+
+    tab("Mundo");
+    expect(layingOut()).toBe("Organizando o mapa…");
+    await answerAll();
+    const world = places();
+    expect(world).toHaveLength(4);
+    tab("Foco");
+    tab("Mundo");
+    expect(asked).toEqual([]);
+    expect(layingOut()).toBeUndefined();
+    expect(places()).toEqual(world);
   });
 });

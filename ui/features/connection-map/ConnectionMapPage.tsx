@@ -6,7 +6,7 @@ import type { Universe } from "../universe/model";
 import { ChapterDrawing } from "./ChapterDrawing";
 import { chapterKey, entityKey } from "./layoutChapterGraph";
 import { MapControls } from "./MapControls";
-import { MapDiagnosticsBox, MapEmptyState, MapFocusCard } from "./MapOverlays";
+import { MapDiagnosticsBox, MapEmptyState, MapFocusCard, MapLayingOut } from "./MapOverlays";
 import type { DraggedNode, ManualPositions, Point } from "./mapPositions";
 import { MAP_HEIGHT, MAP_WIDTH, type MapMode } from "./mapSpace";
 import { steppedZoom } from "./mapZoom";
@@ -40,7 +40,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
   const canvas = useRef<SVGSVGElement>(null);
 
   const layouts = useMapLayouts(universe, { mode, selectedId, depth, coMentions, hidden });
-  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout } = layouts;
+  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut } = layouts;
   const colours = useMemo(
     () => new Map(universe.categories.map((category) => [category.id, category.color])),
     [universe.categories],
@@ -162,6 +162,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
             )}
           </g>
         </svg>
+        {layingOut && <MapLayingOut t={t} />}
         {empty && <MapEmptyState t={t} />}
         {mode === "world" && !empty && <MapDiagnosticsBox t={t} diagnostics={diagnostics} />}
         {focusNode && (

@@ -11,6 +11,15 @@ export function MapEmptyState({ t }: { t: UiDictionary }) {
   );
 }
 
+/** Shown while the current layout is worked out; it fades in only when that takes a while. */
+export function MapLayingOut({ t }: { t: UiDictionary }) {
+  return (
+    <div className="map-laying-out" role="status">
+      {t.map.layingOut}
+    </div>
+  );
+}
+
 export function MapDiagnosticsBox({ t, diagnostics }: { t: UiDictionary; diagnostics: GraphDiagnostics }) {
   const rows: [string, number][] = [
     [t.map.looseEnds, diagnostics.looseEnds.length],

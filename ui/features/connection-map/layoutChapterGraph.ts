@@ -11,8 +11,17 @@ const LINK_FORCA = 0.6;
 export const entityKey = (entityId: string) => `e:${entityId}`;
 export const chapterKey = (chapterId: string) => `c:${chapterId}`;
 
-/** Lays out entities and the chapter boxes they are linked to, chapters spread from left to right. */
-export function layoutChapterGraph(graph: ChapterGraph, random: () => number = Math.random): LaidOutChapterGraph {
+export type FitLabel = (title: string) => { label: string; w: number };
+
+/**
+ * Lays out entities and the chapter boxes they are linked to, chapters spread from left to right. `fitLabel`
+ * sizes the boxes; a worker, which has not the page's fonts, is given the page's measures.
+ */
+export function layoutChapterGraph(
+  graph: ChapterGraph,
+  random: () => number = Math.random,
+  fitLabel: FitLabel = fitChapterLabel,
+): LaidOutChapterGraph {
   if (graph.entities.length === 0 && graph.chapters.length === 0) return { entities: [], chapters: [] };
   const entities: LaidOutEntityNode[] = graph.entities.map((node) => ({
     ...node,
@@ -21,7 +30,7 @@ export function layoutChapterGraph(graph: ChapterGraph, random: () => number = M
     y: around(MAP_CENTRE.y, 150, random),
   }));
   const chapters: LaidOutChapterNode[] = graph.chapters.map((chapter, index) => {
-    const { label, w } = fitChapterLabel(chapter.title);
+    const { label, w } = fitLabel(chapter.title);
     return {
       ...chapter,
       label,

@@ -1,10 +1,11 @@
-import { useMemo } from "react";
+import { useEffect, useMemo, useReducer } from "react";
 import { buildChapterGraph } from "../connection-graph/buildChapterGraph";
 import { buildConnectionGraph } from "../connection-graph/buildConnectionGraph";
 import { graphDiagnostics } from "../connection-graph/graphDiagnostics";
 import type { Universe } from "../universe/model";
-import { layoutChapterGraph } from "./layoutChapterGraph";
-import { layoutConnectionGraph } from "./layoutConnectionGraph";
+import type { LaidOutEntityNode } from "./LaidOutNodes";
+import { chaptersLayoutJob, webLayoutJob, type MapLayout, type MapLayoutJob } from "./mapLayoutJob";
+import { laidOutMap, layOutMap, mapLayoutKey } from "./mapLayouts";
 import type { MapMode } from "./mapSpace";
 import { chapterGraphWithoutHiddenCategories, shownConnectionGraph, withoutHiddenCategories } from "./shownGraphs";
 
@@ -16,9 +17,12 @@ export interface MapChoice {
   hidden: ReadonlySet<string>;
 }
 
+const NO_NODES: LaidOutEntityNode[] = [];
+
 /**
- * The web, its diagnostics and the layouts of what the page shows. Layouts run again only when their inputs
- * change, each time from new random starting positions.
+ * The web, its diagnostics and the layouts of what the page shows. A layout runs beside the page when its
+ * inputs change, from new random starting positions, and is kept for that universe: a choice made again
+ * shows at once what it showed before. `layingOut` tells that the current one is not ready yet.
  */
 export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const { mode, selectedId, depth, coMentions, hidden } = choice;
@@ -30,17 +34,31 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
     () => shownConnectionGraph(filtered, { mode, focusId, depth, coMentions }),
     [filtered, mode, focusId, depth, coMentions],
   );
-  const nodes = useMemo(
-    () => layoutConnectionGraph(shown, mode, mode === "focus" ? focusId : undefined),
-    [shown, mode, focusId],
-  );
   const chapterGraph = useMemo(
     () => (mode === "chapters" ? chapterGraphWithoutHiddenCategories(buildChapterGraph(universe), hidden) : null),
     [universe, mode, hidden],
   );
-  const chapterLayout = useMemo(
-    () => (chapterGraph === null ? null : layoutChapterGraph(chapterGraph)),
-    [chapterGraph],
+  const key = mapLayoutKey({ mode, focusId, depth, coMentions, hidden });
+  const layout = useLaidOutMap(universe, key, () =>
+    chapterGraph !== null ? chaptersLayoutJob(chapterGraph) : webLayoutJob(shown, mode, mode === "focus" ? focusId : undefined),
   );
-  return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout };
+  const nodes = layout?.kind === "web" ? layout.nodes : NO_NODES;
+  const chapterLayout = layout?.kind === "chapters" ? layout.layout : null;
+  return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut: layout === undefined };
+}
+
+/** The layout `key` names, once ready; asking for it again whenever it is not. */
+function useLaidOutMap(universe: Universe, key: string, job: () => MapLayoutJob): MapLayout | undefined {
+  const [, showReady] = useReducer((count: number) => count + 1, 0);
+  const layout = laidOutMap(universe, key, job);
+  useEffect(() => {
+    if (layout !== undefined) return;
+    let current = true;
+    void layOutMap(universe, key, job).then(() => current && showReady());
+    return () => {
+      current = false;
+    };
+    // The key names everything the job is made of.
+  }, [universe, key, layout]);
+  return layout;
 }
