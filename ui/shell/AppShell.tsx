@@ -5,6 +5,7 @@ import { APP_VERSION, startDocumentFiles, writeAutosave } from "../features/docu
 import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
 import { universeStore, useUniverseStore } from "../features/universe";
 import { checkForNewVersion, probeSelfUpdate, writeDismissedVersion } from "../features/update";
+import { readHistoryInBackground } from "../features/version-history/readHistoryInBackground";
 import { languageSetting } from "../i18n";
 import { readOnboardingSeen, writeOnboardingSeen } from "../onboarding/onboardingSeen";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
@@ -94,6 +95,8 @@ export function AppShell() {
   useEffect(() => patch({ shareCard: null }), [documentGeneration, patch]);
 
   useEffect(() => listenForShortcuts(shellActions(dispatch, sound.enabled)), [dispatch, sound.enabled]);
+
+  useEffect(() => readHistoryInBackground(), []);
 
   useEffect(() => {
     readUsageConsent().then(

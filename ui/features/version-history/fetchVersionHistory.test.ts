@@ -3,6 +3,7 @@ import { doc, paragraph, text } from "../rich-text/testDocuments";
 import { universeStore } from "../universe/store";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
 import { fetchChapterHistory, fetchEntityHistory } from "./fetchVersionHistory";
+import { readHistoryInBackground } from "./readHistoryInBackground";
 
 const first = doc(paragraph(text("primeira")));
 const second = doc(paragraph(text("segunda")));
@@ -24,6 +25,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
 });
 
 describe("fetchVersionHistory", () => {
@@ -40,13 +42,31 @@ describe("fetchVersionHistory", () => {
     expect(await fetchChapterHistory("another universe", "c1")).toEqual([]);
   });
 
-  it("decodes nothing again when the same text's history is read a second time", async () => {
-    const first = await fetchChapterHistory("u1", "c1");
+  it("decodes nothing again when a history is read a second time, of the same text or another", async () => {
+    const read = await fetchChapterHistory("u1", "c1");
     // Snapshots are never changed; spoiling them in place shows that the second read does not decode them.
     for (const snapshot of universeStore.getState().universe!.versionSnapshots!) snapshot.data = "spoilt";
-    expect(await fetchChapterHistory("u1", "c1")).toEqual(first);
-    vi.spyOn(console, "error").mockImplementation(() => undefined);
-    await expect(fetchEntityHistory("u1", "e2")).rejects.toThrow();
+    expect(await fetchChapterHistory("u1", "c1")).toEqual(read);
+    expect(await fetchEntityHistory("u1", "e2")).toEqual([{ timestamp: "2025-03-11T10:00:00.000Z", content: first }]);
+  });
+
+  it("reads the snapshots in the background once the page is idle, so the first history decodes nothing", async () => {
+    const idle: (() => void)[] = [];
+    vi.stubGlobal("requestIdleCallback", (work: () => void) => idle.push(work));
+    vi.stubGlobal("cancelIdleCallback", () => {});
+    const stop = readHistoryInBackground();
+    const store = universeStore.getState();
+    store.updateChapter("c1", { content: doc(paragraph(text("terceira"))) });
+    store.recordVersionSnapshot();
+    stop();
+    idle.at(-1)!();
+    // Spoilt once the background read began: only a read that did not wait for the history to open sees them whole.
+    for (const snapshot of universeStore.getState().universe!.versionSnapshots!) snapshot.data = "spoilt";
+    expect((await fetchChapterHistory("u1", "c1")).map((version) => version.content)).toEqual([
+      first,
+      second,
+      doc(paragraph(text("terceira"))),
+    ]);
   });
 
   it("rejects when a snapshot cannot be decoded, naming it in one console message", async () => {

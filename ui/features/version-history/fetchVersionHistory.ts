@@ -2,11 +2,14 @@ import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { nextTask } from "../../frame/nextTask";
 import {
   inflateSnapshotText,
+  parsedTextRecord,
   parseSnapshotPayload,
-  readSnapshotText,
+  SnapshotDecodeError,
+  snapshotTextKey,
+  snapshotTextsInMemory,
   type SnapshotPayload,
   type SnapshotText,
-  type SnapshotTextTarget,
+  type SnapshotTexts,
   type VersionSnapshot,
 } from "../snapshots";
 import { universeStore } from "../universe/store";
@@ -16,9 +19,12 @@ import type { ContentVersion } from "./ContentVersion";
 export type PickContent = (payload: SnapshotPayload) => RichTextDocument | undefined;
 
 /** The record a `PickContent` picks, named so that it can be cut out of a snapshot without parsing the rest. */
-export type PickedText = SnapshotTextTarget;
+export interface PickedText {
+  list: keyof SnapshotPayload;
+  id: string;
+}
 
-// The last text read out of each snapshot, so that reopening a history decodes nothing. Snapshots are never
+// The last text parsed out of each snapshot, so that reopening a history parses nothing. Snapshots are never
 // changed, only replaced, and one text per snapshot bounds what is kept.
 const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTextDocument | undefined }>();
 
@@ -26,9 +32,9 @@ const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTex
  * The versions of one text in the open universe's snapshots, in stored order. Nothing when the universe with
  * that id is no longer the open one. A snapshot that cannot be decoded rejects the whole read, after one
  * console message naming it, so a damaged file can be told from a text without history. `target`, naming what
- * `pick` picks, lets the read cut that one record out of each snapshot beside the page, several snapshots at
- * once, and a later read of the same text reuse what this one read. Without it snapshots are decoded one per
- * task, so the page stays responsive.
+ * `pick` picks, lets the read take that one record from the snapshots' texts held in memory (read beside the
+ * page, in the background once the world opened, or now), and a later read of the same text reuse what this
+ * one parsed. Without it snapshots are decoded one per task, so the page stays responsive.
  */
 export async function fetchVersionHistory(
   universeId: string,
@@ -37,11 +43,13 @@ export async function fetchVersionHistory(
 ): Promise<ContentVersion[]> {
   const universe = universeStore.getState().universe;
   if (universe === null || universe.id !== universeId) return [];
-  const targetKey = target === undefined ? undefined : `${target.list} ${target.id}`;
-  const reads = (universe.versionSnapshots ?? []).map((snapshot) => {
+  const targetKey = target === undefined ? undefined : snapshotTextKey(target.list, target.id);
+  const snapshots = universe.versionSnapshots ?? [];
+  const texts = target === undefined ? undefined : snapshotTextsInMemory(snapshots);
+  const reads = snapshots.map((snapshot, index) => {
     const remembered = lastRead.get(snapshot);
     if (targetKey !== undefined && remembered?.target === targetKey) return { snapshot, content: remembered.content };
-    const content = picked(snapshot, pick, target).then((content) => {
+    const content = picked(snapshot, pick, target, texts?.[index]).then((content) => {
       if (targetKey !== undefined) lastRead.set(snapshot, { target: targetKey, content: isDocument(content) ? content : undefined });
       return content;
     });
@@ -62,13 +70,21 @@ export async function fetchVersionHistory(
   return versions;
 }
 
-async function picked(snapshot: VersionSnapshot, pick: PickContent, target?: PickedText): Promise<unknown> {
-  if (target === undefined) {
+async function picked(
+  snapshot: VersionSnapshot,
+  pick: PickContent,
+  target?: PickedText,
+  texts?: Promise<SnapshotTexts>,
+): Promise<unknown> {
+  if (target === undefined || texts === undefined) {
     await nextTask();
     return pick(parseSnapshotPayload(await inflateSnapshotText(snapshot)));
   }
-  const read = await readSnapshotText(snapshot, target);
-  return "record" in read ? read.record?.content : pick(parseSnapshotPayload(read.payloadText));
+  const json = (await texts).get(snapshotTextKey(target.list, target.id));
+  if (json === undefined) return undefined;
+  const record = parsedTextRecord(json, target.id);
+  if (record === null) throw new SnapshotDecodeError("registro do instantâneo ilegível");
+  return record.content;
 }
 
 // A snapshot read from a file may hold anything where a text should be.
