@@ -1,7 +1,8 @@
 export { buildDocxEntries, docxDocumentXml, type ZipEntry } from "./docx/buildDocxEntries";
 export { docxStylesXml } from "./docx/docxMarkup";
 export { buildEpubChapters, buildGlossaryEpubChapters } from "./epub/buildEpubChapters";
-export { buildEpubRequest, dataUrlBytes, embeddedBodyFont, epubMetadata, type EpubExtras } from "./epub/buildEpubRequest";
+export { buildEpubRequest, embeddedBodyFont, epubMetadata, type EpubExtras } from "./epub/buildEpubRequest";
+export { dataUrlBytes } from "./epub/dataUrlBytes";
 export type { EpubChapter, EpubMetadata, EpubRequest, EpubSubheading } from "./epub/EpubRequest";
 export { epubStylesheet } from "./epub/epubStylesheet";
 export { renderMarkdownBook, renderMarkdownGlossary } from "./markdown/renderMarkdown";

@@ -9,6 +9,7 @@ import { buildPdfSpec } from "./pdf/buildPdfSpec";
 import type { Block } from "./pdf/PdfSpec";
 import { testBook, testBookSettings } from "./testBook";
 import { doc, paragraph, text } from "../../rich-text/testDocuments";
+import type { Universe } from "../../universe/model";
 import { testChapter } from "../../universe/testUniverse";
 
 const NOW = new Date(2025, 4, 1, 12);
@@ -321,4 +322,48 @@ describe("every format", () => {
     expect(chapter.title).toBe("Da\uFFFDwn");
     expect(chapter.subheadings).toEqual([{ title: "Har\uFFFDbour", anchor: "h-1" }]);
   });
+});
+
+describe("a hand-edited document with wrongly typed records", () => {
+  const oddlyTyped = (): Universe => {
+    const book = testBook();
+    const [entity] = book.entities;
+    return {
+      ...book,
+      metadata: { ...book.metadata, author: 5, contributors: "Rui", keywords: "sea", subtitle: null } as never,
+      entities: [{ ...entity, aliases: null, customFields: [{ label: "Age", value: 5 }, { label: "Ship", value: "Gull" }] } as never],
+      chapters: book.chapters.map((chapter, index) => (index === 1 ? ({ ...chapter, title: null } as never) : chapter)),
+    };
+  };
+
+  it.each([
+    ["EPUB", () => buildEpubRequest(oddlyTyped(), testBookSettings(), "1.9.0", NOW).chapters.map((page) => page.title + page.xhtml).join("")],
+    ["PDF", () => JSON.stringify(buildPdfSpec(oddlyTyped(), testBookSettings(), "1.9.0", NOW))],
+    ["DOCX", () => buildDocxEntries(oddlyTyped(), testBookSettings(), "1.9.0", NOW)[4].content],
+    ["Markdown", () => renderMarkdownBook(oddlyTyped(), testBookSettings(), "1.9.0", NOW)],
+  ])("%s reads a wrong type as absent", (_format, written) => {
+    const book = written();
+    expect(book).toContain("(untitled)");
+    expect(book).toContain("Gull");
+    expect(book).not.toMatch(/Age|Rui/);
+  });
+
+  it("sends the EPUB metadata without the wrongly typed values", () => {
+    expect(buildEpubRequest(oddlyTyped(), testBookSettings(), "1.9.0", NOW).metadata).toMatchObject({
+      author: null,
+      subtitle: null,
+      keywords: [],
+      contributors: [],
+    });
+  });
+
+  it.each(["data:image/jpeg;base64", "data:,", "data:image/jpeg;base64,@@not base64@@", 7])(
+    "leaves out the world map of the data URL %j",
+    (dataUrl) => {
+      const settings = { ...testBookSettings(), frontMatter: { ...testBookSettings().frontMatter, worldMap: true } };
+      const built = buildEpubRequest({ ...testBook(), worldMap: { dataUrl } as never }, settings, "1.9.0", NOW);
+      expect(built.resources).toEqual([]);
+      expect(built.chapters.map((chapter) => chapter.title)).not.toContain("World map (image)");
+    },
+  );
 });

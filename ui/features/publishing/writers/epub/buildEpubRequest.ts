@@ -4,9 +4,10 @@ import { normalizeBodyFont } from "../../model/bodyFonts";
 import { embeddableFontFiles, isEmbeddableFont } from "../../model/embeddableFonts";
 import type { EpubResource } from "../../model/EpubResource";
 import type { PublishSettings } from "../../model/PublishSettings";
+import { readBookUniverse } from "../../model/readBookUniverse";
 import { buildEpubChapters, buildGlossaryEpubChapters } from "./buildEpubChapters";
 import type { EpubMetadata, EpubRequest } from "./EpubRequest";
-import { CONNECTION_MAP_FILE, WORLD_MAP_FILE } from "./epubPages";
+import { CONNECTION_MAP_FILE, WORLD_MAP_FILE, worldMapPicture } from "./epubPages";
 import { epubStylesheet } from "./epubStylesheet";
 import { withWellFormedTexts } from "../shared/wellFormedText";
 
@@ -15,7 +16,8 @@ function orNone(text: string | undefined): string | null {
 }
 
 /** The book metadata the packager writes into the package document, from the universe as it is now. */
-export function epubMetadata(universe: Pick<Universe, "description" | "metadata">): EpubMetadata {
+export function epubMetadata(stored: Universe): EpubMetadata {
+  const universe = readBookUniverse(stored);
   const metadata = universe.metadata ?? {};
   return {
     author: orNone(metadata.author),
@@ -33,12 +35,6 @@ export function epubMetadata(universe: Pick<Universe, "description" | "metadata"
     series: orNone(metadata.series),
     seriesIndex: typeof metadata.seriesIndex === "number" ? metadata.seriesIndex : null,
   };
-}
-
-/** The bytes of a data URL's Base64 payload (everything after its first comma). */
-export function dataUrlBytes(dataUrl: string): Uint8Array {
-  const payload = dataUrl.slice(dataUrl.indexOf(",") + 1);
-  return Uint8Array.from(atob(payload), (character) => character.charCodeAt(0));
 }
 
 /** The body font whose files the book embeds, or none when fonts are not embedded or it has no files. */
@@ -71,9 +67,10 @@ export function buildEpubRequest(
 ): EpubRequest {
   const onlyGlossary = extras.onlyGlossary === true;
   const resources: EpubResource[] = [];
-  const worldMap = universe.worldMap?.dataUrl;
+  const book = readBookUniverse(universe);
+  const worldMap = worldMapPicture(book);
   if (settings.frontMatter.worldMap && worldMap && !onlyGlossary) {
-    resources.push({ name: WORLD_MAP_FILE, mime: "image/jpeg", bytes: dataUrlBytes(worldMap) });
+    resources.push({ name: WORLD_MAP_FILE, mime: "image/jpeg", bytes: worldMap });
   }
   const fonts = extras.fonts ?? [];
   resources.push(...fonts);
@@ -81,7 +78,7 @@ export function buildEpubRequest(
   if (connectionMap) resources.push({ name: CONNECTION_MAP_FILE, mime: "image/png", bytes: connectionMap });
   const fontFiles = fonts.length > 0 ? embeddableFontFiles(normalizeBodyFont(settings.typography.font)) : [];
   return withWellFormedTexts({
-    title: universe.name,
+    title: book.name,
     chapters: onlyGlossary
       ? buildGlossaryEpubChapters(universe, settings, version, now)
       : buildEpubChapters(universe, settings, version, now, connectionMap !== undefined),

@@ -1,5 +1,5 @@
 import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
-import type { Entity } from "../../../universe/model";
+import type { Entity, Universe } from "../../../universe/model";
 import { glossaryEntities } from "../../model/glossaryEntities";
 import { readerPlainText } from "../../model/readerPlainText";
 import type { PublishSettings } from "../../model/PublishSettings";
@@ -16,6 +16,7 @@ import {
 } from "../shared/bookTexts";
 import { xmlNamePart } from "../shared/xmlText";
 import { chapterToXhtml, escapeXhtml, escapeXhtmlAttribute, paragraphsToXhtml } from "./chapterXhtml";
+import { dataUrlBytes } from "./dataUrlBytes";
 import type { EpubChapter } from "./EpubRequest";
 
 export const WORLD_MAP_FILE = "worldmap.jpg";
@@ -81,8 +82,14 @@ function picturePage(className: string, file: string, label: string, inToc: bool
   return page(label, xhtml, inToc, showTitle);
 }
 
+/** The stored world-map picture's bytes; none without a picture or for a data URL that holds none. */
+export function worldMapPicture(universe: Universe): Uint8Array | undefined {
+  const dataUrl = universe.worldMap?.dataUrl;
+  return dataUrl ? dataUrlBytes(dataUrl) : undefined;
+}
+
 export function worldMapChapter(book: BookContext): EpubChapter | undefined {
-  if (!book.universe.worldMap?.dataUrl) return undefined;
+  if (!worldMapPicture(book.universe)) return undefined;
   return picturePage("worldmap", WORLD_MAP_FILE, book.texts.publish.frontMatter.worldMap, false, false);
 }
 

@@ -238,7 +238,7 @@ export function renderMarkdownBook(
   now: Date = new Date(),
 ): string {
   const book = bookContext(universe, settings, version, now);
-  const entries = settings.backMatter.glossary ? glossaryEntities(universe, settings) : [];
+  const entries = settings.backMatter.glossary ? glossaryEntities(book.universe, settings) : [];
   const firstGuess = new HeadingIds();
   const guessedAnchors = new Map(entries.map((entity) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]));
   let blocks = markdownBodyBlocks(book, guessedAnchors);
@@ -251,7 +251,7 @@ export function renderMarkdownBook(
   }
   const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${escapeMarkdownText(aboutAuthor)}`);
-  const identifier = bookIdentifier(universe);
+  const identifier = bookIdentifier(book.universe);
   if (identifier) blocks.push(htmlComment(identifier));
   return joinBlocks(blocks);
 }
@@ -281,8 +281,8 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
 /** The glossary alone: the book's title, then the glossary when it has entries. */
 export function renderMarkdownGlossary(universe: Universe, settings: PublishSettings): string {
   const book = bookContext(universe, settings, "", new Date());
-  const entries = glossaryEntities(universe, settings);
-  const blocks = [`# ${escapeHeadingText(universe.name)}`];
+  const entries = glossaryEntities(book.universe, settings);
+  const blocks = [`# ${escapeHeadingText(book.universe.name)}`];
   if (entries.length > 0) blocks.push(markdownGlossary(book, entries));
   return joinBlocks(blocks);
 }

@@ -210,7 +210,7 @@ export function buildPdfSpec(
   if (dedication) blocks.push(...withPageBreak(paragraphsToPdfBlocks(dedication, { italic: true, bare: true })));
   if (!onlyGlossary) blocks.push(...chapterBlocks(book));
   if (backMatter.glossary || onlyGlossary) {
-    const entries = glossaryEntities(universe, settings);
+    const entries = glossaryEntities(book.universe, settings);
     if (entries.length > 0) blocks.push(...glossaryPdfBlocks(book, entries));
   }
   const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
@@ -219,13 +219,13 @@ export function buildPdfSpec(
     blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
   }
   return withWellFormedTexts({
-    title: universe.name,
-    author: universe.metadata?.author ?? "",
+    title: book.universe.name,
+    author: book.universe.metadata?.author ?? "",
     page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
     family: pdfFontFamily(normalizeBodyFont(typography.font)),
     sizePt: typography.sizePt,
     lineHeight: typography.lineHeight,
-    runningHead: pdf.runningHead ? universe.name : "",
+    runningHead: pdf.runningHead ? book.universe.name : "",
     pageNumbers: pdf.pageNumbers,
     blocks,
   });

@@ -2,6 +2,7 @@ import { currentDictionary, type UiDictionary } from "../../../../i18n";
 import { entityNameResolver, type EntityNameResolver } from "../../../rich-text/entityNameResolver";
 import type { Category, Entity, Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
+import { readBookUniverse } from "../../model/readBookUniverse";
 import { buildTemplateVariables, type TemplateVariables } from "../../model/templateVariables";
 
 /** What every book writer reads during one export: made once per export, never kept. */
@@ -26,7 +27,9 @@ function byId<Record extends { id: string }>(records: readonly Record[]): Map<st
   return found;
 }
 
-export function bookContext(universe: Universe, settings: PublishSettings, version: string, now: Date): BookContext {
+/** The context of one export; the universe is read as the writers expect it (`readBookUniverse`). */
+export function bookContext(stored: Universe, settings: PublishSettings, version: string, now: Date): BookContext {
+  const universe = readBookUniverse(stored);
   return {
     universe,
     settings,
