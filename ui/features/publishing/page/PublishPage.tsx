@@ -42,6 +42,8 @@ export default function PublishPage({ exporting, ...actions }: PublishPageProps)
   const t = watchDictionary();
   const universe = useUniverseStore((state) => state.universe);
   const section = PublishUiStore((state) => state.section);
+  // Opening another document starts the steps afresh: a draft or a mode belongs to the document it was made for.
+  const generation = useUniverseStore((state) => state.documentGeneration);
   if (universe === null) return null;
   const settings = getPublishSettings(universe);
   const { center, panel } = STEPS[section](universe, settings);
@@ -53,12 +55,12 @@ export default function PublishPage({ exporting, ...actions }: PublishPageProps)
           <p>{t.publish.sectionSubtitle[section]}</p>
         </header>
         {/* A step's short-lived state goes with it. */}
-        <div className="publish-body" key={section}>
+        <div className="publish-body" key={`${section}-${generation}`}>
           {center}
         </div>
       </section>
       <aside className="publish-panel">
-        <div className="publish-panel-body" key={section}>
+        <div className="publish-panel-body" key={`${section}-${generation}`}>
           {panel}
         </div>
         <div className="publish-panel-foot">

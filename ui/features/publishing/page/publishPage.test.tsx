@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../../i18n";
+import { doc, paragraph, text } from "../../rich-text/testDocuments";
 import { testChapter, testUniverse } from "../../universe/testUniverse";
 import { universeStore } from "../../universe/store";
 import { defaultPublishSettings, getPublishSettings } from "../model";
@@ -103,6 +104,20 @@ describe("publishing page and rail", () => {
     fireEvent.click(screen.getByRole("button", { name: "Use a generated identifier" }));
     expect(universeStore.getState().universe!.metadata?.isbn).toBe("");
     expect(screen.getByText("Created on the first EPUB export")).toBeTruthy();
+  });
+
+  it("opening another document drops the synopsis draft and the identifier mode made for the first", () => {
+    universeStore.getState().setUniverse(
+      testUniverse({ chapters: [testChapter("a", doc(paragraph(text("The first book's sea was calm."))))] }),
+      "/first.fabulano",
+    );
+    render(page());
+    fireEvent.click(screen.getByRole("button", { name: "Draft from the chapters" }));
+    fireEvent.click(screen.getByRole("button", { name: "Use an ISBN" }));
+    act(() => universeStore.getState().setUniverse(testUniverse({ id: "u2", name: "Second", description: "Its own." }), "/second.fabulano"));
+    expect(screen.queryByRole("button", { name: "Confirm" })).toBeNull();
+    expect(screen.getByRole("button", { name: "Use an ISBN" })).toBeTruthy();
+    expect(universeStore.getState().universe!.description).toBe("Its own.");
   });
 
   it("picking a world map stores it and checks its page; removing it unchecks the page", async () => {
