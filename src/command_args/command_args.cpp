@@ -7,6 +7,7 @@
 
 #include "command_args/byte_array_lifter.hpp"
 #include "command_args/decode_error.hpp"
+#include "command_args/parse_failure_location.hpp"
 
 namespace fabulanos {
 
@@ -117,6 +118,10 @@ CommandArgs CommandArgs::from_json(std::string_view request_text) {
   simdjson::dom::element root;
   if (const auto error = parsed->parser.parse(text.data(), length, false).get(root)) {
     parsed->parse_error = simdjson::error_message(error);
+    // The parser does not say where; a request of many texts needs it to be mended.
+    if (const auto location = locate_parse_failure(request_text)) {
+      parsed->parse_error += describe_parse_failure_location(*location);
+    }
     return CommandArgs(std::move(parsed));
   }
   NodeBuilder(parsed->lifted, parsed->nodes).add(root);

@@ -1,6 +1,7 @@
 #include "pdf_export/font_metrics.hpp"
 
 #include "pdf_export/standard_font_metrics.hpp"
+#include "pdf_export/unicode_text.hpp"
 #include "pdf_export/windows_1252.hpp"
 #include "text/utf8.hpp"
 
@@ -13,8 +14,6 @@ constexpr float cap_ratio_without_data = 0.7f;
 // Characters some fonts lack, with a look-alike that they are more likely to show.
 char32_t fallback_for(char32_t character) {
   switch (character) {
-    case 0x00AD:
-      return U'-';  // soft hyphen
     case 0x2022:    // bullet
     case 0x25CF:
       return 0x00B7;  // black circle: middle dot
@@ -108,6 +107,8 @@ std::string Metrics::sanitize(std::string_view text, bool bold, bool italic) con
     const char32_t character = next_code_point(text, position);
     if (is_white_space(character)) {
       out += ' ';
+    } else if (is_invisible(character)) {
+      continue;
     } else if (font.shows(character)) {
       append_utf8(out, character);
     } else if (const char32_t fallback = fallback_for(character); fallback != 0 && font.shows(fallback)) {

@@ -41,8 +41,8 @@ class Metrics {
   // From font data in slot order; a null entry stands for a font whose data is missing.
   explicit Metrics(const std::array<const StandardFontMetrics*, 4>& fonts);
 
-  // One character out for each character in: white space becomes a space, a character the
-  // font cannot show becomes its fallback or "?".
+  // White space becomes a space, an invisible character is dropped, and a character the font
+  // cannot show becomes its fallback or "?"; every other character stays.
   std::string sanitize(std::string_view text, bool bold, bool italic) const;
 
   // The width in points of an already sanitised text at the given size.

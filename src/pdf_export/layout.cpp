@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "pdf_export/font_metrics.hpp"
 #include "pdf_export/unicode_text.hpp"
@@ -17,9 +19,14 @@ namespace {
 
 constexpr float first_line_indent = 1.2f;  // of the block size
 constexpr float drop_cap_gap = 0.12f;      // of the block size
-constexpr int drop_cap_lines = 3;
+constexpr std::size_t drop_cap_lines = 3;
 constexpr float small_caps_scale = 0.92f;
 constexpr std::size_t small_caps_words = 3;
+constexpr float list_level_indent = 1.5f;  // of the block size, for each level of nesting
+constexpr float list_marker_gap = 0.3f;    // of the block size, between a marker and its text
+// A paragraph split across pages leaves at least this many lines at the foot of the first page
+// and at the head of the next.
+constexpr std::size_t least_lines_of_a_split = 2;
 
 struct DropCap {
   std::string letter;
@@ -31,7 +38,25 @@ struct DropCap {
 struct LineRange {
   std::size_t begin;
   std::size_t end;
+  bool hard_break = false;  // ended by a hard line break
 };
+
+// A block turned into measured words and broken into lines, before any of it is placed.
+struct PreparedBlock {
+  const Block* block;
+  const StyleRule* rule;
+  float size;
+  float advance;
+  float left;    // left edge of every line: the style's indent and the list level
+  float indent;  // first-line indent
+  std::vector<Word> words;
+  std::optional<DropCap> drop_cap;
+  std::vector<LineRange> lines;  // empty for a block without words
+};
+
+bool is_heading(BlockStyle style) {
+  return style == BlockStyle::heading1 || style == BlockStyle::heading2 || style == BlockStyle::heading3;
+}
 
 // Whole lines of the given advance that fit in the height: unlimited when the quotient is
 // infinite (a zero advance), none when it is undefined or negative.
@@ -46,23 +71,36 @@ double whole_lines_fitting(float height, float advance) {
   return std::max(0.0, std::floor(static_cast<double>(quotient)));
 }
 
-// Whether a block of n lines should rather start on a new page: a split block keeps at least
-// two lines on each page.
-bool keeps_together_on_next_page(std::size_t line_count, double fits) {
-  const auto n = static_cast<double>(line_count);
-  if (line_count == 1) {
-    return fits == 0;
+// How many of a block's remaining lines go on the current page, which has room for `fits`: all
+// when they fit; else as many as leave at least two for the next page, provided that the foot
+// of this page gets at least `least_at_foot`. None moves them on to the next page; a page that
+// holds nothing yet always takes what it can.
+std::size_t lines_for_this_page(std::size_t remaining, double fits, std::size_t least_at_foot, bool page_empty) {
+  if (static_cast<double>(remaining) <= fits) {
+    return remaining;
   }
-  if (line_count == 2) {
-    return fits < 2;
+  std::size_t take = static_cast<std::size_t>(fits);
+  if (remaining - take < least_lines_of_a_split) {
+    take = remaining >= least_lines_of_a_split ? remaining - least_lines_of_a_split : 0;
   }
-  return fits < 2 || fits == n - 1;
+  if (take >= least_at_foot && take > 0) {
+    return take;
+  }
+  if (!page_empty) {
+    return 0;
+  }
+  return std::max<std::size_t>(1, std::min(static_cast<std::size_t>(fits), remaining));
 }
 
 std::string first_character(const std::string& text) {
   std::size_t position = 0;
   next_code_point(text, position);
   return text.substr(0, position);
+}
+
+bool begins_with_letter_or_digit(const std::string& text) {
+  std::size_t position = 0;
+  return is_letter_or_digit(next_code_point(text, position));
 }
 
 std::string upper_cased(const std::string& text) {
@@ -72,6 +110,18 @@ std::string upper_cased(const std::string& text) {
     append_upper_case(upper, next_code_point(text, position));
   }
   return upper;
+}
+
+// The next hard line break in a span's text from `from`: a line feed or the line separator. Its
+// position and length in bytes; the text's end and 0 when there is none.
+std::pair<std::size_t, std::size_t> next_line_break(std::string_view text, std::size_t from) {
+  constexpr std::string_view line_separator = "\u2028";
+  const std::size_t line_feed = text.find('\n', from);
+  const std::size_t separator = text.find(line_separator, from);
+  if (line_feed == std::string_view::npos && separator == std::string_view::npos) {
+    return {text.size(), 0};
+  }
+  return line_feed < separator ? std::pair{line_feed, std::size_t{1}} : std::pair{separator, line_separator.size()};
 }
 
 class PageFiller {
@@ -85,75 +135,87 @@ class PageFiller {
 
   std::vector<Page> take_pages() { return std::move(pages_); }
 
-  void lay_out(const Block& block) {
+  PreparedBlock prepare(const Block& block) const {
     const StyleRule& rule = style_rule(block.style);
-    const float size = rule.size_factor * spec_.size_pt;
-    const float advance = spec_.line_height * size;
+    PreparedBlock prepared{&block, &rule, rule.size_factor * spec_.size_pt, 0, 0, 0, {}, {}, {}};
+    const float size = prepared.size;
+    prepared.advance = spec_.line_height * size;
+    prepared.left = (rule.left_indent + list_level_indent * static_cast<float>(block.level)) * size;
+    prepared.words = measured_words(block, rule, size);
+    if (prepared.words.empty()) {
+      return prepared;
+    }
+    const float base_width = content_width_ - prepared.left;
+    std::vector<float> widths = {base_width};
+    prepared.indent = block.indent ? first_line_indent * size : 0;
+
+    // A cap is a letter: a paragraph that opens with a dash or a quotation mark goes without.
+    if (block.drop_cap && begins_with_letter_or_digit(prepared.words.front().text)) {
+      prepared.drop_cap = take_drop_cap(prepared.words, size, prepared.advance);
+      const float narrowed = base_width - (prepared.drop_cap->width + drop_cap_gap * size);
+      widths = {narrowed, narrowed, narrowed, base_width};
+    }
+    if (block.small_caps) {
+      set_small_caps(prepared.words, size);
+    }
+    prepared.lines = break_lines(prepared.words, widths, prepared.indent, size);
+    return prepared;
+  }
+
+  // Places a prepared block below what the page holds; `next` is the block that follows, which
+  // a heading keeps on its page.
+  void place(const PreparedBlock& prepared, const PreparedBlock* next) {
+    const Block& block = *prepared.block;
+    const StyleRule& rule = *prepared.rule;
+    const float size = prepared.size;
+    const float advance = prepared.advance;
 
     if (block.page_break_before) {
       start_new_page();
     }
     y_ += (y_ > 0 ? rule.space_before : rule.space_top) * size;
 
-    std::vector<Word> words = measured_words(block, rule, size);
-    if (words.empty()) {
+    const std::vector<LineRange>& lines = prepared.lines;
+    if (lines.empty()) {
       y_ += rule.space_after * size;
       return;
     }
 
-    const float base_width = content_width_ - rule.left_indent * size;
-    std::vector<float> widths = {base_width};
-    const float indent = block.indent ? first_line_indent * size : 0;
-
-    std::optional<DropCap> drop_cap;
-    if (block.drop_cap) {
-      drop_cap = take_drop_cap(words, size, advance);
-      const float narrowed = base_width - (drop_cap->width + drop_cap_gap * size);
-      widths = {narrowed, narrowed, narrowed, base_width};
-    }
-    if (block.small_caps) {
-      set_small_caps(words, size);
-    }
-
-    const std::vector<LineRange> lines = break_lines(words, widths, indent);
-    if (keeps_together_on_next_page(lines.size(), whole_lines_fitting(content_height_ - y_, advance))) {
+    const bool heading = is_heading(block.style);
+    if (heading && next != nullptr && !fits_with_head_of(prepared, *next)) {
       start_new_page();
+    }
+    if (prepared.drop_cap && whole_lines_fitting(content_height_ - y_, advance) < drop_cap_lines) {
+      start_new_page();  // the letter needs room for its three lines
     }
 
     std::size_t drop_cap_page = 0;
     float drop_cap_line_top = 0;
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-      if (y_ + advance > content_height_) {
+    std::size_t j = 0;
+    while (j < lines.size()) {
+      const std::size_t least_at_foot = heading           ? lines.size()
+                                        : prepared.drop_cap && j == 0 ? drop_cap_lines
+                                                                      : least_lines_of_a_split;
+      const std::size_t here = lines_for_this_page(lines.size() - j, whole_lines_fitting(content_height_ - y_, advance),
+                                                   least_at_foot, current_page().lines.empty());
+      if (here == 0) {
+        start_new_page();
+        continue;
+      }
+      for (const std::size_t end = j + here; j < end; ++j) {
+        if (j == 0 && prepared.drop_cap) {
+          drop_cap_page = pages_.size() - 1;
+          drop_cap_line_top = y_;
+        }
+        place_line(prepared, j);
+      }
+      if (j < lines.size()) {
         start_new_page();
       }
-      float x = (j == 0 ? indent : 0) + rule.left_indent * size;
-      if (drop_cap && j < drop_cap_lines) {
-        x += drop_cap->width + drop_cap_gap * size;
-      }
-      if (j == 0 && drop_cap) {
-        drop_cap_page = pages_.size() - 1;
-        drop_cap_line_top = y_;
-        current_page().drop_caps.push_back(
-            {drop_cap->letter, drop_cap->size, rule.left_indent * size, y_ + 2 * advance + size});
-      }
-      const std::span<const Word> line_words(words.data() + lines[j].begin, lines[j].end - lines[j].begin);
-      Placed placed = (j == 0 && block.small_caps)
-                          ? placed_line(set_at_small_caps_size(line_words, size), x, size * small_caps_scale)
-                          : placed_line(line_words, x, size);
-      placed.last = j + 1 == lines.size();
-      placed.align = rule.align;
-
-      Page& page = current_page();
-      page.bare_only = page.bare_only && block.bare;
-      if (block.style == BlockStyle::heading1 && page.lines.empty()) {
-        page.opens_chapter = true;
-      }
-      page.lines.push_back({std::move(placed), y_});
-      y_ += advance;
     }
     // The letter reaches down to the third line's baseline; a shorter block must not let
     // the next one run under it.
-    if (drop_cap && pages_.size() - 1 == drop_cap_page) {
+    if (prepared.drop_cap && pages_.size() - 1 == drop_cap_page) {
       y_ = std::max(y_, drop_cap_line_top + drop_cap_lines * advance);
     }
     y_ += rule.space_after * size;
@@ -175,28 +237,114 @@ class PageFiller {
     }
   }
 
+  // Whether the heading fits below y with the head of the block after it: two lines (all of a
+  // shorter block or of a heading), or the three a drop capital needs.
+  bool fits_with_head_of(const PreparedBlock& heading, const PreparedBlock& next) const {
+    if (next.lines.empty()) {
+      return true;
+    }
+    std::size_t next_lines = is_heading(next.block->style) ? next.lines.size()
+                                                           : std::min(next.lines.size(), least_lines_of_a_split);
+    if (next.drop_cap) {
+      next_lines = std::max(next_lines, drop_cap_lines);
+    }
+    const float height = static_cast<float>(heading.lines.size()) * heading.advance +
+                         heading.rule->space_after * heading.size + next.rule->space_before * next.size +
+                         static_cast<float>(next_lines) * next.advance;
+    return y_ + height <= content_height_;
+  }
+
+  void place_line(const PreparedBlock& prepared, std::size_t j) {
+    const Block& block = *prepared.block;
+    const float size = prepared.size;
+    const LineRange& range = prepared.lines[j];
+    float x = (j == 0 ? prepared.indent : 0) + prepared.left;
+    if (prepared.drop_cap && j < drop_cap_lines) {
+      x += prepared.drop_cap->width + drop_cap_gap * size;
+    }
+    if (j == 0 && prepared.drop_cap) {
+      current_page().drop_caps.push_back(
+          {prepared.drop_cap->letter, prepared.drop_cap->size, prepared.left, y_ + 2 * prepared.advance + size});
+    }
+    const std::span<const Word> line_words(prepared.words.data() + range.begin, range.end - range.begin);
+    Placed placed = (j == 0 && block.small_caps)
+                        ? placed_line(set_at_small_caps_size(line_words, size), x, size * small_caps_scale)
+                        : placed_line(line_words, x, size);
+    placed.last = j + 1 == prepared.lines.size() || range.hard_break;
+    placed.align = prepared.rule->align;
+
+    Page& page = current_page();
+    page.bare_only = page.bare_only && block.bare;
+    if (block.style == BlockStyle::heading1 && page.lines.empty()) {
+      page.opens_chapter = true;
+    }
+    page.lines.push_back({std::move(placed), y_});
+    if (j == 0 && !block.marker.empty()) {
+      page.lines.push_back({marker_line(prepared, x), y_});
+    }
+    y_ += prepared.advance;
+  }
+
+  // A list item's number or bullet, set in the room left of its first line and ending a small
+  // gap before the text; a wide number that does not fit there starts at the level's edge.
+  Placed marker_line(const PreparedBlock& prepared, float text_x) const {
+    const StyleRule& rule = *prepared.rule;
+    const float size = prepared.size;
+    const std::string text = metrics_.sanitize(prepared.block->marker, rule.bold, rule.italic);
+    const float width = metrics_.width(text, rule.bold, rule.italic, size);
+    const float level_edge = prepared.left - rule.left_indent * size;
+    const float x = std::max(level_edge, text_x - list_marker_gap * size - width);
+    return {{{text, width, rule.bold, rule.italic}}, width, x, width, size, true, Align::left};
+  }
+
+  // Only white space in the text parts words: spans that meet without it continue a word.
   std::vector<Word> measured_words(const Block& block, const StyleRule& rule, float size) const {
     std::vector<Word> words;
+    WordStart next{true, false};
     for (const Span& span : block.spans) {
       const bool bold = span.bold || rule.bold;
       const bool italic = span.italic || rule.italic;
       const float space = metrics_.width(" ", bold, italic, size);
-      const std::string text = metrics_.sanitize(span.text, bold, italic);
-      std::size_t start = 0;
-      while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) {
-          end = text.size();
+      const std::string_view raw = span.text;
+      for (std::size_t start = 0;;) {
+        const auto [end, break_length] = next_line_break(raw, start);
+        const std::string text = metrics_.sanitize(raw.substr(start, end - start), bold, italic);
+        add_words(words, text, bold, italic, space, size, next);
+        if (break_length == 0) {
+          break;
         }
-        if (end > start) {
-          std::string word = text.substr(start, end - start);
-          const float width = metrics_.width(word, bold, italic, size);
-          words.push_back({std::move(word), width, space, bold, italic});
-        }
-        start = end + 1;
+        next = {true, !words.empty()};
+        start = end + break_length;
       }
     }
     return words;
+  }
+
+  // What comes before the next word of a block: white space (or the block's start), a hard break.
+  struct WordStart {
+    bool after_gap;
+    bool after_line_break;
+  };
+
+  void add_words(std::vector<Word>& words, const std::string& text, bool bold, bool italic, float space, float size,
+                 WordStart& next) const {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find(' ', start);
+      if (end == std::string::npos) {
+        end = text.size();
+      }
+      if (end > start) {
+        std::string word = text.substr(start, end - start);
+        const float width = metrics_.width(word, bold, italic, size);
+        words.push_back({std::move(word), width, space, bold, italic, !next.after_gap, next.after_line_break});
+        next = {false, false};
+      }
+      if (end < text.size()) {
+        next.after_gap = true;
+      }
+      start = end + 1;
+    }
   }
 
   // Takes the first word's first character as the letter; the word is measured again, or
@@ -213,22 +361,29 @@ class PageFiller {
     first.text.erase(0, cap.letter.size());
     if (first.text.empty()) {
       words.erase(words.begin());
+      if (!words.empty()) {
+        words.front().joined = false;
+      }
     } else {
       first.width = metrics_.width(first.text, first.bold, first.italic, size);
     }
     return cap;
   }
 
+  // The first three words, each with what continues it.
   void set_small_caps(std::vector<Word>& words, float size) const {
-    const std::size_t count = std::min(small_caps_words, words.size());
-    for (std::size_t i = 0; i < count; ++i) {
-      words[i].text = upper_cased(words[i].text);
-      words[i].width = metrics_.width(words[i].text, words[i].bold, words[i].italic, size * small_caps_scale);
+    std::size_t started = 0;
+    for (Word& word : words) {
+      if (!word.joined && ++started > small_caps_words) {
+        break;
+      }
+      word.text = upper_cased(word.text);
+      word.width = metrics_.width(word.text, word.bold, word.italic, size * small_caps_scale);
     }
   }
 
   // The first line of a small-caps block is set smaller than it was broken at; measure it as
-  // set so that justifying and centring it fill the line.
+  // set so that justifying and centring fill the line.
   std::vector<Word> set_at_small_caps_size(std::span<const Word> line_words, float size) const {
     const float set_size = size * small_caps_scale;
     std::vector<Word> set(line_words.begin(), line_words.end());
@@ -239,34 +394,96 @@ class PageFiller {
     return set;
   }
 
-  static std::vector<LineRange> break_lines(const std::vector<Word>& words, const std::vector<float>& widths,
-                                            float first_line_start) {
+  // Splits off the end of a word wider than `room`, keeping the longest beginning that fits
+  // (at least one character); the rest becomes the next word. Whether it split the word.
+  bool split_word_at(std::vector<Word>& words, std::size_t index, float room, float size) const {
+    Word& word = words[index];
+    std::size_t cut = 0;
+    float width = 0;
+    for (std::size_t position = 0; position < word.text.size();) {
+      const std::size_t start = position;
+      next_code_point(word.text, position);
+      width += metrics_.width(std::string_view(word.text).substr(start, position - start), word.bold, word.italic, size);
+      if (cut > 0 && width > room) {
+        break;
+      }
+      cut = position;
+    }
+    if (cut >= word.text.size()) {
+      return false;
+    }
+    Word rest = word;
+    rest.text = word.text.substr(cut);
+    rest.width = metrics_.width(rest.text, rest.bold, rest.italic, size);
+    rest.joined = false;
+    rest.after_line_break = false;
+    word.text.resize(cut);
+    word.width = metrics_.width(word.text, word.bold, word.italic, size);
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(rest));
+    return true;
+  }
+
+  // Greedy, one pass. A line breaks at a word gap or a hard break; only a word (with what
+  // continues it) wider than the whole line breaks inside, where it reaches the line's end.
+  std::vector<LineRange> break_lines(std::vector<Word>& words, const std::vector<float>& widths,
+                                     float first_line_start, float size) const {
     std::vector<LineRange> lines;
     LineRange current{0, 0};
     float run = first_line_start;
+    bool overlong = false;  // the word being set does not fit even on a line of its own
+    const auto close_line = [&](std::size_t next, bool hard_break) {
+      current.hard_break = hard_break;
+      lines.push_back(current);
+      current = {next, next};
+      run = 0;
+    };
+    const auto available = [&] { return widths[std::min(lines.size(), widths.size() - 1)]; };
     for (std::size_t i = 0; i < words.size(); ++i) {
-      const float available = widths[std::min(lines.size(), widths.size() - 1)];
+      const bool line_empty = current.end == current.begin;
+      if (!words[i].joined) {
+        const float whole = joined_width(words, i);
+        if (!line_empty && words[i].after_line_break) {
+          close_line(i, true);
+        } else if (!line_empty && run + words[i].space + whole > available()) {
+          close_line(i, false);
+        }
+        overlong = current.end == current.begin && run + whole > available();
+      } else if (overlong && !line_empty && run + words[i].width > available()) {
+        close_line(i, false);
+      }
       const Word& word = words[i];
       if (current.end == current.begin) {
-        run += word.width;
-      } else if (run + word.space + word.width > available) {
-        lines.push_back(current);
-        current = {i, i};
-        run = word.width;
-      } else {
-        run += word.space + word.width;
+        const float room = available() - run;
+        const bool split = word.width > room && split_word_at(words, i, room, size);
+        run += words[i].width;
+        current.end = i + 1;
+        if (split) {
+          close_line(i + 1, false);
+        }
+        continue;
       }
+      run += word.joined ? word.width : word.space + word.width;
       current.end = i + 1;
     }
     lines.push_back(current);
     return lines;
   }
 
+  // The width of a word and of the words that continue it.
+  static float joined_width(const std::vector<Word>& words, std::size_t first) {
+    float width = words[first].width;
+    for (std::size_t i = first + 1; i < words.size() && words[i].joined; ++i) {
+      width += words[i].width;
+    }
+    return width;
+  }
+
   Placed placed_line(std::span<const Word> words, float x, float size) const {
     Placed placed{{}, 0, x, content_width_ - x, size, false, Align::left};
     for (std::size_t k = 0; k < words.size(); ++k) {
       const Word& word = words[k];
-      const float space_before = k == 0 ? 0 : word.space;
+      const bool continues = k == 0 || word.joined;
+      const float space_before = continues ? 0 : word.space;
       placed.width += space_before + word.width;
       if (k == 0) {
         placed.pieces.push_back({word.text, word.width, word.bold, word.italic});
@@ -274,11 +491,14 @@ class PageFiller {
       }
       Piece& last = placed.pieces.back();
       if (last.bold == word.bold && last.italic == word.italic) {
-        last.text += ' ';
+        if (!continues) {
+          last.text += ' ';
+        }
         last.text += word.text;
         last.width += space_before + word.width;
       } else {
-        placed.pieces.push_back({" " + word.text, space_before + word.width, word.bold, word.italic});
+        placed.pieces.push_back(
+            {continues ? word.text : " " + word.text, space_before + word.width, word.bold, word.italic});
       }
     }
     return placed;
@@ -296,8 +516,18 @@ class PageFiller {
 
 std::vector<Page> lay_out_pages(const PdfSpec& spec, const Metrics& metrics) {
   PageFiller filler(spec, metrics);
-  for (const Block& block : spec.blocks) {
-    filler.lay_out(block);
+  // Each block is prepared one step ahead, so that a heading can see the block it keeps with.
+  std::optional<PreparedBlock> next;
+  if (!spec.blocks.empty()) {
+    next = filler.prepare(spec.blocks.front());
+  }
+  for (std::size_t index = 0; index < spec.blocks.size(); ++index) {
+    const PreparedBlock current = std::move(*next);
+    next.reset();
+    if (index + 1 < spec.blocks.size()) {
+      next = filler.prepare(spec.blocks[index + 1]);
+    }
+    filler.place(current, next ? &*next : nullptr);
   }
   return filler.take_pages();
 }

@@ -22,10 +22,14 @@ struct Word {
   float space;  // of one space in the word's font: set before it when it follows a word
   bool bold;
   bool italic;
+  // Continues the previous word: their spans met without white space, so it is set right after
+  // it, with no space and no line break between them.
+  bool joined = false;
+  bool after_line_break = false;  // a hard line break comes before it
 };
 
 // Consecutive words of one line in one font. A piece that follows another on its line begins
-// with a space, which its width includes.
+// with a space, which its width includes, unless its first word continues the word before.
 struct Piece {
   std::string text;
   float width;
@@ -39,7 +43,7 @@ struct Placed {
   float x;      // left edge, right of the content box's left edge
   float avail;  // width the line may fill
   float size;   // font size of every piece
-  bool last;    // the block's last line
+  bool last;    // the block's last line, or a line ended by a hard break: never stretched
   Align align;
 };
 

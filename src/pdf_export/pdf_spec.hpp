@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ enum class BlockStyle {
   separator,
 };
 
-// A run of text; a run boundary is also a word boundary.
+// A run of text. Runs that meet without white space continue one word; a line feed in the
+// text is a hard line break.
 struct Span {
   std::string text;  // UTF-8, any characters
   bool bold = false;
@@ -50,6 +52,8 @@ struct Block {
   bool drop_cap = false;
   bool small_caps = false;
   bool bare = false;  // front matter: a page of bare blocks only has no running head or number
+  std::string marker;      // a list item's number or bullet, set hanging before its first line
+  std::uint8_t level = 0;  // nesting depth of a list item: each level indents the block further
 };
 
 struct PdfSpec {

@@ -62,6 +62,8 @@ struct RecordDescription<Block> {
       defaulted_field("dropCap", &Block::drop_cap),
       defaulted_field("smallCaps", &Block::small_caps),
       defaulted_field("bare", &Block::bare),
+      defaulted_field("marker", &Block::marker),
+      defaulted_field("level", &Block::level),
   };
 };
 

@@ -32,11 +32,12 @@ TEST(MetricsSanitize, KeepsWhatTheFontShowsAndReplacesTheRest) {
       {"reversed floral heart", "\u2619", false, false, "*"},
       {"black circle", "\u25CF", false, false, "\u00B7"},
       {"bullet stays", "\u2022", false, false, "\u2022"},
-      {"soft hyphen stays", "a\u00ADb", false, false, "a\u00ADb"},
+      {"invisible characters are dropped", "a\u00AD\u200B\u200C\u200D\u2060\uFEFF\u200Eb", false, false, "ab"},
       {"emoji above U+FFFF", "a\U0001F600b", false, false, "a?b"},
       {"Greek and CJK", "\u0394\u4E2D", true, true, "??"},
-      {"NUL", std::string("a\0b", 3), false, false, "a?b"},
-      {"controls", "\x01\x08\x0E\x1F\x7F", false, false, "?????"},
+      {"NUL", std::string("a\0b", 3), false, false, "ab"},
+      {"controls", "a\x01\x08\x0E\x1F\x7F\u0080\u009Fb", false, false, "ab"},
+      {"replacement character", "a\uFFFDb", false, false, "a?b"},
       {"malformed UTF-8", "a\xFF\xC3", false, false, "a??"},
       {"overlong UTF-8", "\xC0\xAF", false, false, "??"},
       {"encoded surrogate", "\xED\xA0\x80", false, false, "???"},
@@ -126,9 +127,9 @@ TEST(MetricsFromData, GivesTheSpaceThePeriodsWidthOrAQuarterEm) {
 }
 
 TEST(MetricsFromData, FallsBackOnlyToCharactersTheFontShows) {
-  const HandMadeFont font(1000, 0, {{U'a', 500}, {U'-', 300}});
+  const HandMadeFont font(1000, 0, {{U'a', 500}, {U'*', 300}});
   const Metrics metrics = metrics_of(font);
-  EXPECT_EQ(metrics.sanitize("a\u00AD\u25CF\u2767b", false, false), "a-???");
+  EXPECT_EQ(metrics.sanitize("a\u25CF\u2767b", false, false), "a?*?");
   EXPECT_FLOAT_EQ(metrics.cap_ratio(), 0.7f);
 }
 

@@ -90,8 +90,9 @@ TEST(Layout, KeepsAtLeastTwoLinesOfASplitBlockOnEachPage) {
   const KeepTogetherCase cases[] = {
       {"one line, room for two", 2, 1, 1},       {"two lines, room for two", 2, 2, 2},
       {"three lines, room for two", 2, 3, 0},    {"four lines, room for two", 2, 4, 2},
-      {"three lines, room for three", 3, 3, 3},  {"four lines, room for three", 3, 4, 0},
-      {"five lines, room for three", 3, 5, 3},   {"two lines, room for one", 1, 2, 0},
+      {"three lines, room for three", 3, 3, 3},  {"four lines, room for three", 3, 4, 2},
+      {"five lines, room for three", 3, 5, 3},   {"five lines, room for four", 4, 5, 3},
+      {"six lines, room for five", 5, 6, 4},     {"two lines, room for one", 1, 2, 0},
       {"three lines, room for one", 1, 3, 0},    {"one line, no room", 0, 1, 0},
       {"longer than a page flows on", 5, 22, 5},
   };
@@ -113,6 +114,42 @@ TEST(Layout, KeepsAtLeastTwoLinesOfASplitBlockOnEachPage) {
     if (pages.size() > 1) {
       EXPECT_EQ(pages[1].lines.front().y, 0) << row.name;
     }
+  }
+}
+
+TEST(Layout, ALongBlockLeavesNoSingleLineAtTheHeadOfItsLastPage) {
+  PdfSpec spec = narrow_column_spec();
+  spec.blocks = {lines_block(21)};
+
+  const auto pages = lay_out(spec);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0].lines.size(), 10u);
+  EXPECT_EQ(pages[1].lines.size(), 9u);
+  EXPECT_EQ(pages[2].lines.size(), 2u);
+}
+
+TEST(Layout, KeepsAHeadingWithTheFirstLinesOfTheNextBlock) {
+  struct Case {
+    const char* name;
+    std::size_t fillers;
+    std::size_t lines_on_first_page;
+  };
+  // A heading2 line (18.75 points after 11.25 before) needs 4.375 after it and two body lines.
+  const Case cases[] = {
+      {"room for the heading alone moves it", 8, 8},
+      {"room for the heading and two lines keeps it", 6, 6 + 1 + 2},
+  };
+  for (const auto& row : cases) {
+    PdfSpec spec = narrow_column_spec();
+    spec.blocks.assign(row.fillers, block_of(BlockStyle::body, "x"));
+    spec.blocks.push_back(block_of(BlockStyle::heading2, "ww"));
+    spec.blocks.push_back(lines_block(4));
+
+    const auto pages = lay_out(spec);
+    ASSERT_EQ(pages.size(), 2u) << row.name;
+    EXPECT_EQ(pages[0].lines.size(), row.lines_on_first_page) << row.name;
+    const Placed& head_of_second_page = pages[1].lines.front().line;
+    EXPECT_EQ(line_text(head_of_second_page), row.fillers == 8 ? "ww" : "wwwwww") << row.name;
   }
 }
 
@@ -154,7 +191,7 @@ TEST(Layout, GroupsWordsOfOneFontIntoPieces) {
   const Metrics metrics(FontFamily::serif);
   PdfSpec spec = ten_point_spec();
   Block block;
-  block.spans = {{"one two"}, {"three", false, true}, {"four"}};
+  block.spans = {{"one two "}, {"three", false, true}, {" four"}};
   Block split_word;
   split_word.spans = {{"Hel", true, false}, {"lo"}};
   spec.blocks = {block, split_word};
@@ -172,24 +209,105 @@ TEST(Layout, GroupsWordsOfOneFontIntoPieces) {
   EXPECT_TRUE(line.last);
   EXPECT_EQ(line.align, Align::justify);
 
+  // Spans that meet without white space continue one word.
   const Placed& split = pages[0].lines[1].line;
   ASSERT_EQ(split.pieces.size(), 2u);
   EXPECT_EQ(split.pieces[0].text, "Hel");
-  EXPECT_EQ(split.pieces[1].text, " lo");
+  EXPECT_EQ(split.pieces[1].text, "lo");
+  EXPECT_FLOAT_EQ(split.width, metrics.width("Hel", true, false, 10) + metrics.width("lo", false, false, 10));
 }
 
-TEST(Layout, AWordWiderThanTheLineTakesALineOfItsOwnAfterTheIndent) {
-  PdfSpec spec = narrow_column_spec();
-  spec.blocks = {with(&Block::indent, block_of(BlockStyle::body, "wwwwwwwwwwww a"))};
+TEST(Layout, SetsSpansThatMeetWithoutWhiteSpaceAsOneWord) {
+  const Metrics metrics(FontFamily::serif);
+  PdfSpec spec = ten_point_spec();
+  Block block;
+  block.spans = {{"lanterna "}, {"acesa", false, true}, {"."}};
+  spec.blocks = {block};
 
   const auto pages = lay_out(spec);
-  ASSERT_EQ(pages[0].lines.size(), 2u);
-  const Placed& wide = pages[0].lines[0].line;
-  EXPECT_EQ(line_text(wide), "wwwwwwwwwwww");
-  EXPECT_FLOAT_EQ(wide.x, 12);
-  EXPECT_GT(wide.width, wide.avail);
-  EXPECT_EQ(line_text(pages[0].lines[1].line), "a");
-  EXPECT_FLOAT_EQ(pages[0].lines[1].line.x, 0);
+  const Placed& line = pages[0].lines.at(0).line;
+  ASSERT_EQ(line.pieces.size(), 3u);
+  EXPECT_EQ(line.pieces[0].text, "lanterna");
+  EXPECT_EQ(line.pieces[1].text, " acesa");
+  EXPECT_EQ(line.pieces[2].text, ".");
+  EXPECT_FLOAT_EQ(line.pieces[2].width, metrics.width(".", false, false, 10));
+  EXPECT_NEAR(line.width,
+              metrics.width("lanterna ", false, false, 10) + metrics.width("acesa", false, true, 10) +
+                  metrics.width(".", false, false, 10),
+              1e-3);
+}
+
+TEST(Layout, NeverBreaksALineInsideAWordMadeOfSeveralSpans) {
+  PdfSpec spec = narrow_column_spec();
+  Block block;
+  block.spans = {{"xx wwwww"}, {"w", false, true}, {"."}};
+  spec.blocks = {block};
+
+  const auto pages = lay_out(spec);
+  const auto& lines = pages[0].lines;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(line_text(lines[0].line), "xx");
+  EXPECT_EQ(line_text(lines[1].line), "wwwwww.");
+}
+
+TEST(Layout, BreaksTheLineAtEveryHardBreak) {
+  const Metrics metrics(FontFamily::serif);
+  PdfSpec spec = ten_point_spec();
+  Block stanza;
+  stanza.spans = {{"\nNo meio do caminho tinha uma pedra\n"}, {"tinha uma pedra", false, true},
+                  {"\u2028\n no meio do caminho\n"}};
+  spec.blocks = {stanza, block_of(BlockStyle::body, "Depois.")};
+
+  const auto pages = lay_out(spec);
+  const auto& lines = pages[0].lines;
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(line_text(lines[0].line), "No meio do caminho tinha uma pedra");
+  EXPECT_EQ(line_text(lines[1].line), "tinha uma pedra");
+  EXPECT_EQ(line_text(lines[2].line), "no meio do caminho");
+  for (std::size_t j = 0; j < 3; ++j) {
+    EXPECT_FLOAT_EQ(lines[j].y, 15.0f * static_cast<float>(j)) << "line " << j;
+    EXPECT_FLOAT_EQ(lines[j].line.x, 0) << "line " << j;
+    // A line ended by a hard break is set ragged, not stretched to the measure.
+    EXPECT_TRUE(lines[j].line.last) << "line " << j;
+  }
+  EXPECT_NEAR(lines[1].line.width, metrics.width("tinha uma pedra", false, true, 10), 1e-3);
+  EXPECT_FLOAT_EQ(lines[3].y, 45);
+}
+
+TEST(Layout, BreaksAWordWiderThanTheLineAtTheMeasure) {
+  PdfSpec spec = narrow_column_spec();
+  spec.blocks = {with(&Block::indent, block_of(BlockStyle::body, "a wwwwwwwwwwwwww b"))};
+
+  const auto narrow = lay_out(spec);
+  const auto& lines = narrow[0].lines;
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(line_text(lines[0].line), "a");
+  EXPECT_EQ(line_text(lines[1].line), "wwwwwww");
+  EXPECT_EQ(line_text(lines[2].line), "wwwwwww");
+  EXPECT_EQ(line_text(lines[3].line), "b");
+
+  std::string letters(5000, 'm');
+  spec = ten_point_spec();
+  spec.blocks = {with(&Block::indent, block_of(BlockStyle::body, letters))};
+  const auto pages = lay_out(spec);
+  std::vector<Placed> set;
+  for (const auto& page : pages) {
+    for (const auto& [line, y] : page.lines) {
+      set.push_back(line);
+    }
+  }
+  ASSERT_GT(pages.size(), 1u);
+  EXPECT_FLOAT_EQ(set.front().x, 12);
+  std::string text;
+  for (std::size_t j = 0; j < set.size(); ++j) {
+    EXPECT_LE(set[j].width, set[j].avail + 1e-3) << "line " << j << " runs past the measure";
+    if (j + 1 < set.size()) {
+      // Less than one more letter would have fitted.
+      EXPECT_GT(set[j].width, set[j].avail - 7.78f) << "line " << j << " ends short of the measure";
+    }
+    text += line_text(set[j]);
+  }
+  EXPECT_EQ(text, letters);
 }
 
 TEST(Layout, SetsADropCapitalBesideTheFirstThreeLines) {
@@ -214,6 +332,33 @@ TEST(Layout, SetsADropCapitalBesideTheFirstThreeLines) {
     const float expected_x = j < 3 ? cap_width + 1.2f : 0;
     EXPECT_FLOAT_EQ(line.x, expected_x) << "line " << j;
     EXPECT_FLOAT_EQ(line.avail, (152.4f - 20 - 16) * points_per_mm - expected_x) << "line " << j;
+  }
+}
+
+TEST(Layout, AParagraphOpeningWithPunctuationGetsNoDropCapital) {
+  for (const std::string text : {"\u2014 Vem c\u00E1, disse ela.", "\u201CVem c\u00E1\u201D, disse ela.", "... e veio."}) {
+    PdfSpec spec = ten_point_spec();
+    spec.blocks = {with(&Block::drop_cap, block_of(BlockStyle::body, text))};
+
+    const auto pages = lay_out(spec);
+    EXPECT_TRUE(pages[0].drop_caps.empty()) << text;
+    EXPECT_EQ(line_text(pages[0].lines.at(0).line), text) << text;
+    EXPECT_FLOAT_EQ(pages[0].lines[0].line.x, 0) << text;
+  }
+}
+
+TEST(Layout, ADropCapBlockNearTheFootOfAPageStartsOnTheNextWithRoomForTheLetter) {
+  for (const char* text : {"Era", "Era um dia um rei"}) {
+    PdfSpec spec = narrow_column_spec();
+    spec.blocks.assign(8, block_of(BlockStyle::body, "x"));
+    spec.blocks.push_back(with(&Block::drop_cap, block_of(BlockStyle::body, text)));
+
+    const auto pages = lay_out(spec);
+    ASSERT_EQ(pages.size(), 2u) << text;
+    EXPECT_EQ(pages[0].lines.size(), 8u) << text;
+    EXPECT_TRUE(pages[0].drop_caps.empty()) << text;
+    ASSERT_EQ(pages[1].drop_caps.size(), 1u) << text;
+    EXPECT_FLOAT_EQ(pages[1].drop_caps[0].y, 40) << text;
   }
 }
 
@@ -249,21 +394,6 @@ TEST(Layout, TheBlockAfterAShortDropCapBlockStartsBelowTheLetter) {
   }
 }
 
-TEST(Layout, ADropCapLineCarriedToTheNextPageStaysShifted) {
-  PdfSpec spec = narrow_column_spec();
-  spec.blocks.assign(8, block_of(BlockStyle::body, "x"));
-  spec.blocks.push_back(with(&Block::drop_cap, lines_block(4)));
-
-  const auto pages = lay_out(spec);
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0].drop_caps.size(), 1u);
-  EXPECT_TRUE(pages[1].drop_caps.empty());
-  ASSERT_EQ(pages[1].lines.size(), 2u);
-  EXPECT_EQ(pages[1].lines[0].line.x, pages[0].lines[8].line.x);
-  EXPECT_GT(pages[1].lines[0].line.x, 0);
-  EXPECT_EQ(pages[1].lines[1].line.x, 0);
-}
-
 TEST(Layout, SetsTheFirstWordsInSmallCapitalsOnASmallerFirstLine) {
   const Metrics metrics(FontFamily::serif);
   PdfSpec spec = ten_point_spec();
@@ -288,6 +418,45 @@ TEST(Layout, ASmallCapsWordOnTheSecondLineKeepsTheBlockSize) {
   EXPECT_FLOAT_EQ(lines[0].line.size, 9.2f);
   EXPECT_EQ(line_text(lines[1].line), "MMM mmm");
   EXPECT_FLOAT_EQ(lines[1].line.size, 10);
+}
+
+TEST(Layout, SetsAListMarkerHangingBeforeTheFirstLineOfItsItem) {
+  const Metrics metrics(FontFamily::serif);
+  PdfSpec spec = ten_point_spec();
+  Block first = block_of(BlockStyle::list_item, "primeiro");
+  first.marker = "1.";
+  Block nested = block_of(BlockStyle::list_item, "dentro");
+  nested.marker = "\u2022";
+  nested.level = 1;
+  Block tenth = block_of(BlockStyle::list_item, five_lines);
+  tenth.marker = "10.";
+  spec.blocks = {first, nested, tenth};
+
+  const auto pages = lay_out(spec);
+  const auto& lines = pages[0].lines;
+  struct Expected {
+    std::size_t index;
+    std::string text;
+    float x;
+  };
+  const float gap = 3;
+  const Expected expected[] = {
+      {0, "primeiro", 15},
+      {1, "1.", 15 - gap - metrics.width("1.", false, false, 10)},
+      {2, "dentro", 30},
+      {3, "\u2022", 30 - gap - metrics.width("\u2022", false, false, 10)},
+      {4, five_lines.substr(0, 5), 15},
+      {5, "10.", 0},  // too wide for the room: it starts at the level's edge
+      {6, "", 15},
+  };
+  ASSERT_GT(lines.size(), 6u);
+  for (const auto& row : expected) {
+    const Placed& line = lines[row.index].line;
+    EXPECT_EQ(line_text(line).substr(0, row.text.size()), row.text) << row.index;
+    EXPECT_FLOAT_EQ(line.x, row.x) << row.index;
+  }
+  EXPECT_FLOAT_EQ(lines[1].y, lines[0].y);
+  EXPECT_FLOAT_EQ(lines[5].y, lines[4].y);
 }
 
 TEST(Layout, MarksBarePagesAndChapterOpenings) {

@@ -215,5 +215,34 @@ TEST(PdfBuild, ReadsBackAsItsWordsInReadingOrder) {
   EXPECT_EQ(words_of(*text), words_of(expected));
 }
 
+TEST(PdfBuild, ReadsBackRunsAsTheTextTheyMake) {
+  struct Case {
+    const char* name;
+    std::vector<Span> spans;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"an italic word before a period", {{"lanterna "}, {"acesa", false, true}, {"."}}, "lanterna acesa."},
+      {"a mention before a comma", {{"Tomé Arraia"}, {", de pé"}}, "Tomé Arraia, de pé"},
+      {"a word whose first letters are bold", {{"uma "}, {"pala", true}, {"vra"}}, "uma palavra"},
+      {"white space at a run's edge", {{"antes"}, {" depois"}}, "antes depois"},
+      {"invisible characters",
+       {{"zero\u200Bwidth\u200C join\u200Ders\u2060 \uFEFFbom soft\u00ADhyphen \x01\x1F\u007F\u0085bell"}},
+       "zerowidth joiners bom softhyphen bell"},
+      {"characters the fonts lack", {{"a\uFFFDb c\u4E2Dd e\U0001F600f"}}, "a?b c?d e?f"},
+  };
+  for (const auto& row : cases) {
+    PdfSpec spec = trade_book_spec();
+    Block block;
+    block.spans = row.spans;
+    spec.blocks = {block};
+    const auto text = testing::pdf_text(build_checked(spec));
+    if (!text) {
+      GTEST_SKIP() << "pdftotext is not installed";
+    }
+    EXPECT_EQ(words_of(*text), words_of(row.expected)) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace fabulanos

@@ -58,6 +58,8 @@ TEST(PdfSpecDecoder, FillsTheOptionalKeysWithTheirDefaults) {
   EXPECT_TRUE(bare_block.spans.empty());
   EXPECT_FALSE(bare_block.page_break_before || bare_block.indent || bare_block.drop_cap || bare_block.small_caps ||
                bare_block.bare);
+  EXPECT_EQ(bare_block.marker, "");
+  EXPECT_EQ(bare_block.level, 0);
   const Span& span = spec.blocks[1].spans.at(0);
   EXPECT_EQ(span.text, "x");
   EXPECT_FALSE(span.bold || span.italic);
@@ -69,7 +71,7 @@ TEST(PdfSpecDecoder, ReadsEveryKeyIntoItsField) {
     "runningHead":"H","pageNumbers":true,"extra":[1,{"x":null}],
     "page":{"widthMm":1,"heightMm":2,"marginTopMm":3,"marginBottomMm":4,"marginInnerMm":5,"marginOuterMm":6},
     "blocks":[
-      {"style":"listItem","pageBreakBefore":true,"spans":[{"text":"a","bold":true,"unknown":5}]},
+      {"style":"listItem","pageBreakBefore":true,"spans":[{"text":"a","bold":true,"unknown":5}],"marker":"2.","level":1},
       {"style":"separator","indent":true},{"style":"heading2","dropCap":true},
       {"style":"heading3","smallCaps":true},{"style":"title","bare":true},
       ["subtitle",[["b",false,true]],false,false,false,false,true]]}})");
@@ -87,6 +89,8 @@ TEST(PdfSpecDecoder, ReadsEveryKeyIntoItsField) {
   EXPECT_EQ(spec.blocks[0].style, BlockStyle::list_item);
   EXPECT_TRUE(spec.blocks[0].page_break_before);
   EXPECT_TRUE(spec.blocks[0].spans.at(0).bold);
+  EXPECT_EQ(spec.blocks[0].marker, "2.");
+  EXPECT_EQ(spec.blocks[0].level, 1);
   EXPECT_TRUE(spec.blocks[1].indent);
   EXPECT_TRUE(spec.blocks[2].drop_cap);
   EXPECT_TRUE(spec.blocks[3].small_caps);

@@ -20,6 +20,14 @@ function assertHasWords(text, reader) {
   for (const word of [...WORDS, "(untitled)"]) assert.ok(flat.includes(word), `${reader} lost "${word}":\n${flat.slice(0, 600)}`);
 }
 
+// The test book's lists: bullets on three levels, then an ordered list of two items.
+function assertListsMarked(text, reader) {
+  const flat = text.replace(/\s+/g, " ");
+  for (const item of [/• one/, /• two/, /• three/, /• first part/, /1\. alpha/, /2\. beta/]) {
+    assert.match(flat, item, `${reader} shows no number or bullet before the list item:\n${flat.slice(0, 1200)}`);
+  }
+}
+
 test("builds the test book in every format through the host", async ({ browser }) => {
   folder = await dataPath(browser, "books");
   await hostCall(browser, "fileService.makeDirectory", { path: folder, recursive: true });
@@ -50,6 +58,7 @@ test("the PDF passes qpdf --check and pdftotext gives back its titles and words"
   await run("qpdf", ["--check", join(folder, "book.pdf")]);
   const { stdout } = await run("pdftotext", [join(folder, "book.pdf"), "-"]);
   assertHasWords(stdout, "pdftotext");
+  assertListsMarked(stdout, "pdftotext");
 });
 
 test("pandoc reads back the Markdown and the DOCX with their titles and words", async () => {
@@ -69,9 +78,15 @@ test(
     await run("soffice", [profile, "--headless", "--convert-to", "pdf", "--outdir", out, join(folder, "book.docx")]);
     const { stdout } = await run("pdftotext", [join(out, "book.pdf"), "-"]);
     assertHasWords(stdout, "LibreOffice");
+    assertListsMarked(stdout, "LibreOffice");
   },
   { timeoutMs: 120_000 },
 );
+
+test("a request text the host cannot read is refused with the key path and the byte where it fails", async ({ browser }) => {
+  const answer = await browser.execute(() => globalThis.buildPdfOfSpans([{ text: "antes " }, { text: "a\ud800b" }]));
+  assert.match(answer, /Problem while parsing a string at `spec\.blocks\[0\]\.spans\[1\]\.text`, byte \d+/);
+});
 
 test("the host keeps answering while it builds a long book", async ({ browser }) => {
   const measured = await browser.executeAsync((done) => {

@@ -36,4 +36,14 @@ async function loadFontsFromWrongAddresses(): Promise<string> {
   );
 }
 
-Object.assign(globalThis, { writeTestBooks, loadFontsFromWrongAddresses });
+// A one-paragraph book of the given spans, sent as they are: the host's answer, or its refusal.
+async function buildPdfOfSpans(spans: { text: string }[]): Promise<string> {
+  const page = { widthMm: 148, heightMm: 210, marginTopMm: 20, marginBottomMm: 20, marginInnerMm: 18, marginOuterMm: 18 };
+  const spec = { title: "T", author: "", page, family: "serif", sizePt: 11, lineHeight: 1.4, runningHead: "", pageNumbers: false, blocks: [{ style: "body", spans }] };
+  return invokeHostCommand("build_pdf", { spec }).then(
+    (bytes) => `built ${bytes.length} bytes`,
+    (error: unknown) => String(error),
+  );
+}
+
+Object.assign(globalThis, { writeTestBooks, loadFontsFromWrongAddresses, buildPdfOfSpans });

@@ -153,21 +153,26 @@ describe("PDF", () => {
     expect(first.spans.filter((span) => span.italic).map((span) => span.text)).toEqual(["slanted"]);
   });
 
-  it("parts the items of a nested list by spaces and sets the rule's glyph", () => {
+  it("numbers or bullets each list's items anew at every level, and sets the rule's glyph", () => {
     const blocks = spec().blocks;
-    expect(blocks.filter((block) => block.style === "listItem").map(plain)).toEqual([
-      "one",
-      "two three",
-      "first part",
-      "second part",
-      "alpha",
-      "beta",
-      "Ship: Gull",
+    expect(blocks.filter((block) => block.style === "listItem").map((block) => [plain(block), block.marker, block.level])).toEqual([
+      ["one", "\u2022", undefined],
+      ["two", "\u2022", 1],
+      ["three", "\u2022", 2],
+      ["first part", "\u2022", undefined],
+      ["second part", undefined, undefined],
+      ["alpha", "1.", undefined],
+      ["beta", "2.", undefined],
+      ["Ship: Gull", undefined, undefined],
     ]);
     const rule = blocks.findIndex((block) => block.style === "separator");
     expect(plain(blocks[rule])).toBe("❧");
     expect(blocks[rule + 1]).not.toHaveProperty("indent");
     expect(blocks.map(plain).join(" ")).toContain("Met Mira <Tide>, then (deleted entity).");
+  });
+
+  it("sends a hard break as a line feed, where the host breaks the line", () => {
+    expect(spec().blocks.map(plain)).toContain("Line one\nline two");
   });
 
   it("sends the book-wide values", () => {
@@ -230,13 +235,14 @@ describe("DOCX", () => {
   const entries = (settings = testBookSettings()) => buildDocxEntries(testBook(), settings, "1.9.0", NOW);
   const documentXml = (settings?: PublishSettings) => entries(settings).find((entry) => entry.name === "word/document.xml")!.content;
 
-  it("writes five well-formed parts without forbidden characters or raw line feeds in texts", () => {
+  it("writes six well-formed parts without forbidden characters or raw line feeds in texts", () => {
     const parts = entries();
     expect(parts.map((entry) => entry.name)).toEqual([
       "[Content_Types].xml",
       "_rels/.rels",
       "word/_rels/document.xml.rels",
       "word/styles.xml",
+      "word/numbering.xml",
       "word/document.xml",
     ]);
     for (const part of parts) {
@@ -273,10 +279,39 @@ describe("DOCX", () => {
     expect(xml).toContain('<w:r><w:rPr><w:b/></w:rPr><w:t xml:space="preserve">bold</w:t></w:r>');
     expect(xml).toContain("Tom &amp; &quot;Jerry&quot; &lt;3 end");
     const paragraphs = [...parseXml(xml).getElementsByTagName("w:p")].map((paragraph) => paragraph.textContent);
-    expect(paragraphs).toContain("two three");
     expect(paragraphs).toContain("(untitled)");
     expect(paragraphs).toContain("Met Mira <Tide>, then (deleted entity).");
     expect(xml).not.toContain("Smuggler");
+  });
+
+  it("numbers list items with numbering definitions, one for every list, nested ones a level deeper", () => {
+    const parts = entries();
+    const listed = [...parseXml(documentXml()).getElementsByTagName("w:p")]
+      .filter((paragraph) => paragraph.getElementsByTagName("w:pStyle")[0]?.getAttribute("w:val") === "ListParagraph")
+      .map((paragraph) => {
+        const numbered = paragraph.getElementsByTagName("w:numPr")[0];
+        const value = (name: string) => numbered?.getElementsByTagName(name)[0].getAttribute("w:val");
+        return [paragraph.textContent, value("w:numId"), value("w:ilvl")];
+      });
+    expect(listed).toEqual([
+      ["one", "1", "0"],
+      ["two", "2", "1"],
+      ["three", "3", "2"],
+      ["first part", "1", "0"],
+      ["second part", undefined, undefined],
+      ["alpha", "4", "0"],
+      ["beta", "4", "0"],
+      ["Ship: Gull", undefined, undefined],
+    ]);
+    const numbering = parseXml(parts.find((entry) => entry.name === "word/numbering.xml")!.content);
+    const formats = [...numbering.getElementsByTagName("w:abstractNum")].map((definition) => {
+      const level = definition.getElementsByTagName("w:lvl")[0];
+      return [definition.getAttribute("w:abstractNumId"), level.getElementsByTagName("w:numFmt")[0].getAttribute("w:val")];
+    });
+    expect(formats).toEqual([["1", "bullet"], ["2", "bullet"], ["3", "bullet"], ["4", "decimal"]]);
+    expect([...numbering.getElementsByTagName("w:num")].map((num) => num.getAttribute("w:numId"))).toEqual(["1", "2", "3", "4"]);
+    expect(parts[2].content).toContain('Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"');
+    expect(parts[0].content).toContain('<Override PartName="/word/numbering.xml"');
   });
 });
 

@@ -18,6 +18,7 @@ import {
   sceneSeparatorGlyph,
   textParagraphs,
 } from "../shared/bookTexts";
+import { listEntries } from "../shared/listEntries";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
 import { withWellFormedTexts } from "../shared/wellFormedText";
 import {
@@ -29,8 +30,8 @@ import {
   docxTextParagraph,
   WORDPROCESSING_NAMESPACE,
   XML_DECLARATION,
-  type ParagraphStyle,
 } from "./docxMarkup";
+import { DocxNumbering } from "./docxNumbering";
 
 /** One file of the package for the host's `build_zip`. */
 export interface ZipEntry {
@@ -65,31 +66,40 @@ function childRuns(node: RichTextNode, book: BookContext): string {
   return runs;
 }
 
-function styledChildren(style: ParagraphStyle) {
-  return (node: RichTextNode, book: BookContext): string[] =>
-    (node.content ?? []).map((child) => docxParagraph(childRuns(child, book), style));
+/** What the block writer needs beside the book: the document's list numbering, which it adds to. */
+interface DocxContext {
+  book: BookContext;
+  numbering: DocxNumbering;
 }
 
-function listParagraphs(node: RichTextNode, book: BookContext): string[] {
-  return (node.content ?? []).flatMap((item) => styledChildren("ListParagraph")(item, book));
+function quoteParagraphs(node: RichTextNode, { book }: DocxContext): string[] {
+  return (node.content ?? []).map((child) => docxParagraph(childRuns(child, book), "Quote"));
 }
 
-const BLOCK_PARAGRAPHS: NodeTable<BookContext, string[]> = {
+/** Each block of each item; the item's first block carries the list's number or bullet, nested lists a level deeper. */
+function listParagraphs(node: RichTextNode, { book, numbering }: DocxContext): string[] {
+  return listEntries(node).map((entry) => {
+    const numbered = entry.marker === undefined ? undefined : { id: numbering.idOf(entry.list, entry.ordered), level: entry.level };
+    return docxParagraph(childRuns(entry.node, book), "ListParagraph", undefined, numbered);
+  });
+}
+
+const BLOCK_PARAGRAPHS: NodeTable<DocxContext, string[]> = {
   types: {
-    paragraph: (node, book) => [docxParagraph(childRuns(node, book) || docxRun(""))],
-    heading: (node, book) => [docxParagraph(childRuns(node, book), node.attrs?.level === 2 ? "Heading3" : "Heading2")],
+    paragraph: (node, { book }) => [docxParagraph(childRuns(node, book) || docxRun(""))],
+    heading: (node, { book }) => [docxParagraph(childRuns(node, book), node.attrs?.level === 2 ? "Heading3" : "Heading2")],
     bulletList: listParagraphs,
     orderedList: listParagraphs,
-    blockquote: styledChildren("Quote"),
-    horizontalRule: (_node, book) => [docxTextParagraph(sceneSeparatorGlyph(book), undefined, "center")],
+    blockquote: quoteParagraphs,
+    horizontalRule: (_node, { book }) => [docxTextParagraph(sceneSeparatorGlyph(book), undefined, "center")],
     // Text directly inside a block outside this table (a code block) is not part of the book.
     text: () => [],
   },
-  other: (node, book) => (node.content ?? []).flatMap((child) => blockToDocx(child, book)),
+  other: (node, context) => (node.content ?? []).flatMap((child) => blockToDocx(child, context)),
 };
 
-export function blockToDocx(node: RichTextNode, book: BookContext): string[] {
-  return writeNode(BLOCK_PARAGRAPHS, node, book);
+export function blockToDocx(node: RichTextNode, context: DocxContext): string[] {
+  return writeNode(BLOCK_PARAGRAPHS, node, context);
 }
 
 function glossaryEntryParagraphs(entity: Entity, book: BookContext): string[] {
@@ -129,7 +139,7 @@ function titlePageParagraphs(book: BookContext): string[] {
 }
 
 /** The paragraphs of the book (or its glossary alone), in reading order. */
-function bookParagraphs(book: BookContext, onlyGlossary: boolean): string[] {
+function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: DocxNumbering): string[] {
   const { frontMatter, backMatter, chapterStartsOnNewPage } = book.settings;
   const paragraphs: string[] = [];
   // A page break before anything else would open the document with a blank page.
@@ -151,7 +161,7 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean): string[] {
     for (const chapter of listIncludedChapters(book.universe, book.settings)) {
       if (chapterStartsOnNewPage) newPage();
       paragraphs.push(docxTextParagraph(chapterTitle(chapter, book), "Heading1"));
-      for (const node of trimSpaceAfterMention(chapter.content).content ?? []) paragraphs.push(...blockToDocx(node, book));
+      for (const node of trimSpaceAfterMention(chapter.content).content ?? []) paragraphs.push(...blockToDocx(node, { book, numbering }));
     }
   }
   if (backMatter.glossary || onlyGlossary) {
@@ -176,16 +186,19 @@ export function docxDocumentXml(
   version: string,
   now: Date,
   onlyGlossary: boolean,
+  numbering: DocxNumbering = new DocxNumbering(),
 ): string {
-  const body = bookParagraphs(bookContext(universe, settings, version, now), onlyGlossary).join("");
+  const body = bookParagraphs(bookContext(universe, settings, version, now), onlyGlossary, numbering).join("");
   return `${XML_DECLARATION}<w:document xmlns:w="${WORDPROCESSING_NAMESPACE}"><w:body>${body}<w:sectPr/></w:body></w:document>`;
 }
 
 const PACKAGE = "http://schemas.openxmlformats.org/package/2006";
 const OFFICE_RELATIONSHIPS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-function relationships(type: string, target: string): string {
-  return `${XML_DECLARATION}<Relationships xmlns="${PACKAGE}/relationships"><Relationship Id="rId1" Type="${OFFICE_RELATIONSHIPS}/${type}" Target="${target}"/></Relationships>`;
+/** A relationships part; the relationships are given as type and target and numbered from rId1. */
+function relationships(...targets: [type: string, target: string][]): string {
+  const listed = targets.map(([type, target], index) => `<Relationship Id="rId${index + 1}" Type="${OFFICE_RELATIONSHIPS}/${type}" Target="${target}"/>`);
+  return `${XML_DECLARATION}<Relationships xmlns="${PACKAGE}/relationships">${listed.join("")}</Relationships>`;
 }
 
 const CONTENT_TYPES =
@@ -194,9 +207,10 @@ const CONTENT_TYPES =
   '<Default Extension="xml" ContentType="application/xml"/>' +
   '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>' +
   '<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>' +
+  '<Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>' +
   "</Types>";
 
-/** The five parts of the DOCX package, in the order the archive stores them. */
+/** The six parts of the DOCX package, in the order the archive stores them. */
 export function buildDocxEntries(
   universe: Universe,
   settings: PublishSettings,
@@ -204,11 +218,14 @@ export function buildDocxEntries(
   now: Date = new Date(),
   options: { onlyGlossary?: boolean } = {},
 ): ZipEntry[] {
+  const numbering = new DocxNumbering();
+  const document = docxDocumentXml(universe, settings, version, now, options.onlyGlossary === true, numbering);
   return withWellFormedTexts([
     { name: "[Content_Types].xml", content: CONTENT_TYPES },
-    { name: "_rels/.rels", content: relationships("officeDocument", "word/document.xml") },
-    { name: "word/_rels/document.xml.rels", content: relationships("styles", "styles.xml") },
+    { name: "_rels/.rels", content: relationships(["officeDocument", "word/document.xml"]) },
+    { name: "word/_rels/document.xml.rels", content: relationships(["styles", "styles.xml"], ["numbering", "numbering.xml"]) },
     { name: "word/styles.xml", content: docxStylesXml() },
-    { name: "word/document.xml", content: docxDocumentXml(universe, settings, version, now, options.onlyGlossary === true) },
+    { name: "word/numbering.xml", content: numbering.xml() },
+    { name: "word/document.xml", content: document },
   ]);
 }

@@ -28,8 +28,15 @@ export const DOCX_LINE_BREAK = "<w:r><w:br/></w:r>";
 
 export type ParagraphStyle = "Title" | "Subtitle" | "Heading1" | "Heading2" | "Heading3" | "Quote" | "ListParagraph";
 
-export function docxParagraph(runs: string, style?: ParagraphStyle, alignment?: "center"): string {
-  const properties = `${style ? `<w:pStyle w:val="${style}"/>` : ""}${alignment ? `<w:jc w:val="${alignment}"/>` : ""}`;
+/** A paragraph's place in a numbered or bulleted list: the list's numbering id and the nesting level. */
+export interface ParagraphNumbering {
+  id: number;
+  level: number;
+}
+
+export function docxParagraph(runs: string, style?: ParagraphStyle, alignment?: "center", numbering?: ParagraphNumbering): string {
+  const numberingXml = numbering ? `<w:numPr><w:ilvl w:val="${numbering.level}"/><w:numId w:val="${numbering.id}"/></w:numPr>` : "";
+  const properties = `${style ? `<w:pStyle w:val="${style}"/>` : ""}${numberingXml}${alignment ? `<w:jc w:val="${alignment}"/>` : ""}`;
   return `<w:p>${properties === "" ? "" : `<w:pPr>${properties}</w:pPr>`}${runs}</w:p>`;
 }
 

@@ -24,7 +24,7 @@ export interface PageSpec {
   marginOuterMm: number;
 }
 
-/** Flags are sent only when set. */
+/** Flags are sent only when set. Spans that meet without white space continue one word; a line feed breaks the line. */
 export interface Span {
   text: string;
   bold?: true;
@@ -39,6 +39,10 @@ export interface Block {
   dropCap?: true;
   smallCaps?: true;
   bare?: true;
+  /** A list item's number or bullet, set hanging before its first line. */
+  marker?: string;
+  /** Nesting depth of a list item, from 0. */
+  level?: number;
 }
 
 export interface PdfSpec {

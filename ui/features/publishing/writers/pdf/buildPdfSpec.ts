@@ -20,6 +20,7 @@ import {
   sceneSeparatorGlyph,
   textParagraphs,
 } from "../shared/bookTexts";
+import { listEntries } from "../shared/listEntries";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
 import { withWellFormedTexts } from "../shared/wellFormedText";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
@@ -58,7 +59,8 @@ function block(style: BlockStyle, spans: Span[], flags: Omit<Block, "style" | "s
 const INLINE_SPANS: NodeTable<BookContext, Span[]> = {
   types: {
     text: (node) => [textSpan(node.text ?? "", node.marks)],
-    hardBreak: () => [{ text: " " }],
+    // The host breaks the line at a line feed.
+    hardBreak: () => [{ text: "\n" }],
     entityMention: (node, book) => [{ text: resolveMention(node, book).text }],
   },
   other: (node, book) => nodeSpans(node, book),
@@ -108,8 +110,14 @@ function childBlocks(style: BlockStyle) {
     (node.content ?? []).map((child) => block(style, nodeSpans(child, context.book)));
 }
 
+/** Each block of each item, the item's first with its number or bullet, nested lists one level further in. */
 function listBlocks(node: RichTextNode, context: PdfBlockContext): Block[] {
-  return (node.content ?? []).flatMap((item) => childBlocks("listItem")(item, context));
+  return listEntries(node).map(({ node: child, level, marker }) => {
+    const flags: Omit<Block, "style" | "spans"> = {};
+    if (marker !== undefined) flags.marker = marker;
+    if (level > 0) flags.level = level;
+    return block("listItem", nodeSpans(child, context.book), flags);
+  });
 }
 
 const BLOCKS: NodeTable<PdfBlockContext, Block[]> = {
