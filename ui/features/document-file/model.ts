@@ -3,6 +3,7 @@ import type { FileFilter } from "../../host";
 import type { Universe } from "../universe/model";
 import { documentJsonBytes } from "./documentJsonBytes";
 import { fileNameSafeText } from "./fileNameCharacters";
+import { parseDocumentJson } from "./parseDocumentJson";
 
 /** The version this build writes into its documents and compares opened ones against. */
 export const APP_VERSION: string = version;
@@ -77,7 +78,7 @@ function universeOf(file: Record<string, unknown>): Universe {
  * "Estrutura de arquivo não suportada: <key>" when `universe` lacks its identity or a record list.
  */
 export function parseDocumentFile(text: string): DocumentFile {
-  const file: unknown = JSON.parse(text);
+  const file = parseDocumentJson(text);
   const found = isRecord(file) ? file.schemaVersion : undefined;
   if (found !== SCHEMA_VERSION) throw new Error(`${UNSUPPORTED_VERSION}${String(found)}`);
   const record = file as Record<string, unknown>;
@@ -86,7 +87,7 @@ export function parseDocumentFile(text: string): DocumentFile {
 
 /** The universe of an autosave text; its schema version is not tested. */
 export function parseAutosaveFile(text: string): Universe {
-  const file: unknown = JSON.parse(text);
+  const file = parseDocumentJson(text);
   return universeOf(isRecord(file) ? file : {});
 }
 
