@@ -34,24 +34,27 @@ CommandArgs arguments_of(BridgeRequest& call) {
 std::string failure_text(std::string text) { return text; }
 std::string failure_text(PdfBuildError error) { return std::move(error.message); }
 
-// A builder's bytes go back as a JSON array of numbers; its failure text as the rejection, unchanged.
+// A builder's bytes go back as a JSON array of numbers, or raw when the page asked for them so; its
+// failure text as the rejection, unchanged.
 template <typename Failure>
-BridgeAnswer built_answer(std::variant<std::vector<std::uint8_t>, Failure> built) {
-  if (built.index() == 0) return BridgeAnswer::streamed_json(std::make_shared<ByteArrayJson>(std::get<0>(std::move(built))));
-  return BridgeAnswer::rejection(failure_text(std::get<1>(std::move(built))));
+BridgeAnswer built_answer(const BridgeRequest& call, std::variant<std::vector<std::uint8_t>, Failure> built) {
+  if (built.index() == 1) return BridgeAnswer::rejection(failure_text(std::get<1>(std::move(built))));
+  auto bytes = std::get<0>(std::move(built));
+  if (call.accepts_raw_bytes) return BridgeAnswer::bytes(std::string(bytes.begin(), bytes.end()));
+  return BridgeAnswer::streamed_json(std::make_shared<ByteArrayJson>(std::move(bytes)));
 }
 
 BridgeAnswer build_zip_command(BridgeRequest& call, ProgramState&) {
-  return built_answer(build_zip(decode_build_zip_arguments(arguments_of(call))));
+  return built_answer(call, build_zip(decode_build_zip_arguments(arguments_of(call))));
 }
 
 BridgeAnswer build_pdf_command(BridgeRequest& call, ProgramState&) {
-  return built_answer(build(decode_command_argument<PdfSpec>(arguments_of(call), "spec", "build_pdf")));
+  return built_answer(call, build(decode_command_argument<PdfSpec>(arguments_of(call), "spec", "build_pdf")));
 }
 
 BridgeAnswer export_epub_command(BridgeRequest& call, ProgramState&) {
   auto decoded = decode_export_epub_arguments(arguments_of(call));
-  return built_answer(export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
+  return built_answer(call, export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
                                   std::move(decoded.cover_png), std::move(decoded.labels),
                                   std::move(decoded.stylesheet), std::move(decoded.resources), decoded.contents_page));
 }

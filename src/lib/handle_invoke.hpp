@@ -20,7 +20,8 @@ struct ProgramState {
 // the first that fails throws CommandArgsError and nothing after it runs. A builder's failure is
 // answered as a rejection with its text unchanged.
 //
-// A builder's request text is released once its arguments are decoded.
+// A builder's request text is released once its arguments are decoded. Its bytes are answered raw
+// when the call accepts raw bytes, else as a JSON array of numbers.
 //
 // Threads: any thread, several calls at once (the bridge runs them on its workers); the pending
 // file is taken under its lock. Each command runs to its end before the answer.

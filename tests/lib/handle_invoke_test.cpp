@@ -123,6 +123,17 @@ const BuilderCase builder_cases[] = {
      "[80,75,5,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]"},
 };
 
+TEST(HandleInvoke, AnswersABuildersBytesRawWhenThePageAcceptsThem) {
+  PendingFile pending;
+  ProgramState state{pending, false};
+  BridgeRequest call{"build_zip", R"({"entries":[]})", false, std::nullopt, true};
+  const auto answer = handle_invoke(call, state);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->kind, BridgeAnswer::Kind::bytes);
+  EXPECT_FALSE(answer->streamed);
+  EXPECT_EQ(answer->body, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+}
+
 TEST(HandleInvoke, DecodesBuilderArgumentsAndAnswersTheirResults) {
   PendingFile pending;
   ProgramState state{pending, false};

@@ -3,12 +3,13 @@ import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec"
 /**
  * The one piece of the front end that knows how calls reach the host: a POST to the ipc scheme
  * per call, JSON arguments in the body (raw bytes for file writes, with the target path in a
- * header), and an answer that is JSON, text or raw bytes, or a rejection carrying the host's
- * error text. A `Uint8Array` inside the arguments crosses as a JSON array of its byte values.
+ * header), and an answer that is JSON, text or raw bytes (asked for with an Accept header where the
+ * host would otherwise answer bytes as JSON), or a rejection carrying the host's error text. A `Uint8Array` inside the arguments crosses as a JSON array of its byte values.
  */
 
 const HOST_ORIGIN = "ipc://localhost/";
 const PATH_HEADER = "Fabulanos-Path";
+const OCTET_STREAM = "application/octet-stream";
 
 /**
  * Request and answer types of every host call, by name. Each service module adds its own
@@ -25,18 +26,19 @@ async function rejectionOf(response: Response): Promise<never> {
   return Promise.reject(contentType.startsWith("application/json") ? await response.json() : await response.text());
 }
 
+const isOctetStream = (response: Response) => (response.headers.get("Content-Type") ?? "").startsWith(OCTET_STREAM);
+
 async function answerOf(response: Response): Promise<unknown> {
   if (!response.ok) return rejectionOf(response);
-  const contentType = response.headers.get("Content-Type") ?? "";
-  if (contentType.startsWith("application/octet-stream")) return new Uint8Array(await response.arrayBuffer());
-  if (contentType.startsWith("text/plain")) return response.text();
+  if (isOctetStream(response)) return new Uint8Array(await response.arrayBuffer());
+  if ((response.headers.get("Content-Type") ?? "").startsWith("text/plain")) return response.text();
   return response.json();
 }
 
-function post(name: string, args: unknown): Promise<Response> {
+function post(name: string, args: unknown, accept?: string): Promise<Response> {
   return fetch(HOST_ORIGIN + name, {
     method: "POST",
-    headers: { "Content-Type": "application/json" },
+    headers: { "Content-Type": "application/json", ...(accept !== undefined && { Accept: accept }) },
     body: encodeJsonWithByteArrays(args),
   });
 }
@@ -53,23 +55,25 @@ export async function callHost<Name extends keyof HostOperations>(
 }
 
 /**
- * Calls a host operation whose answer is a JSON array of byte values, and resolves to those bytes.
- * Rejects like `callHost`, and with a SyntaxError when the answer is not such an array.
+ * Calls a host operation whose answer is bytes, and resolves to those bytes. The host is asked for them raw;
+ * one that answers them as a JSON array of byte values is read too. Rejects like `callHost`, and with a
+ * SyntaxError when a JSON answer is not such an array.
  */
 export async function callHostForByteArray<Name extends keyof HostOperations>(
   name: Name,
   args: Arguments<Name>,
 ): Promise<Uint8Array<ArrayBuffer>> {
-  const response = await post(name, args);
+  const response = await post(name, args, OCTET_STREAM);
   if (!response.ok) return rejectionOf(response);
-  return decodeByteArrayJson(new Uint8Array(await response.arrayBuffer()));
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  return isOctetStream(response) ? bytes : decodeByteArrayJson(bytes);
 }
 
 /** Sends raw bytes (a text as its UTF-8 bytes) to a host operation that writes them to `path`. */
 export async function sendBytesToHost(name: keyof HostOperations, path: string, bytes: Uint8Array | string): Promise<void> {
   const response = await fetch(HOST_ORIGIN + name, {
     method: "POST",
-    headers: { "Content-Type": "application/octet-stream", [PATH_HEADER]: encodeURIComponent(path) },
+    headers: { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(path) },
     // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
     body: bytes as Uint8Array<ArrayBuffer> | string,
   });

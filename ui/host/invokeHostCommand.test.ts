@@ -15,6 +15,15 @@ describe("invokeHostCommand", () => {
     expect(argumentsOf(calls[0])).toEqual({ entries: [] });
   });
 
+  it("asks the host for a builder's bytes raw and takes them as they come", async () => {
+    const calls = fakeHost(() => ({ contentType: "application/octet-stream", body: new Uint8Array([37, 80, 68, 70]) }));
+    for (const name of ["build_pdf", "export_epub", "build_zip"] as const) {
+      const file = await invokeHostCommand(name, { spec: {}, entries: [] } as never);
+      expect([...file]).toEqual([37, 80, 68, 70]);
+    }
+    expect(calls.map((call) => call.headers.get("Accept"))).toEqual(Array(3).fill("application/octet-stream"));
+  });
+
   it("passes other answers through", async () => {
     fakeHost((call) => jsonReply(call.name === "take_pending_file" ? "mundo.fabulano" : false));
     expect(await invokeHostCommand("take_pending_file")).toBe("mundo.fabulano");

@@ -22,7 +22,7 @@ declare module "./hostTransport" {
   }
 }
 
-// The builders answer their file as a JSON array of byte values.
+// The builders answer their file as bytes.
 const BYTE_ANSWERS: ReadonlySet<keyof HostCommands> = new Set(["build_pdf", "export_epub", "build_zip"]);
 
 /**

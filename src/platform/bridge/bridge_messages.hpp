@@ -17,6 +17,9 @@ struct BridgeRequest {
   bool body_is_bytes = false;
   // The target of a file write, carried in a request header, already percent-decoded.
   std::optional<std::string> target_path;
+  // The page asked for bytes raw (Accept: application/octet-stream) where they would otherwise
+  // be answered as a JSON array of numbers.
+  bool accepts_raw_bytes = false;
 };
 
 // An answer's body written piece by piece while the page reads it, for answers many times larger

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -163,6 +164,8 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   flight->scheme = this;
   const char* content_type = soup_message_headers_get_one(headers, "Content-Type");
   flight->call.body_is_bytes = content_type != nullptr && g_str_has_prefix(content_type, "application/octet-stream");
+  const char* accept = soup_message_headers_get_list(headers, "Accept");
+  flight->call.accepts_raw_bytes = accept != nullptr && std::strstr(accept, "application/octet-stream") != nullptr;
   if (const char* target = soup_message_headers_get_one(headers, path_header)) {
     flight->call.target_path = percent_decoded(target);
     if (!flight->call.target_path) {
