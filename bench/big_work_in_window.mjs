@@ -4,11 +4,13 @@
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
 //     node bench/big_work_in_window.mjs <build folder> [rounds]
 //
-// Measures, as a writer meets them: the start with the document on the command line (process start and page
-// start to the world's name on screen), opening the long chapter from the sidebar and leaving it for another
-// (click to the text painted), one typed character in it (key to the next frame), a save after a one-word edit
-// (Ctrl+S to the unsaved mark gone), and build_pdf and export_epub called through the page's own transport
-// with peak memory of the host and the web process. Prints the load average beside the figures. To measure
+// Measures, as a writer meets them: the start with the document on the command line (from the moment the
+// driver's launcher hands over to the application, and from page start, to the world's name on screen), opening
+// the long chapter from the sidebar and leaving it for another (click to the text painted), one typed character
+// in it (key to the next frame), a save after a one-word edit (Ctrl+S to the unsaved mark gone) with the longest
+// frame gap meanwhile, the longest frame gap while the autosave copy is written, the same save with 20 saved
+// versions of the long chapter, and build_pdf and export_epub called through the page's own transport with peak
+// memory of the host and the web process. Prints the load average and the runs beside the figures. To measure
 // another build against the same universe, BENCH_TRANSPORT names the folder of that build's ui/host sources.
 
 import { spawn } from "node:child_process";
@@ -24,6 +26,8 @@ const root = fileURLToPath(new URL("..", import.meta.url));
 const buildFolder = resolve(process.argv[2] ?? "build");
 const ROUNDS = Number(process.argv[3] ?? 3);
 const KEYS = 40;
+const VERSIONS = 20;
+const AUTOSAVE_WAIT_MS = 35_000;
 const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
@@ -64,6 +68,22 @@ async function benchmarkDocument() {
   const long = { ...universe.chapters[0], content: longChapterContent(universe) };
   const shaped = { ...universe, chapters: [long, ...universe.chapters.slice(1)] };
   return { text: serializeDocumentFile(shaped), universe: shaped };
+}
+
+// The same universe with 20 saved versions of its long chapter, each differing in its last paragraph.
+async function versionedDocument(universe) {
+  const [{ serializeDocumentFile }, { withVersionSnapshot }] = await Promise.all([
+    load("ui/features/document-file/model.ts"),
+    load("ui/features/snapshots/withVersionSnapshot.ts"),
+  ]);
+  const [long, ...others] = universe.chapters;
+  let versioned = universe;
+  for (let version = 0; version < VERSIONS; version++) {
+    const ending = { type: "paragraph", content: [{ type: "text", text: `Versão ${version} do fim.` }] };
+    const chapter = { ...long, content: { type: "doc", content: [...long.content.content, ending] } };
+    versioned = withVersionSnapshot({ ...versioned, chapters: [chapter, ...others] });
+  }
+  return serializeDocumentFile({ ...versioned, chapters: universe.chapters });
 }
 
 // The page's own transport, bundled so that the builders' calls go through the code the product runs.
@@ -116,11 +136,13 @@ const exeOf = (pid) => {
   }
 };
 
-// Milliseconds since the epoch at which the process started.
-function processStartEpochMs(pid) {
-  const ticks = Number(readFileSync(`/proc/${pid}/stat`, "utf8").split(") ").at(-1).split(" ")[19]);
-  const bootSeconds = Number(/^btime (\d+)$/m.exec(readFileSync("/proc/stat", "utf8"))[1]);
-  return bootSeconds * 1000 + (ticks * 1000) / 100;
+// The driver starts this launcher in the application's place: it notes the time, in nanoseconds since the
+// epoch, just before it becomes the application (the kernel's start times are whole seconds off).
+function launcher(folder, application) {
+  const path = join(folder, "launch-fabulanos.sh");
+  const stamp = join(folder, "spawned-at");
+  writeFileSync(path, `#!/bin/sh\ndate +%s%N > '${stamp}'\nexec '${application}' "$@"\n`, { mode: 0o755 });
+  return { path, spawnedAtEpochMs: () => Number(readFileSync(stamp, "utf8").trim()) / 1e6 };
 }
 
 const statusField = (pid, field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB$`, "m").exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]);
@@ -134,7 +156,7 @@ async function startSession(port, args) {
     connectionRetryCount: 0,
     // A builder's call on a loaded machine can outlast the two-minute default.
     connectionRetryTimeout: 600_000,
-    capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
+    capabilities: { "webkitgtk:browserOptions": { binary: launch.path, args: ["--automation", ...args] } },
   });
 }
 
@@ -209,18 +231,59 @@ async function typeAndTime(browser) {
   return browser.execute(() => window.benchKeys);
 }
 
+// The longest gap between two animation frames from window.benchGaps.start() to its stop().
+const FRAME_GAPS = `
+  window.benchGaps = {
+    longest: 0,
+    running: false,
+    start() {
+      this.longest = 0;
+      this.running = true;
+      let last = performance.now();
+      const frame = (now) => {
+        this.longest = Math.max(this.longest, now - last);
+        last = now;
+        if (this.running) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    },
+    stop() {
+      this.running = false;
+      return this.longest;
+    },
+  };`;
+
+// Ctrl+S to the unsaved mark gone, with the longest frame gap meanwhile.
 async function timedSave(browser) {
   await browser.execute(
-    `${PAINTED}
-    window.benchTiming = { start: undefined, end: undefined };
-    window.addEventListener("keydown", () => (window.benchTiming.start ??= performance.now()), { capture: true });
+    `${PAINTED}${FRAME_GAPS}
+    window.benchTiming = { start: undefined, end: undefined, gap: undefined };
+    window.addEventListener("keydown", () => {
+      if (window.benchTiming.start !== undefined) return;
+      window.benchTiming.start = performance.now();
+      window.benchGaps.start();
+    }, { capture: true });
     painted(() => window.benchTiming.start !== undefined && document.querySelector(".dirty-dot") === null)
-      .then((end) => (window.benchTiming.end = end));`,
+      .then((end) => Object.assign(window.benchTiming, { end, gap: window.benchGaps.stop() }));`,
   );
   await browser.keys(["Control", "s"]);
-  await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 60_000, interval: 20 });
-  return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
+  await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 120_000, interval: 20 });
+  return browser.execute(() => ({ ms: window.benchTiming.end - window.benchTiming.start, gap: window.benchTiming.gap }));
 }
+
+async function savesAfterOneWordEdits(browser, rounds) {
+  const saves = [];
+  for (let round = 0; round < rounds; round++) {
+    await browser.keys([" ", "p", "a", "l", "a", "v", "r", "a"]);
+    await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 10_000 });
+    saves.push(await timedSave(browser));
+  }
+  return saves;
+}
+
+const saveFigures = (saves) =>
+  `median ${ms(median(saves.map((save) => save.ms)))} (${saves.map((save) => ms(save.ms)).join(", ")}), ` +
+  `longest frame gap ${ms(Math.max(...saves.map((save) => save.gap)))}, ${saves.length} runs`;
 
 // ---- figures ----
 
@@ -228,6 +291,7 @@ const sorted = (values) => [...values].sort((a, b) => a - b);
 const quantile = (values, q) => sorted(values)[Math.min(values.length - 1, Math.floor(q * values.length))];
 const median = (values) => quantile(values, 0.5);
 const ms = (value) => `${value.toFixed(0)} ms`;
+const documentMegabytes = (text) => `${(Buffer.byteLength(text) / 1e6).toFixed(0)} MB`;
 const figures = [];
 const report = (work, value) => {
   figures.push([work, value]);
@@ -237,6 +301,7 @@ const report = (work, value) => {
 // ---- the run ----
 
 const home = mkdtempSync(join(tmpdir(), "fabulanos-big-work-"));
+const launch = launcher(home, binary);
 const path = join(home, "grande.fabulano");
 const documentText = await benchmarkDocument();
 writeFileSync(path, documentText.text);
@@ -267,7 +332,6 @@ try {
   const starts = [];
   for (let round = 0; round < ROUNDS; round++) {
     browser = await startSession(port, [path]);
-    const app = childrenOf(driver.pid).find((pid) => exeOf(pid) === binary);
     const shown = await browser.executeAsync((done) => {
       const met = () => [...document.querySelectorAll(".universe-name")].some((node) => node.textContent.length > 0);
       const seen = () => done({ page: performance.now(), origin: performance.timeOrigin, already: false });
@@ -279,7 +343,7 @@ try {
       });
       observer.observe(document, { subtree: true, childList: true, characterData: true });
     });
-    const fromProcess = shown.origin + shown.page - processStartEpochMs(app);
+    const fromProcess = shown.origin + shown.page - launch.spawnedAtEpochMs();
     starts.push({ fromProcess, fromPage: shown.page, already: shown.already });
     if (round < ROUNDS - 1) await browser.deleteSession();
   }
@@ -287,11 +351,9 @@ try {
     "start with the universe on the command line → world name shown",
     `median ${ms(median(starts.map((start) => start.fromProcess)))} from process start, ` +
       `${ms(median(starts.map((start) => start.fromPage)))} from page start` +
-      (starts.some((start) => start.already) ? " (an upper bound: shown before the driver looked)" : ""),
+      (starts.some((start) => start.already) ? " (an upper bound: shown before the driver looked)" : "") +
+      `, ${starts.length} runs`,
   );
-
-  const app = childrenOf(driver.pid).find((pid) => exeOf(pid) === binary);
-  const webProcess = childrenOf(app).find((pid) => exeOf(pid).endsWith("WebKitWebProcess"));
 
   const longBlocks = universe.chapters[0].content.content.length;
   const otherBlocks = universe.chapters[1].content.content.length;
@@ -308,16 +370,49 @@ try {
   const keys = await typeAndTime(browser);
   report(
     "one typed character in it: key → next frame",
-    `p50 ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}, worst ${ms(Math.max(...keys))} over ${keys.length} keys`,
+    `p50 ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}, worst ${ms(Math.max(...keys))} over ${keys.length} keys, 1 run`,
   );
 
-  const saves = [];
-  for (let round = 0; round < ROUNDS; round++) {
-    await browser.keys([" ", "p", "a", "l", "a", "v", "r", "a"]);
-    await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 10_000 });
-    saves.push(await timedSave(browser));
-  }
-  report("save after a one-word edit (Ctrl+S → unsaved mark off)", `median ${ms(median(saves))} (${saves.map(ms).join(", ")})`);
+  report(
+    `save after a one-word edit, ${documentMegabytes(documentText.text)} document (Ctrl+S → unsaved mark off)`,
+    saveFigures(await savesAfterOneWordEdits(browser, ROUNDS)),
+  );
+
+  // The autosave copy is written every 30 s while the document is unsaved: one write falls in this wait.
+  await browser.keys([" ", "m", "a", "r"]);
+  await browser.execute(`${FRAME_GAPS} window.benchGaps.start();`);
+  await new Promise((wait) => setTimeout(wait, AUTOSAVE_WAIT_MS));
+  report(
+    `autosave copy of the unsaved ${documentMegabytes(documentText.text)} document: longest frame gap over ${AUTOSAVE_WAIT_MS / 1000} s`,
+    ms(await browser.execute(() => window.benchGaps.stop())),
+  );
+
+  await browser.deleteSession();
+  const versioned = await versionedDocument(universe);
+  const versionedPath = join(home, "versoes.fabulano");
+  writeFileSync(versionedPath, versioned);
+  browser = await startSession(port, [versionedPath]);
+  await browser.waitUntil(
+    () => browser.execute(() => [...document.querySelectorAll(".universe-name")].some((node) => node.textContent.length > 0)),
+    { timeout: 60_000, interval: 50 },
+  );
+  await clickAndWaitPainted(browser, ".chapter-row-title", longTitle, longBlocks);
+  await browser.execute(() => {
+    const editor = document.querySelector(".chapter-pane .ProseMirror");
+    const paragraph = editor.querySelectorAll("p")[500];
+    editor.focus();
+    const range = document.createRange();
+    range.selectNodeContents(paragraph);
+    range.collapse(false);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  });
+  report(
+    `save after a one-word edit with ${VERSIONS} saved versions of the long chapter, ${documentMegabytes(versioned)} document`,
+    saveFigures(await savesAfterOneWordEdits(browser, ROUNDS)),
+  );
+  const app = childrenOf(driver.pid).find((pid) => exeOf(pid) === binary);
+  const webProcess = childrenOf(app).find((pid) => exeOf(pid).endsWith("WebKitWebProcess"));
 
   await browser.execute(`${await transportBundle()}; window.benchTransport = benchTransport;`);
   const pdfs = [];
@@ -355,7 +450,7 @@ try {
     );
   }
   if (pdfs[0].error) throw new Error(`build_pdf: ${pdfs[0].error}`);
-  report("build_pdf of a 400,000-word book, in the page", `median ${ms(median(pdfs.map((pdf) => pdf.ms)))}, ${(pdfs[0].size / 1e6).toFixed(1)} MB`);
+  report("build_pdf of a 400,000-word book, in the page", `median ${ms(median(pdfs.map((pdf) => pdf.ms)))}, ${(pdfs[0].size / 1e6).toFixed(1)} MB, ${pdfs.length} runs`);
 
   const epubs = [];
   for (let round = 0; round < ROUNDS; round++) {
@@ -407,7 +502,7 @@ try {
   }
   report(
     "export_epub of a 400,000-word book with a 2 MB cover and 10 MB of resources, in the page",
-    `median ${ms(median(epubs.map((epub) => epub.ms)))}, ${(epubs[0].size / 1e6).toFixed(1)} MB`,
+    `median ${ms(median(epubs.map((epub) => epub.ms)))}, ${(epubs[0].size / 1e6).toFixed(1)} MB, ${epubs.length} runs`,
   );
   report(
     "peak memory during that EPUB export",
