@@ -402,3 +402,16 @@ describe("a hand-edited document with wrongly typed records", () => {
     },
   );
 });
+
+describe("an entry without a name", () => {
+  it("is mentioned, noted and listed by the untitled text, never by an empty link", () => {
+    const book = testBook();
+    const universe = { ...book, entities: book.entities.map((entity) => ({ ...entity, name: "  " })) };
+    const built = buildEpubRequest(universe, testBookSettings(), "1.9.0", NOW);
+    const page = xhtmlPage(built.chapters.find((chapter) => chapter.title === "Dawn")!.xhtml);
+    expect(page.querySelector('a[*|type="noteref"]')!.textContent).toBe("(untitled)");
+    expect(page.querySelector('aside[*|type="footnote"] strong')!.textContent).toBe("(untitled)");
+    expect(xhtmlPage(built.chapters.at(-1)!.xhtml).querySelector("h2")!.textContent).toBe("(untitled)");
+    expect(renderMarkdownBook(universe, testBookSettings(), "1.9.0", NOW)).toContain("Met [(untitled)](#untitled-1)");
+  });
+});

@@ -27,15 +27,27 @@ function byId<Record extends { id: string }>(records: readonly Record[]): Map<st
   return found;
 }
 
-/** The context of one export; the universe is read as the writers expect it (`readBookUniverse`). */
+// An entry without a name goes into the book by the untitled text: its mentions, note and glossary heading
+// would otherwise be empty (an empty note link cannot be tapped).
+function withEntryNames(universe: Universe, untitled: string): Universe {
+  if (universe.entities.every((entity) => entity.name.trim() !== "")) return universe;
+  const entities = universe.entities.map((entity) => (entity.name.trim() === "" ? { ...entity, name: untitled } : entity));
+  return { ...universe, entities };
+}
+
+/**
+ * The context of one export; the universe is read as the writers expect it (`readBookUniverse`), with a
+ * name for every entry.
+ */
 export function bookContext(stored: Universe, settings: PublishSettings, version: string, now: Date): BookContext {
-  const universe = readBookUniverse(stored);
+  const texts = currentDictionary();
+  const universe = withEntryNames(readBookUniverse(stored), texts.common.untitled);
   return {
     universe,
     settings,
     version,
     now,
-    texts: currentDictionary(),
+    texts,
     variables: buildTemplateVariables(universe, version, now),
     entitiesById: byId(universe.entities),
     categoriesById: byId(universe.categories),
