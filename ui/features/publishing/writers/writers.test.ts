@@ -374,7 +374,7 @@ describe("a hand-edited document with wrongly typed records", () => {
   it.each([
     ["EPUB", () => buildEpubRequest(oddlyTyped(), testBookSettings(), "1.9.0", NOW).chapters.map((page) => page.title + page.xhtml).join("")],
     ["PDF", () => JSON.stringify(buildPdfSpec(oddlyTyped(), testBookSettings(), "1.9.0", NOW))],
-    ["DOCX", () => buildDocxEntries(oddlyTyped(), testBookSettings(), "1.9.0", NOW)[4].content],
+    ["DOCX", () => buildDocxEntries(oddlyTyped(), testBookSettings(), "1.9.0", NOW).find((entry) => entry.name === "word/document.xml")!.content],
     ["Markdown", () => renderMarkdownBook(oddlyTyped(), testBookSettings(), "1.9.0", NOW)],
   ])("%s reads a wrong type as absent", (_format, written) => {
     const book = written();
