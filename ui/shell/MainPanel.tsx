@@ -61,6 +61,8 @@ export function MainPanel({ universe, view, shown, settings, exports, exporting,
               <ChapterPane
                 chapter={shown.chapter}
                 highlightEntityId={view.highlightEntityId}
+                revealMatch={view.revealMatch}
+                focusText={view.focusMainField}
                 scrollResetKey={view.scrollResetKey}
                 historyPanelOpen={view.historyPanelOpen}
                 onToggleHistory={() => dispatch({ type: "toggleHistory" })}
@@ -72,6 +74,7 @@ export function MainPanel({ universe, view, shown, settings, exports, exporting,
                 entity={entity}
                 categories={universe.categories}
                 historyPanelOpen={view.historyPanelOpen}
+                focusName={view.focusMainField}
                 onToggleHistory={() => dispatch({ type: "toggleHistory" })}
                 onDeleted={() => dispatch({ type: "entityDeleted" })}
                 onShare={() => onShareCard(entityCard(entity, universe))}

@@ -1,10 +1,17 @@
 import { create } from "zustand";
+import type { TextMatch } from "../features/chapter-editor";
 
-/** A view another page asks the shell to show. */
+/**
+ * A view another page asks the shell to show. `focus` puts the keyboard in the view's main field (the
+ * chapter's text, the entry's name); `match` selects that stretch of the chapter's text and brings it into view.
+ */
 export type NavigationRequest =
-  | { type: "entity"; id: string }
-  | { type: "chapter"; id: string; highlightEntityId?: string }
+  | { type: "entity"; id: string; focus?: boolean }
+  | { type: "chapter"; id: string; highlightEntityId?: string; match?: TextMatch; focus?: boolean }
   | { type: "book" };
+
+/** A search result to show: its chapter or entity, and where in the chapter's text the match lies. */
+export type FoundRecord = { type: "entity"; id: string } | { type: "chapter"; id: string; match?: TextMatch };
 
 export interface NavigationRequestState {
   /** The request waiting for the shell; the shell consumes it in the same update that made it. */
@@ -13,6 +20,7 @@ export interface NavigationRequestState {
   highlightedEntityId: string | null;
   requestEntity(id: string): void;
   requestChapter(id: string, highlightEntityId?: string): void;
+  requestFound(found: FoundRecord): void;
   requestBook(): void;
   clearRequest(): void;
   setHighlightedEntity(id: string | null): void;
@@ -27,6 +35,7 @@ export const NavigationRequestStore = create<NavigationRequestState>()((set) => 
     set({
       requested: highlightEntityId === undefined ? { type: "chapter", id } : { type: "chapter", id, highlightEntityId },
     }),
+  requestFound: (found) => set({ requested: { ...found, focus: true } }),
   requestBook: () => set({ requested: { type: "book" } }),
   clearRequest: () => set({ requested: null }),
   setHighlightedEntity: (id) => set({ highlightedEntityId: id }),

@@ -3,6 +3,7 @@ import { applyShellViewEvent, INITIAL_SHELL_VIEW, type ShellViewEvent, type Shel
 
 // Columns of the transition table: "=" unchanged, "!" flipped, anything else the value after the event.
 type Cell = "=" | "!" | string | boolean | null;
+const MATCH = { start: 120, end: 124 };
 type Row = [
   name: string,
   event: ShellViewEvent,
@@ -17,6 +18,8 @@ type Row = [
   book: Cell,
   history: Cell,
   highlight: Cell,
+  reveal: Cell | { start: number; end: number },
+  focus: Cell,
   scrollReset: "=" | "+1",
 ];
 
@@ -24,45 +27,55 @@ const X = false; // clear
 const O = true; // set
 
 const TABLE: Row[] = [
-  ["1 overview", { type: "openOverview" }, null, null, null, X, X, X, X, X, X, X, "=", "="],
-  ["2 search", { type: "openSearch" }, null, null, null, O, X, X, X, X, X, X, "=", "="],
-  ["3 new chapter", { type: "chapterAdded", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, "="],
-  ["4 sidebar chapter", { type: "selectChapter", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, "+1"],
-  ["5 sidebar entity", { type: "selectEntity", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "="],
-  ["6 sidebar tag", { type: "selectTag", id: "t9" }, null, null, "t9", X, X, X, X, X, X, X, "=", "="],
-  ["7 new entity", { type: "entityAdded", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "="],
-  ["8 map", { type: "openMap" }, null, null, null, X, X, O, X, X, X, X, "=", "="],
-  ["9 stats", { type: "openStats" }, null, null, null, X, O, X, X, X, X, X, "=", "="],
-  ["10 settings", { type: "openSettings" }, null, null, null, X, X, X, O, X, X, X, "=", "="],
-  ["11 help", { type: "openHelp" }, null, null, null, X, X, X, X, O, X, X, "=", "="],
-  ["12 publish", { type: "openBook" }, null, null, null, X, X, X, X, X, O, X, "=", "="],
-  ["13 publish from the menu", { type: "exportEpub" }, null, null, null, X, X, X, X, X, O, X, "=", "="],
+  ["1 overview", { type: "openOverview" }, null, null, null, X, X, X, X, X, X, X, "=", "=", X, "="],
+  ["2 search", { type: "openSearch" }, null, null, null, O, X, X, X, X, X, X, "=", "=", X, "="],
+  ["3 new chapter", { type: "chapterAdded", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, null, O, "="],
+  ["4 sidebar chapter", { type: "selectChapter", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, null, X, "+1"],
+  ["5 sidebar entity", { type: "selectEntity", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "=", X, "="],
+  ["6 sidebar tag", { type: "selectTag", id: "t9" }, null, null, "t9", X, X, X, X, X, X, X, "=", "=", X, "="],
+  ["7 new entity", { type: "entityAdded", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "=", O, "="],
+  ["8 map", { type: "openMap" }, null, null, null, X, X, O, X, X, X, X, "=", "=", X, "="],
+  ["9 stats", { type: "openStats" }, null, null, null, X, O, X, X, X, X, X, "=", "=", X, "="],
+  ["10 settings", { type: "openSettings" }, null, null, null, X, X, X, O, X, X, X, "=", "=", X, "="],
+  ["11 help", { type: "openHelp" }, null, null, null, X, X, X, X, O, X, X, "=", "=", X, "="],
+  ["12 publish", { type: "openBook" }, null, null, null, X, X, X, X, X, O, X, "=", "=", X, "="],
+  ["13 publish from the menu", { type: "exportEpub" }, null, null, null, X, X, X, X, X, O, X, "=", "=", X, "="],
   [
     "14 request entity",
     { type: "request", request: { type: "entity", id: "e9" } },
-    null, "e9", null, X, X, X, X, "=", X, "=", "=", "=",
+    null, "e9", null, X, X, X, X, "=", X, "=", "=", "=", X, "=",
   ],
   [
     "15 request chapter with a highlight",
     { type: "request", request: { type: "chapter", id: "c9", highlightEntityId: "e9" } },
-    "c9", null, null, X, X, X, X, "=", X, "=", "e9", "=",
+    "c9", null, null, X, X, X, X, "=", X, "=", "e9", null, X, "=",
   ],
   [
     "15 request chapter without a highlight",
     { type: "request", request: { type: "chapter", id: "c9" } },
-    "c9", null, null, X, X, X, X, "=", X, "=", null, "=",
+    "c9", null, null, X, X, X, X, "=", X, "=", null, null, X, "=",
   ],
   [
     "16 request book",
     { type: "request", request: { type: "book" } },
-    null, null, null, X, X, X, X, "=", O, "=", "=", "=",
+    null, null, null, X, X, X, X, "=", O, "=", "=", "=", X, "=",
   ],
   // The highlight is cleared too, unlike the table's blank: a stale one would scroll the new chapter.
-  ["17 tag page chapter", { type: "tagPageChapter", id: "c9" }, "c9", "=", null, "=", "=", "=", "=", "=", "=", "=", null, "="],
-  ["18 tag page entity", { type: "tagPageEntity", id: "e9" }, "=", "e9", null, "=", "=", "=", "=", "=", "=", "=", "=", "="],
-  ["19 entity deleted", { type: "entityDeleted" }, "=", null, "=", "=", "=", "=", "=", "=", "=", "=", "=", "="],
-  ["20 history button", { type: "toggleHistory" }, "=", "=", "=", "=", "=", "=", "=", "=", "=", "!", "=", "="],
-  ["21 history closed", { type: "closeHistory" }, "=", "=", "=", "=", "=", "=", "=", "=", "=", X, "=", "="],
+  ["17 tag page chapter", { type: "tagPageChapter", id: "c9" }, "c9", "=", null, "=", "=", "=", "=", "=", "=", "=", null, null, "=", "="],
+  ["18 tag page entity", { type: "tagPageEntity", id: "e9" }, "=", "e9", null, "=", "=", "=", "=", "=", "=", "=", "=", "=", "=", "="],
+  ["19 entity deleted", { type: "entityDeleted" }, "=", null, "=", "=", "=", "=", "=", "=", "=", "=", "=", "=", "=", "="],
+  ["20 history button", { type: "toggleHistory" }, "=", "=", "=", "=", "=", "=", "=", "=", "=", "!", "=", "=", "=", "="],
+  ["21 history closed", { type: "closeHistory" }, "=", "=", "=", "=", "=", "=", "=", "=", "=", X, "=", "=", "=", "="],
+  [
+    "22 request a found chapter",
+    { type: "request", request: { type: "chapter", id: "c9", match: MATCH, focus: true } },
+    "c9", null, null, X, X, X, X, "=", X, "=", null, MATCH, O, "=",
+  ],
+  [
+    "23 request a found entity",
+    { type: "request", request: { type: "entity", id: "e9", focus: true } },
+    null, "e9", null, X, X, X, X, "=", X, "=", "=", "=", O, "=",
+  ],
 ];
 
 // Every field set, and every field clear: a blank cell must hold either way.
@@ -78,6 +91,8 @@ const EVERYTHING_SET: ShellViewState = {
   bookOpen: true,
   historyPanelOpen: true,
   highlightEntityId: "e1",
+  revealMatch: { start: 1, end: 3 },
+  focusMainField: true,
   scrollResetKey: 4,
 };
 
@@ -93,17 +108,19 @@ const FIELDS = [
   "bookOpen",
   "historyPanelOpen",
   "highlightEntityId",
+  "revealMatch",
+  "focusMainField",
 ] as const;
 
 function expected(before: ShellViewState, row: Row): ShellViewState {
-  const cells = row.slice(2, 13) as Cell[];
+  const cells = row.slice(2, 15) as Cell[];
   const after: Record<string, unknown> = { ...before };
   FIELDS.forEach((field, index) => {
     const cell = cells[index];
     if (cell === "!") after[field] = !before[field];
     else if (cell !== "=") after[field] = cell;
   });
-  after.scrollResetKey = before.scrollResetKey + (row[13] === "+1" ? 1 : 0);
+  after.scrollResetKey = before.scrollResetKey + (row[15] === "+1" ? 1 : 0);
   return after as unknown as ShellViewState;
 }
 

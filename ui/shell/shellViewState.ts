@@ -1,3 +1,4 @@
+import type { TextMatch } from "../features/chapter-editor";
 import type { NavigationRequest } from "./NavigationRequestStore";
 
 /** Which main view the shell shows. In memory only: nothing of it survives a reload. */
@@ -16,6 +17,10 @@ export interface ShellViewState {
   historyPanelOpen: boolean;
   /** The entity whose first mention the chapter editor brings into view. */
   highlightEntityId: string | null;
+  /** The stretch of the chapter's text the editor selects and brings into view (a search match). */
+  revealMatch: TextMatch | null;
+  /** The view shown takes the keyboard in its main field: a new chapter's text, a new entry's name, a result. */
+  focusMainField: boolean;
   /** Raised each time a chapter is chosen in the sidebar; the editor then scrolls to its top. */
   scrollResetKey: number;
 }
@@ -54,6 +59,7 @@ type ViewChoice = Pick<
   | "helpOpen"
   | "bookOpen"
   | "historyPanelOpen"
+  | "focusMainField"
 >;
 
 const NOTHING_CHOSEN: ViewChoice = {
@@ -67,9 +73,15 @@ const NOTHING_CHOSEN: ViewChoice = {
   helpOpen: false,
   bookOpen: false,
   historyPanelOpen: false,
+  focusMainField: false,
 };
 
-export const INITIAL_SHELL_VIEW: ShellViewState = { ...NOTHING_CHOSEN, highlightEntityId: null, scrollResetKey: 0 };
+export const INITIAL_SHELL_VIEW: ShellViewState = {
+  ...NOTHING_CHOSEN,
+  highlightEntityId: null,
+  revealMatch: null,
+  scrollResetKey: 0,
+};
 
 // A view chosen by the user replaces every other one and closes the history panel.
 const choose = <State extends ShellViewState>(state: State, chosen: Partial<ShellViewState>): State => ({
@@ -86,11 +98,13 @@ const chooseOnRequest = <State extends ShellViewState>(state: State, chosen: Par
 function applyRequest<State extends ShellViewState>(state: State, request: NavigationRequest): State {
   switch (request.type) {
     case "entity":
-      return chooseOnRequest(state, { selectedEntityId: request.id });
+      return chooseOnRequest(state, { selectedEntityId: request.id, focusMainField: request.focus === true });
     case "chapter":
       return chooseOnRequest(state, {
         selectedChapterId: request.id,
         highlightEntityId: request.highlightEntityId ?? null,
+        revealMatch: request.match ?? null,
+        focusMainField: request.focus === true,
       });
     case "book":
       return chooseOnRequest(state, { bookOpen: true });
@@ -105,16 +119,18 @@ export function applyShellViewEvent<State extends ShellViewState>(state: State, 
     case "openSearch":
       return choose(state, { searchOpen: true });
     case "chapterAdded":
-      return choose(state, { selectedChapterId: event.id, highlightEntityId: null });
+      return choose(state, { selectedChapterId: event.id, highlightEntityId: null, revealMatch: null, focusMainField: true });
     case "selectChapter":
       return choose(state, {
         selectedChapterId: event.id,
         highlightEntityId: null,
+        revealMatch: null,
         scrollResetKey: state.scrollResetKey + 1,
       });
     case "selectEntity":
-    case "entityAdded":
       return choose(state, { selectedEntityId: event.id });
+    case "entityAdded":
+      return choose(state, { selectedEntityId: event.id, focusMainField: true });
     case "selectTag":
       return choose(state, { selectedTagId: event.id });
     case "openMap":
@@ -133,7 +149,7 @@ export function applyShellViewEvent<State extends ShellViewState>(state: State, 
     case "tagPageChapter":
       // The highlight is cleared too: a new chapter editor would otherwise bring a mention of
       // an entity followed long before into view.
-      return { ...state, selectedChapterId: event.id, selectedTagId: null, highlightEntityId: null };
+      return { ...state, selectedChapterId: event.id, selectedTagId: null, highlightEntityId: null, revealMatch: null };
     case "tagPageEntity":
       return { ...state, selectedEntityId: event.id, selectedTagId: null };
     case "entityDeleted":

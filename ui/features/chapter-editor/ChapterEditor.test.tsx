@@ -3,6 +3,7 @@ import type { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { docPlainText } from "../rich-text/docPlainText";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { universeStore } from "../universe/store";
@@ -241,6 +242,29 @@ describe("ChapterEditor mentions", () => {
     await press(editor, "ArrowDown");
     await press(editor, "ArrowDown");
     expect(rows()).toEqual(["mention-item highlighted", "mention-item mention-create"]);
+  });
+});
+
+// The editor takes the focus on the frame after it is asked to.
+const framesPassed = () => act(async () => new Promise((done) => setTimeout(done, 50)));
+
+describe("ChapterEditor opened at a search match", () => {
+  it("selects the match, as search read the text, and takes the keyboard", async () => {
+    const content = doc(paragraph(text("Viu "), mention("maria"), text(" no porto.")), paragraph(text("Depois, o mapa.")));
+    // "Viu  Maria Clara  no porto.  Depois, o mapa.", as search reads it.
+    const start = docPlainText(content, (id) => (id === "maria" ? "Maria Clara" : "")).trim().indexOf("mapa");
+    const { editor } = mountEditor({ content, revealMatch: { start, end: start + 4 } });
+    await framesPassed();
+    const { from, to } = editor.state.selection;
+    expect(editor.state.doc.textBetween(from, to)).toBe("mapa");
+    expect(editor.isFocused).toBe(true);
+  });
+
+  it("only takes the keyboard when asked to, without a match", async () => {
+    const { editor } = mountEditor({ content: doc(paragraph(text("Era uma vez."))), focusOnOpen: true });
+    await framesPassed();
+    expect(editor.isFocused).toBe(true);
+    expect(editor.state.selection.empty).toBe(true);
   });
 });
 

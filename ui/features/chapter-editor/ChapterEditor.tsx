@@ -14,6 +14,8 @@ import { EditorToolbar } from "./EditorToolbar";
 import { EntityMentionNode } from "./EntityMentionNode";
 import { highlightFirstMention } from "./highlightFirstMention";
 import { mentionSuggestion } from "./mentionSuggestion";
+import { revealTextMatch } from "./revealTextMatch";
+import type { TextMatch } from "./plainTextRange";
 import { shareSelection } from "./shareSelection";
 import { toEditorDocument } from "./toEditorDocument";
 import { UndoableEntityCreation } from "./UndoableEntityCreation";
@@ -32,6 +34,10 @@ export interface ChapterEditorProps {
   highlightEntityId?: string | null;
   /** Each new value scrolls the text back to its top (chapter form). */
   scrollResetKey?: number;
+  /** A stretch of the text, as search reads it, selected and brought to the middle of the view when the editor opens. */
+  revealMatch?: TextMatch | null;
+  /** The text takes the keyboard when the editor opens. */
+  focusOnOpen?: boolean;
 }
 
 /** What the editor knows about the documents passing between it and its owner. */
@@ -65,6 +71,7 @@ function currentNameResolver() {
  */
 export default function ChapterEditor(props: ChapterEditorProps) {
   const { content, highlightEntityId, scrollResetKey, onCreateEntityFromSelection, onShareQuote } = props;
+  const [opening] = useState(() => ({ revealMatch: props.revealMatch ?? null, focus: props.focusOnOpen === true }));
   const latest = useRef(props);
   useLayoutEffect(() => {
     latest.current = props;
@@ -152,9 +159,17 @@ export default function ChapterEditor(props: ChapterEditorProps) {
   // The scroller is the content element itself: the editor's view may not be mounted yet here.
   const scroller = useRef<HTMLDivElement | null>(null);
   useEffect(() => {
-    if (scrollResetKey === undefined || highlightEntityId) return;
+    if (scrollResetKey === undefined || highlightEntityId || opening.revealMatch !== null) return;
     if (scroller.current !== null) scroller.current.scrollTop = 0;
-  }, [scrollResetKey, highlightEntityId]);
+  }, [scrollResetKey, highlightEntityId, opening]);
+
+  useEffect(() => {
+    if (editor.isDestroyed) return;
+    if (opening.revealMatch !== null) {
+      return revealTextMatch(editor, () => scroller.current, opening.revealMatch, currentNameResolver());
+    }
+    if (opening.focus) editor.commands.focus(null, { scrollIntoView: false });
+  }, [editor, opening]);
 
   return (
     <div className="chapter-editor">

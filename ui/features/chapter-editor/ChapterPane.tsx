@@ -7,6 +7,7 @@ import { TagPicker, tagPickerActions } from "../tags";
 import type { Chapter } from "../universe/model";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { LazyChapterEditor } from "./LazyChapterEditor";
+import type { TextMatch } from "./plainTextRange";
 
 /** The history button's text, the same in both languages. */
 const HISTORY_LABEL = "Histórico";
@@ -16,6 +17,10 @@ export interface ChapterPaneProps {
   chapter: Chapter;
   /** The entity whose first mention the editor brings into view, or none. */
   highlightEntityId: string | null;
+  /** The stretch of the text selected and brought into view when the text opens, or none. */
+  revealMatch: TextMatch | null;
+  /** The text takes the keyboard when it opens. */
+  focusText: boolean;
   /** The shell's scroll-reset counter: each new value shows the text from its top. */
   scrollResetKey: number;
   /** Whether the version-history panel stands beside the pane. */
@@ -40,6 +45,8 @@ function createEntityFromText(text: string): string | null {
 export function ChapterPane({
   chapter,
   highlightEntityId,
+  revealMatch,
+  focusText,
   scrollResetKey,
   historyPanelOpen,
   onToggleHistory,
@@ -78,6 +85,8 @@ export function ChapterPane({
         content={chapter.content}
         onChange={writeContent}
         highlightEntityId={highlightEntityId}
+        revealMatch={revealMatch}
+        focusOnOpen={focusText}
         scrollResetKey={scrollResetKey}
         onShareQuote={onShareQuote}
         onCreateEntityFromSelection={createEntityFromText}

@@ -2,3 +2,4 @@ export { ChapterPane, type ChapterPaneProps } from "./ChapterPane";
 export { LazyDescriptionEditor, type LazyDescriptionEditorProps } from "./LazyDescriptionEditor";
 export { StatusBar, type StatusBarProps } from "./StatusBar";
 export { replaceAsUndoableStep } from "./undoableReplacement";
+export type { TextMatch } from "./plainTextRange";

@@ -1,5 +1,5 @@
 import { Share2 } from "lucide-react";
-import { useMemo } from "react";
+import { useEffect, useMemo, useRef } from "react";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
@@ -22,6 +22,8 @@ export interface EntityPageProps {
   categories: readonly Category[];
   /** Whether the version-history panel stands beside the page. */
   historyPanelOpen: boolean;
+  /** The name field takes the keyboard when an entity is shown (a new entry, a search result). */
+  focusName?: boolean;
   /** Opens or closes the version-history panel. */
   onToggleHistory(): void;
   /** Called after the entity was deleted; the shell then shows the overview. */
@@ -34,7 +36,8 @@ export interface EntityPageProps {
  * The main-panel view of one entity: every field is written through the store at each keystroke, and where the
  * entity is mentioned is rebuilt from the whole universe at every change.
  */
-export function EntityPage({ entity, categories, historyPanelOpen, onToggleHistory, onDeleted, onShare }: EntityPageProps) {
+export function EntityPage(props: EntityPageProps) {
+  const { entity, categories, historyPanelOpen, focusName, onToggleHistory, onDeleted, onShare } = props;
   const t = watchDictionary();
   const universe = useUniverseStore((state) => state.universe);
   const updateEntity = useUniverseStore((state) => state.updateEntity);
@@ -51,6 +54,13 @@ export function EntityPage({ entity, categories, historyPanelOpen, onToggleHisto
   const category = categories.find((candidate) => candidate.id === entity.categoryId);
   const tagActions = tagPickerActions(entity.tags, (tags) => updateEntity(entity.id, { tags }));
   const writeDescription = (content: RichTextDocument) => updateEntity(entity.id, { content });
+
+  const nameField = useRef<HTMLInputElement>(null);
+  const focusNameNow = useRef(focusName);
+  focusNameNow.current = focusName;
+  useEffect(() => {
+    if (focusNameNow.current) nameField.current?.focus();
+  }, [entity.id]);
 
   const confirmDelete = async () => {
     const yes = await askConfirm(t.dialogs.deleteEntityBody(entity.name), {
@@ -70,6 +80,7 @@ export function EntityPage({ entity, categories, historyPanelOpen, onToggleHisto
             <div className="entity-portrait-placeholder" />
             <div className="entity-identity">
               <input
+                ref={nameField}
                 className="entity-name-input"
                 value={entity.name}
                 onChange={(event) => updateEntity(entity.id, { name: event.target.value })}

@@ -39,7 +39,15 @@ describe("SearchPanel", () => {
     expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
     expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();
 
+    // A passage opens its chapter with the match selected, the entity of a title with its name field focused.
     fireEvent.click(document.querySelector(".search-content-row")!);
-    expect(NavigationRequestStore.getState().requested).toEqual({ type: "chapter", id: "c1" });
+    expect(NavigationRequestStore.getState().requested).toEqual({
+      type: "chapter",
+      id: "c1",
+      match: { start: 4, end: 10 },
+      focus: true,
+    });
+    fireEvent.click(document.querySelector(".search-result-row")!);
+    expect(NavigationRequestStore.getState().requested).toEqual({ type: "entity", id: "e1", focus: true });
   });
 });

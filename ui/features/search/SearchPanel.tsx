@@ -6,6 +6,7 @@ import type { Universe } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { CategoryFilter } from "./CategoryFilter";
 import { HighlightedText } from "./HighlightedText";
+import type { MatchRange } from "./MatchRange";
 import { highlightSegments } from "./highlightSegments";
 import { SearchBlock } from "./SearchBlock";
 import { buildSearchIndexes } from "./searchIndexes";
@@ -13,11 +14,15 @@ import { searchUniverseStepwise, withinCategories, type SearchResults } from "./
 import type { SearchIndexes } from "./searchIndexes";
 import { snippetSegments } from "./snippetSegments";
 
-/** Shows a found chapter or entity; the shell then closes the search. */
-function openResult(type: "chapter" | "entity", id: string) {
-  const navigation = NavigationRequestStore.getState();
-  if (type === "chapter") navigation.requestChapter(id);
-  else navigation.requestEntity(id);
+/**
+ * Shows a found chapter or entity, with the keyboard in its text or name; a passage of a chapter opens with its
+ * first match selected in view. The shell then closes the search.
+ */
+function openResult(type: "chapter" | "entity", id: string, ranges?: readonly MatchRange[]) {
+  const first = ranges?.reduce((earliest, range) => (range[0] < earliest[0] ? range : earliest));
+  NavigationRequestStore.getState().requestFound(
+    type === "entity" ? { type, id } : { type, id, ...(first && { match: { start: first[0], end: first[1] + 1 } }) },
+  );
 }
 
 /** The main view that searches the open universe's titles, texts and tags as the user types. */
@@ -119,7 +124,7 @@ function SearchResultBlocks({ universe, results, query }: SearchResultBlocksProp
         isEmpty={results.passages.length === 0}
       >
         {results.passages.map(({ item, ranges }) => {
-          const open = () => openResult(item.type, item.id);
+          const open = () => openResult(item.type, item.id, ranges);
           return (
             <div
               key={`${item.type}:${item.id}`}
