@@ -107,6 +107,16 @@ describe("layoutCoverLayer on a 1600 × 2128 cover", () => {
   });
 
   it.each([
+    ["left", 0.5, (line: { x: number; width: number }) => line.x + line.width <= 1488],
+    ["right", 0.5, (line: { x: number; width: number }) => line.x - line.width >= 112],
+    ["center", 0.2, (line: { x: number; width: number }) => line.x - line.width / 2 >= 112],
+  ] as const)("wraps a %s-aligned text anchored at %s inside the cover's margins", (align, x, inside) => {
+    const layout = layoutCoverLayer(layer({ x, align, size: 0.05 }), "word ".repeat(60), 1600, 2128, tenPerCharacter);
+    expect(layout.lines.length).toBeGreaterThan(1);
+    expect(layout.lines.every((line) => inside({ x: line.x, width: tenPerCharacter(line.text) }))).toBe(true);
+  });
+
+  it.each([
     ["none", []],
     ["thin", [{ grow: 57.6, lineWidth: 5.76 }]],
     [

@@ -27,6 +27,19 @@ export interface CoverLayerLayout {
   frames: FrameRect[];
 }
 
+/**
+ * How wide the lines may run: the wrap share of the cover, and no further than the margin that share leaves
+ * on the side the text grows towards from its anchor (both sides for a centred text). A left-aligned text
+ * anchored in the middle thus wraps before the right margin instead of running off the cover.
+ */
+function wrapWidth(x: number, width: number, align: CoverTextAlign): number {
+  const margin = ((1 - COVER_WRAP_SHARE) / 2) * width;
+  const toRight = width - margin - x;
+  const toLeft = x - margin;
+  const room = align === "left" ? toRight : align === "right" ? toLeft : 2 * Math.min(toLeft, toRight);
+  return Math.min(COVER_WRAP_SHARE * width, room);
+}
+
 function blockLeft(x: number, width: number, align: CoverTextAlign): number {
   if (align === "center") return x - width / 2;
   if (align === "right") return x - width;
@@ -46,7 +59,7 @@ export function layoutCoverLayer(
 ): CoverLayerLayout {
   const { x, y, fontSize } = layerPixelPosition(layer, width, height);
   const lineHeight = COVER_LINE_HEIGHT * fontSize;
-  const wrapped = wrapCoverText(text, COVER_WRAP_SHARE * width, measure);
+  const wrapped = wrapCoverText(text, wrapWidth(x, width, layer.align), measure);
   const firstY = y - ((wrapped.length - 1) * lineHeight) / 2;
   const blockWidth = Math.max(0, ...wrapped.map((line) => line.width));
   const blockHeight = wrapped.length * lineHeight;
