@@ -57,6 +57,7 @@ describe("WritingStatsPage", () => {
     fireEvent.keyDown(field, { key: "Enter" });
     expect(goal()).toBe(stored);
     expect(document.querySelector(".stats-goal-value")?.textContent).toBe(shown);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Edit goal" }));
   });
 
   it("cancels with Escape, storing nothing and refilling the field", () => {
@@ -66,6 +67,7 @@ describe("WritingStatsPage", () => {
     fireEvent.change(screen.getByPlaceholderText("No goal set"), { target: { value: "9" } });
     fireEvent.keyDown(screen.getByPlaceholderText("No goal set"), { key: "Escape" });
     expect(goal()).toBe(500);
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Edit goal" }));
     fireEvent.click(screen.getByRole("button", { name: "Edit goal" }));
     expect((screen.getByPlaceholderText("No goal set") as HTMLInputElement).value).toBe("500");
   });

@@ -1,5 +1,5 @@
 import { Check, Pencil } from "lucide-react";
-import { useLayoutEffect, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { watchDictionary } from "../../i18n";
 import { dateKey } from "../rich-text/dateKey";
 import { totalWords } from "../rich-text/totalWords";
@@ -63,13 +63,25 @@ function WritingStats({ universe, generation }: { universe: Universe; generation
   const goal = universe.writingStats?.monthlyGoal;
   const progress = goalProgress(monthWords, goal);
 
+  // Leaving the goal field gives the keyboard to the edit button that takes its place.
+  const editGoalButton = useRef<HTMLButtonElement>(null);
+  const goalFieldLeft = useRef(false);
+  useEffect(() => {
+    if (editingGoal || !goalFieldLeft.current) return;
+    goalFieldLeft.current = false;
+    editGoalButton.current?.focus();
+  }, [editingGoal]);
+  const leaveGoalField = () => {
+    goalFieldLeft.current = true;
+    setEditingGoal(false);
+  };
   const confirmGoal = () => {
     universeStore.getState().setMonthlyGoal(goalFromEntry(goalDraft));
-    setEditingGoal(false);
+    leaveGoalField();
   };
   const cancelGoal = () => {
     setGoalDraft(storedGoalText(universe));
-    setEditingGoal(false);
+    leaveGoalField();
   };
 
   return (
@@ -174,6 +186,7 @@ function WritingStats({ universe, generation }: { universe: Universe; generation
                     {progress === null ? t.stats.noGoalPlaceholder : numbers.format(progress.goal)}
                   </span>
                   <button
+                    ref={editGoalButton}
                     type="button"
                     className="icon-button"
                     title={t.stats.editGoal}

@@ -1,4 +1,4 @@
-import { Fragment, useEffect, useState } from "react";
+import { Fragment, useEffect, useRef, useState } from "react";
 import { EllipsisVertical } from "lucide-react";
 import { watchDictionary, type UiDictionary } from "../../i18n";
 
@@ -39,24 +39,33 @@ const MENU_GROUPS: readonly (readonly MenuEntry[])[] = [
 export function ProjectMenu(actions: ProjectMenuActions) {
   const t = watchDictionary();
   const [open, setOpen] = useState(false);
+  const menuButton = useRef<HTMLButtonElement>(null);
+
+  // The focus goes back to the menu's button before the entries go, also ahead of what an entry opens, so a
+  // dialog opened from the menu gives it back there too.
+  const close = () => {
+    menuButton.current?.focus();
+    setOpen(false);
+  };
 
   useEffect(() => {
     if (!open) return;
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === "Escape") setOpen(false);
+      if (event.key === "Escape") close();
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [open]);
 
   const choose = (action: keyof ProjectMenuActions) => {
-    setOpen(false);
+    close();
     actions[action]();
   };
 
   return (
     <div className="project-menu">
       <button
+        ref={menuButton}
         type="button"
         className="project-menu-button"
         aria-label={t.topBar.projectMenu}
@@ -68,7 +77,7 @@ export function ProjectMenu(actions: ProjectMenuActions) {
       </button>
       {open && (
         <>
-          <div className="project-menu-scrim" onClick={() => setOpen(false)} />
+          <div className="project-menu-scrim" onClick={close} />
           <div className="project-menu-dropdown" role="menu">
             {MENU_GROUPS.map((group, index) => (
               <Fragment key={group[0].action}>
