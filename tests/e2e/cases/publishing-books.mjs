@@ -68,6 +68,38 @@ test("pandoc reads back the Markdown and the DOCX with their titles and words", 
   assertHasWords(docx.stdout, "pandoc (DOCX)");
 });
 
+// The chapter of what writers type (readBackChapter), as a reader shows it.
+test("the Markdown of the typed chapter renders as written in a GitHub-flavoured reader", async () => {
+  const { stdout } = await run("pandoc", ["-f", "gfm", "-t", "html", join(folder, "book.md")]);
+  const html = stdout.replace(/\s+/g, " ");
+  const checks = [
+    ["the bold word keeps its space outside the mark", "Opening <strong>bold</strong> word,"],
+    ["the e-mail address stays whole", '<a href="mailto:ana_lima@example.com">ana_lima@example.com</a> wrote.'],
+    ["the tab-indented paragraph stays a paragraph", "<p>Tabbed paragraph.</p>"],
+    ["the typed tildes stay tildes", "<p>A literal ~~x~~ stays.</p>"],
+    ["the mention meets its comma", '<a href="#mira-tide">Mira &lt;Tide&gt;</a>, said the pilot.'],
+  ];
+  for (const [what, expected] of checks) assert.ok(html.includes(expected), `${what}: no ${expected} in\n${html.slice(0, 3000)}`);
+  assert.doesNotMatch(html, /<pre|<del>x/);
+});
+
+test("the EPUB's page of the typed chapter reads as written, its drop cap on the first words", async () => {
+  const { stdout: listing } = await run("unzip", ["-Z1", join(folder, "book.epub")]);
+  const pages = listing.split("\n").filter((name) => /chapter_\d+\.xhtml$/.test(name));
+  const texts = await Promise.all(pages.map(async (name) => (await run("unzip", ["-p", join(folder, "book.epub"), name])).stdout));
+  const page = texts.find((text) => text.includes("<h1>Read back</h1>"));
+  assert.ok(page, "no page of the typed chapter");
+  const flat = page.replace(/\s+/g, " ");
+  assert.match(flat, /<div class="chapter-body"> <p>&#160;<\/p> <p class="chapter-opening">Opening <strong>bold <\/strong>word,/);
+  assert.ok(flat.includes("ana_lima@example.com wrote."), flat);
+  assert.ok(flat.includes("<p>\tTabbed paragraph.</p>") || flat.includes("<p> Tabbed paragraph.</p>"), flat);
+  assert.ok(flat.includes("<p>A literal ~~x~~ stays.</p>"), flat);
+  assert.match(flat, /<a epub:type="noteref" href="#(note-[^"]+)">Mira &lt;Tide&gt;<\/a>, said the pilot\./);
+  assert.match(flat, /<aside epub:type="footnote" id="note-[^"]+"><p><strong>Mira &lt;Tide&gt;<\/strong> — A pilot &amp; guide\.<\/p><\/aside>/);
+  const { stdout: stylesheet } = await run("unzip", ["-p", join(folder, "book.epub"), "OEBPS/stylesheet.css"]);
+  assert.match(stylesheet, /\.chapter-body > p\.chapter-opening::first-letter \{ float: left;/);
+});
+
 test(
   "LibreOffice converts the DOCX to PDF",
   async () => {

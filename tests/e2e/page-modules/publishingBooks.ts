@@ -9,11 +9,12 @@ import {
   renderMarkdownBook,
 } from "../../../ui/features/publishing/writers";
 import { loadEmbeddedFonts } from "../../../ui/features/publishing/model/embeddableFonts";
-import { testBook, testBookSettings } from "../../../ui/features/publishing/writers/testBook";
+import { readBackChapter, testBook, testBookSettings } from "../../../ui/features/publishing/writers/testBook";
 
 async function writeTestBooks(folder: string): Promise<string> {
   LocaleStore.getState().setLocale("en");
-  const universe = testBook();
+  const book = testBook();
+  const universe = { ...book, chapters: [...book.chapters, readBackChapter()] };
   const settings = testBookSettings();
   const now = new Date();
   const epub = await invokeHostCommand("export_epub", { ...buildEpubRequest(universe, settings, "1.9.0", now) });

@@ -2,7 +2,7 @@
 // for reading the built files back with other programs.
 import type { RichTextNode } from "../../rich-text/RichTextDocument";
 import { doc, mention, paragraph, text } from "../../rich-text/testDocuments";
-import type { Universe } from "../../universe/model";
+import type { Chapter, Universe } from "../../universe/model";
 import { testChapter, testEntity, testUniverse } from "../../universe/testUniverse";
 import { defaultPublishSettings } from "../model/defaultPublishSettings";
 import type { PublishSettings } from "../model/PublishSettings";
@@ -75,3 +75,22 @@ export function testBookSettings(): PublishSettings {
 
 /** The chapter words every reader should give back. */
 export const TEST_BOOK_WORDS = ["Dawn", "Harbour", "Quoted line", "Second chapter words", "alpha", "three"];
+
+/**
+ * A chapter of what writers type and a book must give back as written: a bold word with its space inside the
+ * mark, an e-mail address with "_", a tab-indented paragraph, typed tildes, a mention before a comma, and an
+ * empty paragraph before the first words.
+ */
+export function readBackChapter(): Chapter {
+  return testChapter(
+    "read-back",
+    doc(
+      paragraph(),
+      paragraph(text("Opening "), text("bold ", "bold"), text("word, then ana_lima@example.com wrote.")),
+      paragraph(text("\tTabbed paragraph.")),
+      paragraph(text("A literal ~~x~~ stays.")),
+      paragraph(mention(ODD_ID_ENTITY), text(", said the pilot.")),
+    ),
+    { title: "Read back", order: 2 },
+  );
+}
