@@ -1,4 +1,5 @@
 import { useImperativeHandle, useState, type Ref } from "react";
+import { steppedIndex } from "../../frame/steppedIndex";
 import { watchDictionary } from "../../i18n";
 import type { Category, Entity } from "../universe/model";
 import { mentionMatches } from "./mentionMatches";
@@ -22,11 +23,6 @@ export interface MentionPopupProps {
 }
 
 type Mode = "search" | "category";
-
-/** A row index moved by one, wrapping around; with no rows it stays 0. */
-function stepped(index: number, step: 1 | -1, rowCount: number): number {
-  return rowCount === 0 ? 0 : (index + step + rowCount) % rowCount;
-}
 
 /**
  * The popup of the "[[" suggestion: the matching entities and a row that creates a new one, which first asks
@@ -63,10 +59,10 @@ export function MentionPopup({ query, label, entities, categories, onSelectEntit
     onKeyDown(event) {
       switch (event.key) {
         case "ArrowDown":
-          setHighlighted((index) => stepped(index, 1, rowCount));
+          setHighlighted((index) => steppedIndex(index, 1, rowCount));
           return true;
         case "ArrowUp":
-          setHighlighted((index) => stepped(index, -1, rowCount));
+          setHighlighted((index) => steppedIndex(index, -1, rowCount));
           return true;
         case "Enter":
           choose(highlighted);

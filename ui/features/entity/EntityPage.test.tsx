@@ -52,7 +52,7 @@ describe("EntityPage", () => {
     render(<ShownEntity id="ana" />);
     const target = screen.getByPlaceholderText("Buscar entidade…");
     fireEvent.change(target, { target: { value: " MA" } });
-    const suggested = screen.getAllByRole("listitem").filter((item) => item.className === "tag-suggestion-item");
+    const suggested = screen.getAllByRole("listitem").filter((item) => item.classList.contains("tag-suggestion-item"));
     expect(suggested.map((item) => item.textContent)).toEqual(["Mara", "Marcos", "Mariana", "Marta", "Maurício", "Maya"]);
     fireEvent.mouseDown(suggested[0]);
     expect((target as HTMLInputElement).value).toBe("Mara");
@@ -74,6 +74,26 @@ describe("EntityPage", () => {
     fireEvent.click(screen.getByRole("button", { name: "Remover relação com Mara" }));
     expect(entity("ana")!.relations).toEqual([]);
     expect(entity("mara")!.relations).toEqual([onMara]);
+  });
+
+  it("chooses a relation's target from the keyboard: the arrows go round the suggestions, Enter takes one", () => {
+    render(<ShownEntity id="ana" />);
+    const target = screen.getByPlaceholderText("Buscar entidade…") as HTMLInputElement;
+    const highlighted = () => document.querySelector(".tag-suggestion-item.highlighted")?.textContent;
+    fireEvent.change(target, { target: { value: "mar" } });
+    expect(highlighted()).toBe("Mara");
+    fireEvent.keyDown(target, { key: "ArrowUp" });
+    expect(highlighted()).toBe("Marta");
+    fireEvent.keyDown(target, { key: "ArrowDown" });
+    fireEvent.keyDown(target, { key: "ArrowDown" });
+    expect(highlighted()).toBe("Marcos");
+    fireEvent.keyDown(target, { key: "Enter" });
+    expect(target.value).toBe("Marcos");
+    expect(document.querySelector(".tag-suggestions")).toBeNull();
+
+    fireEvent.change(screen.getByPlaceholderText("rótulo (ex: filho de)"), { target: { value: "irmã de" } });
+    fireEvent.click(screen.getAllByRole("button", { name: "+" }).at(-1)!);
+    expect(entity("ana")!.relations).toMatchObject([{ targetEntityId: "marcos", label: "irmã de" }]);
   });
 
   it("adds a public field named in the language of the moment and toggles it private", () => {

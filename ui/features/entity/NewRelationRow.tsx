@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { watchDictionary } from "../../i18n";
-import { recordsNamedLike, SuggestionList, useSuggestionsOpen } from "../tags";
+import { recordsNamedLike, SuggestionList, useSuggestionKeys, useSuggestionsOpen } from "../tags";
 import type { Entity } from "../universe/model";
 import { addPairedRelation } from "./addPairedRelation";
 
@@ -20,6 +20,14 @@ export function NewRelationRow({ entity, otherEntities }: NewRelationRowProps) {
   const [targetId, setTargetId] = useState<string | null>(null);
   const suggestionsOpen = useSuggestionsOpen();
   const suggestions = recordsNamedLike(otherEntities, targetText, MAX_TARGET_SUGGESTIONS);
+  const chooseTarget = (target: Entity) => {
+    setTargetId(target.id);
+    setTargetText(target.name);
+    suggestionsOpen.setOpen(false);
+  };
+  const suggestionKeys = useSuggestionKeys(suggestions, suggestionsOpen.open, chooseTarget, () =>
+    suggestionsOpen.setOpen(false),
+  );
 
   const add = () => {
     const trimmed = label.trim();
@@ -51,19 +59,14 @@ export function NewRelationRow({ entity, otherEntities }: NewRelationRowProps) {
             setTargetText(event.target.value);
             setTargetId(null);
             suggestionsOpen.setOpen(true);
+            suggestionKeys.resetHighlight();
           }}
           onFocus={suggestionsOpen.onFocus}
           onBlur={suggestionsOpen.onBlur}
+          onKeyDown={suggestionKeys.onKeyDown}
         />
         {suggestionsOpen.open && (
-          <SuggestionList
-            items={suggestions}
-            onChoose={(target) => {
-              setTargetId(target.id);
-              setTargetText(target.name);
-              suggestionsOpen.setOpen(false);
-            }}
-          />
+          <SuggestionList items={suggestions} onChoose={chooseTarget} highlightedIndex={suggestionKeys.highlighted} />
         )}
       </div>
       <button type="button" className="icon-button" disabled={targetId === null} onClick={add}>
