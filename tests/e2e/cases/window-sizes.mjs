@@ -19,7 +19,8 @@ const load = async (path) => (await runnerImport(join(root, path), { configFile:
 const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 const HEIGHT = 740;
-const MIN_INPUT_WIDTH = 60;
+// Narrower than this a field cannot be typed in, a bar not read.
+const MIN_USABLE_WIDTH = 60;
 
 useSiteAnnouncing("9.0.0");
 
@@ -119,7 +120,7 @@ async function misfits(browser) {
       .filter((field) => field.getClientRects().length > 0 && getComputedStyle(field).visibility === "visible")
       .filter((field) => field.offsetWidth < minimum)
       .map((field) => `${field.className || field.tagName.toLowerCase()} (${field.offsetWidth} px)`);
-  }, MIN_INPUT_WIDTH);
+  }, MIN_USABLE_WIDTH);
   return {
     outside: [...new Set(await sticksOut(browser, "body"))],
     sideways: await sidewaysScrollers(browser),
@@ -201,11 +202,15 @@ async function measure(browser, view, faults) {
   const { outside, sideways, narrowFields } = await misfits(browser);
   expect(outside.length === 0, `past the window's sides: ${outside.join(", ")}`);
   expect(sideways.length === 0, `scrolls sideways: ${sideways.join(", ")}`);
-  expect(narrowFields.length === 0, `fields under ${MIN_INPUT_WIDTH} px: ${narrowFields.join(", ")}`);
+  expect(narrowFields.length === 0, `fields under ${MIN_USABLE_WIDTH} px: ${narrowFields.join(", ")}`);
   if (view.startsWith("map-")) {
     const { visibleShare, unreachable } = await mapView(browser);
     expect(visibleShare >= 0.5, `only ${Math.round(visibleShare * 100)} % of the drawing in sight`);
     expect(unreachable.length === 0, `mode tabs out of reach: ${unreachable.join(", ")}`);
+  }
+  if (view === "statistics") {
+    const bars = await browser.execute(() => [...document.querySelectorAll(".chapter-bar-track")].map((bar) => bar.offsetWidth));
+    expect(bars.every((width) => width >= MIN_USABLE_WIDTH), `chapter bars of ${bars.join(", ")} px`);
   }
   if (view === "entry") {
     const loose = await sticksOut(browser, ".entity-sidebar > *", ".entity-sidebar");
