@@ -5,6 +5,7 @@ set(FABULANOS_USAGE_HOST "usage.fabulanos.example" CACHE STRING "Host of the usa
 set(FABULANOS_USAGE_KEY "usage-key-not-set" CACHE STRING "Public key of the usage-event service")
 set(FABULANOS_SITE_HOST "www.fabulanos.example" CACHE STRING "Host of the maker's web site")
 set(FABULANOS_UPDATE_PUBKEY "" CACHE STRING "Update-signature public key (base64 of a minisign public-key file)")
+set(FABULANOS_UPDATE_PACKAGE_LIMIT_MIB 256 CACHE STRING "Largest update package the updater downloads, in MiB")
 option(FABULANOS_AUTOMATION "Accept --automation and allow WebDriver to drive the window" OFF)
 option(FABULANOS_WITH_UPDATER "Compile the updater entry into the host-service settings" ON)
 
@@ -20,6 +21,9 @@ if(NOT FABULANOS_USAGE_KEY MATCHES "^[A-Za-z0-9._-]+$")
 endif()
 if(NOT FABULANOS_UPDATE_PUBKEY MATCHES "^[A-Za-z0-9+/=]*$")
   message(FATAL_ERROR "FABULANOS_UPDATE_PUBKEY must be base64 text")
+endif()
+if(NOT FABULANOS_UPDATE_PACKAGE_LIMIT_MIB MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "FABULANOS_UPDATE_PACKAGE_LIMIT_MIB must be a whole number of MiB")
 endif()
 
 # Booleans as C++ literals for the generated settings header.

@@ -5,6 +5,7 @@
 #include "access/access_control_list.hpp"
 #include "access/build_access_control_list.hpp"
 #include "access/persisted_grants.hpp"
+#include "config/build_settings.hpp"
 #include "lib/can_self_update.hpp"
 #include "lib/on_second_instance.hpp"
 #include "lib/setup_app.hpp"
@@ -96,13 +97,16 @@ void DesktopShell::run_setup_step() {
 void DesktopShell::register_update_services() {
   const auto& context = application_.context();
   const std::filesystem::path executable = executable_.value_or("/proc/self/exe");
-  updater_.emplace(context.configuration.plugins.at("updater"), context.package.version.text(), executable);
+  updater_.emplace(context.configuration.plugins.at("updater"), context.package.version.text(), executable,
+                   UpdaterLimits{.package_bytes = build_settings::update_package_limit_mib * 1024 * 1024});
   registry_.add_updater_service(*updater_);
   process_.emplace(executable, [this] { window_.destroy(); });
   registry_.add_process_service(*process_);
 }
 
 void DesktopShell::after_event_loop() {
+  // The window is gone: nothing may keep the process waiting on the network.
+  if (updater_) updater_->cancel_network_requests();
   if (!process_ || !process_->restart_requested()) return;
   // The next process must be able to take the bus name over.
   single_instance_.release();

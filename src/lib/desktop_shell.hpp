@@ -46,7 +46,8 @@ class DesktopShell {
   DesktopShell(const DesktopShell&) = delete;
   DesktopShell& operator=(const DesktopShell&) = delete;
 
-  // After the event loop has ended: replaces the process when a restart was asked for.
+  // After the event loop has ended: gives up the network requests still waiting, then replaces the
+  // process when a restart was asked for.
   void after_event_loop();
 
  private:

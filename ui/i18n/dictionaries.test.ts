@@ -42,12 +42,12 @@ describe("the two dictionaries", () => {
     expect(leaves(en)).toEqual(leaves(ptBR));
   });
 
-  it("hold intlLocale and the 547 section leaves: 466 texts, 78 parameterised texts, 3 lists", () => {
+  it("hold intlLocale and the 549 section leaves: 467 texts, 79 parameterised texts, 3 lists", () => {
     const { intlLocale: _, ...sections } = ptBR;
     const kinds = leaves(sections).map(([, kind]) => kind.split(" ")[0]);
-    expect(kinds).toHaveLength(547);
-    expect(kinds.filter((kind) => kind === "text")).toHaveLength(466);
-    expect(kinds.filter((kind) => kind === "function")).toHaveLength(78);
+    expect(kinds).toHaveLength(549);
+    expect(kinds.filter((kind) => kind === "text")).toHaveLength(467);
+    expect(kinds.filter((kind) => kind === "function")).toHaveLength(79);
     expect(kinds.filter((kind) => kind === "list")).toHaveLength(3);
   });
 

@@ -233,6 +233,8 @@ export const en = {
     installNow: "Update now",
     installing: "Downloading…",
     installFailed: "The update didn't go through. Try again later or download it from the website.",
+    installed: (version) => `Fabulanos ${version} is installed. Restart the app to use it.`,
+    restartNow: "Restart now",
     dismiss: "Dismiss",
     checkForUpdates: "Tell me when an update is available",
     checkNote: `Once a day the app asks ${SITE_HOST} what the latest version is. That request sends nothing about you or about what you write.`,

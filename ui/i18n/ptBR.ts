@@ -298,6 +298,8 @@ export const ptBR = {
     installNow: "Atualizar agora",
     installing: "Baixando…",
     installFailed: "Não deu para atualizar agora. Tente de novo mais tarde ou baixe pelo site.",
+    installed: (version: string) => `A versão ${version} do Fabulanos está instalada. Reinicie o app para usá-la.`,
+    restartNow: "Reiniciar agora",
     dismiss: "Dispensar",
     checkForUpdates: "Avisar quando houver atualização",
     checkNote: `Uma vez por dia o app consulta ${SITE_HOST} para saber qual é a versão mais recente. Essa consulta não envia nada sobre você nem sobre o que você escreve.`,

@@ -70,6 +70,8 @@ export const UNQUOTED_TEXTS = [
   "settings.publishedAt",
   "settings.saved",
   "share.imageFilter",
+  "update.installed",
+  "update.restartNow",
 
   "epub.title",
   "epub.footnotesLabel",

@@ -178,7 +178,7 @@ describe("AppShell", () => {
       await vi.waitFor(() => expect(host.preferences().updateNoticeDismissedVersion).toBe("2.0.0"));
     });
 
-    it("before restarting into an installed update, writes the autosave copy and asks about unsaved changes", async () => {
+    it("before restarting into an installed update, writes the autosave copy and asks about unsaved changes, once installed offering only the restart", async () => {
       serveVersion("2.0.0");
       host.reset({ preferences: DECIDED });
       host.offerSelfUpdate({ id: 1, version: "2.0.0", currentVersion: "1.9.0" });
@@ -196,9 +196,11 @@ describe("AppShell", () => {
       expect(host.log).not.toContain("restart");
       expect(screen.queryByRole("dialog")).toBeNull();
 
-      fireEvent.click(await screen.findByRole("button", { name: "Update now" }, { timeout: 5_000 }));
+      // Installed already: only the restart is left to offer.
+      fireEvent.click(await screen.findByRole("button", { name: "Restart now" }, { timeout: 5_000 }));
       fireEvent.click(await screen.findByRole("button", { name: "Don't save" }, { timeout: 5_000 }));
       await vi.waitFor(() => expect(host.log).toContain("restart"));
+      expect(host.log.filter((entry) => entry === "install 2.0.0")).toHaveLength(1);
       expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
       expect(host.destroyed()).toBe(0);
     });

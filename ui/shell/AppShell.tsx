@@ -183,6 +183,7 @@ export function AppShell() {
       onShareCard={(shareCard) => patch({ shareCard })}
       onShown={shellShown.shown}
       onDismissUpdate={dismissUpdate}
+      onUpdateInstalled={() => patch({ updateInstalled: true })}
       mayRestartForUpdate={mayRestartForUpdate}
       onRestartAnswer={answerRestart}
     />

@@ -21,6 +21,8 @@ export interface AppShellState extends ShellViewState {
   update: UpdateInformation | null;
   /** The update package the self-update probe found. */
   installable: UpdatePackage | null;
+  /** That package is installed and waits for a restart; kept while the notice is hidden. */
+  updateInstalled: boolean;
   /**
    * An installed update waits to restart on the save-before-closing question; called with true
    * once the changes are saved or dropped, false when the user cancels.
@@ -38,6 +40,7 @@ export const INITIAL_APP_SHELL_STATE: AppShellState = {
   consent: "not read",
   update: null,
   installable: null,
+  updateInstalled: false,
   restartQuestion: null,
   onboardingOpen: false,
 };

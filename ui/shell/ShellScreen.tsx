@@ -28,6 +28,7 @@ export interface ShellScreenProps {
   /** Opens the share-card dialog with a card; null closes it. */
   onShareCard(content: ShareCardContent | null): void;
   onDismissUpdate(): void;
+  onUpdateInstalled(): void;
   /** Before an installed update restarts the program: true when it may restart now. */
   mayRestartForUpdate(): Promise<boolean>;
   /** The save-before-closing question answered for a waiting update restart. */
@@ -60,6 +61,8 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
         <UpdateNotice
           update={state.update}
           installable={state.installable}
+          installed={state.updateInstalled}
+          onInstalled={props.onUpdateInstalled}
           onDismiss={props.onDismissUpdate}
           mayRestart={props.mayRestartForUpdate}
         />

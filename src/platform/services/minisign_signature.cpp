@@ -64,43 +64,53 @@ MinisignPublicKey parse_minisign_public_key(std::string_view base64_file) {
   return key;
 }
 
-void verify_minisign_signature(const MinisignPublicKey& key, std::string_view base64_signature_file,
-                               std::string_view message) {
+MinisignSignature read_minisign_signature(const MinisignPublicKey& key, std::string_view base64_signature_file) {
   ensure_sodium();
   const auto file = base64_decoded(base64_signature_file);
   const auto lines = file ? lines_of(*file) : std::vector<std::string_view>{};
   if (lines.size() < 4 || !lines[0].starts_with(untrusted_prefix) || !lines[2].starts_with(trusted_prefix)) {
     throw ServiceError("the update signature is not a minisign signature");
   }
-  const auto signature = base64_decoded(lines[1]);
+  const auto signature_line = base64_decoded(lines[1]);
   const auto global_signature = base64_decoded(lines[3]);
-  if (!signature || signature->size() != 74 || !global_signature || global_signature->size() != 64) {
+  if (!signature_line || signature_line->size() != 74 || !global_signature || global_signature->size() != 64) {
     throw ServiceError("the update signature is not a minisign signature");
   }
-  const std::string_view algorithm = std::string_view(*signature).substr(0, 2);
+  const std::string_view algorithm = std::string_view(*signature_line).substr(0, 2);
   if (algorithm != "Ed" && algorithm != "ED") throw ServiceError("the update signature uses an unknown algorithm");
-  if (!std::equal(key.key_id.begin(), key.key_id.end(), bytes(*signature) + 2)) {
-    throw ServiceError("the update was signed with another key");
-  }
-  const std::string_view signature_bytes = std::string_view(*signature).substr(10, 64);
 
+  MinisignSignature signature;
+  signature.prehashed = algorithm == "ED";
+  std::copy_n(signature_line->begin() + 2, 8, signature.key_id.begin());
+  signature.signature = signature_line->substr(10, 64);
+  signature.trusted_comment = std::string(lines[2].substr(trusted_prefix.size()));
+  signature.global_signature = *global_signature;
+  if (signature.key_id != key.key_id) throw ServiceError("the update was signed with another key");
+
+  // The trusted comment is signed together with the signature, so it cannot be swapped.
+  const std::string trusted = signature.signature + signature.trusted_comment;
+  if (crypto_sign_verify_detached(bytes(signature.global_signature), bytes(trusted), trusted.size(), key.key.data()) !=
+      0) {
+    throw ServiceError("the update signature's trusted comment does not match");
+  }
+  return signature;
+}
+
+void verify_minisign_signature(const MinisignPublicKey& key, const MinisignSignature& signature,
+                               std::string_view message) {
+  ensure_sodium();
   // "ED" signs the BLAKE2b-512 digest of the file instead of the file itself.
   std::string digest;
   std::string_view signed_text = message;
-  if (algorithm == "ED") {
+  if (signature.prehashed) {
     digest.resize(crypto_generichash_BYTES_MAX);
     crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), digest.size(), bytes(message), message.size(),
                        nullptr, 0);
     signed_text = digest;
   }
-  if (crypto_sign_verify_detached(bytes(signature_bytes), bytes(signed_text), signed_text.size(), key.key.data()) != 0) {
+  if (crypto_sign_verify_detached(bytes(signature.signature), bytes(signed_text), signed_text.size(), key.key.data()) !=
+      0) {
     throw ServiceError("the update's signature does not match its contents");
-  }
-
-  // The trusted comment is signed together with the signature, so it cannot be swapped.
-  const std::string trusted = std::string(signature_bytes) + std::string(lines[2].substr(trusted_prefix.size()));
-  if (crypto_sign_verify_detached(bytes(*global_signature), bytes(trusted), trusted.size(), key.key.data()) != 0) {
-    throw ServiceError("the update signature's trusted comment does not match");
   }
 }
 

@@ -19,6 +19,8 @@ class ProcessService {
   ProcessService(std::filesystem::path executable, std::function<void()> end_event_loop)
       : executable_(std::move(executable)), end_event_loop_(std::move(end_event_loop)) {}
 
+  // Throws ServiceError, leaving the event loop running, when the executable is not a file that
+  // can be run (a failed update, say).
   void restart();
   bool restart_requested() const { return restart_requested_; }
 

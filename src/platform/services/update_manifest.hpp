@@ -37,8 +37,12 @@ struct UpdateManifest {
 UpdateManifest parse_update_manifest(std::string_view json, std::string_view platform);
 
 // Compares two release versions ("1.10.0", "v2.0.0-beta.1"): below 0, 0 or above 0. The numbers
-// decide first; with equal numbers a pre-release comes before the release. Throws ServiceError
-// for a text that is not a version.
+// decide first; with equal numbers a pre-release comes before the release, and pre-releases are
+// ordered as semantic versioning orders them ("beta.9" before "beta.10"). Build metadata after "+"
+// is ignored. Throws ServiceError for a text that is not a version.
 int compare_release_versions(std::string_view left, std::string_view right);
+
+// Whether compare_release_versions() takes the text.
+bool is_release_version(std::string_view text);
 
 }  // namespace fabulanos

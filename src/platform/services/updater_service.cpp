@@ -1,11 +1,9 @@
 #include "platform/services/updater_service.hpp"
 
-#include <libsoup/soup.h>
-
+#include "platform/services/executable_replacement.hpp"
 #include "platform/services/minisign_signature.hpp"
-#include "platform/services/replace_executable.hpp"
 #include "platform/services/service_error.hpp"
-#include "platform/webview/glib_ptr.hpp"
+#include "platform/services/signed_release.hpp"
 
 namespace fabulanos {
 namespace {
@@ -23,78 +21,66 @@ constexpr std::string_view arch = "armv7";
 #error "no update package name for this processor"
 #endif
 
-constexpr guint network_timeout_seconds = 60;
+constexpr unsigned no_content = 204;
 
-struct HttpAnswer {
-  guint status = 0;
-  std::string body;
-};
+bool is_success(unsigned status) { return status >= 200 && status <= 299; }
 
-// The package is trusted only for its signature, but its address must not leak what is being
-// fetched or let anyone on the way stall or swap it silently: HTTPS only, for everything.
-void require_https(const std::string& url) {
-  if (!url.starts_with("https://")) throw ServiceError("not an https address: " + url);
-}
+std::string this_platform() { return std::string(target) + "-" + std::string(arch); }
 
-HttpAnswer fetch(const std::string& url, const std::string& user_agent, const std::optional<std::filesystem::path>& anchors) {
-  require_https(url);
-  auto session = GObjectPtr<SoupSession>::adopt(soup_session_new_with_options(
-      "user-agent", user_agent.c_str(), "timeout", network_timeout_seconds, nullptr));
-  if (anchors) {
-    GErrorPtr error;
-    auto database = GObjectPtr<GTlsDatabase>::adopt(g_tls_file_database_new(anchors->c_str(), GErrorOut(error)));
-    if (!database) throw ServiceError(std::string("the trusted certificates cannot be read: ") + error->message);
-    soup_session_set_tls_database(session.get(), database.get());
+// The manifest is not signed: only what the signature vouches for may decide what is installed.
+void require_signed_release(const MinisignSignature& signature, const std::string& offered_version,
+                            const std::string& current_version) {
+  const auto release = parse_signed_release(signature.trusted_comment);
+  if (release.platform != this_platform()) {
+    throw ServiceError("the update is signed for another platform: " + release.platform);
   }
-  auto message = GObjectPtr<SoupMessage>::adopt(soup_message_new("GET", url.c_str()));
-  if (!message) throw ServiceError("not a valid address: " + url);
-
-  GErrorPtr error;
-  GBytesPtr body(soup_session_send_and_read(session.get(), message.get(), nullptr, GErrorOut(error)));
-  if (!body) throw ServiceError("the download from " + url + " failed: " + error->message);
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
-  HttpAnswer answer{soup_message_get_status(message.get()), std::string(data == nullptr ? "" : data, size)};
-
-  const goffset announced = soup_message_headers_get_content_length(soup_message_get_response_headers(message.get()));
-  if (announced > 0 && static_cast<std::uint64_t>(announced) != answer.body.size()) {
-    throw ServiceError("the download from " + url + " is incomplete");
+  if (release.version != offered_version) {
+    throw ServiceError("the update is signed as version " + release.version + ", not " + offered_version);
   }
-  return answer;
+  if (compare_release_versions(release.version, current_version) <= 0) {
+    throw ServiceError("the update is signed as version " + release.version + ", not newer than " + current_version);
+  }
 }
 
 }  // namespace
 
 UpdaterService::UpdaterService(std::string_view settings_json, std::string current_version,
-                               std::filesystem::path executable, std::optional<std::filesystem::path> test_trust_anchors)
+                               std::filesystem::path executable, UpdaterLimits limits,
+                               std::optional<std::filesystem::path> test_trust_anchors)
     : settings_(parse_updater_settings(settings_json)),
       current_version_(std::move(current_version)),
       executable_(std::move(executable)),
-      test_trust_anchors_(std::move(test_trust_anchors)) {}
+      limits_(limits),
+      client_("Fabulanos/" + current_version_, std::move(test_trust_anchors)) {
+  remove_stale_replacements(executable_);
+}
 
 std::optional<OfferedUpdate> UpdaterService::check() {
   if (settings_.pubkey.empty()) throw ServiceError("no update-signature public key is configured");
   parse_minisign_public_key(settings_.pubkey);
 
-  const std::string user_agent = "Fabulanos/" + current_version_;
-  const std::string platform = std::string(target) + "-" + std::string(arch);
   std::string failures;
+  const auto failed = [&failures](const std::string& failure) {
+    failures += (failures.empty() ? "" : "; ") + failure;
+  };
   for (const auto& endpoint : settings_.endpoints) {
-    HttpAnswer answer;
+    std::string body;
+    unsigned status = 0;
     try {
-      answer = fetch(fill_update_endpoint(endpoint, target, arch, current_version_), user_agent, test_trust_anchors_);
+      status = client_.get(fill_update_endpoint(endpoint, target, arch, current_version_),
+                           {limits_.manifest_bytes, limits_.check_deadline},
+                           [&body](std::string_view piece) { body.append(piece); });
     } catch (const ServiceError& error) {
-      failures += (failures.empty() ? "" : "; ") + std::string(error.what());
+      failed(error.what());
       continue;
     }
     // The distribution service says "nothing newer" with 204.
-    if (answer.status == SOUP_STATUS_NO_CONTENT) return std::nullopt;
-    if (answer.status < 200 || answer.status > 299) {
-      failures += (failures.empty() ? "" : "; ") + std::string("the update service answered ") +
-                  std::to_string(answer.status);
+    if (status == no_content) return std::nullopt;
+    if (!is_success(status)) {
+      failed("the update service answered " + std::to_string(status));
       continue;
     }
-    auto manifest = parse_update_manifest(answer.body, platform);
+    auto manifest = parse_update_manifest(body, this_platform());
     if (compare_release_versions(manifest.version, current_version_) <= 0) return std::nullopt;
 
     const std::lock_guard lock(mutex_);
@@ -116,13 +102,18 @@ void UpdaterService::download_and_install(int id) {
   // Checked again: the key is what makes a downloaded program safe to run.
   if (settings_.pubkey.empty()) throw ServiceError("no update-signature public key is configured");
   const auto key = parse_minisign_public_key(settings_.pubkey);
+  // What the signature vouches for is known before a byte is downloaded.
+  const auto signature = read_minisign_signature(key, manifest.signature);
+  require_signed_release(signature, manifest.version, current_version_);
 
-  const auto answer = fetch(manifest.url, "Fabulanos/" + current_version_, test_trust_anchors_);
-  if (answer.status < 200 || answer.status > 299) {
-    throw ServiceError("the update download answered " + std::to_string(answer.status));
-  }
-  verify_minisign_signature(key, manifest.signature, answer.body);
-  replace_executable(executable_, answer.body);
+  ExecutableReplacement replacement(executable_);
+  const unsigned status = client_.get(manifest.url, {limits_.package_bytes, limits_.download_deadline},
+                                      [&replacement](std::string_view piece) { replacement.write(piece); });
+  if (!is_success(status)) throw ServiceError("the update download answered " + std::to_string(status));
+  verify_minisign_signature(key, signature, replacement.written());
+  replacement.install();
 }
+
+void UpdaterService::cancel_network_requests() { client_.cancel_all(); }
 
 }  // namespace fabulanos

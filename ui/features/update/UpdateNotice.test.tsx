@@ -2,7 +2,8 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { UpdatePackage } from "../../host";
 import { LocaleStore } from "../../i18n";
-import { UpdateNotice } from "./UpdateNotice";
+import { useState } from "react";
+import { UpdateNotice, type UpdateNoticeProps } from "./UpdateNotice";
 
 const host = vi.hoisted(() => ({
   downloadAndInstall: vi.fn<(update: unknown) => Promise<void>>(),
@@ -18,9 +19,15 @@ vi.mock("../../host", () => ({
 const UPDATE = { version: "1.10.0", novidadesUrl: "https://www.fabulanos.example/novidades" };
 const PACKAGE: UpdatePackage = { id: 1, version: "1.10.0", currentVersion: "1.9.0" };
 
+// The notice as the shell holds it: the shell keeps whether the package is installed.
+function NoticeInShell(props: Omit<UpdateNoticeProps, "installed" | "onInstalled">) {
+  const [installed, setInstalled] = useState(false);
+  return <UpdateNotice {...props} installed={installed} onInstalled={() => setInstalled(true)} />;
+}
+
 function showNotice(installable: UpdatePackage | null = PACKAGE, mayRestart = () => Promise.resolve(true)) {
   const props = { onDismiss: vi.fn(), mayRestart: vi.fn(mayRestart) };
-  render(<UpdateNotice update={UPDATE} installable={installable} {...props} />);
+  render(<NoticeInShell update={UPDATE} installable={installable} {...props} />);
   return props;
 }
 
@@ -70,12 +77,34 @@ describe("UpdateNotice", () => {
     expect(host.restart).toHaveBeenCalledTimes(1);
   });
 
-  it("goes back to its button when the restart is put off", async () => {
-    const props = showNotice(PACKAGE, () => Promise.resolve(false));
+  it("after the restart is put off, says the update is installed and offers only the restart", async () => {
+    const answers = [false, true];
+    const props = showNotice(PACKAGE, () => Promise.resolve(answers.shift()!));
     fireEvent.click(installButton()!);
-    await vi.waitFor(() => expect(installButton()?.textContent).toBe("Update now"));
-    expect(props.mayRestart).toHaveBeenCalled();
+    await vi.waitFor(() => expect(installButton()?.textContent).toBe("Restart now"));
+    expect(notice().querySelector(".update-notice-text")?.textContent).toBe(
+      "Fabulanos 1.10.0 is installed. Restart the app to use it.",
+    );
     expect(host.restart).not.toHaveBeenCalled();
+
+    fireEvent.click(installButton()!);
+    await vi.waitFor(() => expect(host.restart).toHaveBeenCalledTimes(1));
+    expect(props.mayRestart).toHaveBeenCalledTimes(2);
+    expect(host.downloadAndInstall).toHaveBeenCalledTimes(1);
+  });
+
+  it("says so when the restart into the installed update cannot happen", async () => {
+    host.restart.mockRejectedValue("the program cannot be started again");
+    const answers = [false, true];
+    showNotice(PACKAGE, () => Promise.resolve(answers.shift()!));
+    fireEvent.click(installButton()!);
+    await vi.waitFor(() => expect(installButton()?.textContent).toBe("Restart now"));
+    fireEvent.click(installButton()!);
+    await vi.waitFor(() => expect(installButton()).toBeNull());
+    expect(notice().querySelector(".update-notice-text")?.textContent).toBe(
+      "The update didn't go through. Try again later or download it from the website.",
+    );
+    expect(host.downloadAndInstall).toHaveBeenCalledTimes(1);
   });
 
   it.each([
