@@ -95,7 +95,10 @@ test("the EPUB's page of the typed chapter reads as written, its drop cap on the
   assert.ok(flat.includes("<p>\tTabbed paragraph.</p>") || flat.includes("<p> Tabbed paragraph.</p>"), flat);
   assert.ok(flat.includes("<p>A literal ~~x~~ stays.</p>"), flat);
   assert.match(flat, /<a epub:type="noteref" href="#(note-[^"]+)">Mira &lt;Tide&gt;<\/a>, said the pilot\./);
-  assert.match(flat, /<aside epub:type="footnote" id="note-[^"]+"><p><strong>Mira &lt;Tide&gt;<\/strong> — A pilot &amp; guide\.<\/p><\/aside>/);
+  assert.match(
+    flat,
+    /<aside epub:type="footnote" id="note-[^"]+"><p><strong>Mira &lt;Tide&gt;<\/strong> — A pilot &amp; guide\. \(<a href="chapter_\d+\.xhtml#glossary-[^"]+">Entity glossary<\/a>\)<\/p><\/aside>/,
+  );
   const { stdout: stylesheet } = await run("unzip", ["-p", join(folder, "book.epub"), "OEBPS/stylesheet.css"]);
   assert.match(stylesheet, /\.chapter-body > p\.chapter-opening::first-letter \{ float: left;/);
 });

@@ -68,7 +68,7 @@ describe("EPUB", () => {
     const noteref = page.querySelector('a[*|type="noteref"]')!;
     const aside = page.querySelector('aside[*|type="footnote"]')!;
     expect(noteref.getAttribute("href")).toBe(`#${aside.id}`);
-    expect(aside.textContent).toBe("Mira <Tide> — A pilot & guide.");
+    expect(aside.textContent).toBe("Mira <Tide> — A pilot & guide. (Entity glossary)");
     expect(page.querySelector("span")?.textContent).toBe("(deleted entity)");
     expect(page.querySelector("p.watermark")?.textContent).toBe("Beta Reader");
   });
@@ -105,6 +105,27 @@ describe("EPUB", () => {
     expect(built.chapters.map((chapter) => chapter.title)).toContain("World map (image)");
     expect(built.chapters.at(-1)!.title).toBe("Connection map");
     expect(built.stylesheet.split("\n")[0]).toMatch(/^@font-face \{ font-family: "Lora"; src: url\("lora-400.woff"\)/);
+  });
+});
+
+describe("EPUB notes and the glossary", () => {
+  it("end in a link to the entity's glossary entry while mentions link to the glossary", () => {
+    const built = buildEpubRequest(testBook(), testBookSettings(), "1.9.0", NOW);
+    const glossaryPosition = built.chapters.findIndex((chapter) => chapter.title === "Entity glossary") + 1;
+    const note = xhtmlPage(built.chapters.find((chapter) => chapter.title === "Dawn")!.xhtml).querySelector("aside a")!;
+    const [file, anchor] = note.getAttribute("href")!.split("#");
+    expect(file).toBe(`chapter_${glossaryPosition}.xhtml`);
+    expect(note.textContent).toBe("Entity glossary");
+    expect(xhtmlPage(built.chapters[glossaryPosition - 1].xhtml).getElementById(anchor)!.textContent).toBe("Mira <Tide>");
+  });
+
+  it("have no link with the setting off or without a glossary page", () => {
+    const off = { ...testBookSettings(), mentionsLinkToGlossary: false };
+    const noGlossary = { ...testBookSettings(), backMatter: { ...testBookSettings().backMatter, glossary: false } };
+    for (const settings of [off, noGlossary]) {
+      const dawn = buildEpubRequest(testBook(), settings, "1.9.0", NOW).chapters.find((chapter) => chapter.title === "Dawn")!;
+      expect(xhtmlPage(dawn.xhtml).querySelector("aside")!.textContent).toBe("Mira <Tide> — A pilot & guide.");
+    }
   });
 });
 

@@ -1,10 +1,11 @@
 import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import { listIncludedChapters } from "../../model/chapterSelection";
+import { glossaryEntities } from "../../model/glossaryEntities";
 import type { Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
 import { chapterTitle, nonBlank, sceneSeparatorGlyph } from "../shared/bookTexts";
-import { chapterToXhtml, escapeXhtml, footnoteAsides, newFootnoteState } from "./chapterXhtml";
+import { chapterToXhtml, escapeXhtml, footnoteAsides, newFootnoteState, type GlossaryLinks } from "./chapterXhtml";
 import type { EpubChapter, EpubSubheading } from "./EpubRequest";
 import {
   aboutAuthorChapter,
@@ -29,7 +30,7 @@ function frontMatterPages(book: BookContext): EpubChapter[] {
   return pages.filter((page) => page !== undefined).map((page) => ({ ...page, inToc: tocFrontMatter }));
 }
 
-function chapterPages(book: BookContext): EpubChapter[] {
+function chapterPages(book: BookContext, glossary: GlossaryLinks | undefined): EpubChapter[] {
   const { settings } = book;
   const watermark = nonBlank(settings.epub.watermark);
   const sceneSeparator = sceneSeparatorGlyph(book);
@@ -43,7 +44,7 @@ function chapterPages(book: BookContext): EpubChapter[] {
     });
     const xhtml = [
       `<div class="chapter-body">\n${body}\n</div>`,
-      footnoteAsides(footnotes?.footnotes ?? []),
+      footnoteAsides(footnotes?.footnotes ?? [], glossary),
       watermark ? `<p class="watermark">${escapeXhtml(watermark)}</p>` : "",
     ].filter((part) => part !== "");
     return { title: chapterTitle(chapter, book), xhtml: xhtml.join("\n"), inToc: true, showTitle: true, subheadings: headings ?? [] };
@@ -61,14 +62,25 @@ export function buildEpubChapters(
   return bookPages(bookContext(universe, settings, version, now), hasConnectionMap);
 }
 
+// The packager names the pages by their place in the list, from 1.
+const pageFile = (position: number) => `chapter_${position}.xhtml`;
+
 function bookPages(book: BookContext, hasConnectionMap: boolean): EpubChapter[] {
-  const { backMatter, epub } = book.settings;
+  const { backMatter, epub, mentionsLinkToGlossary } = book.settings;
+  const entries = backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
+  const glossary = glossaryChapter(book, entries);
+  const front = frontMatterPages(book);
+  const chapterCount = listIncludedChapters(book.universe, book.settings).length;
+  const links: GlossaryLinks | undefined =
+    glossary && mentionsLinkToGlossary
+      ? { file: pageFile(front.length + chapterCount + 1), label: glossary.title, entityIds: new Set(entries.map((entity) => entity.id)) }
+      : undefined;
   const backPages = [
-    backMatter.glossary ? glossaryChapter(book) : undefined,
+    glossary,
     epub.includeConnectionMap && hasConnectionMap ? connectionMapChapter(book) : undefined,
     backMatter.aboutAuthor ? aboutAuthorChapter(book) : undefined,
   ];
-  return [...frontMatterPages(book), ...chapterPages(book), ...backPages.filter((page) => page !== undefined)];
+  return [...front, ...chapterPages(book, links), ...backPages.filter((page) => page !== undefined)];
 }
 
 /** The glossary-only book: the title page when switched on, then the glossary, always in the contents. */
@@ -79,7 +91,7 @@ export function buildGlossaryEpubChapters(universe: Universe, settings: PublishS
 function glossaryBookPages(book: BookContext): EpubChapter[] {
   const pages = [
     book.settings.frontMatter.titlePage ? { ...titlePageChapter(book), inToc: listsFrontMatter(book.settings) } : undefined,
-    glossaryChapter(book, true),
+    glossaryChapter(book, undefined, true),
   ];
   return pages.filter((page) => page !== undefined);
 }

@@ -46,6 +46,18 @@ export function noteId(entityId: string, chapterIndex: number): string {
   return `note-${xmlNamePart(entityId)}-c${chapterIndex + 1}`;
 }
 
+/** The id of an entity's entry on the glossary page. */
+export function glossaryEntryId(entityId: string): string {
+  return `glossary-${xmlNamePart(entityId)}`;
+}
+
+/** Where notes lead to the glossary: the glossary page's file, the link's text and the entities it lists. */
+export interface GlossaryLinks {
+  file: string;
+  label: string;
+  entityIds: ReadonlySet<string>;
+}
+
 // An entity's note text is the same on every chapter page of one export: made once per entity.
 const noteTextsOfExport = new WeakMap<BookContext, Map<string, string>>();
 
@@ -176,13 +188,21 @@ export function chapterToXhtml(
     .join("\n");
 }
 
-/** One note per line, each naming the entity in bold before its text. */
-export function footnoteAsides(footnotes: readonly FootnoteEntry[]): string {
+function glossaryLink(entityId: string, glossary: GlossaryLinks | undefined): string {
+  if (!glossary?.entityIds.has(entityId)) return "";
+  return ` (<a href="${glossary.file}#${glossaryEntryId(entityId)}">${escapeXhtml(glossary.label)}</a>)`;
+}
+
+/**
+ * One note per line, each naming the entity in bold before its text; with `glossary`, a note of an entity
+ * the glossary lists ends in a link to its entry.
+ */
+export function footnoteAsides(footnotes: readonly FootnoteEntry[], glossary?: GlossaryLinks): string {
   return footnotes
     .map(
       (entry) =>
         `<aside epub:type="footnote" id="${noteId(entry.entityId, entry.firstRefChapterIndex)}"><p><strong>` +
-        `${escapeXhtml(entry.entityName)}</strong> — ${entry.bodyText}</p></aside>`,
+        `${escapeXhtml(entry.entityName)}</strong> — ${entry.bodyText}${glossaryLink(entry.entityId, glossary)}</p></aside>`,
     )
     .join("\n");
 }

@@ -14,8 +14,7 @@ import {
   rightsPageText,
   seriesLine,
 } from "../shared/bookTexts";
-import { xmlNamePart } from "../shared/xmlText";
-import { chapterToXhtml, escapeXhtml, escapeXhtmlAttribute, paragraphsToXhtml } from "./chapterXhtml";
+import { chapterToXhtml, escapeXhtml, escapeXhtmlAttribute, glossaryEntryId, paragraphsToXhtml } from "./chapterXhtml";
 import { dataUrlBytes } from "./dataUrlBytes";
 import type { EpubChapter } from "./EpubRequest";
 
@@ -100,7 +99,7 @@ export function connectionMapChapter(book: BookContext): EpubChapter {
 
 function glossaryEntry(entity: Entity, book: BookContext): string {
   const parts = [
-    `<h2 id="glossary-${xmlNamePart(entity.id)}">${escapeXhtml(entity.name)}</h2>`,
+    `<h2 id="${glossaryEntryId(entity.id)}">${escapeXhtml(entity.name)}</h2>`,
     element("p", "glossary-meta", glossaryMetaLine(entity, book)),
     element("p", "glossary-summary", nonBlank(entity.summary)),
   ];
@@ -114,8 +113,11 @@ function glossaryEntry(entity: Entity, book: BookContext): string {
   return parts.filter((part) => part !== "").join("\n");
 }
 
-export function glossaryChapter(book: BookContext, inToc = listsBackMatter(book.settings)): EpubChapter | undefined {
-  const entries = glossaryEntities(book.universe, book.settings);
+export function glossaryChapter(
+  book: BookContext,
+  entries: readonly Entity[] = glossaryEntities(book.universe, book.settings),
+  inToc = listsBackMatter(book.settings),
+): EpubChapter | undefined {
   if (entries.length === 0) return undefined;
   const xhtml = `<div class="glossary">\n${entries.map((entity) => glossaryEntry(entity, book)).join("\n")}\n</div>`;
   return page(book.texts.publish.backMatter.glossary, xhtml, inToc, true);
