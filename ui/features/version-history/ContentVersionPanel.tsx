@@ -116,16 +116,19 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
               </span>
             ))}
           </div>
-          <button
-            type="button"
-            className="version-restore-button"
-            onClick={() => {
-              onRestore(selected.content);
-              onClose();
-            }}
-          >
-            <RotateCcw size={13} /> {t.version.restore}
-          </button>
+          {/* Held at the panel's foot while a long diff scrolls under it. */}
+          <div className="version-restore-bar">
+            <button
+              type="button"
+              className="version-restore-button"
+              onClick={() => {
+                onRestore(selected.content);
+                onClose();
+              }}
+            >
+              <RotateCcw size={13} /> {t.version.restore}
+            </button>
+          </div>
         </>
       )}
     </aside>
