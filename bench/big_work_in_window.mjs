@@ -201,7 +201,13 @@ async function clickAndWaitPainted(browser, selector, text, blocks) {
   return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
 }
 
+// The tour can come back over the chapter (it answers the first chapter opened): it would take the keys.
+async function skipTour(browser) {
+  await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
+}
+
 async function typeAndTime(browser) {
+  await skipTour(browser);
   // The caret at the end of a paragraph in the middle of the long chapter.
   await browser.execute(() => {
     const editor = document.querySelector(".chapter-pane .ProseMirror");
@@ -274,6 +280,7 @@ async function timedSave(browser) {
 async function savesAfterOneWordEdits(browser, rounds) {
   const saves = [];
   for (let round = 0; round < rounds; round++) {
+    await skipTour(browser);
     await browser.keys([" ", "p", "a", "l", "a", "v", "r", "a"]);
     await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 10_000 });
     saves.push(await timedSave(browser));
@@ -397,6 +404,7 @@ try {
     { timeout: 60_000, interval: 50 },
   );
   await clickAndWaitPainted(browser, ".chapter-row-title", longTitle, longBlocks);
+  await skipTour(browser);
   await browser.execute(() => {
     const editor = document.querySelector(".chapter-pane .ProseMirror");
     const paragraph = editor.querySelectorAll("p")[500];
