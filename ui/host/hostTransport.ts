@@ -10,6 +10,8 @@ import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec"
 const HOST_ORIGIN = "ipc://localhost/";
 const PATH_HEADER = "Fabulanos-Path";
 const OCTET_STREAM = "application/octet-stream";
+const ACCEPT_ENCODING_HEADER = "Fabulanos-Accept-Encoding";
+const ENCODING_HEADER = "Fabulanos-Encoding";
 
 /**
  * Request and answer types of every host call, by name. Each service module adds its own
@@ -28,17 +30,24 @@ async function rejectionOf(response: Response): Promise<never> {
 
 const isOctetStream = (response: Response) => (response.headers.get("Content-Type") ?? "").startsWith(OCTET_STREAM);
 
-async function answerOf(response: Response): Promise<unknown> {
-  if (!response.ok) return rejectionOf(response);
+// The host deflates a long text or bytes answer when asked to: it crosses in a fraction of its size.
+function inflated(response: Response): Response {
+  if (response.headers.get(ENCODING_HEADER) !== "deflate" || response.body === null) return response;
+  return new Response(response.body.pipeThrough(new DecompressionStream("deflate")), { headers: response.headers });
+}
+
+async function answerOf(sent: Response): Promise<unknown> {
+  if (!sent.ok) return rejectionOf(sent);
+  const response = inflated(sent);
   if (isOctetStream(response)) return new Uint8Array(await response.arrayBuffer());
   if ((response.headers.get("Content-Type") ?? "").startsWith("text/plain")) return response.text();
   return response.json();
 }
 
-function post(name: string, args: unknown, accept?: string): Promise<Response> {
+function post(name: string, args: unknown, headers: Record<string, string> = {}): Promise<Response> {
   return fetch(HOST_ORIGIN + name, {
     method: "POST",
-    headers: { "Content-Type": "application/json", ...(accept !== undefined && { Accept: accept }) },
+    headers: { "Content-Type": "application/json", ...headers },
     body: encodeJsonWithByteArrays(args),
   });
 }
@@ -55,6 +64,18 @@ export async function callHost<Name extends keyof HostOperations>(
 }
 
 /**
+ * Calls a host operation whose answer may be long text or bytes (a document), asking for it deflated where the
+ * web view can inflate it. Resolves and rejects like `callHost`.
+ */
+export async function callHostForLongAnswer<Name extends keyof HostOperations>(
+  name: Name,
+  args: Arguments<Name>,
+): Promise<Answer<Name>> {
+  const headers: Record<string, string> = typeof DecompressionStream === "undefined" ? {} : { [ACCEPT_ENCODING_HEADER]: "deflate" };
+  return (await answerOf(await post(name, args, headers))) as Answer<Name>;
+}
+
+/**
  * Calls a host operation whose answer is bytes, and resolves to those bytes. The host is asked for them raw;
  * one that answers them as a JSON array of byte values is read too. Rejects like `callHost`, and with a
  * SyntaxError when a JSON answer is not such an array.
@@ -63,7 +84,7 @@ export async function callHostForByteArray<Name extends keyof HostOperations>(
   name: Name,
   args: Arguments<Name>,
 ): Promise<Uint8Array<ArrayBuffer>> {
-  const response = await post(name, args, OCTET_STREAM);
+  const response = await post(name, args, { Accept: OCTET_STREAM });
   if (!response.ok) return rejectionOf(response);
   const bytes = new Uint8Array(await response.arrayBuffer());
   return isOctetStream(response) ? bytes : decodeByteArrayJson(bytes);
