@@ -123,6 +123,14 @@ test("a request text the host cannot read is refused with the key path and the b
   assert.match(answer, /Problem while parsing a string at `spec\.blocks\[0\]\.spans\[1\]\.text`, byte \d+/);
 });
 
+test("a lone surrogate in a chapter prints as a question mark and the rest of the book is there", async ({ browser }) => {
+  const path = join(folder, "torn.pdf");
+  await browser.execute((path) => globalThis.writeBookWithLoneSurrogate(path), path);
+  const { stdout } = await run("pdftotext", [path, "-"]);
+  assert.match(stdout, /Torn \?half here\./);
+  assertHasWords(stdout, "pdftotext");
+});
+
 test("the host keeps answering while it builds a long book", async ({ browser }) => {
   const measured = await browser.executeAsync((done) => {
     const text = "palavra ".repeat(60).trim();

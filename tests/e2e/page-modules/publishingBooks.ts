@@ -37,6 +37,17 @@ async function loadFontsFromWrongAddresses(): Promise<string> {
   );
 }
 
+// The test book with a lone surrogate in a chapter's text, as a hand-edited document can hold, as a PDF.
+async function writeBookWithLoneSurrogate(path: string): Promise<void> {
+  const universe = testBook();
+  const [first, ...others] = universe.chapters;
+  const broken = { type: "paragraph", content: [{ type: "text", text: "Torn \uD800half here." }] };
+  const content = { ...first.content, content: [...(first.content.content ?? []), broken] };
+  const book = { ...universe, chapters: [{ ...first, content }, ...others] };
+  const pdf = await invokeHostCommand("build_pdf", { spec: buildPdfSpec(book, testBookSettings(), "1.9.0", new Date()) });
+  await fileService.writeBytes(path, pdf);
+}
+
 // A one-paragraph book of the given spans, sent as they are: the host's answer, or its refusal.
 async function buildPdfOfSpans(spans: { text: string }[]): Promise<string> {
   const page = { widthMm: 148, heightMm: 210, marginTopMm: 20, marginBottomMm: 20, marginInnerMm: 18, marginOuterMm: 18 };
@@ -47,4 +58,4 @@ async function buildPdfOfSpans(spans: { text: string }[]): Promise<string> {
   );
 }
 
-Object.assign(globalThis, { writeTestBooks, loadFontsFromWrongAddresses, buildPdfOfSpans });
+Object.assign(globalThis, { writeTestBooks, loadFontsFromWrongAddresses, buildPdfOfSpans, writeBookWithLoneSurrogate });
