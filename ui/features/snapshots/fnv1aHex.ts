@@ -2,7 +2,8 @@ import { nextTask } from "../../frame/nextTask";
 
 const FNV_OFFSET_BASIS = 0x811c9dc5;
 const FNV_PRIME = 0x01000193;
-const UNITS_PER_STEP = 1 << 22;
+const UNITS_PER_SLICE = 1 << 18;
+const STEP_MS = 30;
 
 function fnv1a(hash: number, text: string, from: number, to: number): number {
   for (let index = from; index < to; index++) {
@@ -20,12 +21,16 @@ export function fnv1aHex(text: string): string {
   return (fnv1a(FNV_OFFSET_BASIS, text, 0, text.length) >>> 0).toString(16);
 }
 
-/** `fnv1aHex` of a long text, a few million units per task so that the page draws between them. */
+/** `fnv1aHex` of a long text, in steps that leave the page free to draw between them. */
 export async function fnv1aHexInSteps(text: string): Promise<string> {
   let hash = FNV_OFFSET_BASIS;
-  for (let from = 0; from < text.length; from += UNITS_PER_STEP) {
-    if (from > 0) await nextTask();
-    hash = fnv1a(hash, text, from, Math.min(text.length, from + UNITS_PER_STEP));
+  let stepStart = performance.now();
+  for (let from = 0; from < text.length; from += UNITS_PER_SLICE) {
+    if (performance.now() - stepStart > STEP_MS) {
+      await nextTask();
+      stepStart = performance.now();
+    }
+    hash = fnv1a(hash, text, from, Math.min(text.length, from + UNITS_PER_SLICE));
   }
   return (hash >>> 0).toString(16);
 }
