@@ -116,7 +116,7 @@ export function AppShell() {
     void checkForNewVersion(APP_VERSION).then(async (update) => {
       if (!update || !current) return;
       patch({ update });
-      const installable = await probeSelfUpdate();
+      const installable = await probeSelfUpdate(update.version);
       if (current) patch({ installable });
     });
     return () => {
