@@ -117,7 +117,8 @@ describe("file names", () => {
     ["  Atlas  ", "Atlas.fabulano"],
     ["   ", "fabulano.fabulano"],
     ["Atlas (cópia)", "Atlas (cópia).fabulano"],
-    ["Vale\vdas\u0000 Nuvens\u007f\t", "Valedas Nuvens.fabulano"],
+    ["Vale\vdas\u0000 Nuvens\u007f\t", "Vale das Nuvens.fabulano"],
+    ["Ilha de\tSal", "Ilha de Sal.fabulano"],
     ["\u001b\n", "fabulano.fabulano"],
   ])("proposes %j as %j", (name, fileName) => {
     expect(suggestedFileName(name)).toBe(fileName);

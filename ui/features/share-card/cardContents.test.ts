@@ -90,7 +90,7 @@ describe("card contents", () => {
     ['a\\b*c?d"e<f>g|h', "a_b_c_d_e_f_g_h"],
     ["  Atlas  ", "Atlas"],
     ["   ", "fabulanos"],
-    ["Vale\vdas Nuvens\u007f-card", "Valedas Nuvens-card"],
+    ["Vale\vdas Nuvens\u007f-card", "Vale das Nuvens-card"],
   ])("names the file of %j %j", (name, fileName) => {
     expect(sanitizeCardFileName(name)).toBe(fileName);
   });
