@@ -70,4 +70,24 @@ describe("buildVersionTimeline", () => {
       ["2025-03-08T10:00:00.000Z", "first draft"],
     ]);
   });
+
+  it("shows the seconds of versions saved within one minute, and only of those", () => {
+    vi.stubEnv("TZ", "UTC");
+    const versions = [
+      { timestamp: "2025-03-11T10:00:05.000Z", content: words(1) },
+      { timestamp: "2025-03-11T10:00:47.000Z", content: words(2) },
+      { timestamp: "2025-03-11T09:12:30.000Z", content: words(3) },
+      { timestamp: "2025-03-08T10:00:00.000Z", content: words(4) },
+      { timestamp: "2025-03-08T11:00:00.000Z", content: words(5) },
+    ];
+    const timeline = buildVersionTimeline(words(6), versions, now, ptBR, noEntityNames);
+    expect(timeline.map((entry) => entry.label)).toEqual([
+      "Agora · versão atual",
+      "Hoje, 10:00:47",
+      "Hoje, 10:00:05",
+      "Hoje, 09:12",
+      "3 dias atrás",
+      "3 dias atrás",
+    ]);
+  });
 });

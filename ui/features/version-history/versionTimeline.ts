@@ -25,11 +25,15 @@ export function dayDifference(from: Date, to: Date): number {
   return Math.round((midnight(to) - midnight(from)) / 86_400_000);
 }
 
-/** "Today, 14:05", "Yesterday, 23:50" or "3 days ago" for a version's time. */
-export function relativeVersionTime(timestamp: string, now: Date, t: UiDictionary): string {
+/** "Today, 14:05", "Yesterday, 23:50" or "3 days ago" for a version's time; with seconds, "Today, 14:05:09". */
+export function relativeVersionTime(timestamp: string, now: Date, t: UiDictionary, withSeconds = false): string {
   const time = new Date(timestamp);
   const days = dayDifference(time, now);
-  const clock = time.toLocaleTimeString(t.intlLocale, { hour: "2-digit", minute: "2-digit" });
+  const clock = time.toLocaleTimeString(t.intlLocale, {
+    hour: "2-digit",
+    minute: "2-digit",
+    ...(withSeconds && { second: "2-digit" }),
+  });
   if (days <= 0) return t.version.timeToday(clock);
   if (days === 1) return t.version.timeYesterday(clock);
   return t.version.timeDaysAgo(days);
@@ -57,6 +61,9 @@ export function buildVersionTimeline(
     first.timestamp < second.timestamp ? 1 : first.timestamp > second.timestamp ? -1 : 0,
   );
   const counts = newestFirst.map((version) => countWords(version.content, resolveName));
+  // Versions saved within one minute would read alike: those rows show the seconds too.
+  const minuteLabels = newestFirst.map((version) => relativeVersionTime(version.timestamp, now, t));
+  const readAlike = (label: string) => minuteLabels.indexOf(label) !== minuteLabels.lastIndexOf(label);
   const currentCount = countWords(content, resolveName);
   const current: VersionEntry = {
     key: CURRENT_VERSION_KEY,
@@ -70,7 +77,9 @@ export function buildVersionTimeline(
     current,
     ...newestFirst.map((version, index): VersionEntry => ({
       key: version.timestamp,
-      label: relativeVersionTime(version.timestamp, now, t),
+      label: readAlike(minuteLabels[index])
+        ? relativeVersionTime(version.timestamp, now, t, true)
+        : minuteLabels[index],
       isCurrent: false,
       wordCount: counts[index],
       deltaLabel:
