@@ -268,31 +268,29 @@ describe("ChapterEditor opened at a search match", () => {
   });
 });
 
+/** "Viu Maria ontem" with "Maria" selected and made an entity with Ctrl+Shift+E. */
+async function entityMadeOfMaria(create: (name: string) => string) {
+  const { editor } = mountEditor({
+    content: doc(paragraph(text("Viu Maria ontem"))),
+    onCreateEntityFromSelection: create,
+  });
+  await act(async () => {
+    editor.commands.setTextSelection({ from: 5, to: 10 });
+  });
+  await press(editor, "E", { ctrlKey: true, shiftKey: true });
+  return editor;
+}
+
 describe("ChapterEditor selection actions", () => {
   it("makes the selected name a chip of a new entity with Ctrl+Shift+E", async () => {
     const create = vi.fn(() => "novo");
-    const { editor } = mountEditor({
-      content: doc(paragraph(text("Viu Maria ontem"))),
-      onCreateEntityFromSelection: create,
-    });
-    await act(async () => {
-      editor.commands.setTextSelection({ from: 5, to: 10 });
-    });
-    await press(editor, "E", { ctrlKey: true, shiftKey: true });
+    const editor = await entityMadeOfMaria(create);
     expect(create).toHaveBeenCalledWith("Maria");
     expect(lastParagraph(editor)).toEqual(paragraph(text("Viu "), mention("novo"), text(" ontem")));
   });
 
   it("takes the new entity back with the one undo that takes its chip back, and redo brings both", async () => {
-    const create = (name: string) => universeStore.getState().addEntity("people", name).id;
-    const { editor } = mountEditor({
-      content: doc(paragraph(text("Viu Maria ontem"))),
-      onCreateEntityFromSelection: create,
-    });
-    await act(async () => {
-      editor.commands.setTextSelection({ from: 5, to: 10 });
-    });
-    await press(editor, "E", { ctrlKey: true, shiftKey: true });
+    const editor = await entityMadeOfMaria((name) => universeStore.getState().addEntity("people", name).id);
     const names = () => universeStore.getState().universe!.entities.map((entity) => entity.name);
     const made = universeStore.getState().universe!.entities.at(-1)!;
     expect(names()).toEqual(["Maria Clara", "Joana", "Maria"]);
