@@ -7,6 +7,9 @@
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 //     sh tests/e2e/with-window-manager.sh node bench/publishing_page.mjs <build folder>
 //
+// Then the EPUB again with a photo of some 20 MB embedded as the cover's picture (the window started afresh
+// with that cover): click to file and the longest frame gap, target 100 ms.
+//
 // Targets, click to file: EPUB 2 s, PDF 2 s, DOCX 1.5 s, Markdown 0.5 s. Prints the median and the slowest.
 
 import { existsSync, readFileSync, rmSync } from "node:fs";
@@ -14,7 +17,7 @@ import { join } from "node:path";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
 import { startWithGeneratedUniverse } from "./realWindow.mjs";
 
-const ROUNDS = 3;
+const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const FORMATS = [
   ["epub", 1],
   ["pdf", 2],
@@ -22,7 +25,9 @@ const FORMATS = [
   ["md", 4],
 ];
 
-const { browser, stop, home } = await startWithGeneratedUniverse(process.argv[2] ?? "build");
+const PHOTO_COVER_BYTES = 20_000_000;
+
+let { browser, stop, home } = await startWithGeneratedUniverse(process.argv[2] ?? "build");
 
 function report(label, values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -53,29 +58,48 @@ const longestFrame = () =>
     return globalThis.frameWatch.longest;
   });
 
-try {
+async function openFormatStep() {
   await click(".consent-actions .form-button-primary");
   await click(".onboarding-skip");
   await click('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])');
   await click(".publish-rail-item:nth-child(4)");
+}
+
+async function exportOnce(extension, card, name, result) {
+  await click(`.publish-format-card:nth-child(${card})`);
+  const path = join(home, `${name}.${extension}`);
+  rmSync(path, { force: true });
+  await watchFrames();
+  const clicked = performance.now();
+  await click(".publish-export");
+  await pickInFileDialog(path);
+  const answered = performance.now();
+  while (!existsSync(path)) await new Promise((wait) => setTimeout(wait, 5));
+  const written = performance.now();
+  await browser.waitUntil(() => browser.$(".publish-export").isEnabled(), { timeout: 120_000 });
+  result.export.push(written - answered);
+  result.total.push(written - clicked);
+  result.frames.push(await longestFrame());
+}
+
+// A JPEG of noise, which compresses as little as a detailed photo, of about `bytes` as a data URL.
+const photoDataUrl = (bytes) =>
+  browser.execute((bytes) => {
+    const side = Math.round(Math.sqrt(bytes / 2.5));
+    const canvas = Object.assign(document.createElement("canvas"), { width: side, height: side });
+    const context = canvas.getContext("2d");
+    const pixels = context.createImageData(side, side);
+    for (let index = 0; index < pixels.data.length; index++) pixels.data[index] = index % 4 === 3 ? 255 : Math.random() * 256;
+    context.putImageData(pixels, 0, 0);
+    return canvas.toDataURL("image/jpeg", 0.9);
+  }, bytes);
+
+try {
+  await openFormatStep();
   const results = {};
   for (let round = 0; round < ROUNDS; round += 1) {
     for (const [extension, card] of FORMATS) {
-      await click(`.publish-format-card:nth-child(${card})`);
-      const path = join(home, `book-${round}.${extension}`);
-      rmSync(path, { force: true });
-      await watchFrames();
-      const clicked = performance.now();
-      await click(".publish-export");
-      await pickInFileDialog(path);
-      const answered = performance.now();
-      while (!existsSync(path)) await new Promise((wait) => setTimeout(wait, 5));
-      const written = performance.now();
-      await browser.waitUntil(() => browser.$(".publish-export").isEnabled(), { timeout: 60_000 });
-      const result = (results[extension] ??= { export: [], total: [], frames: [] });
-      result.export.push(written - answered);
-      result.total.push(written - clicked);
-      result.frames.push(await longestFrame());
+      await exportOnce(extension, card, `book-${round}`, (results[extension] ??= { export: [], total: [], frames: [] }));
     }
   }
   console.log(`load average: ${readFileSync("/proc/loadavg", "utf8").trim()}`);
@@ -84,6 +108,25 @@ try {
     report(`${extension}, click to file on disk (dialog included)`, total);
     report(`${extension}, longest frame gap while exporting`, frames);
   }
+
+  const dataUrl = await photoDataUrl(PHOTO_COVER_BYTES);
+  await stop();
+  ({ browser, stop, home } = await startWithGeneratedUniverse(process.argv[2] ?? "build", (universe) => ({
+    ...universe,
+    cover: {
+      ratio: 1.6,
+      background: { kind: "image", dataUrl },
+      texts: [{ id: "title", x: 0.5, y: 0.34, align: "center", size: 0.09, color: "#ffffff", visible: true }],
+    },
+  })));
+  await browser.setTimeout({ script: 300_000 });
+  await openFormatStep();
+  const photo = { export: [], total: [], frames: [] };
+  for (let round = 0; round < ROUNDS; round += 1) await exportOnce("epub", 1, `photo-${round}`, photo);
+  console.log(`load average: ${readFileSync("/proc/loadavg", "utf8").trim()}`);
+  const megabytes = ((dataUrl.length * 3) / 4 / 1e6).toFixed(1);
+  report(`epub with a ${megabytes} MB photo cover, click to file on disk (dialog included)`, photo.total);
+  report(`epub with a ${megabytes} MB photo cover, longest frame gap while exporting`, photo.frames);
 } finally {
   await stop();
 }

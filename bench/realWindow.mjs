@@ -43,9 +43,10 @@ export async function startRealWindow(buildFolder, home, args = []) {
 
 /**
  * Starts the application with the generated 400,000-word universe of bench/ui/generateUniverse.ts open as a
- * document of a fresh home. Resolves to the browser, `stop` and the home directory.
+ * document of a fresh home, changed first by `edit` when given. Resolves to the browser, `stop` and the home
+ * directory.
  */
-export async function startWithGeneratedUniverse(buildFolder) {
+export async function startWithGeneratedUniverse(buildFolder, edit = (universe) => universe) {
   const root = fileURLToPath(new URL("..", import.meta.url));
   const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
   const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
@@ -54,6 +55,6 @@ export async function startWithGeneratedUniverse(buildFolder) {
   ]);
   const home = benchmarkHome();
   const documentPath = join(home, "benchmark.fabulano");
-  writeFileSync(documentPath, serializeDocumentFile(generateUniverse()));
+  writeFileSync(documentPath, serializeDocumentFile(edit(generateUniverse())));
   return { ...(await startRealWindow(buildFolder, home, [documentPath])), home };
 }

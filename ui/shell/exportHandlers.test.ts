@@ -40,8 +40,8 @@ vi.mock("../host", () => ({
     return new Uint8Array([1, 2, 3]);
   },
 }));
-vi.mock("../features/publishing/cover", () => ({ renderCoverPng: async () => [137, 80] }));
-vi.mock("../features/connection-map", () => ({ renderConnectionMapPng: async () => [9, 9, 9] }));
+vi.mock("../features/publishing/cover", () => ({ renderCoverPng: async () => new Uint8Array([137, 80]) }));
+vi.mock("../features/connection-map", () => ({ renderConnectionMapPng: async () => new Uint8Array([9, 9, 9]) }));
 vi.mock("../sounds/playExportChime", () => ({ playExportChime: vi.fn() }));
 vi.mock("../usage/bumpUsageCounter", () => ({ bumpUsageCounter: vi.fn(async () => undefined) }));
 

@@ -164,7 +164,7 @@ test("the picture for books is a PNG of 2000 × 1280", async ({ browser }) => {
     const bytes = await window.connectionMap.renderConnectionMapPng(universe);
     const empty = await window.connectionMap.renderConnectionMapPng({ ...universe, entities: [] });
     const view = new DataView(new Uint8Array(bytes.slice(0, 24)).buffer);
-    return { signature: bytes.slice(1, 4), width: view.getUint32(16), height: view.getUint32(20), empty };
+    return { signature: Array.from(bytes.slice(1, 4)), width: view.getUint32(16), height: view.getUint32(20), empty };
   }, await smallWorld());
   assert.deepEqual(header, { signature: [80, 78, 71], width: 2000, height: 1280, empty: null });
 });

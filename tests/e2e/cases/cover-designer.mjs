@@ -55,7 +55,7 @@ async function renderCoverBesideStage(browser, path) {
         zIndex: 10,
       });
       document.body.append(image);
-      return { head: bytes.slice(0, 24), address: image.src };
+      return { head: Array.from(bytes.slice(0, 24)), address: image.src };
     },
     STAGE,
     storedUniverse(path),

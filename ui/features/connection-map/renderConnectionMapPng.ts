@@ -16,11 +16,12 @@ import { keptMapLayout, mapLayoutKey } from "./mapLayouts";
 const PICTURE_LAYOUT_KEY = mapLayoutKey({ mode: "world", focusId: undefined, depth: 1, coMentions: true, hidden: new Set() });
 
 /**
- * The universe's whole web as the world mode lays it out, as PNG bytes of 2000 × 1280 pixels; null when there
+ * The universe's whole web as the world mode lays it out, as PNG bytes of 2000 × 1280 pixels (typed, as a list
+ * of megabytes of numbers would take seconds to make); null when there
  * is no entity, no drawing surface, no encoded data, or anything fails on the way. Never rejects. The layout
  * the map page keeps for that universe is reused; the drawing and encoding run in a worker where one can.
  */
-export async function renderConnectionMapPng(universe: Universe): Promise<number[] | null> {
+export async function renderConnectionMapPng(universe: Universe): Promise<Uint8Array | null> {
   try {
     const graph = buildConnectionGraph(universe);
     if (graph.nodes.length === 0) return null;
@@ -36,7 +37,7 @@ export async function renderConnectionMapPng(universe: Universe): Promise<number
       request,
     );
     const png = drawn ?? (await drawnHere(request));
-    return png === null ? null : Array.from(new Uint8Array(png));
+    return png === null ? null : new Uint8Array(png);
   } catch {
     return null;
   }

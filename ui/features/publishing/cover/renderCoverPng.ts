@@ -1,75 +1,54 @@
+import { askFreshWorker } from "../../../frame/askFreshWorker";
+import { pageFontFaces } from "../../../frame/workerFontFaces";
 import type { Universe } from "../../universe";
-import type { CoverDesign } from "./CoverDesign";
-import { coverLayerFont, loadCoverFonts } from "./coverFonts";
-import { coverVerticalCrop } from "./coverCrop";
+import { loadCoverFonts } from "./coverFonts";
 import { COVER_WIDTH, coverHeight, coverRatio } from "./coverRatio";
 import { coverTextValue, visibleCoverLayers } from "./coverTextValue";
 import { getCoverDesign } from "./defaultCoverDesign";
-import { layoutCoverLayer } from "./layoutCoverLayer";
+import { drawCoverPicture, type CoverPictureRequest } from "./drawCoverPicture";
 import { loadImageFromUrl } from "./loadImageFromUrl";
 
-/** Paints the design onto a canvas `width` × `height`; a picture that no longer decodes leaves it clear. */
-async function drawCover(
-  context: CanvasRenderingContext2D,
-  design: CoverDesign,
-  universe: Universe,
-  width: number,
-  height: number,
-): Promise<void> {
-  const { background } = design;
-  if (background.kind === "color") {
-    context.fillStyle = background.color;
-    context.fillRect(0, 0, width, height);
-  } else {
-    const image = await loadImageFromUrl(background.dataUrl);
-    if (image !== null) {
-      const band = coverVerticalCrop(image.naturalWidth, image.naturalHeight, coverRatio(design));
-      context.drawImage(image, band.x, band.y, band.width, band.height, 0, 0, width, height);
-    }
-  }
-  for (const layer of visibleCoverLayers(design, universe)) {
-    context.font = coverLayerFont(layer, layer.size * width);
-    context.fillStyle = layer.color;
-    context.strokeStyle = layer.color;
-    context.textAlign = layer.align;
-    context.textBaseline = "middle";
-    const layout = layoutCoverLayer(layer, coverTextValue(layer, universe), width, height, (text) =>
-      context.measureText(text).width,
-    );
-    for (const line of layout.lines) context.fillText(line.text, line.x, line.y);
-    for (const frame of layout.frames) {
-      context.lineWidth = frame.lineWidth;
-      context.strokeRect(frame.left, frame.top, frame.width, frame.height);
-    }
-  }
-}
-
-function canvasToPngBytes(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
-  return new Promise((resolve, reject) => {
-    canvas.toBlob((blob) => {
-      if (blob === null) resolve(null);
-      else blob.arrayBuffer().then((buffer) => resolve(new Uint8Array(buffer)), reject);
-    }, "image/png");
-  });
-}
+// The families of the page's own faces; any other font of a layer is one the system has, in a worker too.
+const PAGE_FAMILIES = ["Lora", "Public Sans"];
 
 /**
- * The universe's cover as a PNG 1600 pixels wide at its proportion: the bytes in file order, or null when
- * it cannot be drawn or encoded. It works on the universe given, so later edits do not reach this cover.
+ * The universe's cover as a PNG 1600 pixels wide at its proportion: the bytes in file order (typed, since a
+ * list of megabytes of numbers would take seconds to make), or null when it cannot be drawn or encoded. It works on the universe given, so later edits do not reach this cover.
+ * The picture is decoded, painted and encoded in a worker where one can.
  */
-export async function renderCoverPng(universe: Universe): Promise<number[] | null> {
+export async function renderCoverPng(universe: Universe): Promise<Uint8Array | null> {
   try {
     const design = getCoverDesign(universe);
-    await loadCoverFonts(visibleCoverLayers(design, universe));
-    const canvas = document.createElement("canvas");
-    canvas.width = COVER_WIDTH;
-    canvas.height = coverHeight(coverRatio(design));
-    const context = canvas.getContext("2d");
-    if (context === null) return null;
-    await drawCover(context, design, universe, canvas.width, canvas.height);
-    const bytes = await canvasToPngBytes(canvas);
-    return bytes === null ? null : Array.from(bytes);
+    const ratio = coverRatio(design);
+    const request: CoverPictureRequest = {
+      width: COVER_WIDTH,
+      height: coverHeight(ratio),
+      ratio,
+      background: design.background,
+      layers: visibleCoverLayers(design, universe).map((layer) => ({ layer, text: coverTextValue(layer, universe) })),
+      fonts: pageFontFaces(PAGE_FAMILIES),
+    };
+    const painted = await askFreshWorker<ArrayBuffer | null>(
+      () => new Worker(new URL("./coverPictureWorker.ts", import.meta.url), { type: "module" }),
+      request,
+    );
+    const png = painted ?? (await paintedHere(request));
+    return png === null ? null : new Uint8Array(png);
   } catch {
     return null;
   }
+}
+
+async function paintedHere(request: CoverPictureRequest): Promise<ArrayBuffer | null> {
+  await loadCoverFonts(request.layers.map(({ layer }) => layer));
+  const canvas = document.createElement("canvas");
+  canvas.width = request.width;
+  canvas.height = request.height;
+  const context = canvas.getContext("2d");
+  if (context === null) return null;
+  const picture = request.background.kind === "image" ? await loadImageFromUrl(request.background.dataUrl) : null;
+  const image = picture === null ? null : { source: picture, width: picture.naturalWidth, height: picture.naturalHeight };
+  drawCoverPicture(context, request, image);
+  const png = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, "image/png"));
+  return png === null ? null : png.arrayBuffer();
 }

@@ -24,7 +24,7 @@ export function currentPublishContext(): { universe: Universe; settings: Publish
   return universe === null ? null : { universe, settings: getPublishSettings(universe) };
 }
 
-const asBytes = (values: readonly number[] | null) => (values === null ? undefined : Uint8Array.from(values));
+const asBytes = (png: Uint8Array | null) => png ?? undefined;
 
 // The book gets its lasting identifier before the dialog opens, so it stays when the export is cancelled.
 function ensureBookIdentifier(universe: Universe): void {
