@@ -85,7 +85,7 @@ async function exportOnce(extension, card, name, result) {
 // A JPEG of noise, which compresses as little as a detailed photo, of about `bytes` as a data URL.
 const photoDataUrl = (bytes) =>
   browser.execute((bytes) => {
-    const side = Math.round(Math.sqrt(bytes / 2.5));
+    const side = Math.round(Math.sqrt(bytes / 0.8));
     const canvas = Object.assign(document.createElement("canvas"), { width: side, height: side });
     const context = canvas.getContext("2d");
     const pixels = context.createImageData(side, side);

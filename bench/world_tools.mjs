@@ -2,7 +2,9 @@
 // versions of its 50,000-word chapter:
 //   search: Ctrl+K until the panel shows with its indexes built; each key typed into the field until the
 //     field shows it on screen, and until the results of that query show;
-//   version history: the history button of the 50,000-word chapter until its 21 rows show;
+//   version history: the history button of the 50,000-word chapter until its 21 rows show (the first open,
+//     after the search rows, and the reopenings), and the longest gap between animation frames in the
+//     six seconds after the world showed, while the snapshots are read in the background;
 //   statistics: the sidebar link until the page shows.
 // Times run from the key press or click to the first animation frame after the page shows the answer.
 //
@@ -112,6 +114,21 @@ try {
   });
   await click(".onboarding-skip");
   await installChecks();
+  const settling = await browser.execute(async () => {
+    let longest = 0;
+    let last;
+    const until = performance.now() + 6000;
+    await new Promise((done) => {
+      const frame = (time) => {
+        if (last !== undefined) longest = Math.max(longest, time - last);
+        last = time;
+        if (time < until) requestAnimationFrame(frame);
+        else done();
+      };
+      requestAnimationFrame(frame);
+    });
+    return longest;
+  });
 
   // Search and statistics open from the overview, so that closing the 50,000-word editor is not counted.
   const openOverview = async () => {
@@ -170,6 +187,7 @@ try {
   report("a key shown in the search field", figures.field);
   report("one keystroke's search results", figures.results);
   report("history panel of the 50,000-word chapter with 20 versions", figures.history);
+  console.log(`  first open ${figures.history[0].toFixed(0)} ms; longest frame gap in the 6 s after the world showed ${settling.toFixed(0)} ms`);
   report("statistics page", figures.stats);
   console.log(`load average ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 } finally {
