@@ -4,36 +4,17 @@
 //   becomes U+FFFD: a character was there and is lost, and the reader sees where;
 // - control characters other than tab, line feed and carriage return, and the non-characters U+FFFE and
 //   U+FFFF, are dropped: they show nothing, XML forbids them and a Markdown file holding them reads as binary.
-// Written without lookbehind: the web view's regular-expression compiler runs those slowly, and every text
-// of a book passes through here.
-const MAYBE_ODD = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uD800-\uDFFF\uFFFE\uFFFF]/;
 const DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/;
-const REPLACEMENT_CHARACTER = "\uFFFD";
+const ALL_DROPPED = new RegExp(DROPPED.source, "g");
 
-function isHighSurrogate(code: number): boolean {
-  return code >= 0xd800 && code <= 0xdbff;
-}
-
-function isLowSurrogate(code: number): boolean {
-  return code >= 0xdc00 && code <= 0xdfff;
-}
+// The web view's own well-formedness check and repair (ES2024); the TypeScript library named here predates it.
+type WellFormedString = string & { isWellFormed(): boolean; toWellFormed(): string };
 
 /** The text with lone surrogates replaced by U+FFFD and invisible control characters dropped. */
 export function wellFormedText(text: string): string {
-  if (!MAYBE_ODD.test(text)) return text;
-  let kept = "";
-  for (let index = 0; index < text.length; index++) {
-    const code = text.charCodeAt(index);
-    if (isHighSurrogate(code) && isLowSurrogate(text.charCodeAt(index + 1))) {
-      kept += text[index] + text[index + 1];
-      index++;
-    } else if (isHighSurrogate(code) || isLowSurrogate(code)) {
-      kept += REPLACEMENT_CHARACTER;
-    } else if (!DROPPED.test(text[index])) {
-      kept += text[index];
-    }
-  }
-  return kept;
+  const own = text as WellFormedString;
+  const paired = own.isWellFormed() ? text : own.toWellFormed();
+  return DROPPED.test(paired) ? paired.replace(ALL_DROPPED, "") : paired;
 }
 
 /**
