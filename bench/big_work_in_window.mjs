@@ -206,9 +206,9 @@ async function skipTour(browser) {
   await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
 }
 
-async function typeAndTime(browser) {
+// The caret at the end of a paragraph in the middle of the long chapter, the tour out of the way.
+async function caretInLongChapter(browser) {
   await skipTour(browser);
-  // The caret at the end of a paragraph in the middle of the long chapter.
   await browser.execute(() => {
     const editor = document.querySelector(".chapter-pane .ProseMirror");
     const paragraph = editor.querySelectorAll("p")[500];
@@ -220,6 +220,10 @@ async function typeAndTime(browser) {
     getSelection().removeAllRanges();
     getSelection().addRange(range);
   });
+}
+
+async function typeAndTime(browser) {
+  await caretInLongChapter(browser);
   await new Promise((wait) => setTimeout(wait, 500));
   await browser.execute(
     `${PAINTED}
@@ -404,17 +408,7 @@ try {
     { timeout: 60_000, interval: 50 },
   );
   await clickAndWaitPainted(browser, ".chapter-row-title", longTitle, longBlocks);
-  await skipTour(browser);
-  await browser.execute(() => {
-    const editor = document.querySelector(".chapter-pane .ProseMirror");
-    const paragraph = editor.querySelectorAll("p")[500];
-    editor.focus();
-    const range = document.createRange();
-    range.selectNodeContents(paragraph);
-    range.collapse(false);
-    getSelection().removeAllRanges();
-    getSelection().addRange(range);
-  });
+  await caretInLongChapter(browser);
   report(
     `save after a one-word edit with ${VERSIONS} saved versions of the long chapter, ${documentMegabytes(versioned)} document`,
     saveFigures(await savesAfterOneWordEdits(browser, ROUNDS)),
