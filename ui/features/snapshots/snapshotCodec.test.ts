@@ -63,6 +63,11 @@ describe("encodeSnapshotDataNatively", () => {
     expect(decodeSnapshot(snapshotOf(data))).toEqual(payload);
   });
 
+  it("keeps a long text whole, a surrogate pair on the edge of the slices it is deflated in included", async () => {
+    const long = `${"x".repeat((1 << 18) - 1)}🐉${"ção ".repeat(200_000)}`;
+    expect(await nativelyInflated(await encodeSnapshotDataNatively(long))).toBe(long);
+  });
+
   it("reads like the script deflate's streams: each side inflates the other's", async () => {
     expect(await nativelyInflated(encodeSnapshotData(text))).toBe(text);
     expect(await nativelyInflated(await encodeSnapshotDataNatively(text))).toBe(text);

@@ -1,3 +1,4 @@
+import { nextTask } from "../../frame/nextTask";
 import { deflate, Inflate, Z_DEFAULT_STRATEGY, Z_OK } from "pako";
 import type { SnapshotPayload, VersionSnapshot } from "./VersionSnapshot";
 
@@ -7,6 +8,7 @@ export const MAX_INFLATED_SNAPSHOT_BYTES = 64 * 1024 * 1024;
 // zlib's defaults; the classic hash makes pako's output byte for byte that of zlib.
 const ZLIB_OPTIONS = { level: 6, windowBits: 15, memLevel: 8, strategy: Z_DEFAULT_STRATEGY, legacyHash: true };
 const BASE64_SLICE = 4096;
+const DEFLATE_SLICE = 1 << 18;
 
 export class SnapshotDecodeError extends Error {
   constructor(message: string, options?: ErrorOptions) {
@@ -26,9 +28,24 @@ export function encodeSnapshotData(text: string): string {
  */
 export async function encodeSnapshotDataNatively(text: string): Promise<string> {
   if (typeof CompressionStream === "undefined") return encodeSnapshotData(text);
-  const stream = new Response(text).body!.pipeThrough(new CompressionStream("deflate"));
-  return bytesToBase64(new Uint8Array(await new Response(stream).arrayBuffer()));
+  const stream = new CompressionStream("deflate");
+  const compressed = new Response(stream.readable).arrayBuffer();
+  // The stream deflates each piece it is given at once, on the page's thread: the text goes in slices, a task apart.
+  const writer = stream.writable.getWriter();
+  const encoder = new TextEncoder();
+  for (let start = 0; start < text.length; ) {
+    if (start > 0) await nextTask();
+    let end = Math.min(text.length, start + DEFLATE_SLICE);
+    // A slice never ends between the two halves of a surrogate pair.
+    if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end += 1;
+    await writer.write(encoder.encode(text.slice(start, end)));
+    start = end;
+  }
+  await writer.close();
+  return bytesToBase64(new Uint8Array(await compressed));
 }
+
+const isHighSurrogate = (unit: number) => unit >= 0xd800 && unit <= 0xdbff;
 
 /** The payload a snapshot holds; throws `SnapshotDecodeError` when any step of decoding fails. */
 export function decodeSnapshot(snapshot: VersionSnapshot): SnapshotPayload {
@@ -123,7 +140,11 @@ function decodeUtf8(bytes: Uint8Array): string {
   }
 }
 
+// The web view's own Base64 encoder, where there is one, is many times quicker than building a binary string.
+const nativeToBase64 = (Uint8Array.prototype as { toBase64?: () => string }).toBase64;
+
 function bytesToBase64(bytes: Uint8Array): string {
+  if (nativeToBase64 !== undefined) return nativeToBase64.call(bytes);
   // In slices: one call with megabytes of arguments would overflow the stack, and spreading is slow.
   let binary = "";
   for (let start = 0; start < bytes.length; start += BASE64_SLICE) {
