@@ -64,6 +64,8 @@ std::optional<std::filesystem::path> FileScope::resolve(const std::filesystem::p
 
 void FileScope::grant_file(const std::filesystem::path& path) { runtime_grants_->add_file(resolved_form(path)); }
 
+void FileScope::grant_resolved_file(const std::filesystem::path& resolved) { runtime_grants_->add_file(resolved); }
+
 void FileScope::grant_directory(const std::filesystem::path& path) {
   runtime_grants_->add_directory(resolved_form(path));
 }

@@ -44,6 +44,11 @@ class FileScope {
   void grant_file(const std::filesystem::path& path);
   void grant_directory(const std::filesystem::path& path);
 
+  // Grants exactly `resolved`, an answer of resolve() that the caller has already examined, without
+  // resolving it again: whatever its path leads to later, only a file reached at that path, free
+  // of links, is admitted.
+  void grant_resolved_file(const std::filesystem::path& resolved);
+
   // Grants nothing, but makes check() refuse `path`, as spelled, with `reason` in place of the
   // forbidden-path text: the page then tells the user why a handed-over document did not open.
   void refuse_file(const std::filesystem::path& path, std::string reason);

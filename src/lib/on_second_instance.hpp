@@ -19,9 +19,9 @@ struct LaterLaunchTargets {
 
 // A later launch forwarded its arguments (program name first) and working directory. Its first
 // document argument is granted (see grant_handed_over_document) and announced to the page as
-// "open-universe-file", exactly as written; then the main window is brought forward, with or
-// without a document. The working directory is not applied: a relative path is handed over as
-// it came.
+// "open-universe-file", as written but for a ".." (see document_path_for_page); then the main
+// window is brought forward, with or without a document. The working directory is not applied:
+// a relative path is handed over as it came.
 //
 // Threads: runs on the single-instance service's bus thread and never waits for the UI thread.
 void on_second_instance(const LaterLaunchTargets& targets, const std::vector<std::string>& arguments,

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <chrono>
+
+#include "../platform/path_swapper.hpp"
 #include "access/access_error.hpp"
 #include "access/file_scope.hpp"
 #include "lib/setup_app.hpp"
@@ -74,6 +77,22 @@ TEST_F(HandedOverDocument, GrantsOnlyARegularFileNamedLikeADocument) {
     EXPECT_TRUE(grants.directories.empty()) << row.name;
     EXPECT_THROW(scope.check(folder_ / "private.txt"), AccessError) << row.name;
     EXPECT_THROW(scope.check(folder_ / "ssh/id"), AccessError) << row.name;
+  }
+}
+
+// Another local process swaps the document for a link to a private file over and over while
+// later launches hand it over: the private file must never be granted, whatever the timing.
+TEST_F(HandedOverDocument, NeverGrantsAPrivateFileSwappedInForTheDocument) {
+  std::filesystem::create_symlink(folder_ / "private.txt", folder_ / "troca");
+  const auto document = folder_ / "mundo.fabulano";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  testing::PathSwapper swapper(document, folder_ / "troca");
+  for (int round = 0; round < 20000 && std::chrono::steady_clock::now() < deadline; ++round) {
+    FileScope scope({}, {});
+    grant_handed_over_document(scope, document.string());
+    const auto granted = scope.runtime_grants().snapshot().files;
+    ASSERT_FALSE(granted.contains(folder_ / "private.txt")) << "round " << round;
+    ASSERT_TRUE(granted.empty() || granted == std::set<std::filesystem::path>{document}) << "round " << round;
   }
 }
 

@@ -35,7 +35,7 @@ const LaterLaunchCase later_launch_cases[] = {
     {"two documents", {"fabulanos", "x.fabulano", "y.fabulano"}, {"open-universe-file x.fabulano", "focus"}},
     {"no document", {"fabulanos"}, {"focus"}},
     {"only a json file", {"fabulanos", "notas.json"}, {"focus"}},
-    {"relative path as written", {"fabulanos", "../mundos/a.fabulano"}, {"open-universe-file ../mundos/a.fabulano", "focus"}},
+    {"relative path as written", {"fabulanos", "mundos/a.fabulano"}, {"open-universe-file mundos/a.fabulano", "focus"}},
 };
 
 TEST(OnSecondInstance, EmitsTheFirstDocumentThenFocuses) {

@@ -1,51 +1,21 @@
 // A same-user process that swaps a directory of the scope for a link to somewhere else, over
 // and over, while the page's calls run: no call may ever reach the other place.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "access/file_scope.hpp"
 #include "platform/services/files_service.hpp"
 #include "platform/services/kv_store_service.hpp"
+#include "path_swapper.hpp"
 #include "temporary_folder.hpp"
 
 namespace fabulanos {
 namespace {
 
+using testing::PathSwapper;
 using testing::TemporaryFolder;
-
-// Exchanges `directory` and `link` (a link to a directory outside) atomically, as fast as it can,
-// until destroyed; then leaves the directory in its place again.
-class Swapper {
- public:
-  Swapper(std::filesystem::path directory, std::filesystem::path link)
-      : directory_(std::move(directory)), link_(std::move(link)), thread_([this] {
-          while (!stop_.load()) {
-            if (exchange()) ++swaps_;
-          }
-        }) {}
-  ~Swapper() {
-    stop_ = true;
-    thread_.join();
-    if (swaps_ % 2 != 0) exchange();
-  }
-
- private:
-  bool exchange() const {
-    return renameat2(AT_FDCWD, directory_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE) == 0;
-  }
-
-  std::filesystem::path directory_;
-  std::filesystem::path link_;
-  std::atomic<bool> stop_ = false;
-  long swaps_ = 0;
-  std::thread thread_;
-};
 
 struct RaceCase {
   const char* name;
@@ -69,7 +39,7 @@ class ScopeRace : public ::testing::Test {
 
   // Runs `call` under the swapper for `rounds` calls or about a second, whichever ends first.
   void race(const RaceCase& row) {
-    Swapper swapper(data.path / "sub", data.path / "swap");
+    PathSwapper swapper(data.path / "sub", data.path / "swap");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (int round = 0; round < row.rounds && std::chrono::steady_clock::now() < deadline; ++round) {
       bool stayed_inside = true;
