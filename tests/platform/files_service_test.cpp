@@ -1,8 +1,17 @@
 #include "platform/services/files_service.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 
 #include "access/access_error.hpp"
 #include "access/file_scope.hpp"
@@ -52,15 +61,24 @@ TEST_F(FilesServiceTest, OverwriteReplacesTheWholeFile) {
 }
 
 TEST_F(FilesServiceTest, FailedWriteKeepsTheOldFileAndReportsTheSystemText) {
-  // The temporary file beside a name this long cannot be created, whoever runs the test.
-  const std::string long_name(250, 'm');
-  const auto target = folder.write(long_name, "antigo");
-  try {
-    files.write(target.string(), "novo");
-    FAIL() << "the write should have failed";
-  } catch (const ServiceError& error) {
-    EXPECT_NE(std::string(error.what()).find("File name too long"), std::string::npos) << error.what();
+  const auto target = folder.write("mundo.fabulano", "antigo");
+  // A child whose files may not grow past 4 bytes: the write of the new contents fails.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      files.write(target.string(), "novo e maior");
+    } catch (const ServiceError& error) {
+      _exit(std::string(error.what()).ends_with("File too large") ? 0 : 2);
+    }
+    _exit(1);
   }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail with the system's text";
   EXPECT_EQ(TemporaryFolder::contents(target), "antigo");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1) << "no temporary file is left";
 }
@@ -95,6 +113,48 @@ TEST_F(FilesServiceTest, RemovingALinkRemovesTheLinkAndNeverItsTarget) {
   }
   EXPECT_TRUE(std::filesystem::exists(secret));
   EXPECT_TRUE(std::filesystem::exists(inside));
+}
+
+// A document opened through a link was granted as the file the link leads to (the open dialog
+// and the command line grant that file): deleting it through the same path removes that file.
+TEST_F(FilesServiceTest, RemovingALinkThatOnlyLeadsToAGrantedFileRemovesThatFile) {
+  TemporaryFolder elsewhere;
+  const auto document = elsewhere.write("mundo.fabulano", "{}");
+  const auto secret = elsewhere.write("segredo.txt", "x");
+  std::filesystem::create_symlink(document, elsewhere.path / "atalho.fabulano");
+  std::filesystem::create_symlink(secret, elsewhere.path / "isca.fabulano");
+  scope.grant_file(elsewhere.path / "atalho.fabulano");
+
+  EXPECT_NO_THROW(files.remove((elsewhere.path / "atalho.fabulano").string()));
+  EXPECT_FALSE(std::filesystem::exists(document));
+  EXPECT_THROW(files.remove((elsewhere.path / "isca.fabulano").string()), AccessError);
+  EXPECT_TRUE(std::filesystem::exists(secret));
+  EXPECT_TRUE(std::filesystem::is_symlink(elsewhere.path / "isca.fabulano"));
+}
+
+// A FIFO nobody writes to would hold the worker that reads it for good; a device might never end.
+TEST_F(FilesServiceTest, ReadsOfAnythingButARegularFileAreRefusedAtOnce) {
+  const auto fifo = folder.path / "fila.fabulano";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FileScope device_scope({{"/dev/null", {}}}, {});
+  FilesService device_files(device_scope);
+  const std::pair<FilesService*, std::filesystem::path> cases[] = {{&files, fifo}, {&device_files, "/dev/null"}};
+  for (const auto& [service, path] : cases) {
+    auto read = std::async(std::launch::async, [service, path] {
+      try {
+        service->read_text(path.string());
+        return std::string("read");
+      } catch (const std::exception& error) {
+        return std::string(error.what());
+      }
+    });
+    if (read.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+      // Lets the blocked read end before the test does.
+      close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << path << ": the read waited";
+    }
+    EXPECT_EQ(read.get(), "cannot read " + path.string() + ": not a regular file") << path;
+  }
 }
 
 TEST_F(FilesServiceTest, AnEmptyPathIsAForbiddenPath) {

@@ -9,16 +9,22 @@
 #include <cerrno>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "access/access_error.hpp"
 #include "access/link_free_path.hpp"
 #include "platform/services/service_error.hpp"
+#include "platform/webview/glib_ptr.hpp"
 
 namespace fabulanos {
 namespace {
 
 constexpr std::string_view save_suffix = ".fabulanos-save";
+// Hex digits of the document name's hash in its save name.
+constexpr std::size_t save_name_hash_length = 16;
+// Random names tried while other users' files hold the ones before.
+constexpr int random_name_attempts = 8;
 
 [[noreturn]] void fail(const std::filesystem::path& target, int error_number) {
   if (error_number == ELOOP) throw forbidden_path(target.native());
@@ -60,7 +66,70 @@ bool give_name(const FileDescriptor& file, int directory, const std::string& nam
   return linkat(file.get(), "", directory, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+std::string random_save_name(const std::string& save_name) {
+  const auto stem = save_name.substr(0, save_name.size() - save_suffix.size());
+  return stem + "-" + std::to_string(g_random_int()) + std::string(save_suffix);
+}
+
+// Takes the target's save name with `take`, or, while another user's file holds it (as in a
+// shared folder with the sticky bit, where it cannot be removed), a random name beside it.
+// Answers the name taken, or nothing with errno set.
+template <typename Take>
+std::optional<std::string> take_save_name(const std::string& save_name, Take take) {
+  std::string name = save_name;
+  for (int attempt = 0; attempt <= random_name_attempts; ++attempt) {
+    if (take(name)) return name;
+    if (errno != EEXIST) return std::nullopt;
+    name = random_save_name(save_name);
+  }
+  return std::nullopt;
+}
+
+// Left by a save of ours that was killed before its rename. Anything else under that name is
+// not ours to remove.
+void remove_own_leftover(int directory, const std::string& save_name) {
+  struct stat leftover {};
+  if (fstatat(directory, save_name.c_str(), &leftover, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(leftover.st_mode) &&
+      leftover.st_uid == geteuid()) {
+    unlinkat(directory, save_name.c_str(), 0);
+  }
+}
+
+// The document being replaced, opened for writing: a document we may not write is refused, as
+// writing it in place would be, and its mode and group pass to the new copy. Nothing when
+// there is no regular file under the name yet.
+FileDescriptor open_document(int directory, const std::string& name, const std::filesystem::path& target,
+                             struct stat& status) {
+  if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) fail(target, errno);
+    return {};
+  }
+  if (S_ISLNK(status.st_mode)) fail(target, ELOOP);
+  if (!S_ISREG(status.st_mode)) return {};
+  // O_NONBLOCK: a name swapped for a FIFO meanwhile must not hold the save.
+  FileDescriptor document(openat(directory, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!document.valid() || fstat(document.get(), &status) != 0) fail(target, errno);
+  if (!S_ISREG(status.st_mode)) return {};
+  return document;
+}
+
+// Where the folder refuses new names but the document may be written: the old contents are
+// lost if this fails half-way, which is still better than a document that cannot be saved.
+void write_in_place(const FileDescriptor& document, std::string_view contents, const std::filesystem::path& target) {
+  if (ftruncate(document.get(), 0) != 0 || !write_all(document.get(), contents) || fsync(document.get()) != 0) {
+    fail(target, errno);
+  }
+}
+
+bool folder_refuses(int error_number) { return error_number == EACCES || error_number == EPERM; }
+
 }  // namespace
+
+std::string save_name_for(std::string_view document_name) {
+  const GCharPtr digest(g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(document_name.data()),
+                                                    document_name.size()));
+  return "." + std::string(digest.get(), save_name_hash_length) + std::string(save_suffix);
+}
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view contents) {
   const std::string name = target.filename().native();
@@ -69,35 +138,56 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
   const FileDescriptor directory = open_directory(target.parent_path());
   if (!directory.valid()) fail(target, errno);
 
-  const std::string save_name = "." + name + std::string(save_suffix);
-  // Left by a save that was killed just before its rename; the name is this target's alone.
-  unlinkat(directory.get(), save_name.c_str(), 0);
+  const std::string save_name = save_name_for(name);
+  remove_own_leftover(directory.get(), save_name);
   struct stat existing {};
-  const bool keeps_mode = fstatat(directory.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          S_ISREG(existing.st_mode);
+  const FileDescriptor document = open_document(directory.get(), name, target, existing);
 
-  bool named = false;
-  FileDescriptor file(openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  // Security check: the copy is created readable by us alone (a new document with the usual
+  // mode) and gets the document's group and mode before its first byte, so that no one who
+  // may not read the document can open the copy while it fills.
+  const mode_t create_mode = document.valid() ? 0600 : 0666;
+  std::optional<std::string> named;
+  FileDescriptor file(openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode));
   if (!file.valid()) {
     // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
-    if (errno != EOPNOTSUPP && errno != EISDIR) fail(target, errno);
-    file = FileDescriptor(
-        openat(directory.get(), save_name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!file.valid()) fail(target, errno);
-    named = true;
+    if (errno == EOPNOTSUPP || errno == EISDIR) {
+      named = take_save_name(save_name, [&](const std::string& candidate) {
+        file = FileDescriptor(openat(directory.get(), candidate.c_str(),
+                                     O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, create_mode));
+        return file.valid();
+      });
+    }
+    if (!file.valid()) {
+      if (document.valid() && folder_refuses(errno)) return write_in_place(document, contents, target);
+      fail(target, errno);
+    }
   }
   const auto give_up = [&](int error_number) {
-    if (named) unlinkat(directory.get(), save_name.c_str(), 0);
+    if (named) unlinkat(directory.get(), named->c_str(), 0);
     fail(target, error_number);
   };
+  if (document.valid()) {
+    // Not our group to give when we are no member of it: the copy then keeps ours.
+    if (fchown(file.get(), static_cast<uid_t>(-1), existing.st_gid) != 0 && errno != EPERM) give_up(errno);
+    // After the group: a change of group clears the set-group-ID bit.
+    if (fchmod(file.get(), existing.st_mode & 07777) != 0) give_up(errno);
+  }
   if (!write_all(file.get(), contents)) give_up(errno);
-  if (keeps_mode && fchmod(file.get(), existing.st_mode & 07777) != 0) give_up(errno);
   if (fsync(file.get()) != 0) give_up(errno);
   if (!named) {
-    if (!give_name(file, directory.get(), save_name)) fail(target, errno);
-    named = true;
+    named = take_save_name(save_name, [&](const std::string& candidate) {
+      return give_name(file, directory.get(), candidate);
+    });
+    if (!named) fail(target, errno);
   }
-  if (renameat(directory.get(), save_name.c_str(), directory.get(), name.c_str()) != 0) give_up(errno);
+  if (renameat(directory.get(), named->c_str(), directory.get(), name.c_str()) != 0) {
+    // A folder with the sticky bit keeps another user's document from being replaced.
+    const int error_number = errno;
+    if (!document.valid() || !folder_refuses(error_number)) give_up(error_number);
+    unlinkat(directory.get(), named->c_str(), 0);
+    return write_in_place(document, contents, target);
+  }
   // The rename is only durable once the directory entry is on disk too.
   fsync(directory.get());
 }

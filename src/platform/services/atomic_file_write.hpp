@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace fabulanos {
@@ -10,15 +11,27 @@ namespace fabulanos {
 // FileScope::check (absolute, free of links): its directory is opened without following any link.
 //
 // The bytes go to an unnamed file in that directory (O_TMPFILE), are flushed to disk, given the
-// name ".<name>.fabulanos-save" and renamed over the target; then the directory is flushed. Only
-// a kill between the naming and the rename can leave that file, and the next save of the same
-// target removes it first (so does the fallback for file systems without unnamed files, which
-// writes under that name from the start). An existing target keeps its permission bits; a new
-// one gets 0666 less the umask. Saves of one target within the process run one at a time.
+// target's save name (save_name_for) and renamed over the target; then the directory is flushed.
+// Only a kill between the naming and the rename can leave that file, and the next save of the
+// same target removes it first, when it is a file of ours; a file of another user under that
+// name stays, and the save takes a random name beside it (so does the fallback for file systems
+// without unnamed files, which writes under the save name from the start). An existing target
+// keeps its permission bits and, where we are a member of it, its group, both given to the copy
+// before its first byte; a new one gets 0666 less the umask. Saves of one target within the
+// process run one at a time.
+//
+// A document we may not write is refused, as writing it in place would be. Where the folder
+// refuses new names (no write permission, or another user's document in a folder with the
+// sticky bit) but the document may be written, it is written in place instead: truncated,
+// written and flushed, without the guarantee above.
 //
 // On failure the old file is untouched. Throws AccessError "forbidden path: <target>" when a
 // link has appeared on the way, ServiceError with the system's text otherwise. Blocks on disk
 // I/O: never call it on the UI thread.
 void write_file_atomically(const std::filesystem::path& target, std::string_view contents);
+
+// The name a save of a document called `document_name` is written under before it takes the
+// document's place: short whatever the document's name, a hidden name made of a hash of it.
+std::string save_name_for(std::string_view document_name);
 
 }  // namespace fabulanos

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -94,6 +95,24 @@ GtkMessageType message_type(MessageKind kind) {
   return GTK_MESSAGE_INFO;
 }
 
+// A text of this many lines or more (many failures reported at once) scrolls inside the box,
+// which would otherwise grow past the screen and hide its button.
+constexpr std::ptrdiff_t scrolled_message_lines = 12;
+constexpr int scrolled_message_height = 320;
+
+void add_scrolled_text(GtkMessageDialog* dialog, const std::string& text) {
+  GtkWidget* label = gtk_label_new(text.c_str());
+  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scrolled), scrolled_message_height);
+  gtk_container_add(GTK_CONTAINER(scrolled), label);
+  gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(dialog)), scrolled, TRUE, TRUE, 0);
+  gtk_widget_show_all(scrolled);
+}
+
 void on_message_response(GtkDialog* dialog, int, gpointer data) {
   std::unique_ptr<std::function<void()>> closed(static_cast<std::function<void()>*>(data));
   gtk_widget_destroy(GTK_WIDGET(dialog));
@@ -130,8 +149,11 @@ void DialogService::choose(bool saving, const FileDialogOptions& options, PathAn
 }
 
 void DialogService::message(const MessageOptions& options, std::function<void()> closed) {
+  const bool long_text = std::count(options.text.begin(), options.text.end(), '\n') >= scrolled_message_lines;
   GtkWidget* dialog = gtk_message_dialog_new(parent_(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             message_type(options.kind), GTK_BUTTONS_OK, "%s", options.text.c_str());
+                                             message_type(options.kind), GTK_BUTTONS_OK, "%s",
+                                             long_text ? "" : options.text.c_str());
+  if (long_text) add_scrolled_text(GTK_MESSAGE_DIALOG(dialog), options.text);
   if (options.title) gtk_window_set_title(GTK_WINDOW(dialog), options.title->c_str());
   auto* pending = new std::function<void()>(std::move(closed));
   g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), pending);

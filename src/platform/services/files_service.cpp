@@ -31,6 +31,18 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+std::filesystem::path FilesService::entry_to_remove(const std::filesystem::path& path) const {
+  // A link is removed itself, never its target...
+  try {
+    return scope_.check(path, std::nullopt, FinalLink::keep);
+  } catch (const AccessError&) {
+    // ...unless only the file it leads to is the page's: a document opened through a link was
+    // granted as that file, and deleting the document removes it. What it admits the page may
+    // already overwrite.
+    return scope_.check(path);
+  }
+}
+
 std::string FilesService::read_text(std::string_view path) const {
   std::string text = read_bytes(path);
   if (std::string_view(text).starts_with(byte_order_mark)) text.erase(0, byte_order_mark.size());
@@ -41,7 +53,7 @@ std::string FilesService::read_text(std::string_view path) const {
 
 std::string FilesService::read_bytes(std::string_view path) const {
   const auto file = scope_.check(parse_path_argument(path));
-  const FileDescriptor descriptor = open_link_free(file, O_RDONLY);
+  const FileDescriptor descriptor = open_for_reading(file);
   if (!descriptor.valid()) throw_failure("cannot open", file, path, errno);
   return read_file_contents(descriptor, file);
 }
@@ -58,8 +70,7 @@ bool FilesService::exists(std::string_view path) const {
 }
 
 void FilesService::remove(std::string_view path) const {
-  // A link is removed itself, never its target.
-  const auto entry = scope_.check(parse_path_argument(path), std::nullopt, FinalLink::keep);
+  const auto entry = entry_to_remove(parse_path_argument(path));
   const FileDescriptor directory = open_link_free(entry.parent_path(), O_PATH | O_DIRECTORY);
   if (!directory.valid()) throw_failure("cannot remove", entry, path, errno);
   const auto name = entry.filename();

@@ -17,7 +17,7 @@ namespace fabulanos {
 namespace {
 
 nlohmann::ordered_json read_store_file(const std::filesystem::path& file) {
-  const FileDescriptor descriptor = open_link_free(file, O_RDONLY);
+  const FileDescriptor descriptor = open_for_reading(file);
   if (!descriptor.valid()) {
     if (errno == ENOENT) return nlohmann::ordered_json::object();
     // Security check: a link on the checked path was swapped in after the check.

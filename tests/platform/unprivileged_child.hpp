@@ -1,0 +1,106 @@
+#pragma once
+
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fabulanos::testing {
+
+// The unprivileged user that file-mode tests act as: root ignores modes.
+inline constexpr uid_t nobody_uid = 65534;
+inline constexpr gid_t nobody_gid = 65534;
+
+struct ChildSetting {
+  // Supplementary groups of the child besides its own.
+  std::vector<gid_t> groups;
+  // The child's open(2) answers O_TMPFILE with EOPNOTSUPP, as on NFS, CIFS or FAT.
+  bool without_unnamed_files = false;
+};
+
+namespace detail {
+
+inline bool refuse_unnamed_files() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 6),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+      BPF_STMT(BPF_ALU | BPF_AND | BPF_K, O_TMPFILE),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, O_TMPFILE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// In the child: becomes nobody (when run as root) with the setting applied; empty or the failure.
+inline std::string enter_child(const ChildSetting& setting) {
+  umask(022);
+  if (geteuid() == 0) {
+    std::vector<gid_t> groups = setting.groups;
+    groups.push_back(nobody_gid);
+    if (setgroups(groups.size(), groups.data()) != 0 || setgid(nobody_gid) != 0 || setuid(nobody_uid) != 0) {
+      return "cannot become nobody";
+    }
+  }
+  if (setting.without_unnamed_files && !refuse_unnamed_files()) return "cannot install the O_TMPFILE filter";
+  return {};
+}
+
+}  // namespace detail
+
+// Starts `body` in a forked child as nobody; the child ends when it returns. The caller waits.
+inline pid_t start_unprivileged_child(const ChildSetting& setting, const std::function<void()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!detail::enter_child(setting).empty()) _exit(3);
+    body();
+    _exit(0);
+  }
+  return child;
+}
+
+// Runs `body` in a forked child as nobody and answers what it answered: empty for success, else
+// what went wrong (also when the child could not be set up or died).
+inline std::string run_unprivileged(const ChildSetting& setting, const std::function<std::string()>& body) {
+  int channel[2];
+  if (pipe(channel) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    std::string answer = detail::enter_child(setting);
+    if (answer.empty()) answer = body();
+    if (!answer.empty() && write(channel[1], answer.data(), answer.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string answer;
+  char buffer[512];
+  for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) != 0;) {
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) break;
+    answer.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) answer += " (the child did not end normally)";
+  return answer;
+}
+
+}  // namespace fabulanos::testing
