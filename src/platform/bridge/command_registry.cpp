@@ -228,12 +228,12 @@ void CommandRegistry::add_process_service(ProcessService& process) {
 }
 
 void CommandRegistry::add_updater_service(UpdaterService& updater) {
-  entries_.insert_or_assign("updaterService.check", on(Execution::worker, [&updater](const BridgeRequest&) {
+  entries_.insert_or_assign("updaterService.check", on(Execution::long_running, [&updater](const BridgeRequest&) {
                               const auto offered = updater.check();
                               return offered ? json_answer(offered_update_json(*offered)) : BridgeAnswer::null();
                             }));
   entries_.insert_or_assign("updaterService.downloadAndInstall",
-                            on(Execution::worker, [&updater](const BridgeRequest& request) {
+                            on(Execution::long_running, [&updater](const BridgeRequest& request) {
                               updater.download_and_install(static_cast<int>(ServiceArguments(request).integer("id")));
                               return BridgeAnswer::null();
                             }));

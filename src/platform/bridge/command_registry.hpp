@@ -21,9 +21,10 @@ class WindowService;
 
 // Where an operation runs. Quick ones are answered on the UI thread at once; blocking I/O runs on
 // the worker pool (the key-value store on its one-thread lane, so each store sees its calls in
-// the order they came); operations that wait for the user or the desktop start on the UI thread
-// and answer when done.
-enum class Execution { ui_thread, worker, serial_worker, deferred };
+// the order they came); work that may take long (network calls, like the program's book
+// builders) runs on a pool of its own, so that file calls always find a worker; operations that
+// wait for the user or the desktop start on the UI thread and answer when done.
+enum class Execution { ui_thread, worker, serial_worker, long_running, deferred };
 
 // Answers one call; UI thread only, exactly once.
 using Responder = std::function<void(BridgeAnswer)>;

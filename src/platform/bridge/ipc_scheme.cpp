@@ -32,6 +32,7 @@ constexpr const char* encoding_header = "Fabulanos-Encoding";
 constexpr const char* deflate = "deflate";
 constexpr int deflate_level = 1;
 constexpr int worker_threads = 4;
+constexpr int long_running_threads = 4;
 
 const char* content_type_of(BridgeAnswer::Kind kind) {
   switch (kind) {
@@ -130,7 +131,8 @@ IpcScheme::IpcScheme(const AccessControlList& access, const CommandRegistry& reg
       program_commands_(std::move(program_commands)),
       app_origin_(std::move(app_origin)),
       workers_(worker_threads),
-      serial_worker_(1) {}
+      serial_worker_(1),
+      long_running_workers_(long_running_threads) {}
 
 IpcScheme::~IpcScheme() {
   if (trusted_view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
@@ -217,8 +219,16 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   });
 }
 
+WorkerPool& IpcScheme::pool_for(Execution execution) {
+  if (execution == Execution::serial_worker) return serial_worker_;
+  if (execution == Execution::long_running) return long_running_workers_;
+  return workers_;
+}
+
 void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   const Responder respond = [flight](BridgeAnswer answer) {
+    // A page that is gone has nobody to answer.
+    if (flight->scheme->trusted_view_ == nullptr) return;
     finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer), flight->accepts_deflate);
   };
   const BridgeRequest& call = flight->call;
@@ -226,7 +236,7 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   if (is_program_command(call.name)) {
     // A book builder can take a second or more on a long book: run off the UI thread so that the
     // window keeps drawing and answering the page while it works.
-    workers_.post([this, flight, respond]() -> std::function<void()> {
+    long_running_workers_.post([this, flight, respond]() -> std::function<void()> {
       auto answer = answer_of([&] { return program_commands_(flight->call).value_or(not_found(flight->call.name)); });
       return [respond, answer = std::move(answer)]() mutable { respond(std::move(answer)); };
     });
@@ -251,8 +261,9 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
       respond(answer_of([&] { return entry->run(call); }));
       return;
     case Execution::worker:
-    case Execution::serial_worker: {
-      auto& pool = entry->execution == Execution::worker ? workers_ : serial_worker_;
+    case Execution::serial_worker:
+    case Execution::long_running: {
+      auto& pool = pool_for(entry->execution);
       pool.post([entry, flight, respond]() -> std::function<void()> {
         auto answer = answer_of([&] { return entry->run(flight->call); });
         return [respond, answer = std::move(answer)]() mutable { respond(std::move(answer)); };

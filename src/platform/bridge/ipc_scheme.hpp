@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/bridge/bridge_messages.hpp"
+#include "platform/bridge/command_registry.hpp"
 #include "platform/bridge/worker_pool.hpp"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -16,7 +17,6 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 namespace fabulanos {
 
 class AccessControlList;
-class CommandRegistry;
 
 // The command bridge: the page's only way to the host. The page POSTs to
 // "ipc://localhost/<name>" with one JSON argument object (or, for a file write, the raw bytes
@@ -28,11 +28,12 @@ class CommandRegistry;
 // operation is checked against the access-control list first and then run as the registry says.
 //
 // Threads: UI thread only; worker completions come back on the main context. Every request is
-// finished exactly once.
+// finished at most once: answers that arrive after the trusted view has gone, and those still
+// outstanding when the scheme is destroyed, are dropped.
 class IpcScheme {
  public:
   // Answers a program command, or nothing when the name is not one of them. Called on a worker
-  // thread, one call per request; several may run at once.
+  // thread of the long-running pool, one call per request; several may run at once.
   using ProgramCommands = std::function<std::optional<BridgeAnswer>(BridgeRequest&)>;
 
   IpcScheme(const AccessControlList& access, const CommandRegistry& registry, ProgramCommands program_commands,
@@ -53,6 +54,7 @@ class IpcScheme {
   static void on_request(WebKitURISchemeRequest* request, void* self);
   void handle(WebKitURISchemeRequest* request);
   void dispatch(const std::shared_ptr<InFlight>& flight);
+  WorkerPool& pool_for(Execution execution);
 
   const AccessControlList& access_;
   const CommandRegistry& registry_;
@@ -61,6 +63,8 @@ class IpcScheme {
   WebKitWebView* trusted_view_ = nullptr;
   WorkerPool workers_;
   WorkerPool serial_worker_;
+  // Program commands and the updater: builds and network calls never take the file workers.
+  WorkerPool long_running_workers_;
 };
 
 }  // namespace fabulanos

@@ -64,7 +64,9 @@ test("writes and reads back 1 MB of bytes", async ({ browser }) => {
 function makeReadOnlyDirectory(directory) {
   mkdirSync(directory, { recursive: true });
   if (process.getuid() !== 0) {
+    // Read-only too: a writable document in a read-only folder is written in place.
     writeFileSync(`${directory}/mundo.fabulano`, "antigo");
+    chmodSync(`${directory}/mundo.fabulano`, 0o444);
     chmodSync(directory, 0o555);
     return () => chmodSync(directory, 0o755);
   }
@@ -93,6 +95,45 @@ test("a write into a read-only directory rejects and keeps the existing file", a
   } finally {
     restore();
   }
+});
+
+// A read: it needs a file worker and nothing else, where a write would also wait for the disk.
+test("a file read is answered at once while eight long books are built", async ({ browser }) => {
+  const path = await dataPath(browser, "enquanto-constroi.txt");
+  mkdirSync(dirname(path), { recursive: true });
+  writeFileSync(path, "*");
+  const measured = await browser.executeAsync((path, done) => {
+    const text = "palavra ".repeat(60).trim();
+    const blocks = Array.from({ length: 12_000 }, () => ({ style: "body", spans: [{ text }] }));
+    const page = { widthMm: 148, heightMm: 210, marginTopMm: 20, marginBottomMm: 20, marginInnerMm: 18, marginOuterMm: 18 };
+    const spec = { title: "Longo", author: "", page, family: "serif", sizePt: 11, lineHeight: 1.4, runningHead: "", pageNumbers: true, blocks };
+    const body = JSON.stringify({ spec });
+    const started = performance.now();
+    let firstBuilt = Infinity;
+    const builds = Array.from({ length: 8 }, () =>
+      fetch("ipc://localhost/build_pdf", { method: "POST", headers: { "Content-Type": "application/json" }, body })
+        .then((response) => response.arrayBuffer())
+        .then(() => {
+          firstBuilt = Math.min(firstBuilt, performance.now() - started);
+        }),
+    );
+    // The builds have their requests in by now.
+    setTimeout(async () => {
+      const asked = performance.now();
+      const read = await fetch("ipc://localhost/fileService.readText", {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({ path }),
+      });
+      const text = await read.text();
+      const readDone = performance.now() - started;
+      await Promise.all(builds);
+      done({ text, askedAt: asked - started, readDone, firstBuilt });
+    }, 300);
+  }, path);
+  assert.equal(measured.text, "*");
+  // Behind the builders the read would wait for the first book at least.
+  assert.ok(measured.readDone < measured.firstBuilt, JSON.stringify(measured));
 });
 
 test("rejects a name that is no command", async ({ browser }) => {
