@@ -119,6 +119,21 @@ describe("replacing an unsaved document", () => {
   });
 });
 
+describe("a flood of later launches", () => {
+  it("shows their failures in one box at a time, each refused document named once", async () => {
+    const paths = Array.from({ length: 300 }, (_, index) => `/nao-e-mundo-${index}.fabulano`);
+    await Promise.all(paths.map((path) => openFromLaterLaunch(path)));
+    const boxes = errorBoxes();
+    expect(boxes).toEqual([
+      `Não foi possível abrir o arquivo: No such file: ${paths[0]}`,
+      `Não foi possível abrir o arquivo: ${paths.slice(1).map((path) => `No such file: ${path}`).join("\n")}`,
+    ]);
+    await openFromLaterLaunch("/sozinho.fabulano");
+    expect(errorBoxes().slice(2)).toEqual(["Não foi possível abrir o arquivo: No such file: /sozinho.fabulano"]);
+    expect(store().filePath).toBe("/atlas.fabulano");
+  });
+});
+
 describe("openRecentFile", () => {
   it("drops a path that does not open from the recent list and shows the error", async () => {
     host.reset({ preferences: { recentFiles: ["/gone.fabulano", "/atlas.fabulano"], lastOpenedFile: "/gone.fabulano" } });

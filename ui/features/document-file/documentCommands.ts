@@ -9,6 +9,7 @@ import { deleteUniverseFile } from "./deleteUniverseFile";
 import { duplicateUniverse } from "./duplicateUniverse";
 import { openUniverseDialog, openUniverseFile } from "./openUniverse";
 import { removeRecentFile } from "./recentFiles";
+import { reportLaterLaunchFailure } from "./reportLaterLaunchFailure";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
 
 type ErrorContext = "open" | "save" | "duplicate" | "remove";
@@ -80,7 +81,15 @@ export async function openRecentFile(path: string): Promise<boolean> {
   }
 }
 
-/** A document named by a later launch: opened after the unsaved-changes question. */
+/**
+ * A document named by a later launch: opened after the unsaved-changes question. Failures of
+ * launches that come in a flood share their error boxes (see reportLaterLaunchFailure).
+ */
 export async function openFromLaterLaunch(path: string): Promise<void> {
-  if (await confirmDiscardChanges()) await reportingFailure("open", () => openUniverseFile(path));
+  if (!(await confirmDiscardChanges())) return;
+  try {
+    await openUniverseFile(path);
+  } catch (error) {
+    await reportLaterLaunchFailure(error);
+  }
 }
