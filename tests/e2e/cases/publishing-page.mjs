@@ -134,6 +134,19 @@ test("the PDF passes qpdf --check and pdftotext, pandoc reads the DOCX and the M
   console.log(`    export click to file on disk (small world): ${JSON.stringify(durations)} ms`);
 });
 
+test("at 1280 × 800 the rail shows its closing hint without scrolling", async ({ browser }) => {
+  await browser.setWindowRect(0, 0, 1280, 800);
+  for (const step of STEPS) {
+    await openStep(browser, step);
+    const fit = await browser.execute(() => {
+      const nav = document.querySelector(".sidebar-nav");
+      const hint = document.querySelector(".publish-rail-hint").getBoundingClientRect();
+      return { scrollTop: nav.scrollTop, hintBottom: hint.bottom, navBottom: nav.getBoundingClientRect().bottom };
+    });
+    assert.ok(fit.scrollTop === 0 && fit.hintBottom <= fit.navBottom, `${step}: ${JSON.stringify(fit)}`);
+  }
+});
+
 test("every step in both themes, at 1280 and 800 pixels (screenshots)", async ({ browser, home }) => {
   const screenshots = join(home, "..", "..", "e2e-screenshots");
   for (const width of [1280, 800]) {
