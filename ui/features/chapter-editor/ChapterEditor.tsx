@@ -14,9 +14,9 @@ import { EditorToolbar } from "./EditorToolbar";
 import { EntityMentionNode } from "./EntityMentionNode";
 import { highlightFirstMention } from "./highlightFirstMention";
 import { mentionSuggestion } from "./mentionSuggestion";
-import { revealTextMatch } from "./revealTextMatch";
 import type { TextMatch } from "./plainTextRange";
 import { shareSelection } from "./shareSelection";
+import { takeKeyboardOnOpen } from "./takeKeyboardOnOpen";
 import { toEditorDocument } from "./toEditorDocument";
 import { UndoableEntityCreation } from "./UndoableEntityCreation";
 import { isUndoableReplacement } from "./undoableReplacement";
@@ -164,11 +164,8 @@ export default function ChapterEditor(props: ChapterEditorProps) {
   }, [scrollResetKey, highlightEntityId, opening]);
 
   useEffect(() => {
-    if (editor.isDestroyed) return;
-    if (opening.revealMatch !== null) {
-      return revealTextMatch(editor, () => scroller.current, opening.revealMatch, currentNameResolver());
-    }
-    if (opening.focus) editor.commands.focus(null, { scrollIntoView: false });
+    if (editor.isDestroyed || (!opening.focus && opening.revealMatch === null)) return;
+    return takeKeyboardOnOpen(editor, () => scroller.current, opening.revealMatch, currentNameResolver());
   }, [editor, opening]);
 
   return (

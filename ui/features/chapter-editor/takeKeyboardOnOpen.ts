@@ -1,0 +1,52 @@
+import type { Editor } from "@tiptap/core";
+import type { EntityNameResolver } from "../rich-text/entityNameResolver";
+import { plainTextRange, type TextMatch } from "./plainTextRange";
+
+const OPEN_RETRIES = 30;
+
+/** Scrolls `scroller` so that the editor's selection stands in its middle. */
+function centreSelection(editor: Editor, scroller: HTMLElement) {
+  const { from, to } = editor.state.selection;
+  const start = editor.view.coordsAtPos(from);
+  const end = editor.view.coordsAtPos(to);
+  const box = scroller.getBoundingClientRect();
+  const middle = (start.top + end.bottom) / 2;
+  scroller.scrollTop += middle - (box.top + scroller.clientHeight / 2);
+}
+
+/**
+ * Gives a just opened editor the keyboard and, with a match, selects that stretch of the text (as search read
+ * it) and brings it to the middle of `scroller`. The editor's view may not be mounted yet when it opens, so it
+ * looks again on each animation frame, 31 times at most; a focus the user has moved elsewhere meanwhile is
+ * left where it is. Returns the function that cancels a run not yet done.
+ */
+export function takeKeyboardOnOpen(
+  editor: Editor,
+  scroller: () => HTMLElement | null,
+  match: TextMatch | null,
+  resolveName: EntityNameResolver,
+): () => void {
+  const focusAtOpening = document.activeElement;
+  let frame: number | undefined;
+  let tries = 0;
+  const attempt = () => {
+    const shown = scroller();
+    if (editor.isDestroyed) return;
+    if (!editor.isInitialized || shown === null) {
+      if (tries++ < OPEN_RETRIES) frame = requestAnimationFrame(attempt);
+      return;
+    }
+    const focusMoved = document.activeElement !== focusAtOpening && document.activeElement !== document.body;
+    if (focusMoved) return;
+    const range = match === null ? null : plainTextRange(editor.state.doc, match, resolveName);
+    if (range !== null) editor.commands.setTextSelection(range);
+    // The view's own focus, at once: the framework's focus command waits a frame, in which a click elsewhere
+    // would already have taken the keyboard.
+    editor.view.focus();
+    if (range !== null) centreSelection(editor, shown);
+  };
+  attempt();
+  return () => {
+    if (frame !== undefined) cancelAnimationFrame(frame);
+  };
+}
