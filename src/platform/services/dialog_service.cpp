@@ -99,15 +99,16 @@ GtkMessageType message_type(MessageKind kind) {
 // which would otherwise grow past the screen and hide its button.
 constexpr std::ptrdiff_t scrolled_message_lines = 12;
 constexpr int scrolled_message_height = 320;
+constexpr int scrolled_message_width = 480;
 
 void add_scrolled_text(GtkMessageDialog* dialog, const std::string& text) {
   GtkWidget* label = gtk_label_new(text.c_str());
   gtk_label_set_selectable(GTK_LABEL(label), TRUE);
-  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_xalign(GTK_LABEL(label), 0);
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scrolled), scrolled_message_height);
+  gtk_scrolled_window_set_min_content_width(GTK_SCROLLED_WINDOW(scrolled), scrolled_message_width);
   gtk_container_add(GTK_CONTAINER(scrolled), label);
   gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(dialog)), scrolled, TRUE, TRUE, 0);
   gtk_widget_show_all(scrolled);
