@@ -85,6 +85,19 @@ async function search(browser, words) {
   await field.setValue(words);
 }
 
+// A step of the publishing page, chosen in its rail; in the narrow layout the drawer closes again so
+// that the step itself is measured.
+async function publishingStep(browser, number) {
+  await fromSidebar(browser, `.publish-rail-item:nth-child(${number})`);
+  if (await shown(browser, ".sidebar-drawer.open")) await browser.keys("Escape");
+}
+
+// The page keeps the step last shown; it is opened here on its first.
+async function openPublishing(browser) {
+  await click(browser, ".top-bar-search:first-of-type");
+  await publishingStep(browser, 1);
+}
+
 const historyButton = {
   chapter: ".chapter-pane-header .history-toggle-button:last-of-type",
   entity: ".entity-header-actions .history-toggle-button:last-child",
@@ -107,10 +120,15 @@ const VIEWS = [
   ["help", (browser) => chooseFromProjectMenu(browser, ["Help", "Ajuda"]), ".help-content"],
   // Only in the narrow layout; Escape closes it again.
   ["drawer", (browser) => click(browser, OPEN_DRAWER), ".sidebar-drawer.open .chapter-row"],
-  ["publishing", (browser) => click(browser, ".top-bar-search:first-of-type"), ".publish-page"],
+  ["publishing-metadata", (browser) => openPublishing(browser), ".publish-metadata"],
+  ["publishing-cover", (browser) => publishingStep(browser, 2), ".cover-stage"],
+  ["publishing-content", (browser) => publishingStep(browser, 3), ".publish-content"],
+  ["publishing-format", (browser) => publishingStep(browser, 4), ".publish-format-cards"],
+  // Only in the narrow layout, where the publishing rail is in the drawer.
+  ["publishing-rail", (browser) => click(browser, OPEN_DRAWER), ".sidebar-drawer.open .publish-rail"],
 ];
-// Photographed only: its steps do not fit the smallest window yet.
-const NOT_MEASURED = new Set(["publishing"]);
+// Views that only the narrow layout has, closed again with Escape.
+const NARROW_ONLY = new Set(["drawer", "publishing-rail"]);
 
 // What does not fit the window: elements past its sides, sideways scrolling, fields too narrow to use.
 async function misfits(browser) {
@@ -235,16 +253,16 @@ for (const width of [360, 800, 1280]) {
       const faults = [];
       const narrow = await shown(browser, ".sidebar-rail");
       for (const [index, [view, open, ready]] of VIEWS.entries()) {
-        if (view === "drawer" && !narrow) continue;
+        if (NARROW_ONLY.has(view) && !narrow) continue;
         await open(browser);
         const element = await browser.$(ready);
         await element.waitForDisplayed({ timeout: 10_000, timeoutMsg: `the ${view} view did not show` });
         await wait(350); // views fade in, the drawer slides out
-        if (!NOT_MEASURED.has(view)) await measure(browser, view, faults);
+        await measure(browser, view, faults);
         // The part that shows the view, such as the entry's side column below its text.
         await element.scrollIntoView({ block: "center" });
         await screenshot(browser, home, `${width}-${theme}-${String(index + 1).padStart(2, "0")}-${view}`);
-        if (view === "drawer") await browser.keys("Escape");
+        if (NARROW_ONLY.has(view)) await browser.keys("Escape");
       }
       assert.deepEqual(faults, []);
     }, { timeoutMs: 180_000 });
