@@ -10,6 +10,7 @@ import { COVER_RATIOS, coverRatio } from "./coverRatio";
 import { defaultCoverDesign, getCoverDesign } from "./defaultCoverDesign";
 import { clampCoverPosition } from "./layerPixelPosition";
 import { titleContrast } from "./titleContrast";
+import { useContentWidth } from "./useContentWidth";
 import { useCoverDesign } from "./useCoverDesign";
 import { withCoverLayer } from "./withCoverLayer";
 
@@ -60,6 +61,9 @@ export function CoverStage({ universe }: { universe: Universe }) {
   const setSelectedLayer = PublishUiStore((state) => state.setSelectedLayer);
   const [guides, setGuides] = useState(false);
   const stageRef = useRef<HTMLDivElement>(null);
+  const backdropRef = useRef<HTMLDivElement>(null);
+  // In a window too narrow for it the stage shrinks to the backdrop; a drag works in shares of its box.
+  const stageWidth = Math.min(COVER_STAGE_WIDTH, useContentWidth(backdropRef) ?? COVER_STAGE_WIDTH);
   const endDrag = useRef<(() => void) | null>(null);
   useEffect(() => () => endDrag.current?.(), []);
 
@@ -92,12 +96,12 @@ export function CoverStage({ universe }: { universe: Universe }) {
           {t.publish.autoCover}
         </button>
       </div>
-      <div className="cover-stage-backdrop">
+      <div className="cover-stage-backdrop" ref={backdropRef}>
         <CoverPreview
           ref={stageRef}
           design={design}
           universe={universe}
-          width={COVER_STAGE_WIDTH}
+          width={stageWidth}
           selectedId={selectedLayer}
           onTextPointerDown={startDrag}
           guides={guides}
