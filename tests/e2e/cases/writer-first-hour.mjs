@@ -5,7 +5,7 @@ import { test } from "../harness.mjs";
 import { dataPath, hostCall, hostWrite, relaunch } from "../host-call.mjs";
 import { boxes, overlaps, setWidth, sidewaysScrollers } from "../layout.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown, waitForTexts } from "../page.mjs";
+import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown, texts, waitForTexts } from "../page.mjs";
 
 // A writer's first hour: looking around never changes the world, save dialogs start where the
 // world lives, the pages fit every window width, and a recovery question says whose work it holds.
@@ -205,12 +205,17 @@ test("a copy of another world is offered under that world's name (restarts the a
   await relaunch(browser, settings);
   const body = await browser.$(".modal-card .unsaved-dialog-body");
   await body.waitForDisplayed({ timeout: 10_000 });
-  assert.match(await body.getText(), /“Vale”.*(discarded|descartadas)\.$/);
+  const question = await body.getText();
+  assert.match(question, /“Vale”.*(discard them|descartá-las)\?$/);
+  assert.deepEqual(
+    await texts(browser, ".confirm-dialog-actions button"),
+    /descartá-las/.test(question)
+      ? ["Guardar para depois", "Descartar alterações", "Abrir alterações"]
+      : ["Keep for later", "Discard changes", "Open changes"],
+  );
+  // Cancel keeps the copy for the next start; only the discard button deletes it.
   await click(browser, ".confirm-dialog-actions .form-button-secondary");
   await waitForTexts(browser, ".universe-name", ["Sem pasta"], "the top bar names", 10_000);
   assert.equal(await shown(browser, ".dirty-dot"), false, "the reopened world shows unsaved changes");
-  await browser.waitUntil(async () => (await hostCall(browser, "fileService.exists", { path: slot })).value === false, {
-    timeout: 5_000,
-    timeoutMsg: "no kept the other world's copy",
-  });
+  assert.equal((await hostCall(browser, "fileService.exists", { path: slot })).value, true, "the kept copy is gone");
 });
