@@ -58,10 +58,12 @@ describe("fetchVersionHistory", () => {
     const store = universeStore.getState();
     store.updateChapter("c1", { content: doc(paragraph(text("terceira"))) });
     store.recordVersionSnapshot();
-    stop();
+    // The idle time asked for after the last snapshot was taken; three snapshots are read at once.
     idle.at(-1)!();
-    // Spoilt once the background read began: only a read that did not wait for the history to open sees them whole.
-    for (const snapshot of universeStore.getState().universe!.versionSnapshots!) snapshot.data = "spoilt";
+    stop();
+    const snapshots = universeStore.getState().universe!.versionSnapshots!;
+    // Spoilt once the background reads began: only a read that did not wait for the history to open sees them whole.
+    for (const snapshot of snapshots) snapshot.data = "spoilt";
     expect((await fetchChapterHistory("u1", "c1")).map((version) => version.content)).toEqual([
       first,
       second,
