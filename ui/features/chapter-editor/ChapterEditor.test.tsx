@@ -266,6 +266,16 @@ describe("ChapterEditor opened at a search match", () => {
     expect(editor.isFocused).toBe(true);
     expect(editor.state.selection.empty).toBe(true);
   });
+
+  it("leaves the keyboard in a field outside it that already holds it, such as the chapter's title", async () => {
+    const title = document.body.appendChild(document.createElement("input"));
+    title.focus();
+    const { editor } = mountEditor({ content: doc(paragraph(text("Era uma vez."))), focusOnOpen: true });
+    await framesPassed();
+    expect(document.activeElement).toBe(title);
+    expect(editor.isFocused).toBe(false);
+    title.remove();
+  });
 });
 
 /** "Viu Maria ontem" with "Maria" selected and made an entity with Ctrl+Shift+E. */

@@ -4,6 +4,13 @@ import { plainTextRange, type TextMatch } from "./plainTextRange";
 
 const OPEN_RETRIES = 30;
 
+/** Whether the keyboard is in a field of the page outside the editor, where the user may already be typing. */
+function typingOutside(editor: Editor): boolean {
+  const focused = document.activeElement;
+  if (!(focused instanceof HTMLElement) || editor.view.dom.contains(focused)) return false;
+  return focused.isContentEditable || focused.matches("input, textarea, select");
+}
+
 /** Scrolls `scroller` so that the editor's selection stands in its middle. */
 function centreSelection(editor: Editor, scroller: HTMLElement) {
   const { from, to } = editor.state.selection;
@@ -17,8 +24,9 @@ function centreSelection(editor: Editor, scroller: HTMLElement) {
 /**
  * Gives a just opened editor the keyboard and, with a match, selects that stretch of the text (as search read
  * it) and brings it to the middle of `scroller`. The editor's view may not be mounted yet when it opens, so it
- * looks again on each animation frame, 31 times at most; a focus the user has moved elsewhere meanwhile is
- * left where it is. Returns the function that cancels a run not yet done.
+ * looks again on each animation frame, 31 times at most; a focus the user has moved elsewhere meanwhile, or a
+ * field outside the editor that holds the keyboard (the chapter's title, clicked before the editor was ready),
+ * is left where it is. Returns the function that cancels a run not yet done.
  */
 export function takeKeyboardOnOpen(
   editor: Editor,
@@ -37,7 +45,7 @@ export function takeKeyboardOnOpen(
       return;
     }
     const focusMoved = document.activeElement !== focusAtOpening && document.activeElement !== document.body;
-    if (focusMoved) return;
+    if (focusMoved || typingOutside(editor)) return;
     const range = match === null ? null : plainTextRange(editor.state.doc, match, resolveName);
     if (range !== null) editor.commands.setTextSelection(range);
     // The view's own focus, at once: the framework's focus command waits a frame, in which a click elsewhere
