@@ -1,0 +1,184 @@
+// Benchmark of a real key to the glyph's pixels on the X screen, for this application and for WebKitGTK's
+// MiniBrowser on a bare contenteditable holding the same paragraph in the same font at the same window size.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
+//     node bench/key_to_pixels.mjs <build folder> [rounds]
+//
+// Each round starts both programs one after the other (so that the shared machine's load falls on both alike),
+// presses "e" through XTest one key at a time and polls a strip of the screen around the caret until its pixels
+// change (bench/key_to_pixels_probe.c). The caret blink is off, so only the key changes the strip. Prints p50 and
+// p95 per program, their ratio, the load average and the runs.
+
+import { execFileSync, spawn } from "node:child_process";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { benchmarkHome, startWithGeneratedUniverse } from "./realWindow.mjs";
+
+const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const buildFolder = process.argv[2] ?? "build";
+const ROUNDS = Number(process.argv[3] ?? 3);
+const KEYS = 20;
+const TEXT = "A maré subiu devagar sobre as pedras do cais";
+// Left of the caret a little, right of it far enough for every key of a round, around the line.
+const STRIP = { left: 8, right: 240, above: 8, below: 8 };
+const MARKER = `position:fixed;left:0;top:0;width:8px;height:8px;background:#f0f;z-index:2147483647;pointer-events:none`;
+const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+const wait = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// The caret blink would change the strip on its own: both programs (and the driver's children) read GTK's
+// settings from this folder.
+process.env.XDG_CONFIG_HOME = join(benchmarkHome(), "config");
+mkdirSync(join(process.env.XDG_CONFIG_HOME, "gtk-3.0"), { recursive: true });
+writeFileSync(join(process.env.XDG_CONFIG_HOME, "gtk-3.0", "settings.ini"), "[Settings]\ngtk-cursor-blink=false\n");
+
+function startProbe() {
+  const folder = benchmarkHome();
+  const binary = join(folder, "key_to_pixels_probe");
+  const source = fileURLToPath(new URL("key_to_pixels_probe.c", import.meta.url));
+  execFileSync("cc", ["-O2", "-o", binary, source, "-lX11", "-lXtst"]);
+  const child = spawn(binary, [], { stdio: ["pipe", "pipe", "inherit"] });
+  const lines = createInterface({ input: child.stdout })[Symbol.asyncIterator]();
+  const ask = async (command, answers) => {
+    child.stdin.write(`${command}\n`);
+    const replies = [];
+    for (let index = 0; index < answers; index++) replies.push((await lines.next()).value);
+    return replies;
+  };
+  return { ask, stop: () => child.stdin.end() };
+}
+
+const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
+
+// Times KEYS presses with the caret at `caret` (viewport pixels) in the active window.
+async function timeKeys(probe, caret) {
+  await wait(500);
+  const [origin] = await probe.ask("find", 1);
+  const [, x, y] = origin.split(" ").map(Number);
+  if (Number.isNaN(x)) throw new Error("the marker is not on screen");
+  const region = [
+    x + Math.round(caret.x) - STRIP.left,
+    y + Math.round(caret.top) - STRIP.above,
+    Math.min(STRIP.left + STRIP.right, Number(xdotool("getdisplaygeometry").split(" ")[0]) - x - Math.round(caret.x) + STRIP.left),
+    Math.round(caret.bottom - caret.top) + STRIP.above + STRIP.below,
+  ];
+  const times = await probe.ask(`keys ${KEYS} ${region.join(" ")}`, KEYS);
+  if (times.includes("timeout")) throw new Error(`a key changed no pixels in ${region.join(" ")}`);
+  return times.map(Number);
+}
+
+// Puts the caret at the end of the paragraph and answers where it is (a collapsed range has no box of its own:
+// the last character's box stands in).
+const CARET_AT_END = (paragraph) => {
+  const text = paragraph.lastChild;
+  const range = document.createRange();
+  range.setStart(text, text.length - 1);
+  range.setEnd(text, text.length);
+  const box = range.getBoundingClientRect();
+  range.collapse(false);
+  getSelection().removeAllRanges();
+  getSelection().addRange(range);
+  return { x: box.right, top: box.top, bottom: box.bottom };
+};
+
+// This application: the universe cut to one chapter holding the paragraph, the caret at its end.
+async function ourRun(probe) {
+  const { browser, stop } = await startWithGeneratedUniverse(buildFolder, (universe) => ({
+    ...universe,
+    chapters: [{ ...universe.chapters[0], content: { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: TEXT }] }] } }],
+  }));
+  try {
+    await browser.waitUntil(() => browser.execute(() => document.querySelector(".consent-actions .form-button-primary, .chapter-row-title") !== null), { timeout: 30_000 });
+    await browser.execute(() => document.querySelector(".consent-actions .form-button-primary")?.click());
+    await browser.waitUntil(() => browser.execute(() => document.querySelector(".chapter-row-title") !== null), { timeout: 30_000 });
+    await wait(500);
+    await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
+    await browser.execute(() => document.querySelector(".chapter-row-title").click());
+    await browser.waitUntil(() => browser.execute(() => document.querySelector(".chapter-pane .ProseMirror p") !== null), { timeout: 30_000 });
+    await wait(500);
+    await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
+    const window = xdotool("getactivewindow");
+    xdotool("windowactivate", "--sync", window);
+    const caret = await browser.execute(
+      `const editor = document.querySelector(".chapter-pane .ProseMirror");
+       editor.focus();
+       const marker = document.createElement("div");
+       marker.setAttribute("style", ${JSON.stringify(MARKER)});
+       document.body.append(marker);
+       const caretAtEnd = ${CARET_AT_END};
+       return { ...caretAtEnd(editor.querySelector("p")), font: ["fontStyle", "fontWeight", "fontSize", "fontFamily"].map((name) => getComputedStyle(editor.querySelector("p"))[name]).join(" ") };`,
+    );
+    const geometry = xdotool("getwindowgeometry", "--shell", window);
+    return { times: await timeKeys(probe, caret), font: caret.font, geometry };
+  } finally {
+    await stop();
+  }
+}
+
+// MiniBrowser on a page of its own: the paragraph in a contenteditable, the caret put at its end on load.
+async function miniBrowserRun(probe, font, geometry) {
+  const home = benchmarkHome();
+  const page = join(home, "editable.html");
+  writeFileSync(
+    page,
+    `<!doctype html><meta charset="utf-8"><body style="margin:40px">
+<div id="marker" style="${MARKER}"></div>
+<div contenteditable="true" style="font:${font}"><p id="text">${TEXT}</p></div>
+<script>
+  const caretAtEnd = ${CARET_AT_END};
+  addEventListener("load", () => {
+    document.querySelector("[contenteditable]").focus();
+    document.title = "caret " + JSON.stringify(caretAtEnd(document.getElementById("text")));
+  });
+</script>`,
+  );
+  const browser = spawn(MINIBROWSER, [`file://${page}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
+  try {
+    let window;
+    for (let tries = 0; !window && tries < 100; tries++) {
+      await wait(200);
+      try {
+        window = xdotool("search", "--onlyvisible", "--pid", String(browser.pid)).split("\n")[0];
+      } catch {
+        // Not mapped yet: xdotool fails when it finds no window.
+      }
+    }
+    const { WIDTH, HEIGHT } = Object.fromEntries(geometry.split("\n").map((line) => line.split("=")));
+    xdotool("windowsize", "--sync", window, WIDTH, HEIGHT);
+    xdotool("windowactivate", "--sync", window);
+    let title = "";
+    for (let tries = 0; !title.startsWith("caret ") && tries < 100; tries++) {
+      await wait(100);
+      title = xdotool("getwindowname", window);
+    }
+    return await timeKeys(probe, JSON.parse(title.slice("caret ".length)));
+  } finally {
+    browser.kill("SIGTERM");
+  }
+}
+
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+};
+
+const probe = startProbe();
+const ours = [];
+const bare = [];
+const loads = [loadAverage()];
+try {
+  for (let round = 0; round < ROUNDS; round++) {
+    const run = await ourRun(probe);
+    ours.push(...run.times);
+    bare.push(...(await miniBrowserRun(probe, run.font, run.geometry)));
+    loads.push(loadAverage());
+    console.log(`round ${round + 1}: ours p50 ${quantile(run.times, 0.5).toFixed(1)} ms, MiniBrowser p50 ${quantile(bare.slice(-KEYS), 0.5).toFixed(1)} ms`);
+  }
+} finally {
+  probe.stop();
+}
+const line = (label, times) => `${label}: p50 ${quantile(times, 0.5).toFixed(1)} ms, p95 ${quantile(times, 0.95).toFixed(1)} ms`;
+console.log(line("this application, key → glyph pixels", ours));
+console.log(line("MiniBrowser, key → glyph pixels", bare));
+console.log(`ratio of p50s ${(quantile(ours, 0.5) / quantile(bare, 0.5)).toFixed(2)}; ${ROUNDS} rounds of ${KEYS} keys each; load ${loads.join(" → ")}`);
