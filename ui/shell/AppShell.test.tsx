@@ -53,7 +53,9 @@ const shownView = () => {
   if (!page) return undefined;
   return page.getAttribute("data-view") ?? PAGE_CLASSES[page.className];
 };
-const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view));
+// Most views are loaded on demand: beside many other suites their first import can take seconds.
+const LAZY_VIEW = { timeout: 10_000 };
+const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view), LAZY_VIEW);
 
 describe("AppShell", () => {
   it("shows only the consent screen at first start, then the start screen once the user decides", async () => {
@@ -122,7 +124,7 @@ describe("AppShell", () => {
     host.reset({ preferences: DECIDED });
     render(<AppShell />);
     await createWorld();
-    const heading = async (name: string) => expect(await screen.findByRole("heading", { name })).toBeTruthy();
+    const heading = async (name: string) => expect(await screen.findByRole("heading", { name }, LAZY_VIEW)).toBeTruthy();
 
     fireEvent.click(screen.getByRole("button", { name: "Publish" }));
     await heading("Metadata");
