@@ -1,5 +1,6 @@
 // Benchmark of a real key to the glyph's pixels on the X screen, for this application and for WebKitGTK's
-// MiniBrowser on a bare contenteditable holding the same paragraph in the same font at the same window size.
+// MiniBrowser on a bare contenteditable holding the same paragraph at the same window size (its font asks for the
+// application's, whose face is the application's own: MiniBrowser falls back to a system face).
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
 //     node bench/key_to_pixels.mjs <build folder> [rounds]
