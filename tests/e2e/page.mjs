@@ -13,6 +13,15 @@ export async function click(browser, selector) {
   await element.click();
 }
 
+// Waits until no animation or transition runs, so that boxes are measured where they come to rest:
+// on a busy machine a fixed pause can end before a drawer has slid or a view has faded in.
+export async function settled(browser) {
+  await browser.waitUntil(
+    () => browser.execute(() => document.getAnimations().every((animation) => animation.playState !== "running" && !animation.pending)),
+    { timeout: STEP_TIMEOUT_MS, timeoutMsg: "the page's animations did not end" },
+  );
+}
+
 export function texts(browser, selector) {
   return browser.execute((selector) => [...document.querySelectorAll(selector)].map((node) => node.textContent), selector);
 }

@@ -6,7 +6,7 @@ import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { bundleForPage } from "../mapPicture.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, labelled, texts, waitForTexts } from "../page.mjs";
+import { click, labelled, settled, texts, waitForTexts } from "../page.mjs";
 
 // The connection map of a small world in its three modes and both themes: a node dragged stays under the
 // pointer, a category filtered away leaves the drawing, and the picture for books is a 2000 × 1280 PNG.
@@ -58,13 +58,16 @@ const nodeCentre = (browser, entityId) =>
 
 // The layout may put a loose entry past the drawing's edge: the canvas cuts it off there, and the canvas
 // itself lies inside the page's body, so nothing is drawn over the header or the controls.
-const drawnOutside = (browser) =>
-  browser.execute(() => {
+// Measured once the view has faded in: boxes in mid-animation are offset by fractions of a pixel.
+async function drawnOutside(browser) {
+  await settled(browser);
+  return browser.execute(() => {
     const canvas = document.querySelector(".map-canvas");
     const [inner, outer] = [canvas, canvas.parentElement].map((element) => element.getBoundingClientRect());
     const inside = inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
     return [...(inside ? [] : ["the canvas"]), ...(getComputedStyle(canvas).overflow === "hidden" ? [] : ["the drawing"])];
   });
+}
 
 async function openMap(browser) {
   for (const link of await browser.$$(".sidebar-nav-link")) {

@@ -4,8 +4,9 @@ import { existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { test } from "../harness.mjs";
+import { setWidth } from "../layout.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, createFirstWorld, labelled, waitForTexts } from "../page.mjs";
+import { click, createFirstWorld, labelled, settled, waitForTexts } from "../page.mjs";
 
 // A new user publishes a world from the publishing page: title, authorship and language, a cover, the
 // content and the format, then the four exports through the native save dialog. The files must open in
@@ -34,7 +35,10 @@ async function fill(browser, selector, value) {
 // In a narrow window the rail lives in the sidebar's drawer, which the sidebar rail's first button opens.
 async function openStep(browser, step) {
   const inDrawer = await browser.execute(() => window.matchMedia("(max-width: 900px)").matches);
-  if (inDrawer) await click(browser, ".sidebar-rail button:first-child");
+  if (inDrawer) {
+    await click(browser, ".sidebar-rail button:first-child");
+    await settled(browser); // the drawer has slid in under the pointer
+  }
   await click(browser, `.publish-rail-item:nth-child(${STEPS.indexOf(step) + 1})`);
   if (inDrawer) await click(browser, ".sidebar-scrim");
 }
@@ -135,7 +139,7 @@ test("the PDF passes qpdf --check and pdftotext, pandoc reads the DOCX and the M
 });
 
 test("at 1280 × 800 the rail shows its closing hint without scrolling", async ({ browser }) => {
-  await browser.setWindowRect(0, 0, 1280, 800);
+  await setWidth(browser, 1280, 800);
   for (const step of STEPS) {
     await openStep(browser, step);
     const fit = await browser.execute(() => {
@@ -150,7 +154,7 @@ test("at 1280 × 800 the rail shows its closing hint without scrolling", async (
 test("every step in both themes, at 1280 and 800 pixels (screenshots)", async ({ browser, home }) => {
   const screenshots = join(home, "..", "..", "e2e-screenshots");
   for (const width of [1280, 800]) {
-    await browser.setWindowRect(0, 0, width, 760);
+    await setWidth(browser, width, 760);
     for (const theme of ["light", "dark"]) {
       await browser.execute((theme) => document.documentElement.setAttribute("data-theme", theme), theme);
       for (const step of STEPS) {

@@ -3,7 +3,7 @@ import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, createFirstWorld, texts, waitForTexts } from "../page.mjs";
+import { click, createFirstWorld, settled, texts, waitForTexts } from "../page.mjs";
 
 // A writer shares a passage of a chapter and an entry as PNG cards through the native save dialog, and
 // finds both on the overview among the passages shared. Texts are matched in both languages.
@@ -99,7 +99,7 @@ for (const [english, portuguese] of [
       { timeout: 5_000, timeoutMsg: `the ${english} pill is not active` },
     );
     // The dialog's entrance and the redraw, which waits for the faces, are over before the screenshot.
-    await browser.waitUntil(() => browser.execute(() => document.getAnimations().length === 0), { timeout: 5_000 });
+    await settled(browser);
     await browser.execute(() => document.fonts.ready);
   });
 }

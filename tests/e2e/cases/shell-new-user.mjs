@@ -2,10 +2,9 @@ import assert from "node:assert/strict";
 import { test } from "../harness.mjs";
 import { dataPath, hostCall } from "../host-call.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, labelled, shown, texts } from "../page.mjs";
+import { click, labelled, settled, shown, texts } from "../page.mjs";
 
 // A new user's first session, in whatever language the web view picks: texts are matched in both.
-const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 async function storedPreference(browser, key) {
   const path = await dataPath(browser, "preferences.json");
@@ -98,13 +97,13 @@ test("saves with Ctrl+S through the native save dialog", async ({ browser }) => 
 test("at 800 px the sidebar becomes a rail with a drawer (changes the window)", async ({ browser }) => {
   await browser.setWindowRect(40, 40, 800, 600);
   await browser.waitUntil(() => shown(browser, ".sidebar-rail"), { timeout: 5_000, timeoutMsg: "no rail" });
-  await wait(300); // the sidebar slides out as a drawer
+  await settled(browser); // the sidebar slides out as a drawer
   assert.equal(await shown(browser, ".sidebar.sidebar-drawer"), false);
   assert.equal((await browser.$$(".rail-button")).length, 4);
 
   await click(browser, `.sidebar-rail ${labelled("Open menu", "Abrir menu")}`);
   await browser.waitUntil(() => shown(browser, ".sidebar-drawer.open .chapter-row"), { timeout: 5_000 });
-  await wait(300); // the drawer slides in
+  await settled(browser); // the drawer slides in
   assert.equal(await shown(browser, ".sidebar-scrim"), true);
 });
 

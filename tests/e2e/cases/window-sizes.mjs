@@ -7,7 +7,7 @@ import { test } from "../harness.mjs";
 import { setWidth, sidewaysScrollers, sticksOut } from "../layout.mjs";
 import { useSiteAnnouncing } from "../loopback-site.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, labelled, shown } from "../page.mjs";
+import { chooseFromProjectMenu, click, labelled, settled, shown } from "../page.mjs";
 
 // Every view of a small world at the window's smallest size and two wider ones, in both themes, with
 // the update notice shown above the top bar: nothing sticks out sideways, every field keeps a usable
@@ -16,7 +16,6 @@ import { chooseFromProjectMenu, click, labelled, shown } from "../page.mjs";
 
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
-const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 const HEIGHT = 740;
 // Narrower than this a field cannot be typed in, a bar not read.
@@ -73,7 +72,7 @@ async function fromSidebar(browser, selector) {
   if (!(await shown(browser, ".sidebar-rail"))) return click(browser, `.sidebar ${selector}`);
   if (!(await shown(browser, ".sidebar-drawer.open"))) {
     await click(browser, OPEN_DRAWER);
-    await wait(300); // a click lands where the row is once the drawer has slid in
+    await settled(browser); // a click lands where the row is once the drawer has slid in
   }
   await click(browser, `.sidebar-drawer.open ${selector}`);
 }
@@ -89,7 +88,12 @@ async function search(browser, words) {
 // that the step itself is measured.
 async function publishingStep(browser, number) {
   await fromSidebar(browser, `.publish-rail-item:nth-child(${number})`);
-  if (await shown(browser, ".sidebar-drawer.open")) await browser.keys("Escape");
+  if (!(await shown(browser, ".sidebar-drawer.open"))) return;
+  await browser.keys("Escape");
+  await browser.waitUntil(async () => !(await shown(browser, ".sidebar-drawer.open")), {
+    timeout: 5_000,
+    timeoutMsg: "Escape left the drawer open",
+  });
 }
 
 // The page keeps the step last shown; it is opened here on its first.
@@ -257,7 +261,7 @@ for (const width of [360, 800, 1280]) {
         await open(browser);
         const element = await browser.$(ready);
         await element.waitForDisplayed({ timeout: 10_000, timeoutMsg: `the ${view} view did not show` });
-        await wait(350); // views fade in, the drawer slides out
+        await settled(browser); // views fade in, the drawer slides out
         await measure(browser, view, faults);
         // The part that shows the view, such as the entry's side column below its text.
         await element.scrollIntoView({ block: "center" });

@@ -5,7 +5,7 @@ import { test } from "../harness.mjs";
 import { dataPath, hostCall, hostWrite, relaunch } from "../host-call.mjs";
 import { boxes, overlaps, setWidth, sidewaysScrollers } from "../layout.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown, texts, waitForTexts } from "../page.mjs";
+import { chooseFromProjectMenu, click, createFirstWorld, labelled, settled, shown, texts, waitForTexts } from "../page.mjs";
 
 // A writer's first hour: looking around never changes the world, save dialogs start where the
 // world lives, the pages fit every window width, and a recovery question says whose work it holds.
@@ -136,7 +136,7 @@ test("the save-before-closing card keeps its three buttons on one row (changes t
     await setWidth(browser, width);
     await nativeWindow.requestClose();
     await (await browser.$(".unsaved-dialog-actions")).waitForDisplayed({ timeout: 5_000 });
-    await wait(300); // the card scales in from the centre
+    await settled(browser); // the card scales in from the centre
     const [card, cancel, dontSave, save] = await boxes(browser, [
       ".unsaved-dialog",
       ".unsaved-dialog-actions > .form-button-secondary",
