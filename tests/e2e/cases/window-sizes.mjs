@@ -218,8 +218,9 @@ test("a world opened with a newer version announced", async ({ browser, home }) 
   await (await browser.$(".update-notice")).waitForDisplayed({ timeout: 10_000, timeoutMsg: "no update notice showed" });
 });
 
-// Adds to `faults` what does not fit in the view shown.
-async function measure(browser, view, faults) {
+// What does not fit in the view shown.
+async function viewFaults(browser, view) {
+  const faults = [];
   const expect = (fine, what) => fine || faults.push(`${view}: ${what}`);
   const { outside, sideways, narrowFields } = await misfits(browser);
   expect(outside.length === 0, `past the window's sides: ${outside.join(", ")}`);
@@ -244,6 +245,17 @@ async function measure(browser, view, faults) {
     expect(placement.scrimBelowBars, "its scrim over the top bar");
     expect(placement.menuReachable, "the project menu button is covered");
   }
+  return faults;
+}
+
+// Adds to `faults` what does not fit in the view shown and keeps not fitting: on a busy machine the drawer
+// has been caught sliding out after the page's animations had been seen to end, but a layout fault stays.
+async function measure(browser, view, faults) {
+  let found = [];
+  await browser
+    .waitUntil(async () => (found = await viewFaults(browser, view)).length === 0, { timeout: 3_000, interval: 250 })
+    .catch(() => {});
+  faults.push(...found);
 }
 
 for (const width of [360, 800, 1280]) {
