@@ -10,7 +10,11 @@ export interface SnapshotTextsRequest {
 export type SnapshotTextsResponse = { texts: SnapshotTexts } | { error: string };
 
 const MAX_WORKERS = 4;
+// A worker keeps the heap it filled while inflating: idle this long, the readers end, and the next read
+// starts them again.
+const IDLE_BEFORE_ENDING_MS = 2_000;
 let workers: Worker[] | null = null;
+let ending: ReturnType<typeof setTimeout> | null = null;
 let workersFailed = false;
 const idleWorkers: Worker[] = [];
 const waitingForWorker: Array<(worker: Worker) => void> = [];
@@ -45,6 +49,8 @@ function readHere(snapshot: VersionSnapshot): Promise<SnapshotTexts> {
 }
 
 function startWorkers(): boolean {
+  if (ending !== null) clearTimeout(ending);
+  ending = null;
   if (workers !== null || workersFailed) return !workersFailed;
   if (typeof Worker === "undefined") {
     workersFailed = true;
@@ -68,8 +74,16 @@ function idleWorker(): Promise<Worker> {
 
 function releaseWorker(worker: Worker) {
   const waiting = waitingForWorker.shift();
-  if (waiting !== undefined) waiting(worker);
-  else idleWorkers.push(worker);
+  if (waiting !== undefined) return waiting(worker);
+  idleWorkers.push(worker);
+  if (idleWorkers.length === workers?.length) ending = setTimeout(endWorkers, IDLE_BEFORE_ENDING_MS);
+}
+
+function endWorkers() {
+  ending = null;
+  for (const worker of workers ?? []) worker.terminate();
+  workers = null;
+  idleWorkers.length = 0;
 }
 
 /** The worker's answer, or null when the worker cannot run (a policy or a crash), after which reads stay here. */
