@@ -18,8 +18,14 @@ export function trimSpaceAfterMention<Tree extends RichTextNode>(node: Tree): Tr
   return { ...node, content };
 }
 
+/** The text that follows a mention, without the white space at its start when closing punctuation comes next. */
+export function textAfterMention(text: string): string {
+  const space = SPACE_BEFORE_CLOSING_PUNCTUATION.exec(text);
+  return space === null ? text : text.slice(space[0].length);
+}
+
 function withoutSpaceBeforePunctuation(textNode: RichTextNode): RichTextNode {
   const text = textNode.text ?? "";
-  const space = SPACE_BEFORE_CLOSING_PUNCTUATION.exec(text);
-  return space === null ? textNode : { ...textNode, text: text.slice(space[0].length) };
+  const trimmed = textAfterMention(text);
+  return trimmed === text ? textNode : { ...textNode, text: trimmed };
 }

@@ -212,6 +212,13 @@ describe("texts shown to readers", () => {
     expect(readerPlainText(text1)).toBe("Sam, said Frodo. Yes one Ela, two");
   });
 
+  it("drops the space a chosen mention leaves before closing punctuation, as the chapter text does", () => {
+    const cuca = doc(paragraph(mention("e1", "Cuca do Farol"), text(" , mesmo "), mention("e1", "Cuca"), text(" sorriu.")));
+    expect(readerPlainText(cuca)).toBe("Cuca do Farol, mesmo Cuca sorriu.");
+    const universe = testUniverse({ chapters: [testChapter("c", cuca)] });
+    expect(draftSynopsis(universe, defaultPublishSettings())).toBe("Cuca do Farol, mesmo Cuca sorriu.");
+  });
+
   it("drafts the synopsis from whole sentences of the first three chapters", () => {
     LocaleStore.getState().setLocale("en");
     const settings = settingsWith({ excludedChapterIds: ["c3"] });

@@ -20,6 +20,10 @@ describe("the Format step's sample page", () => {
     expect(preview(book).text).toBe("Álvaro Galloway, so for.");
   });
 
+  it("drops the space a chosen mention leaves before closing punctuation", () => {
+    expect(preview(universe("Dawn", mention("e1"), text(" ; then"))).text).toBe("Álvaro Galloway; then");
+  });
+
   it("cuts the text without splitting an emoji, and titles a blank chapter as the books do", () => {
     const book = universe("  ", text(`${"x".repeat(259)}😀 tail`));
     expect(preview(book).text).toBe("x".repeat(259));

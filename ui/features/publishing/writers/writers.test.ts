@@ -7,8 +7,8 @@ import { buildEpubRequest } from "./epub/buildEpubRequest";
 import { renderMarkdownBook, renderMarkdownGlossary } from "./markdown/renderMarkdown";
 import { buildPdfSpec } from "./pdf/buildPdfSpec";
 import type { Block } from "./pdf/PdfSpec";
-import { testBook, testBookSettings } from "./testBook";
-import { doc, paragraph, text } from "../../rich-text/testDocuments";
+import { ODD_ID_ENTITY, testBook, testBookSettings } from "./testBook";
+import { doc, mention, paragraph, text } from "../../rich-text/testDocuments";
 import type { Universe } from "../../universe/model";
 import { testChapter } from "../../universe/testUniverse";
 
@@ -126,6 +126,21 @@ describe("EPUB notes and the glossary", () => {
       const dawn = buildEpubRequest(testBook(), settings, "1.9.0", NOW).chapters.find((chapter) => chapter.title === "Dawn")!;
       expect(xhtmlPage(dawn.xhtml).querySelector("aside")!.textContent).toBe("Mira <Tide> — A pilot & guide.");
     }
+  });
+});
+
+describe("EPUB notes made from a description", () => {
+  it("read as the chapter and the glossary do: no space before the punctuation after a mention", () => {
+    const book = testBook();
+    const [pilot] = book.entities;
+    const description = doc(paragraph(text("Pilot of "), mention(ODD_ID_ENTITY, "Cuca do Farol"), text(" , mesmo "), mention(ODD_ID_ENTITY), text(" !")));
+    const universe = { ...book, entities: [{ ...pilot, content: description }] };
+    const built = buildEpubRequest(universe, testBookSettings(), "1.9.0", NOW);
+    const note = xhtmlPage(built.chapters.find((chapter) => chapter.title === "Dawn")!.xhtml).querySelector("aside p")!;
+    expect(note.textContent).toBe("Mira <Tide> — Pilot of Cuca do Farol, mesmo Mira <Tide>! (Entity glossary)");
+    expect(xhtmlPage(built.chapters.at(-1)!.xhtml).querySelector(".glossary p:not([class])")!.textContent).toBe(
+      "Pilot of Cuca do Farol, mesmo Mira <Tide>!",
+    );
   });
 });
 
