@@ -357,13 +357,13 @@ describe("every format", () => {
     const book = testBook();
     const chapter = testChapter(
       "odd",
-      doc({ type: "heading", attrs: { level: 1 }, content: [text("Har\uDC00bour")] }, paragraph(text("nul\u0000 here \uD83D"))),
+      doc({ type: "heading", attrs: { level: 1 }, content: [text("Har\uDC00bour")] }, paragraph(text("nul\u0000 here \uD83D del\u007F nel\u0085 csi\u009B"))),
       { title: "Da\uD800wn", order: 2 },
     );
     return { ...book, chapters: [...book.chapters, chapter], metadata: { ...book.metadata, keywords: ["sea\uDC00"], author: "Ana\u0001" } };
   };
   const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
-  const DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/;
+  const DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F-\u009F\uFFFE\uFFFF]/;
 
   const allTexts = (value: unknown): string[] =>
     typeof value === "string"

@@ -7,6 +7,8 @@ describe("the text every book writer hands on", () => {
     ["a\u0000b\u0008c\u000Bd\u000Ce\u001Ff", "abcdef"],
     ["tab\tline\nreturn\r", "tab\tline\nreturn\r"],
     ["\uFFFE\uFFFFx", "x"],
+    ["del\u007F nel\u0085 csi\u009B c1\u0080\u009F end", "del nel csi c1 end"],
+    ["kept \u00A0\u00A1ç", "kept \u00A0\u00A1ç"],
     ["pair 😀 kept", "pair 😀 kept"],
     ["lone \uD83D high", "lone \uFFFD high"],
     ["lone \uDE00 low", "lone \uFFFD low"],

@@ -2,9 +2,10 @@
 // the four formats print the same characters:
 // - half of a surrogate pair without its other half (a hand-edited document, another program's file)
 //   becomes U+FFFD: a character was there and is lost, and the reader sees where;
-// - control characters other than tab, line feed and carriage return, and the non-characters U+FFFE and
-//   U+FFFF, are dropped: they show nothing, XML forbids them and a Markdown file holding them reads as binary.
-const DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\uFFFE\uFFFF]/;
+// - control characters other than tab, line feed and carriage return (the C0 controls, DEL and the C1
+//   controls U+0080 to U+009F), and the non-characters U+FFFE and U+FFFF, are dropped: they show nothing,
+//   XML forbids or discourages them and a Markdown file holding them reads as binary.
+const DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F-\u009F\uFFFE\uFFFF]/;
 const ALL_DROPPED = new RegExp(DROPPED.source, "g");
 
 // The web view's own well-formedness check and repair (ES2024); the TypeScript library named here predates it.
