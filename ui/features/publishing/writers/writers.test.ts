@@ -211,6 +211,12 @@ describe("PDF", () => {
     expect(spec().blocks.map(plain)).toContain("Line one\nline two");
   });
 
+  it("sends letters written with combining marks composed, so the fonts' own accented letters print", () => {
+    const chapter = testChapter("decomposed", doc(paragraph(text("O\u0308l, ca\u0303o, q\u0308, A\u030A."))), { title: "Cha\u0302", order: 2 });
+    const built = buildPdfSpec({ ...testBook(), chapters: [chapter] }, testBookSettings(), "1.9.0", NOW);
+    expect(built.blocks.map(plain)).toEqual(expect.arrayContaining(["Ch\u00E2", "\u00D6l, c\u00E3o, q\u0308, \u00C5."]));
+  });
+
   it("sends the book-wide values", () => {
     expect(spec()).toMatchObject({
       title: "Atlas & <Ecos>",

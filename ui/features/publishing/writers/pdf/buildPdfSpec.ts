@@ -22,7 +22,7 @@ import {
 } from "../shared/bookTexts";
 import { listEntries } from "../shared/listEntries";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
-import { withWellFormedTexts } from "../shared/wellFormedText";
+import { wellFormedText, withWellFormedTexts } from "../shared/wellFormedText";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
 
 export const PAGE_SIZES: Readonly<Record<PdfPageSize, PageSpec>> = {
@@ -199,6 +199,10 @@ function chapterBlocks(book: BookContext): Block[] {
   });
 }
 
+// The standard fonts show accented letters only as single characters: a letter followed by a combining mark
+// is sent composed ("o" + U+0308 as "ö"), and only what has no composed form reaches the host in pieces.
+const composedText = (text: string) => wellFormedText(text).normalize("NFC");
+
 /** The `build_pdf` request of a book, or of its glossary alone. */
 export function buildPdfSpec(
   universe: Universe,
@@ -226,15 +230,18 @@ export function buildPdfSpec(
     blocks.push(block("heading1", [{ text: aboutAuthorTitle(book) }], { pageBreakBefore: true }));
     blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
   }
-  return withWellFormedTexts({
-    title: book.universe.name,
-    author: book.universe.metadata?.author ?? "",
-    page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
-    family: pdfFontFamily(normalizeBodyFont(typography.font)),
-    sizePt: typography.sizePt,
-    lineHeight: typography.lineHeight,
-    runningHead: pdf.runningHead ? book.universe.name : "",
-    pageNumbers: pdf.pageNumbers,
-    blocks,
-  });
+  return withWellFormedTexts(
+    {
+      title: book.universe.name,
+      author: book.universe.metadata?.author ?? "",
+      page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
+      family: pdfFontFamily(normalizeBodyFont(typography.font)),
+      sizePt: typography.sizePt,
+      lineHeight: typography.lineHeight,
+      runningHead: pdf.runningHead ? book.universe.name : "",
+      pageNumbers: pdf.pageNumbers,
+      blocks,
+    },
+    composedText,
+  );
 }

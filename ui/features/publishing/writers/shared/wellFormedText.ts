@@ -19,25 +19,25 @@ export function wellFormedText(text: string): string {
 }
 
 /**
- * The value with `wellFormedText` applied to every text inside it, at any depth of lists and records; byte
- * arrays are left alone. Lists and records that hold no changed text are answered as they are, so a
- * request that reuses a universe's own lists never changes them.
+ * The value with `clean` (by default `wellFormedText`) applied to every text inside it, at any depth of
+ * lists and records; byte arrays are left alone. Lists and records that hold no changed text are answered
+ * as they are, so a request that reuses a universe's own lists never changes them.
  */
-export function withWellFormedTexts<Value>(value: Value): Value {
-  if (typeof value === "string") return wellFormedText(value) as Value;
+export function withWellFormedTexts<Value>(value: Value, clean: (text: string) => string = wellFormedText): Value {
+  if (typeof value === "string") return clean(value) as Value;
   if (Array.isArray(value)) {
     let changed: unknown[] | undefined;
     value.forEach((item, index) => {
-      const clean = withWellFormedTexts(item);
-      if (clean !== item) (changed ??= value.slice())[index] = clean;
+      const cleaned = withWellFormedTexts(item, clean);
+      if (cleaned !== item) (changed ??= value.slice())[index] = cleaned;
     });
     return (changed ?? value) as Value;
   }
   if (value === null || typeof value !== "object" || ArrayBuffer.isView(value)) return value;
   let changed: Record<string, unknown> | undefined;
   for (const [key, item] of Object.entries(value)) {
-    const clean = withWellFormedTexts(item);
-    if (clean !== item) (changed ??= { ...(value as Record<string, unknown>) })[key] = clean;
+    const cleaned = withWellFormedTexts(item, clean);
+    if (cleaned !== item) (changed ??= { ...(value as Record<string, unknown>) })[key] = cleaned;
   }
   return (changed ?? value) as Value;
 }
