@@ -16,24 +16,57 @@ export function escapeMarkdown(text: string): string {
 // What CommonMark takes as an autolink between angle brackets: an address with a scheme, or an e-mail address.
 const URI_AUTOLINK = /^[A-Za-z][A-Za-z0-9+.-]{1,31}:[^\s<>\u0000-\u001F]*$/;
 const EMAIL_AUTOLINK = /^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$/;
+const HAS_SCHEME = /^[A-Za-z][A-Za-z0-9+.-]*:/;
+const WEB_ADDRESS = /^www\./i;
+// What makes a GitHub-flavoured reader start a link of its own inside a link's text: a scheme's colon, the
+// "@" of an e-mail address and the dot after "www".
+const AUTOLINK_START = /[:@]|(?<=www)\./gi;
 
-function addressToMarkdown(address: string): string {
-  return URI_AUTOLINK.test(address) || EMAIL_AUTOLINK.test(address) ? `<${address}>` : address;
+interface FoundAddress {
+  type: string;
+  value: string;
+  start: number;
+  end: number;
 }
 
 /**
- * Chapter text: escaped as `escapeMarkdown` does, except the web and e-mail addresses the editor's link rule
- * recognises, which an escape would cut ("ana\\_lima@…" links to "lima@…"). Where an escape would be needed,
- * an address with a scheme or an e-mail address becomes an autolink and one without a scheme (www.…) stays
- * as typed.
+ * The addresses of a text. The link finder ends a host name at an underscore ("www.site_a.org" would be
+ * "www.site" and "a.org"), though readers link it whole; it looks at the text with underscores read as
+ * hyphens, which change no length, and the addresses are taken from the text as typed.
+ */
+function addressesOf(text: string): FoundAddress[] {
+  return findAddresses(text.replaceAll("_", "-")).map((found) => ({ ...found, value: text.slice(found.start, found.end) }));
+}
+
+/** A link whose text shows the address as typed; the target holds no angle bracket and no escape that ends it. */
+function explicitLink(address: string, target: string): string {
+  const shown = escapeMarkdown(address).replace(AUTOLINK_START, (character) => `\\${character}`);
+  const destination = target.replace(/[<>]/g, encodeURIComponent).replace(/\\|&(?=#?\w+;)/g, (character) => `\\${character}`);
+  return `[${shown}](<${destination}>)`;
+}
+
+/**
+ * An address as the reader shows and links it whole: an autolink between angle brackets where one can hold
+ * it, else a link with the address as its text; a host name without "www" (a file name such as
+ * "notes_v2.md") is no address to readers and is written as text.
+ */
+function addressToMarkdown({ type, value }: FoundAddress): string {
+  if (type === "email") return EMAIL_AUTOLINK.test(value) ? `<${value}>` : explicitLink(value, `mailto:${value}`);
+  if (HAS_SCHEME.test(value)) return URI_AUTOLINK.test(value) ? `<${value}>` : explicitLink(value, value);
+  return WEB_ADDRESS.test(value) ? explicitLink(value, `http://${value}`) : escapeMarkdown(value);
+}
+
+/**
+ * Chapter text: escaped as `escapeMarkdown` does, except the web and e-mail addresses in it, which an escape
+ * would cut ("ana\\_lima@…" links to "lima@…") and which are written as links (`addressToMarkdown`).
  */
 export function escapeChapterText(text: string): string {
   // Looking for addresses is slow; a text with nothing to escape is written as it stands anyway.
   if (!HAS_INLINE_MARKUP.test(text)) return text;
   let written = "";
   let from = 0;
-  for (const address of findAddresses(text)) {
-    written += escapeMarkdown(text.slice(from, address.start)) + addressToMarkdown(address.value);
+  for (const address of addressesOf(text)) {
+    written += escapeMarkdown(text.slice(from, address.start)) + addressToMarkdown(address);
     from = address.end;
   }
   return written + escapeMarkdown(text.slice(from));

@@ -46,6 +46,25 @@ describe.skipIf(!hasPandoc)("Markdown read back by a GitHub-flavoured reader", (
     expect(rendered).toContain('<a href="https://example.com/meu_livro">https://example.com/meu_livro</a>, then stop.');
   });
 
+  it.each([
+    [
+      "an address holding what reads as a tag",
+      "See https://example.org/ação?q=1&x=<y>#frag now.",
+      '<a href="https://example.org/ação?q=1&amp;x=%3Cy%3E#frag">https://example.org/ação?q=1&amp;x=&lt;y&gt;#frag</a> now.',
+    ],
+    ["an address without a scheme holding underscores", "See www.site_a.org/b_c now.", '<a href="http://www.site_a.org/b_c">www.site_a.org/b_c</a> now.'],
+    [
+      "an address holding another address",
+      "See https://a.org/?to=http://b.org/x_y&by=ana@c.org now.",
+      '<a href="https://a.org/?to=http://b.org/x_y&amp;by=ana@c.org">https://a.org/?to=http://b.org/x_y&amp;by=ana@c.org</a> now.',
+    ],
+    ["a file name that is no address", "Open file_name.py and *x* now.", "<p>Open file_name.py and *x* now.</p>"],
+  ])("shows and links %s whole", (_name, typed, expected) => {
+    const rendered = html(markdownOf([paragraph(text(typed))]));
+    expect(rendered).toContain(expected);
+    expect(rendered.match(/<a /g)?.length ?? 0).toBe(expected.includes("<a ") ? 1 : 0);
+  });
+
   it("makes no code block of paragraphs opening with a tab or four spaces", () => {
     const rendered = html(markdownOf([paragraph(text("\tTabbed first.")), paragraph(text("    Spaced second."))]));
     expect(rendered).not.toContain("<pre");
