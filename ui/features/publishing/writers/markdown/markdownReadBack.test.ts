@@ -5,19 +5,21 @@ import type { RichTextNode } from "../../../rich-text/RichTextDocument";
 import { doc, paragraph, text } from "../../../rich-text/testDocuments";
 import { testChapter, testUniverse } from "../../../universe/testUniverse";
 import { defaultPublishSettings } from "../../model/defaultPublishSettings";
-import type { SceneSeparatorKey } from "../../model/PublishSettings";
+import type { PublishSettings, SceneSeparatorKey } from "../../model/PublishSettings";
 import { renderMarkdownBook } from "./renderMarkdown";
 
 // The Markdown is read back as GitHub-flavoured Markdown readers read it: pandoc renders it to HTML.
 
 const hasPandoc = spawnSync("pandoc", ["--version"]).status === 0;
 
-function markdownOf(blocks: RichTextNode[], sceneSeparator: SceneSeparatorKey = "fleuron"): string {
+function markdownOf(blocks: RichTextNode[], sceneSeparator: SceneSeparatorKey = "fleuron", change: Partial<PublishSettings> = {}): string {
   const universe = testUniverse({ chapters: [testChapter("c1", doc(...blocks), { title: "Dawn" })] });
   const defaults = defaultPublishSettings();
-  const settings = { ...defaults, typography: { ...defaults.typography, sceneSeparator } };
+  const settings = { ...defaults, typography: { ...defaults.typography, sceneSeparator }, ...change };
   return renderMarkdownBook(universe, settings, "1.9.0", new Date(2025, 4, 1));
 }
+
+const hardBreak: RichTextNode = { type: "hardBreak" };
 
 function html(markdown: string): string {
   const rendered = spawnSync("pandoc", ["-f", "gfm", "-t", "html"], { input: markdown, encoding: "utf8" });
@@ -63,6 +65,30 @@ describe.skipIf(!hasPandoc)("Markdown read back by a GitHub-flavoured reader", (
     const rendered = html(markdownOf([paragraph(text(typed))]));
     expect(rendered).toContain(expected);
     expect(rendered.match(/<a /g)?.length ?? 0).toBe(expected.includes("<a ") ? 1 : 0);
+  });
+
+  it.each<[string, RichTextNode[], string]>([
+    ["one hard break", [paragraph(text("Line one"), hardBreak, text("line two"))], "<p>Line one<br /> line two</p>"],
+    ["two hard breaks in a row", [paragraph(text("Verse"), hardBreak, hardBreak, text("after"))], "<p>Verse<br /> <br /> after</p>"],
+    ["a hard break opening a paragraph", [paragraph(hardBreak, text("late"))], "<p><br /> late</p>"],
+    ["a hard break ending a paragraph", [paragraph(text("C:\\"), hardBreak), paragraph(text("Next"))], "<p>C:\\</p> <p>Next</p>"],
+    ["a hard break in a heading", [{ type: "heading", attrs: { level: 3 }, content: [text("Top"), hardBreak, text("line")] }], ">Top line</h2>"],
+    [
+      "hard breaks in a list item",
+      [{ type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("a"), hardBreak, hardBreak, text("b"))] }] }],
+      "<li>a<br /> <br /> b</li>",
+    ],
+  ])("keeps %s", (_name, blocks, expected) => {
+    expect(html(markdownOf(blocks))).toContain(expected);
+  });
+
+  it("breaks the lines of the dedication and the other page texts where they were written", () => {
+    const frontMatter = { ...defaultPublishSettings().frontMatter, dedication: true, dedicationText: "For Ana,\n and Rui\n\nwith love", rightsPageText: "Mine\nand yours" };
+    const backMatter = { ...defaultPublishSettings().backMatter, aboutAuthor: true, aboutAuthorText: "Born at sea,\nraised ashore." };
+    const rendered = html(markdownOf([paragraph(text("Words."))], "fleuron", { frontMatter, backMatter }));
+    expect(rendered).toContain("<p><em>For Ana,</em><br /> <em>and Rui</em></p> <p><em>with love</em></p>");
+    expect(rendered).toContain("<p>Mine<br /> and yours</p>");
+    expect(rendered).toContain("<p>Born at sea,<br /> raised ashore.</p>");
   });
 
   it("makes no code block of paragraphs opening with a tab or four spaces", () => {

@@ -18,6 +18,7 @@ import {
   rightsPageText,
   sceneSeparatorGlyph,
   seriesLine,
+  textParagraphs,
 } from "../shared/bookTexts";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
 import { wellFormedText } from "../shared/wellFormedText";
@@ -28,9 +29,14 @@ interface MarkdownContext {
   book: BookContext;
   /** The heading id of each glossary entry that mentions link to, by entity id; empty inside glossary descriptions. */
   glossaryAnchors: ReadonlyMap<string, string>;
+  /** A heading is one line: its hard breaks are spaces. */
+  inHeading?: boolean;
 }
 
 const BLOCK_SEPARATOR = "\n\n---\n\n";
+// A backslash before the line feed: trailing spaces vanish in editors, and a line of spaces alone would end
+// the paragraph, where two breaks in a row must leave an empty line.
+const HARD_BREAK = "\\\n";
 
 const MARK_WRAPPERS: Readonly<Record<string, string>> = { bold: "**", italic: "*", strike: "~~" };
 
@@ -64,7 +70,7 @@ function inlineChildren(node: RichTextNode, context: MarkdownContext): string {
 const INLINE_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
     text: textToMarkdown,
-    hardBreak: () => "  \n",
+    hardBreak: (_node, context) => (context.inHeading ? " " : HARD_BREAK),
     entityMention: mentionToMarkdown,
   },
   other: inlineChildren,
@@ -105,12 +111,23 @@ function blockChildren(node: RichTextNode, context: MarkdownContext): string {
   return (node.content ?? []).map((child) => blockToMarkdown(child, context)).join("\n\n");
 }
 
+const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && (node.text ?? "").trim() === "");
+
+// A break mark that ends a paragraph is no break to readers but a backslash they show; what follows the
+// last words breaks no line.
+function withoutClosingBreaks(node: RichTextNode): RichTextNode {
+  const children = node.content ?? [];
+  let end = children.length;
+  while (end > 0 && isBlankInline(children[end - 1])) end -= 1;
+  return end === children.length ? node : { ...node, content: children.slice(0, end) };
+}
+
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
     // Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text.
-    paragraph: (node, context) => escapeLineStarts(inlineChildren(node, context).replace(/^[ \t]+/gm, "")),
+    paragraph: (node, context) => escapeLineStarts(inlineChildren(withoutClosingBreaks(node), context).replace(/^[ \t]+/gm, "")),
     heading: (node, context) => {
-      const title = inlineChildren(node, context).replace(/\s*\n\s*/g, " ").trim();
+      const title = inlineChildren(node, { ...context, inHeading: true }).replace(/\s*\n\s*/g, " ").trim();
       // An empty heading would be a heading line without text.
       return title === "" ? "" : `${node.attrs?.level === 2 ? "###" : "##"} ${title}`;
     },
@@ -141,12 +158,23 @@ export function docToMarkdown(document: RichTextDocument, context: MarkdownConte
     .join("\n\n");
 }
 
-function italicLines(text: string): string {
-  return text
-    .split("\n")
-    .map((line) => `*${escapeMarkdown(line)}*`)
-    .join("\n");
+/**
+ * A plain text as the EPUB and the PDF print it: paragraphs at blank lines, every other line feed a hard
+ * break; each line is trimmed (spaces opening a line could make it a code block or, before an asterisk, a
+ * list) and written by `line`, an empty line inside a paragraph kept as an empty line.
+ */
+function plainTextToMarkdown(text: string, line: (trimmed: string) => string): string {
+  return textParagraphs(text)
+    .map((paragraph) =>
+      paragraph
+        .split("\n")
+        .map((piece) => (piece.trim() === "" ? "" : line(piece.trim())))
+        .join(HARD_BREAK),
+    )
+    .join("\n\n");
 }
+
+const italicLine = (line: string) => `*${escapeMarkdown(line)}*`;
 
 function titlePage(book: BookContext): string {
   const metadata = book.universe.metadata ?? {};
@@ -166,7 +194,7 @@ function titlePage(book: BookContext): string {
   const present = lines.filter((line) => line !== "");
   const description = nonBlank(book.universe.description);
   // An empty element before the synopsis leaves three empty lines above its quote.
-  if (description) present.push("", `> ${escapeMarkdownText(description).replaceAll("\n", "\n> ")}`);
+  if (description) present.push("", `> ${plainTextToMarkdown(description, escapeMarkdownText).replaceAll("\n", "\n> ")}`);
   return present.join("\n\n");
 }
 
@@ -174,9 +202,9 @@ export function markdownFrontMatter(book: BookContext): string[] {
   const { frontMatter } = book.settings;
   const blocks = [];
   if (frontMatter.titlePage) blocks.push(titlePage(book));
-  if (frontMatter.rightsPage) blocks.push(escapeMarkdownText(rightsPageText(book)));
+  if (frontMatter.rightsPage) blocks.push(plainTextToMarkdown(rightsPageText(book), escapeMarkdownText));
   const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
-  if (dedication) blocks.push(italicLines(dedication));
+  if (dedication) blocks.push(plainTextToMarkdown(dedication, italicLine));
   return blocks;
 }
 
@@ -250,7 +278,7 @@ export function renderMarkdownBook(
     blocks.push(glossary);
   }
   const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
-  if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${escapeMarkdownText(aboutAuthor)}`);
+  if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
   const identifier = bookIdentifier(book.universe);
   if (identifier) blocks.push(htmlComment(identifier));
   return joinBlocks(blocks);
