@@ -7,6 +7,7 @@ import { buildEpubRequest } from "./epub/buildEpubRequest";
 import { renderMarkdownBook, renderMarkdownGlossary } from "./markdown/renderMarkdown";
 import { buildPdfSpec } from "./pdf/buildPdfSpec";
 import type { Block } from "./pdf/PdfSpec";
+import type { RichTextNode } from "../../rich-text/RichTextDocument";
 import { ODD_ID_ENTITY, testBook, testBookSettings } from "./testBook";
 import { doc, mention, paragraph, text } from "../../rich-text/testDocuments";
 import type { Universe } from "../../universe/model";
@@ -155,16 +156,41 @@ describe("EPUB without a table of contents", () => {
 });
 
 describe("EPUB chapter opening", () => {
+  const capped = (blocks: RichTextNode[], settings = testBookSettings()) => {
+    const book = { ...testBook(), chapters: [testChapter("c1", doc(...blocks), { title: "One" })] };
+    const built = buildEpubRequest(book, settings, "1.9.0", NOW);
+    const body = xhtmlPage(built.chapters.find((page) => page.title === "One")!.xhtml).querySelector(".chapter-body")!;
+    const selector = built.stylesheet.match(/^(.*)::first-(?:letter|line)/m)![1];
+    return [...body.querySelectorAll(selector.replace(".chapter-body > ", ":scope > "))].map((p) => p.textContent);
+  };
+
   it.each([
     ["an empty paragraph", paragraph()],
     ["a blank paragraph", paragraph(text("   "))],
     ["a scene break", { type: "horizontalRule" }],
   ])("goes to the first paragraph with text after %s", (_name, before) => {
-    const book = { ...testBook(), chapters: [testChapter("c1", doc(before, paragraph(text("Once upon.")), paragraph(text("Then."))), { title: "One" })] };
-    const built = buildEpubRequest(book, testBookSettings(), "1.9.0", NOW);
-    const body = xhtmlPage(built.chapters.find((page) => page.title === "One")!.xhtml).querySelector(".chapter-body")!;
-    const selector = built.stylesheet.match(/^(.*)::first-letter/m)![1];
-    expect([...body.querySelectorAll(selector.replace(".chapter-body > ", ":scope > "))].map((p) => p.textContent)).toEqual(["Once upon."]);
+    expect(capped([before, paragraph(text("Once upon.")), paragraph(text("Then."))])).toEqual(["Once upon."]);
+  });
+
+  it.each([
+    ["a dash", "— Who goes there?", []],
+    ["a quotation mark", "“Who goes there?”", []],
+    ["a guillemet after spaces", "  «Quem vem lá?»", []],
+    ["a digit", "1914 was the year.", ["1914 was the year."]],
+    ["an accented capital", "Érica sailed.", ["Érica sailed."]],
+  ])("as a drop cap, is left out for a paragraph opening with %s, as the PDF does", (_name, words, expected) => {
+    expect(capped([paragraph(text(words)), paragraph(text("Then."))])).toEqual(expected);
+  });
+
+  it("as small capitals, takes a paragraph opening with punctuation too", () => {
+    const settings = testBookSettings();
+    const smallCaps = { ...settings, typography: { ...settings.typography, chapterOpening: "smallCaps" as const } };
+    expect(capped([paragraph(text("— Who goes there?"))], smallCaps)).toEqual(["— Who goes there?"]);
+  });
+
+  it("lets nothing run beside the drop cap: what follows the opening, in the chapter or after it, starts below", () => {
+    const { stylesheet } = buildEpubRequest(testBook(), testBookSettings(), "1.9.0", NOW);
+    expect(stylesheet).toContain(".chapter-body > p.chapter-opening + *, .chapter-body + * { clear: left; }");
   });
 });
 

@@ -161,11 +161,24 @@ export function blockToXhtml(node: RichTextNode, context: XhtmlContext): string 
 /** The class of the paragraph that takes the chapter opening (drop cap or small capitals). */
 export const CHAPTER_OPENING_CLASS = "chapter-opening";
 
+// A drop cap is a letter or a digit: a dash or a quotation mark set three lines high reads as a stray mark.
+const TAKES_DROP_CAP = /^[\p{L}\p{N}]/u;
+
+/** The first top-level paragraph with text, when it takes the book's chapter opening; else -1. */
+function openingParagraph(blocks: readonly RichTextNode[], book: BookContext): number {
+  const dropCap = book.settings.typography.chapterOpening === "dropCap";
+  for (const [index, block] of blocks.entries()) {
+    const text = block.type === "paragraph" ? readerPlainText(block, book.resolveName) : "";
+    if (text !== "") return dropCap && !TAKES_DROP_CAP.test(text) ? -1 : index;
+  }
+  return -1;
+}
+
 /**
  * A chapter's body: each top-level block on its own line. Appends the notes of its mentions to the footnote
  * state and its contents sub-entries to `headings`, when given. With `markOpening`, the first top-level
- * paragraph with text carries the chapter-opening class: an empty paragraph or a scene break before it
- * would otherwise take the drop cap.
+ * paragraph with text carries the chapter-opening class (an empty paragraph or a scene break before it
+ * would otherwise take the drop cap), unless it opens with punctuation while the opening is a drop cap.
  */
 export function chapterToXhtml(
   document: RichTextDocument,
@@ -176,9 +189,7 @@ export function chapterToXhtml(
   const { markOpening, ...rest } = options;
   const context: XhtmlContext = { book, footnoteState, ...rest };
   const blocks = document.content ?? [];
-  const opening = markOpening
-    ? blocks.findIndex((block) => block.type === "paragraph" && readerPlainText(block, book.resolveName) !== "")
-    : -1;
+  const opening = markOpening ? openingParagraph(blocks, book) : -1;
   return blocks
     .map((block, index) =>
       index === opening

@@ -33,7 +33,12 @@ const FIXED_RULES = [
 
 const OPENING = `.chapter-body > p.${CHAPTER_OPENING_CLASS}`;
 const CHAPTER_OPENING_RULES: Readonly<Record<string, string>> = {
-  dropCap: `${OPENING}::first-letter { float: left; font-size: 3em; line-height: 0.82; padding: 0.05em 0.08em 0 0; }`,
+  dropCap: [
+    `${OPENING}::first-letter { float: left; font-size: 3em; line-height: 0.82; padding: 0.05em 0.08em 0 0; }`,
+    // After an opening shorter than the cap, the next block (or the notes after a one-paragraph chapter)
+    // starts below the cap instead of running beside it.
+    `${OPENING} + *, .chapter-body + * { clear: left; }`,
+  ].join("\n"),
   smallCaps: `${OPENING}::first-line { font-variant: small-caps; letter-spacing: 0.04em; }`,
 };
 
