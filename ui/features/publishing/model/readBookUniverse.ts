@@ -6,7 +6,8 @@ import type { Category, Chapter, CustomField, Entity, Universe } from "../../uni
 // The book writers read a universe that a document file gave them, which may be hand-edited or written by
 // another program. As the settings reader does, a value of the wrong type reads as absent (an empty text, an
 // empty list), so a number for the author or null for the aliases leaves its line out instead of failing
-// the export. Well-typed records are read unchanged.
+// the export; only a custom field's label and value read a number as its text. Well-typed records are read
+// unchanged.
 
 type Stored = Record<string, unknown>;
 
@@ -54,9 +55,12 @@ function readMetadata(value: unknown): UniverseMetadata | undefined {
   };
 }
 
+// A field typed as a number (another program's file, a hand edit) prints as the number it holds.
+const fieldText = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? String(value) : textOrEmpty(value));
+
 function readCustomField(value: unknown): CustomField | undefined {
   if (!isRecord(value)) return undefined;
-  return { label: textOrEmpty(value.label), value: textOrEmpty(value.value), private: value.private === true };
+  return { label: fieldText(value.label), value: fieldText(value.value), private: value.private === true };
 }
 
 function readEntity(entity: Entity): Entity {

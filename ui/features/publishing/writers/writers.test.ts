@@ -434,21 +434,31 @@ describe("a hand-edited document with wrongly typed records", () => {
     return {
       ...book,
       metadata: { ...book.metadata, author: 5, contributors: "Rui", keywords: "sea", subtitle: null } as never,
-      entities: [{ ...entity, aliases: null, customFields: [{ label: "Age", value: 5 }, { label: "Ship", value: "Gull" }] } as never],
+      entities: [
+        {
+          ...entity,
+          aliases: null,
+          customFields: [{ label: "Age", value: 5 }, { label: 7, value: "sete" }, { label: "Flag", value: true }, { label: "Ship", value: "Gull" }],
+        } as never,
+      ],
       chapters: book.chapters.map((chapter, index) => (index === 1 ? ({ ...chapter, title: null } as never) : chapter)),
     };
   };
 
+  // The book's text with the markup taken out, so that one expectation reads every format.
+  const withoutTags = (markup: string) => markup.replace(/<[^>]*>/g, "");
   it.each([
-    ["EPUB", () => buildEpubRequest(oddlyTyped(), testBookSettings(), "1.9.0", NOW).chapters.map((page) => page.title + page.xhtml).join("")],
-    ["PDF", () => JSON.stringify(buildPdfSpec(oddlyTyped(), testBookSettings(), "1.9.0", NOW))],
-    ["DOCX", () => buildDocxEntries(oddlyTyped(), testBookSettings(), "1.9.0", NOW).find((entry) => entry.name === "word/document.xml")!.content],
-    ["Markdown", () => renderMarkdownBook(oddlyTyped(), testBookSettings(), "1.9.0", NOW)],
-  ])("%s reads a wrong type as absent", (_format, written) => {
+    ["EPUB", () => withoutTags(buildEpubRequest(oddlyTyped(), testBookSettings(), "1.9.0", NOW).chapters.map((page) => page.title + page.xhtml).join(""))],
+    ["PDF", () => buildPdfSpec(oddlyTyped(), testBookSettings(), "1.9.0", NOW).blocks.map((block) => block.spans.map((span) => span.text).join("")).join("\n")],
+    ["DOCX", () => withoutTags(buildDocxEntries(oddlyTyped(), testBookSettings(), "1.9.0", NOW).find((entry) => entry.name === "word/document.xml")!.content)],
+    ["Markdown", () => renderMarkdownBook(oddlyTyped(), testBookSettings(), "1.9.0", NOW).replaceAll("**", "")],
+  ])("%s reads a wrong type as absent, and a number as its text", (_format, written) => {
     const book = written();
     expect(book).toContain("(untitled)");
     expect(book).toContain("Gull");
-    expect(book).not.toMatch(/Age|Rui/);
+    expect(book).not.toMatch(/Rui|Flag/);
+    expect(book).toContain("Age: 5");
+    expect(book).toContain("7: sete");
   });
 
   it("sends the EPUB metadata without the wrongly typed values", () => {
