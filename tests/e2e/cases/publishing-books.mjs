@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { existsSync, mkdirSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { test } from "../harness.mjs";
@@ -11,13 +11,17 @@ import { loadIntoPage, pageBundle } from "../page-bundle.mjs";
 // in the readers people use: epubcheck, qpdf and pdftotext, pandoc, LibreOffice.
 
 const run = promisify(execFile);
-// Words away from a chapter's first letter, which the PDF sets apart as a drop capital.
+// Words away from a chapter's first letter, which the PDF sets apart as a drop capital; the last ones come
+// out wrong when a control character, a mention's space or a field stored as a number is printed as stored.
 const WORDS = ["Dawn", "Harbour", "Quoted line", "chapter words", "alpha", "three", "Mira"];
+const LAST_LETTERS = ["Controls del nel csi gone.", "Cuca do Farol, calmly.", "7: sete", "Age: 5"];
+// DEL and the C1 controls, which no format may hold.
+const CONTROLS = /[\u007F-\u009F]/;
 let folder;
 
-function assertHasWords(text, reader) {
+function assertHasWords(text, reader, words = [...WORDS, ...LAST_LETTERS]) {
   const flat = text.replace(/\s+/g, " ");
-  for (const word of [...WORDS, "(untitled)"]) assert.ok(flat.includes(word), `${reader} lost "${word}":\n${flat.slice(0, 600)}`);
+  for (const word of [...words, "(untitled)"]) assert.ok(flat.includes(word), `${reader} lost "${word}":\n${flat.slice(0, 600)}`);
 }
 
 // The test book's lists: bullets on three levels, then an ordered list of two items.
@@ -26,6 +30,12 @@ function assertListsMarked(text, reader) {
   for (const item of [/• one/, /• two/, /• three/, /• first part/, /1\. alpha/, /2\. beta/]) {
     assert.match(flat, item, `${reader} shows no number or bullet before the list item:\n${flat.slice(0, 1200)}`);
   }
+}
+
+async function epubPages() {
+  const { stdout: listing } = await run("unzip", ["-Z1", join(folder, "book.epub")]);
+  const pages = listing.split("\n").filter((name) => /chapter_\d+\.xhtml$/.test(name));
+  return Promise.all(pages.map(async (name) => (await run("unzip", ["-p", join(folder, "book.epub"), name])).stdout));
 }
 
 test("builds the test book in every format through the host", async ({ browser }) => {
@@ -84,10 +94,7 @@ test("the Markdown of the typed chapter renders as written in a GitHub-flavoured
 });
 
 test("the EPUB's page of the typed chapter reads as written, its drop cap on the first words", async () => {
-  const { stdout: listing } = await run("unzip", ["-Z1", join(folder, "book.epub")]);
-  const pages = listing.split("\n").filter((name) => /chapter_\d+\.xhtml$/.test(name));
-  const texts = await Promise.all(pages.map(async (name) => (await run("unzip", ["-p", join(folder, "book.epub"), name])).stdout));
-  const page = texts.find((text) => text.includes("<h1>Read back</h1>"));
+  const page = (await epubPages()).find((text) => text.includes("<h1>Read back</h1>"));
   assert.ok(page, "no page of the typed chapter");
   const flat = page.replace(/\s+/g, " ");
   assert.match(flat, /<div class="chapter-body"> <p>&#160;<\/p> <p class="chapter-opening">Opening <strong>bold <\/strong>word,/);
@@ -101,6 +108,45 @@ test("the EPUB's page of the typed chapter reads as written, its drop cap on the
   );
   const { stdout: stylesheet } = await run("unzip", ["-p", join(folder, "book.epub"), "OEBPS/stylesheet.css"]);
   assert.match(stylesheet, /\.chapter-body > p\.chapter-opening::first-letter \{ float: left;/);
+});
+
+test("the EPUB prints the last letters as written: notes, controls, fields, the dash opening", async () => {
+  const pages = await epubPages();
+  for (const page of pages) assert.doesNotMatch(page, CONTROLS);
+  const page = pages.find((text) => text.includes("<h1>Last letters</h1>"));
+  assert.ok(page, "no page of the last letters");
+  const flat = page.replace(/\s+/g, " ");
+  // A dash is no drop cap: the opening paragraph is a plain one.
+  assert.match(flat, /<div class="chapter-body"> <p>— Who goes there\? asked <a epub:type="noteref" href="#note-[^"]+">Cuca do Farol<\/a>, calmly\.<\/p>/);
+  assert.ok(flat.includes("<p>Controls del nel csi gone.</p>"), flat);
+  assert.match(flat, /<aside epub:type="footnote" id="note-[^"]+"><p><strong>Cuca do Farol<\/strong> — Keeper of Cuca do Farol, mesmo assim\. \(/);
+  const glossary = pages.find((text) => text.includes('class="glossary"')).replace(/\s+/g, " ");
+  assert.ok(glossary.includes("<li><strong>7:</strong> sete</li>") && glossary.includes("<li><strong>Age:</strong> 5</li>"), glossary);
+  const { stdout: stylesheet } = await run("unzip", ["-p", join(folder, "book.epub"), "OEBPS/stylesheet.css"]);
+  assert.match(stylesheet, /\.chapter-body > p\.chapter-opening \+ \*, \.chapter-body \+ \* \{ clear: left; \}/);
+});
+
+test("the PDF prints letters written with combining marks in the font's accented letters", async () => {
+  const { stdout } = await run("pdftotext", [join(folder, "book.pdf"), "-"]);
+  assert.ok(stdout.replace(/\s+/g, " ").includes("Composed Öl and cão."), stdout);
+});
+
+test("the DOCX and the Markdown hold no DEL and no C1 control", async () => {
+  const { stdout: document } = await run("unzip", ["-p", join(folder, "book.docx"), "word/document.xml"]);
+  assert.doesNotMatch(document, CONTROLS);
+  assert.doesNotMatch(readFileSync(join(folder, "book.md"), "utf8"), CONTROLS);
+});
+
+test("a GitHub-flavoured reader links the Markdown's addresses whole and keeps its line breaks", async () => {
+  const { stdout } = await run("pandoc", ["-f", "gfm", "-t", "html", join(folder, "book.md")]);
+  const html = stdout.replace(/\s+/g, " ");
+  const checks = [
+    ["the address holding <y>", '<a href="https://example.org/ação?q=1&amp;x=%3Cy%3E#frag">https://example.org/ação?q=1&amp;x=&lt;y&gt;#frag</a> and'],
+    ["the address with underscores", '<a href="http://www.site_a.org/b_c">www.site_a.org/b_c</a> now.'],
+    ["two breaks and one", "<p>Verse one<br /> <br /> verse two<br /> verse three</p>"],
+    ["the dedication's line break", "<p><em>For Ana,</em><br /> <em>and Rui</em></p>"],
+  ];
+  for (const [what, expected] of checks) assert.ok(html.includes(expected), `${what}: no ${expected} in\n${html.slice(0, 4000)}`);
 });
 
 test(
@@ -128,7 +174,7 @@ test("a lone surrogate in a chapter prints as a question mark and the rest of th
   await browser.execute((path) => globalThis.writeBookWithLoneSurrogate(path), path);
   const { stdout } = await run("pdftotext", [path, "-"]);
   assert.match(stdout, /Torn \?half here\./);
-  assertHasWords(stdout, "pdftotext");
+  assertHasWords(stdout, "pdftotext", WORDS);
 });
 
 test("the host keeps answering while it builds a long book", async ({ browser }) => {

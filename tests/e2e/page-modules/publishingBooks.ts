@@ -9,13 +9,25 @@ import {
   renderMarkdownBook,
 } from "../../../ui/features/publishing/writers";
 import { loadEmbeddedFonts } from "../../../ui/features/publishing/model/embeddableFonts";
-import { readBackChapter, testBook, testBookSettings } from "../../../ui/features/publishing/writers/testBook";
+import {
+  lastLettersChapter,
+  lastLettersEntity,
+  readBackChapter,
+  testBook,
+  testBookSettings,
+} from "../../../ui/features/publishing/writers/testBook";
 
 async function writeTestBooks(folder: string): Promise<string> {
   LocaleStore.getState().setLocale("en");
   const book = testBook();
-  const universe = { ...book, chapters: [...book.chapters, readBackChapter()] };
-  const settings = testBookSettings();
+  const universe = {
+    ...book,
+    entities: [...book.entities, lastLettersEntity()],
+    chapters: [...book.chapters, readBackChapter(), lastLettersChapter()],
+  };
+  const defaults = testBookSettings();
+  const frontMatter = { ...defaults.frontMatter, dedication: true, dedicationText: "For Ana,\nand Rui" };
+  const settings = { ...defaults, frontMatter };
   const now = new Date();
   const epub = await invokeHostCommand("export_epub", { ...buildEpubRequest(universe, settings, "1.9.0", now) });
   const pdf = await invokeHostCommand("build_pdf", { spec: buildPdfSpec(universe, settings, "1.9.0", now) });

@@ -2,7 +2,7 @@
 // for reading the built files back with other programs.
 import type { RichTextNode } from "../../rich-text/RichTextDocument";
 import { doc, mention, paragraph, text } from "../../rich-text/testDocuments";
-import type { Chapter, Universe } from "../../universe/model";
+import type { Chapter, Entity, Universe } from "../../universe/model";
 import { testChapter, testEntity, testUniverse } from "../../universe/testUniverse";
 import { defaultPublishSettings } from "../model/defaultPublishSettings";
 import type { PublishSettings } from "../model/PublishSettings";
@@ -92,5 +92,40 @@ export function readBackChapter(): Chapter {
       paragraph(mention(ODD_ID_ENTITY), text(", said the pilot.")),
     ),
     { title: "Read back", order: 2 },
+  );
+}
+
+/** The entity whose description, mentioning it before a comma, becomes its EPUB note. */
+export const LIGHTHOUSE_ENTITY = "cuca";
+
+/**
+ * The letters a book has to print as written: the description of a note with the space a chosen mention
+ * leaves before a comma, and custom fields that another program stored as numbers.
+ */
+export function lastLettersEntity(): Entity {
+  const description = doc(paragraph(text("Keeper of "), mention(LIGHTHOUSE_ENTITY, "Cuca do Farol"), text(" , mesmo assim.")));
+  const numberFields = [
+    { label: 7, value: "sete" },
+    { label: "Age", value: 5 },
+  ];
+  return testEntity(LIGHTHOUSE_ENTITY, "Cuca do Farol", { content: description, customFields: numberFields as never });
+}
+
+/**
+ * A chapter of letters that come out wrong when a writer forgets one: an opening dash, control characters
+ * another program left (DEL, NEL, CSI), letters written with combining marks, addresses holding markup,
+ * hard breaks in a row.
+ */
+export function lastLettersChapter(): Chapter {
+  return testChapter(
+    "last-letters",
+    doc(
+      paragraph(text("— Who goes there? asked "), mention(LIGHTHOUSE_ENTITY), text(" , calmly.")),
+      paragraph(text("Controls del\u007F nel\u0085 csi\u009B gone.")),
+      paragraph(text("Composed O\u0308l and ca\u0303o.")),
+      paragraph(text("See https://example.org/ação?q=1&x=<y>#frag and www.site_a.org/b_c now.")),
+      paragraph(text("Verse one"), { type: "hardBreak" }, { type: "hardBreak" }, text("verse two"), { type: "hardBreak" }, text("verse three")),
+    ),
+    { title: "Last letters", order: 3 },
   );
 }
