@@ -122,8 +122,52 @@ test("the EPUB prints the last letters as written: notes, controls, fields, the 
   assert.match(flat, /<aside epub:type="footnote" id="note-[^"]+"><p><strong>Cuca do Farol<\/strong> — Keeper of Cuca do Farol, mesmo assim\. \(/);
   const glossary = pages.find((text) => text.includes('class="glossary"')).replace(/\s+/g, " ");
   assert.ok(glossary.includes("<li><strong>7:</strong> sete</li>") && glossary.includes("<li><strong>Age:</strong> 5</li>"), glossary);
+});
+
+// The page of the typed chapter laid out in the window's web view with the book's stylesheet, as a reader
+// built on it would: its one-line opening is followed by a paragraph that must start below the cap.
+test("the paragraph after a one-line opening starts below the drop cap, at its own indent", async ({ browser }) => {
+  const page = (await epubPages()).find((text) => text.includes("<h1>Read back</h1>"));
+  const body = page.match(/<body[^>]*>([\s\S]*)<\/body>/)[1];
   const { stdout: stylesheet } = await run("unzip", ["-p", join(folder, "book.epub"), "OEBPS/stylesheet.css"]);
-  assert.match(stylesheet, /\.chapter-body > p\.chapter-opening \+ \*, \.chapter-body \+ \* \{ clear: left; \}/);
+  const measured = await browser.execute(
+    (body, stylesheet) => {
+      const host = document.createElement("div");
+      host.style.cssText = "position: fixed; left: 0; top: 0; width: 900px; background: white; z-index: 99999";
+      document.body.append(host);
+      const root = host.attachShadow({ mode: "open" });
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync(stylesheet);
+      root.adoptedStyleSheets = [sheet];
+      const book = document.createElement("div");
+      book.innerHTML = body;
+      root.append(book);
+      const opening = root.querySelector("p.chapter-opening");
+      const next = opening.nextElementSibling;
+      const firstGlyph = document.createRange();
+      firstGlyph.setStart(next.firstChild, 0);
+      firstGlyph.setEnd(next.firstChild, 2);
+      const glyph = firstGlyph.getClientRects()[0];
+      const openingLines = document.createRange();
+      openingLines.selectNodeContents(opening);
+      const result = {
+        openingLines: new Set([...openingLines.getClientRects()].map((rect) => Math.round(rect.top))).size,
+        nextTop: next.getBoundingClientRect().top - opening.getBoundingClientRect().top,
+        fontSize: parseFloat(getComputedStyle(opening).fontSize),
+        glyphLeft: glyph.left,
+        indentedLeft: next.getBoundingClientRect().left + parseFloat(getComputedStyle(next).textIndent),
+      };
+      host.remove();
+      return result;
+    },
+    body,
+    stylesheet,
+  );
+  const report = JSON.stringify(measured);
+  assert.ok(measured.openingLines <= 2, `the opening is no short one: ${report}`);
+  assert.ok(Math.abs(measured.glyphLeft - measured.indentedLeft) < 1, `the next paragraph runs beside the cap: ${report}`);
+  // The cap stands three lines high (3em): below it means well below two lines of the text.
+  assert.ok(measured.nextTop >= 2 * measured.fontSize, `the next paragraph starts beside the cap: ${report}`);
 });
 
 test("the PDF prints letters written with combining marks in the font's accented letters", async () => {

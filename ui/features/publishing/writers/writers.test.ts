@@ -187,11 +187,6 @@ describe("EPUB chapter opening", () => {
     const smallCaps = { ...settings, typography: { ...settings.typography, chapterOpening: "smallCaps" as const } };
     expect(capped([paragraph(text("— Who goes there?"))], smallCaps)).toEqual(["— Who goes there?"]);
   });
-
-  it("lets nothing run beside the drop cap: what follows the opening, in the chapter or after it, starts below", () => {
-    const { stylesheet } = buildEpubRequest(testBook(), testBookSettings(), "1.9.0", NOW);
-    expect(stylesheet).toContain(".chapter-body > p.chapter-opening + *, .chapter-body + * { clear: left; }");
-  });
 });
 
 describe("PDF", () => {
