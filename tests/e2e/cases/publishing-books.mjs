@@ -78,8 +78,8 @@ test("pandoc reads back the Markdown and the DOCX with their titles and words", 
   assertHasWords(docx.stdout, "pandoc (DOCX)");
 });
 
-// The chapter of what writers type (readBackChapter), as a reader shows it.
-test("the Markdown of the typed chapter renders as written in a GitHub-flavoured reader", async () => {
+// The chapters of what writers type (readBackChapter, lastLettersChapter), as a reader shows them.
+test("the Markdown of the typed chapters renders as written in a GitHub-flavoured reader", async () => {
   const { stdout } = await run("pandoc", ["-f", "gfm", "-t", "html", join(folder, "book.md")]);
   const html = stdout.replace(/\s+/g, " ");
   const checks = [
@@ -88,8 +88,12 @@ test("the Markdown of the typed chapter renders as written in a GitHub-flavoured
     ["the tab-indented paragraph stays a paragraph", "<p>Tabbed paragraph.</p>"],
     ["the typed tildes stay tildes", "<p>A literal ~~x~~ stays.</p>"],
     ["the mention meets its comma", '<a href="#mira-tide">Mira &lt;Tide&gt;</a>, said the pilot.'],
+    ["the address holding <y>", '<a href="https://example.org/ação?q=1&amp;x=%3Cy%3E#frag">https://example.org/ação?q=1&amp;x=&lt;y&gt;#frag</a> and'],
+    ["the address with underscores", '<a href="http://www.site_a.org/b_c">www.site_a.org/b_c</a> now.'],
+    ["two breaks and one", "<p>Verse one<br /> <br /> verse two<br /> verse three</p>"],
+    ["the dedication's line break", "<p><em>For Ana,</em><br /> <em>and Rui</em></p>"],
   ];
-  for (const [what, expected] of checks) assert.ok(html.includes(expected), `${what}: no ${expected} in\n${html.slice(0, 3000)}`);
+  for (const [what, expected] of checks) assert.ok(html.includes(expected), `${what}: no ${expected} in\n${html.slice(0, 4000)}`);
   assert.doesNotMatch(html, /<pre|<del>x/);
 });
 
@@ -179,18 +183,6 @@ test("the DOCX and the Markdown hold no DEL and no C1 control", async () => {
   const { stdout: document } = await run("unzip", ["-p", join(folder, "book.docx"), "word/document.xml"]);
   assert.doesNotMatch(document, CONTROLS);
   assert.doesNotMatch(readFileSync(join(folder, "book.md"), "utf8"), CONTROLS);
-});
-
-test("a GitHub-flavoured reader links the Markdown's addresses whole and keeps its line breaks", async () => {
-  const { stdout } = await run("pandoc", ["-f", "gfm", "-t", "html", join(folder, "book.md")]);
-  const html = stdout.replace(/\s+/g, " ");
-  const checks = [
-    ["the address holding <y>", '<a href="https://example.org/ação?q=1&amp;x=%3Cy%3E#frag">https://example.org/ação?q=1&amp;x=&lt;y&gt;#frag</a> and'],
-    ["the address with underscores", '<a href="http://www.site_a.org/b_c">www.site_a.org/b_c</a> now.'],
-    ["two breaks and one", "<p>Verse one<br /> <br /> verse two<br /> verse three</p>"],
-    ["the dedication's line break", "<p><em>For Ana,</em><br /> <em>and Rui</em></p>"],
-  ];
-  for (const [what, expected] of checks) assert.ok(html.includes(expected), `${what}: no ${expected} in\n${html.slice(0, 4000)}`);
 });
 
 test(
