@@ -60,6 +60,7 @@ describe.skipIf(!hasPandoc)("Markdown read back by a GitHub-flavoured reader", (
       "See https://a.org/?to=http://b.org/x_y&by=ana@c.org now.",
       '<a href="https://a.org/?to=http://b.org/x_y&amp;by=ana@c.org">https://a.org/?to=http://b.org/x_y&amp;by=ana@c.org</a> now.',
     ],
+    ["an address between typed underscores", "See _www.site.org/a_b_ now.", 'See _<a href="http://www.site.org/a_b">www.site.org/a_b</a>_ now.'],
     ["a file name that is no address", "Open file_name.py and *x* now.", "<p>Open file_name.py and *x* now.</p>"],
   ])("shows and links %s whole", (_name, typed, expected) => {
     const rendered = html(markdownOf([paragraph(text(typed))]));
