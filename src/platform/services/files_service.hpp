@@ -25,10 +25,10 @@ class FilesService {
   // UTF-8 text; a leading byte-order mark is skipped and invalid sequences become U+FFFD.
   std::string read_text(std::string_view path) const;
   std::string read_bytes(std::string_view path) const;
-  // Text and bytes alike; the old file survives any failure (see write_file_atomically). A save
-  // in place keeps the new text first in "in-place-saves/<h>" of the data directory, <h> the
-  // lower-case hex SHA-256 of `path` as named here: where the page looks for it when it opens
-  // the document.
+  // Text and bytes alike; the old file survives any failure, but for a save in place, which keeps
+  // the new text first (see write_file_atomically) in "in-place-saves/<h>" of the data directory,
+  // <h> the lower-case hex SHA-256 of `path` as named here: where the page looks for it when it
+  // opens the document.
   void write(std::string_view path, std::string_view contents) const;
   bool exists(std::string_view path) const;
   // A link is removed itself when the scope admits it; one that only leads to an admitted file
