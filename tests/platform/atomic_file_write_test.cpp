@@ -14,6 +14,7 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 
@@ -309,15 +310,14 @@ struct InPlaceSetting {
 using Clock = std::chrono::steady_clock;
 
 // A save in place by nobody, watched for its changes of the document (setting space aside for the
-// new text counts as one). It runs only when nothing else wants the processor it shares with
-// the test, so that the test's kill comes when it was meant to, however busy the machine.
+// new text counts as one). It runs at the lowest priority on the processor it shares with the
+// test, which takes that processor from it at once to kill it when it was meant to.
 class WatchedSave {
  public:
   WatchedSave(const InPlaceSetting& setting, const std::string& text) : watch_(inotify_init1(IN_CLOEXEC)) {
     inotify_add_watch(watch_, setting.document.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
     child_ = testing::start_unprivileged_child({}, [&] {
-      const sched_param no_priority{};
-      if (sched_setscheduler(0, SCHED_IDLE, &no_priority) != 0) _exit(1);
+      if (setpriority(PRIO_PROCESS, 0, 19) != 0) _exit(1);
       try {
         write_file_atomically(setting.document, text, setting.copy);
       } catch (...) {
