@@ -68,9 +68,9 @@ class DesktopShell {
   SingleInstanceService& single_instance_;
   LinkService links_;
   DialogService dialogs_;
+  PathService paths_;
   FilesService files_;
   KeyValueStoreService key_value_stores_;
-  PathService paths_;
   // Taken at start: an update replaces the file, and a restart must start the new one.
   const std::optional<std::filesystem::path> executable_;
   std::optional<UpdaterService> updater_;

@@ -64,7 +64,7 @@ TEST_F(DocumentPathForPage, HandsThePageAPathItCanOpen) {
     const auto taken = pending.take();
     ASSERT_TRUE(taken) << row.name;
     EXPECT_EQ(*taken, expected) << row.name;
-    EXPECT_NO_THROW(FilesService(start_scope).read_text(*taken)) << row.name;
+    EXPECT_NO_THROW(FilesService(start_scope, folder_).read_text(*taken)) << row.name;
 
     FileScope later_scope({}, {});
     std::vector<std::string> emitted;
@@ -72,7 +72,7 @@ TEST_F(DocumentPathForPage, HandsThePageAPathItCanOpen) {
                         [&](const std::string& path) { emitted.push_back(path); }, [] {}},
                        {"fabulanos", argument}, "");
     ASSERT_EQ(emitted, std::vector<std::string>{expected}) << row.name;
-    EXPECT_NO_THROW(FilesService(later_scope).read_text(emitted.front())) << row.name;
+    EXPECT_NO_THROW(FilesService(later_scope, folder_).read_text(emitted.front())) << row.name;
   }
 }
 

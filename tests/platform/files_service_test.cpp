@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "access/file_scope.hpp"
 #include "access/path_argument.hpp"
 #include "platform/services/service_error.hpp"
+#include "platform/webview/glib_ptr.hpp"
 #include "temporary_folder.hpp"
 
 namespace fabulanos {
@@ -31,7 +33,7 @@ class FilesServiceTest : public ::testing::Test {
  protected:
   TemporaryFolder folder;
   FileScope scope = scope_over(folder.path);
-  FilesService files{scope};
+  FilesService files{scope, folder.path / "dados"};
 
   std::string at(const std::string& name) const { return (folder.path / name).string(); }
 };
@@ -81,6 +83,23 @@ TEST_F(FilesServiceTest, FailedWriteKeepsTheOldFileAndReportsTheSystemText) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail with the system's text";
   EXPECT_EQ(TemporaryFolder::contents(target), "antigo");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1) << "no temporary file is left";
+}
+
+// Where the page looks for the copy a save in place keeps of a document (the SHA-256 of its path,
+// as named): once a save has put the newest text in that document, an older copy must not be
+// offered in its stead. Another document's copy stays.
+TEST_F(FilesServiceTest, ASaveRemovesTheCopyAnEarlierSaveInPlaceKeptOfTheSameDocument) {
+  const auto copy_of = [&](const std::string& path) {
+    const GCharPtr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, path.c_str(), -1));
+    return std::string("dados/in-place-saves/") + digest.get();
+  };
+  std::filesystem::create_directories(folder.path / "dados/in-place-saves");
+  const auto copy = folder.write(copy_of(at("mundo.fabulano")), "velho");
+  const auto other_copy = folder.write(copy_of(at("outro.fabulano")), "outro");
+
+  files.write(at("mundo.fabulano"), "novo");
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_EQ(TemporaryFolder::contents(other_copy), "outro");
 }
 
 TEST_F(FilesServiceTest, WriteBelowARegularFileFails) {
@@ -137,7 +156,7 @@ TEST_F(FilesServiceTest, ReadsOfAnythingButARegularFileAreRefusedAtOnce) {
   const auto fifo = folder.path / "fila.fabulano";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   FileScope device_scope({{"/dev/null", {}}}, {});
-  FilesService device_files(device_scope);
+  FilesService device_files(device_scope, folder.path / "dados");
   const std::pair<FilesService*, std::filesystem::path> cases[] = {{&files, fifo}, {&device_files, "/dev/null"}};
   for (const auto& [service, path] : cases) {
     auto read = std::async(std::launch::async, [service, path] {

@@ -61,7 +61,7 @@ class ScopeRace : public ::testing::Test {
   TemporaryFolder data;
   TemporaryFolder outside;
   FileScope scope{{{data.path, {}}, {data.path, {"**"}}}, {}};
-  FilesService files{scope};
+  FilesService files{scope, data.path};
   std::optional<KeyValueStoreService> stores;
 };
 

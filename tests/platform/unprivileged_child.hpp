@@ -28,20 +28,24 @@ struct ChildSetting {
   std::vector<gid_t> groups;
   // The child's open(2) answers O_TMPFILE with EOPNOTSUPP, as on NFS, CIFS or FAT.
   bool without_unnamed_files = false;
+  // The child's fallocate(2) answers EOPNOTSUPP, as on file systems that cannot set space aside.
+  bool without_preallocation = false;
 };
 
 namespace detail {
 
-inline bool refuse_unnamed_files() {
+// Makes the system call `number` fail with `error` from now on, where its argument `argument`
+// holds all of `flags` (always, with no flags).
+inline bool refuse_system_call(unsigned number, unsigned argument, unsigned flags, int error) {
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 6),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-      BPF_STMT(BPF_ALU | BPF_AND | BPF_K, O_TMPFILE),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, O_TMPFILE, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<unsigned>(offsetof(seccomp_data, args) + argument * sizeof(__u64))),
+      BPF_STMT(BPF_ALU | BPF_AND | BPF_K, flags),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, flags, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
@@ -58,7 +62,12 @@ inline std::string enter_child(const ChildSetting& setting) {
       return "cannot become nobody";
     }
   }
-  if (setting.without_unnamed_files && !refuse_unnamed_files()) return "cannot install the O_TMPFILE filter";
+  if (setting.without_unnamed_files && !refuse_system_call(__NR_openat, 2, O_TMPFILE, EOPNOTSUPP)) {
+    return "cannot install the O_TMPFILE filter";
+  }
+  if (setting.without_preallocation && !refuse_system_call(__NR_fallocate, 0, 0, EOPNOTSUPP)) {
+    return "cannot install the fallocate filter";
+  }
   return {};
 }
 

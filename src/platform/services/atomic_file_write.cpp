@@ -113,28 +113,57 @@ FileDescriptor open_document(int directory, const std::string& name, const std::
   return document;
 }
 
-// Where the folder refuses new names but the document may be written: the old contents are
-// lost if this fails half-way, which is still better than a document that cannot be saved.
-void write_in_place(const FileDescriptor& document, std::string_view contents, const std::filesystem::path& target) {
-  if (ftruncate(document.get(), 0) != 0 || !write_all(document.get(), contents) || fsync(document.get()) != 0) {
-    fail(target, errno);
-  }
-}
-
 bool folder_refuses(int error_number) { return error_number == EACCES || error_number == EPERM; }
 
-}  // namespace
-
-std::string save_name_for(std::string_view document_name) {
-  const GCharPtr digest(g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(document_name.data()),
-                                                    document_name.size()));
-  return "." + std::string(digest.get(), save_name_hash_length) + std::string(save_suffix);
+// After a save the document holds the newest text: a copy left by an earlier save in place that
+// failed is older, and must not be offered in its stead.
+void discard_copy(const std::filesystem::path& copy) {
+  const FileDescriptor folder = open_directory(copy.parent_path());
+  if (folder.valid() && unlinkat(folder.get(), copy.filename().c_str(), 0) == 0) fsync(folder.get());
 }
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view contents) {
+void replace_file(const std::filesystem::path& target, std::string_view contents, mode_t new_file_mode,
+                  const std::optional<std::filesystem::path>& in_place_copy);
+
+void keep_copy(const std::filesystem::path& copy, std::string_view contents) {
+  if (const int error_number = make_directory_link_free(copy.parent_path(), true, 0700)) fail(copy, error_number);
+  replace_file(copy, contents, 0600, std::nullopt);
+}
+
+// Where the folder refuses new names but the document may be written. The document is touched
+// only once the whole new text is safe in the copy, so that whatever stops the write half-way (a
+// kill, a full disk) leaves either the old text or the copy; its length is set once, at the end.
+// The space is set aside first, so that a full disk mostly stops the save before the first byte.
+void write_in_place(const FileDescriptor& document, std::string_view contents, const std::filesystem::path& target,
+                    const std::optional<std::filesystem::path>& copy, int refusal) {
+  if (!copy) fail(target, refusal);
+  try {
+    keep_copy(*copy, contents);
+  } catch (const std::exception& error) {
+    throw ServiceError("cannot save " + target.string() + ": the new text could not be kept first (" + error.what() +
+                       "); the document on disk is unchanged");
+  }
+  const auto fail_with_copy = [&](int error_number, std::string_view document_state) {
+    throw ServiceError("cannot save " + target.string() + ": " + g_strerror(error_number) + "; the document on disk " +
+                       std::string(document_state) + ", and the new text is kept in " + copy->string());
+  };
+  const auto length = static_cast<off_t>(contents.size());
+  if (length > 0) {
+    int reserved = 0;
+    while ((reserved = fallocate(document.get(), FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
+    }
+    if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) fail_with_copy(errno, "is unchanged");
+  }
+  if (!write_all(document.get(), contents) || ftruncate(document.get(), length) != 0 || fsync(document.get()) != 0) {
+    fail_with_copy(errno, "may be incomplete");
+  }
+  discard_copy(*copy);
+}
+
+void replace_file(const std::filesystem::path& target, std::string_view contents, mode_t new_file_mode,
+                  const std::optional<std::filesystem::path>& in_place_copy) {
   const std::string name = target.filename().native();
   if (name.empty()) fail(target, EISDIR);
-  const std::lock_guard lock(lock_for(target));
   const FileDescriptor directory = open_directory(target.parent_path());
   if (!directory.valid()) fail(target, errno);
 
@@ -143,10 +172,10 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
   struct stat existing {};
   const FileDescriptor document = open_document(directory.get(), name, target, existing);
 
-  // Security check: the copy is created readable by us alone (a new document with the usual
-  // mode) and gets the document's group and mode before its first byte, so that no one who
-  // may not read the document can open the copy while it fills.
-  const mode_t create_mode = document.valid() ? 0600 : 0666;
+  // Security check: the copy is created readable by us alone (a new document with the mode asked
+  // for) and gets the document's group and mode before its first byte, so that no one who may not
+  // read the document can open the copy while it fills.
+  const mode_t create_mode = document.valid() ? 0600 : new_file_mode;
   std::optional<std::string> named;
   FileDescriptor file(openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode));
   if (!file.valid()) {
@@ -159,7 +188,9 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
       });
     }
     if (!file.valid()) {
-      if (document.valid() && folder_refuses(errno)) return write_in_place(document, contents, target);
+      if (document.valid() && folder_refuses(errno)) {
+        return write_in_place(document, contents, target, in_place_copy, errno);
+      }
       fail(target, errno);
     }
   }
@@ -168,10 +199,15 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     fail(target, error_number);
   };
   if (document.valid()) {
-    // Not our group to give when we are no member of it: the copy then keeps ours.
-    if (fchown(file.get(), static_cast<uid_t>(-1), existing.st_gid) != 0 && errno != EPERM) give_up(errno);
+    mode_t mode = existing.st_mode & 07777;
+    // Not our group to give when we are no member of it: the copy then keeps ours, which must not
+    // gain the access meant for the document's.
+    if (fchown(file.get(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
+      if (errno != EPERM) give_up(errno);
+      mode &= ~S_IRWXG;
+    }
     // After the group: a change of group clears the set-group-ID bit.
-    if (fchmod(file.get(), existing.st_mode & 07777) != 0) give_up(errno);
+    if (fchmod(file.get(), mode) != 0) give_up(errno);
   }
   if (!write_all(file.get(), contents)) give_up(errno);
   if (fsync(file.get()) != 0) give_up(errno);
@@ -186,10 +222,25 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     const int error_number = errno;
     if (!document.valid() || !folder_refuses(error_number)) give_up(error_number);
     unlinkat(directory.get(), named->c_str(), 0);
-    return write_in_place(document, contents, target);
+    return write_in_place(document, contents, target, in_place_copy, error_number);
   }
   // The rename is only durable once the directory entry is on disk too.
   fsync(directory.get());
+  if (in_place_copy) discard_copy(*in_place_copy);
+}
+
+}  // namespace
+
+std::string save_name_for(std::string_view document_name) {
+  const GCharPtr digest(g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(document_name.data()),
+                                                    document_name.size()));
+  return "." + std::string(digest.get(), save_name_hash_length) + std::string(save_suffix);
+}
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
+                           const std::optional<std::filesystem::path>& in_place_copy) {
+  const std::lock_guard lock(lock_for(target));
+  replace_file(target, contents, 0666, in_place_copy);
 }
 
 }  // namespace fabulanos

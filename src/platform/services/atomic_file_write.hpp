@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,18 +18,27 @@ namespace fabulanos {
 // name stays, and the save takes a random name beside it (so does the fallback for file systems
 // without unnamed files, which writes under the save name from the start). An existing target
 // keeps its permission bits and, where we are a member of it, its group, both given to the copy
-// before its first byte; a new one gets 0666 less the umask. Saves of one target within the
-// process run one at a time.
+// before its first byte (where we are not, the copy has our group and none of the group's
+// permission bits); a new one gets 0666 less the umask. Saves of one target within the process run
+// one at a time.
 //
 // A document we may not write is refused, as writing it in place would be. Where the folder
 // refuses new names (no write permission, or another user's document in a folder with the
-// sticky bit) but the document may be written, it is written in place instead: truncated,
-// written and flushed, without the guarantee above.
+// sticky bit) but the document may be written, it is written in place instead, and only with
+// `in_place_copy`, where the whole new text is first saved as above (its folder made, 0700, when
+// missing; the copy 0600). Then the document is written from its start, its length set at the
+// end and flushed, and the copy removed. A kill at any moment leaves the old text, the new one or
+// the copy; a failure says in its text which the document holds: "the document on disk is
+// unchanged" (also when no copy could be kept) or "may be incomplete", followed by ", and the new
+// text is kept in <in_place_copy>" once the copy exists. Without `in_place_copy` such a save is
+// refused with the folder's own error. Any successful save removes an `in_place_copy`
+// left by an earlier one, which holds older text than the document then.
 //
-// On failure the old file is untouched. Throws AccessError "forbidden path: <target>" when a
-// link has appeared on the way, ServiceError with the system's text otherwise. Blocks on disk
-// I/O: never call it on the UI thread.
-void write_file_atomically(const std::filesystem::path& target, std::string_view contents);
+// On failure the old file is untouched, but for that one case. Throws AccessError "forbidden
+// path: <target>" when a link has appeared on the way, ServiceError with the system's text
+// otherwise. Blocks on disk I/O: never call it on the UI thread.
+void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
+                           const std::optional<std::filesystem::path>& in_place_copy = std::nullopt);
 
 // The name a save of a document called `document_name` is written under before it takes the
 // document's place: short whatever the document's name, a hidden name made of a hash of it.

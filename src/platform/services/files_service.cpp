@@ -20,6 +20,7 @@ namespace fabulanos {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+constexpr std::string_view in_place_copies_folder = "in-place-saves";
 
 // Security check: the scope's answer holds no link, so a link met while opening it was swapped
 // in after the check; the path is refused as it would have been then.
@@ -29,7 +30,21 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
   throw ServiceError(std::string(action) + " " + target.string() + ": " + g_strerror(error_number));
 }
 
+std::string in_place_copy_name(std::string_view path) {
+  const GCharPtr digest(
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(path.data()), path.size()));
+  return digest.get();
+}
+
 }  // namespace
+
+FilesService::FilesService(const FileScope& scope, const std::filesystem::path& data_directory)
+    : scope_(scope), in_place_copies_(scope.resolve(data_directory / in_place_copies_folder)) {}
+
+std::optional<std::filesystem::path> FilesService::in_place_copy_for(std::string_view path) const {
+  if (!in_place_copies_) return std::nullopt;
+  return *in_place_copies_ / in_place_copy_name(path);
+}
 
 std::filesystem::path FilesService::entry_to_remove(const std::filesystem::path& path) const {
   // A link is removed itself, never its target...
@@ -59,7 +74,7 @@ std::string FilesService::read_bytes(std::string_view path) const {
 }
 
 void FilesService::write(std::string_view path, std::string_view contents) const {
-  write_file_atomically(scope_.check(parse_path_argument(path)), contents);
+  write_file_atomically(scope_.check(parse_path_argument(path)), contents, in_place_copy_for(path));
 }
 
 bool FilesService::exists(std::string_view path) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,13 +17,18 @@ class FileScope;
 // Failures throw AccessError (refused path) or ServiceError (the system's own text).
 class FilesService {
  public:
-  explicit FilesService(const FileScope& scope) : scope_(scope) {}
+  // `data_directory`: the application data directory, where a save in place first keeps the new
+  // text (see write).
+  FilesService(const FileScope& scope, const std::filesystem::path& data_directory);
 
   // Regular files only: a FIFO or a device is refused at once (see read_file_contents).
   // UTF-8 text; a leading byte-order mark is skipped and invalid sequences become U+FFFD.
   std::string read_text(std::string_view path) const;
   std::string read_bytes(std::string_view path) const;
-  // Text and bytes alike; the old file survives any failure (see write_file_atomically).
+  // Text and bytes alike; the old file survives any failure, but for a save in place, which keeps
+  // the new text first (see write_file_atomically) in "in-place-saves/<h>" of the data directory,
+  // <h> the lower-case hex SHA-256 of `path` as named here: where the page looks for it when it
+  // opens the document.
   void write(std::string_view path, std::string_view contents) const;
   bool exists(std::string_view path) const;
   // A link is removed itself when the scope admits it; one that only leads to an admitted file
@@ -32,8 +38,11 @@ class FilesService {
 
  private:
   std::filesystem::path entry_to_remove(const std::filesystem::path& path) const;
+  std::optional<std::filesystem::path> in_place_copy_for(std::string_view path) const;
 
   const FileScope& scope_;
+  // Free of links, as the writes open it; nothing when the data directory's path loops.
+  std::optional<std::filesystem::path> in_place_copies_;
 };
 
 }  // namespace fabulanos
