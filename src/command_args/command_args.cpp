@@ -24,7 +24,7 @@ struct CommandArgs::Parsed {
 
 namespace {
 
-// The locator stops where the parser does.
+// The parser refuses what is nested deeper, and the locator stops there too.
 static_assert(max_request_depth == simdjson::DEFAULT_MAX_DEPTH);
 
 // Turns the parser's document into nodes, putting the lifted arrays back where their stand-ins

@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace fabulanos {
+#include "command_args/request_depth.hpp"
 
-// How deep a request may nest its arrays and objects, the whole text counting as the first level:
-// the parser refuses anything deeper, and the failure locator stops there too.
-inline constexpr std::size_t max_request_depth = 1024;
+namespace fabulanos {
 
 // Where a request text that does not parse goes wrong: the path of keys and indexes to the value
 // that fails ("spec.blocks[3].spans[0].text"; empty for the whole text) and the byte offset in the
