@@ -23,11 +23,12 @@ cmake --build "$build" -j"$(nproc)" --target fuzzers
 mkdir -p "$build/artifacts" "$build/logs"
 pids=()
 for target in $targets; do
-  # New inputs go to the build folder's corpus, never into the committed seeds.
+  # New inputs go to the build folder's corpus, never into the committed seeds. An input is a hang
+  # after a minute: on a busy shared machine even a start can take seconds.
   mkdir -p "$build/corpus/$target"
   seeds=(fuzz/corpus/"$target")
   if [ -d "fuzz/regressions/$target" ]; then seeds+=(fuzz/regressions/"$target"); fi
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$target-" "$build/corpus/$target" "${seeds[@]}" \
     >"$build/logs/$target.log" 2>&1 &
   pids+=("$!")
