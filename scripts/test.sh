@@ -29,6 +29,7 @@ step() {
 }
 
 step host ctest --test-dir "$build" --output-on-failure -j"$jobs"
+step fuzz bash scripts/run-fuzzers.sh 25
 step front-end npx vitest run --passWithNoTests
 step types npx tsc --noEmit -p tsconfig.json
 # A session bus of its own and a display with a window manager: CI has neither.
@@ -37,6 +38,7 @@ step e2e dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 
 echo "== Summary"
 grep -h -E "tests passed, [0-9]+ tests? failed out of" "$logs/host.log" || echo "ctest: no summary"
+grep -h -E "^fuzz: [0-9]+ targets" "$logs/fuzz.log" || echo "fuzz: no summary"
 grep -h -E "^ *Tests +[0-9]+ " "$logs/front-end.log" || echo "vitest: no summary"
 if [ -s "$logs/types.log" ]; then echo "tsc: type errors"; else echo "tsc: no type errors"; fi
 grep -h -E "^e2e: [0-9]+ passed, [0-9]+ failed" "$logs/e2e.log" || echo "e2e: no summary"

@@ -24,6 +24,9 @@ struct CommandArgs::Parsed {
 
 namespace {
 
+// The parser refuses what is nested deeper, and the locator stops there too.
+static_assert(max_request_depth == simdjson::DEFAULT_MAX_DEPTH);
+
 // Turns the parser's document into nodes, putting the lifted arrays back where their stand-ins
 // are. Strings are counted in document order, keys included, as the lifter counted them.
 class NodeBuilder {

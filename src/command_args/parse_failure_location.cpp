@@ -11,47 +11,54 @@ namespace {
 namespace ondemand = simdjson::ondemand;
 
 // Walks every value of the document in order, keeping the path to the one being read; it stops at
-// the first error, where `failure` tells the path and the offset.
+// the first error, where `failure` tells the path and the offset. The walk goes no deeper than the
+// parser does, and the path is one text that grows and shrinks with it.
 class FailureFinder {
  public:
   FailureFinder(std::string_view text, ondemand::document& document) : text_(text), document_(document) {}
 
   std::optional<ParseFailureLocation> failure;
 
-  // Whether the value and everything inside it read without error.
-  bool walk(ondemand::value value, const std::string& path) {
+  // Whether the value and everything inside it read without error; `depth` counts the containers
+  // around it, the value itself included once it is one.
+  bool walk(ondemand::value value, std::size_t depth = 1) {
     const std::size_t start = offset_of(value);
     ondemand::json_type type;
     if (value.type().get(type) != simdjson::SUCCESS) {
-      return fail(path, start);
+      return fail(start);
+    }
+    const bool container = type == ondemand::json_type::object || type == ondemand::json_type::array;
+    if (container && depth > max_request_depth) {
+      failure = ParseFailureLocation{{}, start, true};
+      return false;
     }
     switch (type) {
       case ondemand::json_type::object:
-        return walk_object(value, path, start);
+        return walk_object(value, start, depth);
       case ondemand::json_type::array:
-        return walk_array(value, path, start);
+        return walk_array(value, start, depth);
       case ondemand::json_type::string: {
         std::string_view text;
-        return value.get_string().get(text) == simdjson::SUCCESS || fail(path, start);
+        return value.get_string().get(text) == simdjson::SUCCESS || fail(start);
       }
       case ondemand::json_type::number: {
         ondemand::number number;
-        return value.get_number().get(number) == simdjson::SUCCESS || fail(path, start);
+        return value.get_number().get(number) == simdjson::SUCCESS || fail(start);
       }
       case ondemand::json_type::boolean: {
         bool boolean = false;
-        return value.get_bool().get(boolean) == simdjson::SUCCESS || fail(path, start);
+        return value.get_bool().get(boolean) == simdjson::SUCCESS || fail(start);
       }
       case ondemand::json_type::null: {
         bool is_null = false;
-        return (value.is_null().get(is_null) == simdjson::SUCCESS && is_null) || fail(path, start);
+        return (value.is_null().get(is_null) == simdjson::SUCCESS && is_null) || fail(start);
       }
     }
-    return fail(path, start);
+    return fail(start);
   }
 
-  bool fail(const std::string& path, std::size_t offset) {
-    failure = ParseFailureLocation{path, offset};
+  bool fail(std::size_t offset) {
+    failure = ParseFailureLocation{path_, offset};
     return false;
   }
 
@@ -67,43 +74,50 @@ class FailureFinder {
   }
 
  private:
-  bool walk_object(ondemand::value value, const std::string& path, std::size_t start) {
+  bool walk_object(ondemand::value value, std::size_t start, std::size_t depth) {
     ondemand::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS) {
-      return fail(path, start);
+      return fail(start);
     }
     for (auto field : object) {
       ondemand::field member;
       if (std::move(field).get(member) != simdjson::SUCCESS) {
-        return fail(path, reading_offset());
+        return fail(reading_offset());
       }
       std::string_view key;
       if (member.unescaped_key().get(key) != simdjson::SUCCESS) {
-        return fail(path, reading_offset());
+        return fail(reading_offset());
       }
-      if (!walk(member.value(), path.empty() ? std::string(key) : path + "." + std::string(key))) {
+      const std::size_t parent_length = path_.size();
+      if (!path_.empty()) path_ += '.';
+      path_ += key;
+      if (!walk(member.value(), depth + 1)) {
         return false;
       }
+      path_.resize(parent_length);
     }
     return true;
   }
 
-  bool walk_array(ondemand::value value, const std::string& path, std::size_t start) {
+  bool walk_array(ondemand::value value, std::size_t start, std::size_t depth) {
     ondemand::array array;
     if (value.get_array().get(array) != simdjson::SUCCESS) {
-      return fail(path, start);
+      return fail(start);
     }
+    const std::size_t parent_length = path_.size();
     std::size_t index = 0;
     for (auto element : array) {
+      path_.resize(parent_length);
+      path_ += "[" + std::to_string(index++) + "]";
       ondemand::value item;
-      const std::string item_path = path + "[" + std::to_string(index++) + "]";
       if (std::move(element).get(item) != simdjson::SUCCESS) {
-        return fail(item_path, reading_offset());
+        return fail(reading_offset());
       }
-      if (!walk(item, item_path)) {
+      if (!walk(item, depth + 1)) {
         return false;
       }
     }
+    path_.resize(parent_length);
     return true;
   }
 
@@ -111,7 +125,18 @@ class FailureFinder {
 
   std::string_view text_;
   ondemand::document& document_;
+  std::string path_;  // of the value being read
 };
+
+// Enough of a path's end to find the value by, in whole characters.
+constexpr std::size_t shown_path_bytes = 100;
+
+std::string shown_path(std::string_view path) {
+  if (path.size() <= shown_path_bytes) return std::string(path);
+  std::size_t cut = path.size() - shown_path_bytes;
+  while (cut < path.size() && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) ++cut;
+  return "…" + std::string(path.substr(cut));
+}
 
 }  // namespace
 
@@ -127,7 +152,7 @@ std::optional<ParseFailureLocation> locate_parse_failure(std::string_view reques
   if (document.get_value().get(root) != simdjson::SUCCESS) {
     return ParseFailureLocation{"", finder.reading_offset()};
   }
-  if (!finder.walk(root, "")) {
+  if (!finder.walk(root)) {
     return finder.failure;
   }
   return std::nullopt;
@@ -135,7 +160,10 @@ std::optional<ParseFailureLocation> locate_parse_failure(std::string_view reques
 
 std::string describe_parse_failure_location(const ParseFailureLocation& location) {
   const std::string byte = "byte " + std::to_string(location.offset);
-  return location.path.empty() ? " at " + byte : " at `" + location.path + "`, " + byte;
+  if (location.nested_too_deep) {
+    return ": nested deeper than " + std::to_string(max_request_depth) + " levels at " + byte;
+  }
+  return location.path.empty() ? " at " + byte : " at `" + shown_path(location.path) + "`, " + byte;
 }
 
 }  // namespace fabulanos

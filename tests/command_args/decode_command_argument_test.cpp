@@ -347,6 +347,61 @@ TEST(DecodeCommandArgument, FloatsRoundToTheNearestAndOverflowToInfinity) {
   EXPECT_EQ(decode_command_argument<float>(args, "e", "build_pdf"), std::numeric_limits<float>::max());
 }
 
+// Nesting past the parser's depth is refused with a short text that says where, however deep the
+// request goes and whether or not it is closed.
+TEST(DecodeCommandArgument, RequestsNestedTooDeeplyAreRefusedBriefly) {
+  const auto arrays = [](std::size_t levels, bool closed) {
+    return R"({"value": )" + std::string(levels - 1, '[') + (closed ? std::string(levels - 1, ']') + "}" : "");
+  };
+  const auto objects = [](std::size_t levels) {
+    std::string text;
+    for (std::size_t level = 0; level < levels; ++level) text += R"({"a":)";
+    return text + "1" + std::string(levels, '}');
+  };
+  const std::string too_deep = "The JSON document was too deep (too many nested objects and arrays)";
+  const std::string unbalanced =
+      "The JSON document has an improper structure: missing or superfluous commas, braces, missing keys, etc.";
+  const std::string where = ": nested deeper than 1024 levels at byte ";
+  const struct {
+    const char* name;
+    std::string request;
+    std::string expected;
+  } cases[] = {
+      {"arrays at the limit", arrays(1024, true), value_invalid + "invalid type: sequence, expected a string"},
+      {"arrays one past the limit", arrays(1025, true), value_invalid + too_deep + where + "1033"},
+      {"arrays 30000 deep", arrays(30'000, true), value_invalid + too_deep + where + "1033"},
+      {"arrays 30000 deep, never closed", arrays(30'000, false), value_invalid + unbalanced + where + "1033"},
+      {"objects 30000 deep", objects(30'000), value_invalid + too_deep + where + "5120"},
+  };
+  for (const auto& row : cases) {
+    const CommandArgs args = CommandArgs::from_json(row.request);
+    std::string outcome;
+    try {
+      outcome = decode<std::string>("value")(args);
+    } catch (const CommandArgsError& error) {
+      outcome = error.what();
+    }
+    EXPECT_EQ(outcome, row.expected) << row.name;
+  }
+}
+
+// A failure far down a path of long keys names the path's end only.
+TEST(DecodeCommandArgument, LongPathsAreShortenedToTheirEnd) {
+  const std::string key(1000, 'k');
+  std::string request = "{";
+  for (int level = 0; level < 100; ++level) request += "\"" + key + "\": {";
+  request += R"("last": "a\ud800b")" + std::string(101, '}');
+  const CommandArgs args = CommandArgs::from_json(request);
+  std::string outcome;
+  try {
+    outcome = decode<std::string>("value")(args);
+  } catch (const CommandArgsError& error) {
+    outcome = error.what();
+  }
+  EXPECT_EQ(outcome, value_invalid + "Problem while parsing a string at `…" + key.substr(key.size() - 95) +
+                         ".last`, byte " + std::to_string(request.find("\"a\\")));
+}
+
 // The fast reader and the element-by-element path must agree on every array they both accept.
 TEST(DecodeCommandArgument, LargeByteArraysDecodeExactly) {
   std::vector<std::uint8_t> expected(100'000);

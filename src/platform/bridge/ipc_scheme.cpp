@@ -11,6 +11,7 @@
 
 #include "access/access_control_list.hpp"
 #include "platform/bridge/command_registry.hpp"
+#include "platform/bridge/free_memory_release.hpp"
 #include "platform/bridge/host_bridge_script.hpp"
 #include "platform/bridge/ipc_route.hpp"
 #include "platform/bridge/request_body_reader.hpp"
@@ -47,6 +48,12 @@ const char* content_type_of(BridgeAnswer::Kind kind) {
   return "application/json";
 }
 
+// Once WebKit has read a large answer and let its stream go.
+void release_memory_after(GInputStream* stream, std::size_t size) {
+  if (size < large_transfer_bytes) return;
+  g_object_weak_ref(G_OBJECT(stream), [](gpointer, GObject*) { release_free_memory_soon(); }, nullptr);
+}
+
 // A size of -1: not known before the stream ends.
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
             GInputStream* stream, gint64 size, const char* encoding = nullptr) {
@@ -71,6 +78,7 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
             std::string body) {
   const GBytesPtr bytes = bytes_taking(std::move(body));
   const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  release_memory_after(stream.get(), g_bytes_get_size(bytes.get()));
   finish(request, app_origin, status, content_type, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get())));
 }
 
@@ -80,6 +88,7 @@ void finish_deflated(WebKitURISchemeRequest* request, const std::string& app_ori
   const auto plain = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   const auto compressor = GObjectPtr<GZlibCompressor>::adopt(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, deflate_level));
   const auto stream = GObjectPtr<GInputStream>::adopt(g_converter_input_stream_new(plain.get(), G_CONVERTER(compressor.get())));
+  release_memory_after(stream.get(), g_bytes_get_size(bytes.get()));
   finish(request, app_origin, 200, content_type, stream.get(), -1, deflate);
 }
 
@@ -92,6 +101,7 @@ void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_
   } else if (answer.streamed) {
     const std::size_t size = answer.streamed->size();
     const auto stream = streamed_body_stream(std::move(answer.streamed));
+    release_memory_after(stream.get(), size);
     finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size));
   } else if (deflated && text_or_bytes) {
     finish_deflated(request, app_origin, content_type_of(answer.kind), std::move(answer.body));
@@ -122,6 +132,12 @@ struct IpcScheme::InFlight {
   BridgeRequest call;
   IpcScheme* scheme = nullptr;
   bool accepts_deflate = false;
+  std::size_t body_size = 0;  // as read; a command may let the body go before it ends
+
+  // The request's own buffers and whatever its command decoded from them are gone by now.
+  ~InFlight() {
+    if (body_size >= large_transfer_bytes) release_free_memory_soon();
+  }
 };
 
 IpcScheme::IpcScheme(const AccessControlList& access, const CommandRegistry& registry,
@@ -214,6 +230,7 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
       finish_with_answer(flight->request.get(), flight->scheme->app_origin_, BridgeAnswer::rejection(std::move(*failure)));
       return;
     }
+    flight->body_size = read.size();
     flight->call.body = std::move(read);
     flight->scheme->dispatch(flight);
   });

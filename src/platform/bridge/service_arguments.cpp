@@ -1,5 +1,6 @@
 #include "platform/bridge/service_arguments.hpp"
 
+#include "command_args/request_depth.hpp"
 #include "platform/services/service_error.hpp"
 
 namespace fabulanos {
@@ -9,7 +10,17 @@ ServiceArguments::ServiceArguments(const BridgeRequest& request) : operation_(re
     values_ = nlohmann::ordered_json::object();
     return;
   }
-  values_ = nlohmann::ordered_json::parse(request.body, nullptr, false);
+  // The parser counts the levels around a value from 0 for the whole text.
+  const auto refuse_deep = [this](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
+    const bool opens = event == nlohmann::ordered_json::parse_event_t::object_start ||
+                       event == nlohmann::ordered_json::parse_event_t::array_start;
+    if (opens && static_cast<std::size_t>(depth) >= max_request_depth) {
+      throw ServiceError("invalid args for command `" + operation_ + "`: nested deeper than " +
+                         std::to_string(max_request_depth) + " levels");
+    }
+    return true;
+  };
+  values_ = nlohmann::ordered_json::parse(request.body, refuse_deep, false);
   if (!values_.is_object()) throw ServiceError("invalid args for command `" + operation_ + "`: expected a JSON object");
 }
 
