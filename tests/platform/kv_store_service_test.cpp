@@ -71,11 +71,15 @@ TEST(KeyValueStore, DeleteRemovesTheKey) {
 }
 
 TEST(KeyValueStore, AFileThatIsNoJsonObjectIsNeitherLoadedNorOverwritten) {
-  TemporaryFolder data;
-  const auto file = data.write("preferences.json", "{\"locale\": ");
-  KeyValueStoreService service(data.path);
-  EXPECT_THROW(service.store("preferences.json"), ServiceError);
-  EXPECT_EQ(TemporaryFolder::contents(file), "{\"locale\": ");
+  // A value nested this deep would overflow the stack when it is copied out or saved.
+  const std::string deep = "{\"locale\": " + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  for (const std::string& contents : {std::string("{\"locale\": "), deep}) {
+    TemporaryFolder data;
+    const auto file = data.write("preferences.json", contents);
+    KeyValueStoreService service(data.path);
+    EXPECT_THROW(service.store("preferences.json"), ServiceError) << contents.substr(0, 20);
+    EXPECT_EQ(TemporaryFolder::contents(file), contents);
+  }
 }
 
 TEST(KeyValueStore, StoresStayInsideTheDataDirectory) {

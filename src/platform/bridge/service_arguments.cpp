@@ -1,6 +1,7 @@
 #include "platform/bridge/service_arguments.hpp"
 
 #include "command_args/request_depth.hpp"
+#include "platform/services/bounded_json.hpp"
 #include "platform/services/service_error.hpp"
 
 namespace fabulanos {
@@ -10,17 +11,12 @@ ServiceArguments::ServiceArguments(const BridgeRequest& request) : operation_(re
     values_ = nlohmann::ordered_json::object();
     return;
   }
-  // The parser counts the levels around a value from 0 for the whole text.
-  const auto refuse_deep = [this](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
-    const bool opens = event == nlohmann::ordered_json::parse_event_t::object_start ||
-                       event == nlohmann::ordered_json::parse_event_t::array_start;
-    if (opens && static_cast<std::size_t>(depth) >= max_request_depth) {
-      throw ServiceError("invalid args for command `" + operation_ + "`: nested deeper than " +
-                         std::to_string(max_request_depth) + " levels");
-    }
-    return true;
-  };
-  values_ = nlohmann::ordered_json::parse(request.body, refuse_deep, false);
+  auto parsed = parse_bounded_json(request.body);
+  if (parsed.too_deep) {
+    throw ServiceError("invalid args for command `" + operation_ + "`: nested deeper than " +
+                       std::to_string(max_request_depth) + " levels");
+  }
+  values_ = std::move(parsed.value);
   if (!values_.is_object()) throw ServiceError("invalid args for command `" + operation_ + "`: expected a JSON object");
 }
 

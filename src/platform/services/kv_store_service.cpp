@@ -10,6 +10,7 @@
 #include "access/link_free_path.hpp"
 #include "access/resolve_path.hpp"
 #include "platform/services/atomic_file_write.hpp"
+#include "platform/services/bounded_json.hpp"
 #include "platform/services/read_file_contents.hpp"
 #include "platform/services/service_error.hpp"
 
@@ -24,7 +25,7 @@ nlohmann::ordered_json read_store_file(const std::filesystem::path& file) {
     if (errno == ELOOP) throw forbidden_path(file.native());
     throw ServiceError("cannot open " + file.string() + ": " + g_strerror(errno));
   }
-  auto values = nlohmann::ordered_json::parse(read_file_contents(descriptor, file), nullptr, false);
+  auto values = parse_bounded_json(read_file_contents(descriptor, file)).value;
   if (!values.is_object()) throw ServiceError("not a JSON object: " + file.string());
   return values;
 }
