@@ -7,7 +7,8 @@ export function replaceRecord<Item extends { id: string }>(
   id: string,
   change: (record: Item) => Item,
 ): Item[] {
-  const index = list.findIndex((record) => record.id === id);
+  // A stored list may hold values that are not records (a hand-edited file); they match no identifier.
+  const index = list.findIndex((record) => (record as Item | null)?.id === id);
   return index < 0 ? list : list.with(index, change(list[index]));
 }
 

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type PointerEvent } from "react";
 import { watchDictionary } from "../../../i18n";
-import { universeStore, type Universe } from "../../universe";
+import { universeStore, type Universe, readUniverse } from "../../universe";
 import { PublishUiStore } from "../page/PublishUiStore";
 import { SegmentedControl } from "../page/SegmentedControl";
 import type { CoverLayerId } from "./CoverDesign";
@@ -22,7 +22,7 @@ import { withCoverLayer } from "./withCoverLayer";
 function dragLayer(id: CoverLayerId, stage: DOMRect, showGuides: (shown: boolean) => void): () => void {
   const move = (event: globalThis.PointerEvent) => {
     showGuides(event.altKey);
-    const universe = universeStore.getState().universe;
+    const universe = readUniverse(universeStore.getState().universe);
     if (universe === null) return;
     const position = clampCoverPosition(
       (event.clientX - stage.left) / stage.width,
