@@ -81,9 +81,14 @@ test("every chapter, with its version history", async ({ browser }) => {
   });
 });
 
-test("every entry, with its share card", async ({ browser }) => {
+test("every entry, with its version history and its share card", async ({ browser }) => {
   await visitEach(browser, ".entity-row", "entry", async () => {
     await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
+    await click(browser, ".entity-page .history-toggle-button:last-child");
+    await settled(browser);
+    for (const entry of await browser.$$(".version-entry")) await entry.click();
+    await assertUnharmed(browser, "version history");
+    await click(browser, ".entity-page .history-toggle-button:last-child");
     await click(browser, '.entity-page :is([title="Share as an image"], [title="Compartilhar como imagem"])');
     await (await browser.$(".share-card-controls")).waitForDisplayed({ timeout: 10_000 });
     await assertUnharmed(browser, "share card");
@@ -92,7 +97,7 @@ test("every entry, with its share card", async ({ browser }) => {
 });
 
 test("every tag", async ({ browser }) => {
-  await visitEach(browser, ".tag-chip", "tag");
+  await visitEach(browser, ".sidebar .tag-chip", "tag");
 });
 
 test("search", async ({ browser }) => {
@@ -102,9 +107,17 @@ test("search", async ({ browser }) => {
     await (await browser.$(".search-input")).setValue(word);
     await assertUnharmed(browser, `search for ${word}`);
   }
-  const results = await rowCount(browser, ".search-content-row");
-  if (results > 0) await click(browser, ".search-content-row");
-  await assertUnharmed(browser, "a search result");
+  await click(browser, ".search-content-row");
+  await assertUnharmed(browser, "a passage found");
+});
+
+test("an entry outside every category, found by search", async ({ browser }) => {
+  await browser.keys(["Control", "k"]);
+  await (await browser.$(".search-input")).waitForDisplayed({ timeout: 5_000 });
+  await (await browser.$(".search-input")).setValue("Órfã");
+  await click(browser, ".search-result-row");
+  await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
+  await assertUnharmed(browser, "the entry found");
 });
 
 test("statistics, map and settings", async ({ browser }) => {
@@ -122,7 +135,7 @@ test("the publishing page, every step of its rail", async ({ browser }) => {
   await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
   await (await browser.$(".publish-rail-item")).waitForDisplayed({ timeout: 10_000 });
   await visitEach(browser, ".publish-rail-item", "publishing step");
-  await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
+  await click(browser, ".sidebar-nav-link:first-child");
   await assertUnharmed(browser, "back from publishing");
 });
 

@@ -47,9 +47,12 @@ export async function snapshotPayloadTextInSteps(payload: SnapshotPayload): Prom
         records.push(`{"id":${JSON.stringify(id)}}`);
         continue;
       }
-      let json = documentTexts.get(content);
+      // A hand-edited file may hold a text that is no object; it is written as it stands, and not kept.
+      const kept = typeof content === "object" && content !== null;
+      let json = kept ? documentTexts.get(content) : undefined;
       if (json === undefined) {
-        documentTexts.set(content, (json = JSON.stringify(content)));
+        json = JSON.stringify(content);
+        if (kept) documentTexts.set(content, json);
         if (performance.now() - stepStart > STEP_MS) {
           await nextTask();
           stepStart = performance.now();
