@@ -47,6 +47,15 @@ async function visitEach(browser, selector, visit, after = async () => {}) {
   }
 }
 
+// Opens the version history of the page shown with its button `toggle`, looks at every version, and closes it.
+async function visitHistory(browser, toggle) {
+  await click(browser, toggle);
+  await settled(browser);
+  for (const entry of await browser.$$(".version-entry")) await entry.click();
+  await assertUnharmed(browser, "version history");
+  await click(browser, toggle);
+}
+
 async function clickByText(browser, selector, names) {
   for (const element of await browser.$$(selector)) {
     if (names.includes(await element.getText())) return element.click();
@@ -73,22 +82,14 @@ test("opens the hostile document from the start screen", async ({ browser, home 
 test("every chapter, with its version history", async ({ browser }) => {
   await visitEach(browser, ".chapter-row", "chapter", async () => {
     await (await browser.$(".chapter-pane")).waitForDisplayed({ timeout: 10_000 });
-    await click(browser, ".chapter-pane-header .history-toggle-button:last-child");
-    await settled(browser);
-    for (const entry of await browser.$$(".version-entry")) await entry.click();
-    await assertUnharmed(browser, "version history");
-    await click(browser, ".chapter-pane-header .history-toggle-button:last-child");
+    await visitHistory(browser, ".chapter-pane-header .history-toggle-button:last-child");
   });
 });
 
 test("every entry, with its version history and its share card", async ({ browser }) => {
   await visitEach(browser, ".entity-row", "entry", async () => {
     await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
-    await click(browser, ".entity-page .history-toggle-button:last-child");
-    await settled(browser);
-    for (const entry of await browser.$$(".version-entry")) await entry.click();
-    await assertUnharmed(browser, "version history");
-    await click(browser, ".entity-page .history-toggle-button:last-child");
+    await visitHistory(browser, ".entity-page .history-toggle-button:last-child");
     await click(browser, '.entity-page :is([title="Share as an image"], [title="Compartilhar como imagem"])');
     await (await browser.$(".share-card-controls")).waitForDisplayed({ timeout: 10_000 });
     await assertUnharmed(browser, "share card");
@@ -103,7 +104,7 @@ test("every tag", async ({ browser }) => {
 test("search", async ({ browser }) => {
   await browser.keys(["Control", "k"]);
   await (await browser.$(".search-input")).waitForDisplayed({ timeout: 5_000 });
-  for (const word of ["Porto", "farol", "Mira", "a"]) {
+  for (const word of ["a", "Mira", "Porto", "farol"]) {
     await (await browser.$(".search-input")).setValue(word);
     await assertUnharmed(browser, `search for ${word}`);
   }

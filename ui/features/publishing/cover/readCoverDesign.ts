@@ -1,6 +1,7 @@
+import type { Universe } from "../../universe/model";
 import { finiteOrNone, isRecord, listOf, readOnce, textOrNone, withReadValues } from "../../universe/read/storedValues";
 import type { CoverBackground, CoverDesign, CoverLayerId, CoverTextLayer } from "./CoverDesign";
-import { DEFAULT_COVER_BACKGROUND, newCoverLayer } from "./defaultCoverDesign";
+import { DEFAULT_COVER_BACKGROUND, defaultCoverDesign, newCoverLayer } from "./defaultCoverDesign";
 
 // A stored design read for the designer and the cover picture: a value of the wrong type reads as that of a new
 // layer of the same role (`newCoverLayer`), an unreadable background as the default colour.
@@ -47,4 +48,9 @@ const readStoredDesign = readOnce((stored) =>
 /** The stored cover design as the designer expects it, or undefined when it is no record. */
 export function readCoverDesign(value: unknown): CoverDesign | undefined {
   return isRecord(value) ? readStoredDesign(value) : undefined;
+}
+
+/** The stored design as read, or a new default one while the universe has none it can read. */
+export function getCoverDesign(universe: Pick<Universe, "cover">): CoverDesign {
+  return readCoverDesign(universe.cover) ?? defaultCoverDesign();
 }
