@@ -16,9 +16,15 @@ export const finiteOrNone = (value: unknown): number | undefined =>
 /** The items `readItem` reads (it answers undefined for one it cannot); the same list when it reads each as itself. */
 export function listOf<Item>(value: unknown, readItem: (item: unknown) => Item | undefined): Item[] {
   if (!Array.isArray(value)) return [];
-  const read = value.map(readItem);
-  if (read.every((item, index) => item === value[index])) return value as Item[];
-  return read.filter((item): item is Item => item !== undefined);
+  // Long texts are lists of lists: nothing is copied until an item reads otherwise than it is stored.
+  let read: Item[] | undefined;
+  for (let index = 0; index < value.length; index++) {
+    const item = readItem(value[index]);
+    if (read === undefined && item === value[index]) continue;
+    read ??= value.slice(0, index) as Item[];
+    if (item !== undefined) read.push(item);
+  }
+  return read ?? (value as Item[]);
 }
 
 export const texts = (value: unknown): string[] => listOf(value, textOrNone);
