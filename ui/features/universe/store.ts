@@ -9,7 +9,7 @@ import { withVersionSnapshot, type PreparedVersionSnapshot } from "../snapshots/
 import type { CoverDesign, PublishSettings, UniverseMetadata, WorldMapImage } from "./bookRecords";
 import type { Category, Chapter, Entity, Tag, Universe } from "./model";
 import { buildCategory, buildChapter, buildEntity, buildTag, buildUniverse } from "./newRecords";
-import { mapRecords, removeRecords, replaceRecord } from "./recordList";
+import { hasId, mapRecords, removeRecords, replaceRecord } from "./recordList";
 import { touchUpdatedAt } from "./touchUpdatedAt";
 import { withPatch, type Patch } from "./withPatch";
 import { readUniverse } from "./read/readUniverse";
@@ -90,8 +90,6 @@ export interface UniverseActions {
 
 export type UniverseState = UniverseDocument & UniverseActions;
 
-// A stored list may hold values that are not records (a hand-edited file); they match no identifier.
-const hasId = (id: string) => (record: { id: string } | null) => record?.id === id;
 
 // Entities and chapters carry an `updatedAt` of their own, stamped before the universe's.
 const patchedAndStamped =
