@@ -10,6 +10,9 @@ import { click, labelled, settled, shown } from "../page.mjs";
 // view of the window is visited, none may fall to the error screen or write an error to the console, and a
 // save without an edit must give the file back byte for byte.
 
+// Each visit walks several views: on a busy machine that takes longer than one step of another case.
+const VISITS = { timeoutMs: 120_000 };
+
 // Console errors and uncaught failures of the page, kept where the case can read them.
 const collectPageErrors = (browser) =>
   browser.execute(() => {
@@ -84,7 +87,7 @@ test("every chapter, with its version history", async ({ browser }) => {
     await (await browser.$(".chapter-pane")).waitForDisplayed({ timeout: 10_000 });
     await visitHistory(browser, ".chapter-pane-header .history-toggle-button:last-child");
   });
-});
+}, VISITS);
 
 test("every entry, with its version history and its share card", async ({ browser }) => {
   await visitEach(browser, ".entity-row", "entry", async () => {
@@ -95,7 +98,7 @@ test("every entry, with its version history and its share card", async ({ browse
     await assertUnharmed(browser, "share card");
     await browser.keys("Escape");
   });
-});
+}, VISITS);
 
 test("every tag", async ({ browser }) => {
   await visitEach(browser, ".sidebar .tag-chip", "tag");
@@ -130,7 +133,7 @@ test("statistics, map and settings", async ({ browser }) => {
   await visitEach(browser, ".map-mode", "map mode");
   await click(browser, ".sidebar-footer .sidebar-search-button");
   await assertUnharmed(browser, "settings");
-});
+}, VISITS);
 
 test("the publishing page, every step of its rail", async ({ browser }) => {
   await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
@@ -138,7 +141,7 @@ test("the publishing page, every step of its rail", async ({ browser }) => {
   await visitEach(browser, ".publish-rail-item", "publishing step");
   await click(browser, ".sidebar-nav-link:first-child");
   await assertUnharmed(browser, "back from publishing");
-});
+}, VISITS);
 
 test("saved without an edit, the file is unchanged byte for byte", async ({ browser }) => {
   assert.equal(await shown(browser, ".dirty-dot"), false, "viewing alone marked the world unsaved");
