@@ -2,7 +2,7 @@ import { Suspense, useEffect } from "react";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
 import { ShareCardDialog, type ShareCardContent } from "../features/share-card";
-import { useUniverseStore } from "../features/universe";
+import { useUniverseStore, readUniverse } from "../features/universe";
 import { UpdateNotice } from "../features/update";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
@@ -39,7 +39,7 @@ export interface ShellScreenProps {
 
 /** The screen of an open universe: top bar, sidebar, main panel and the dialogs over them. */
 export function ShellScreen({ state, actions, exports, dispatch, settings, ...props }: ShellScreenProps) {
-  const universe = useUniverseStore((store) => store.universe);
+  const universe = useUniverseStore((store) => readUniverse(store.universe));
   const isDirty = useUniverseStore((store) => store.isDirty);
   const shown = shownRecords(state, universe);
   const { onShown } = props;

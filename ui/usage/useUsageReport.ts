@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { APP_VERSION } from "../features/document-file";
 import { totalWords } from "../features/rich-text";
-import { universeStore } from "../features/universe";
+import { universeStore, readUniverse } from "../features/universe";
 import type { ConsentState } from "../shell/AppShellState";
 import { sendUsageSnapshot } from "./sendUsageSnapshot";
 
@@ -9,7 +9,7 @@ export const USAGE_REPORT_DELAY_MS = 3_000;
 
 /** The chapter words of the universe open at this moment, 0 when none is. */
 function wordsOfOpenUniverse(): number {
-  const universe = universeStore.getState().universe;
+  const universe = readUniverse(universeStore.getState().universe);
   return universe === null ? 0 : totalWords(universe);
 }
 

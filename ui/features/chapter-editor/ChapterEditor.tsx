@@ -7,6 +7,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { CreateEntityShortcut } from "./CreateEntityShortcut";
 import { createEntityFromSelection, type CreateEntityFromText } from "./createEntityFromSelection";
 import { documentJson } from "./documentJson";
@@ -61,7 +62,7 @@ function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
 }
 
 function currentNameResolver() {
-  return entityNameResolver(universeStore.getState().universe ?? { entities: [] });
+  return entityNameResolver(readUniverse(universeStore.getState().universe) ?? { entities: [] });
 }
 
 /**

@@ -6,6 +6,7 @@ import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { TagPicker, tagPickerActions } from "../tags";
 import type { Chapter } from "../universe/model";
 import { universeStore, useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { LazyChapterEditor } from "./LazyChapterEditor";
 import type { TextMatch } from "./plainTextRange";
 
@@ -34,7 +35,7 @@ export interface ChapterPaneProps {
 /** A new entity named after the selected text, in the universe's first category; none without categories. */
 function createEntityFromText(text: string): string | null {
   const store = universeStore.getState();
-  const firstCategory = store.universe?.categories[0];
+  const firstCategory = readUniverse(store.universe)?.categories[0];
   if (firstCategory === undefined) return null;
   const entity = store.addEntity(firstCategory.id, text);
   void bumpUsageCounter("entitiesCreated");

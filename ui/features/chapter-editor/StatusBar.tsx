@@ -5,6 +5,7 @@ import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextNode } from "../rich-text/RichTextDocument";
 import type { Chapter, Entity } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 
 const NO_ENTITIES: Entity[] = [];
 
@@ -16,7 +17,7 @@ export interface StatusBarProps {
 /** The footer below the chapter pane with the chapter's word count, mentions counted as the names they show. */
 export function StatusBar({ chapter }: StatusBarProps) {
   const t = watchDictionary();
-  const entities = useUniverseStore((state) => state.universe?.entities ?? NO_ENTITIES);
+  const entities = useUniverseStore((state) => readUniverse(state.universe)?.entities ?? NO_ENTITIES);
   // A document's words are the sum of its blocks' words (it has no text of its own). The editor reuses the JSON of unchanged blocks, so
   // per block counts stay valid until the names that mentions resolve to change (entities, or the language of
   // the removed-entity text).

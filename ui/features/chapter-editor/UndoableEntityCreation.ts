@@ -3,6 +3,7 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { isHistoryTransaction } from "@tiptap/pm/history";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
 import type { Entity } from "../universe/model";
+import { hasId } from "../universe/recordList";
 import { universeStore } from "../universe/store";
 
 interface CreatedEntities {
@@ -39,7 +40,7 @@ export const UndoableEntityCreation = Extension.create<object, CreatedEntities>(
       const before = mentions(transaction.before, entityId);
       const after = mentions(transaction.doc, entityId);
       if (before && !after && takenOut === null) {
-        const entity = store.universe?.entities.find((candidate) => candidate.id === entityId);
+        const entity = store.universe?.entities.find(hasId(entityId));
         if (entity === undefined) continue;
         created.set(entityId, entity);
         store.deleteEntity(entityId);

@@ -3,6 +3,7 @@ import { ReactRenderer } from "@tiptap/react";
 import type { SuggestionProps } from "@tiptap/suggestion";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import type { EntityMentionAttrs, EntityMentionOptions } from "./EntityMentionNode";
 import { MentionPopup, type MentionPopupHandle, type MentionPopupProps } from "./MentionPopup";
 import { parseMentionQuery } from "./parseMentionQuery";
@@ -27,7 +28,7 @@ function insertMention({ editor, range, props }: { editor: Editor; range: { from
 // The popup reads the open universe at every start and update of the suggestion, not through a subscription.
 function popupProps(suggestion: MentionSuggestionProps): Omit<MentionPopupProps, "ref"> {
   const { label, search } = parseMentionQuery(suggestion.query);
-  const universe = universeStore.getState().universe;
+  const universe = readUniverse(universeStore.getState().universe);
   return {
     query: search,
     label,

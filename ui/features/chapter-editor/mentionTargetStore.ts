@@ -1,6 +1,7 @@
 import { createStore, useStore } from "zustand";
 import type { Category, Entity } from "../universe/model";
 import { universeStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { recordById } from "./recordById";
 
 interface MentionTargets {
@@ -18,10 +19,10 @@ function targetsOf(universe: { entities: Entity[]; categories: Category[] } | nu
  * The entity and category lists of the open universe, changing only when one of them does. Every keystroke
  * changes the store; thousands of chips listening here instead are not even asked.
  */
-const mentionTargetStore = createStore<MentionTargets>(() => targetsOf(universeStore.getState().universe));
+const mentionTargetStore = createStore<MentionTargets>(() => targetsOf(readUniverse(universeStore.getState().universe)));
 
 universeStore.subscribe(({ universe }) => {
-  const next = targetsOf(universe);
+  const next = targetsOf(readUniverse(universe));
   const current = mentionTargetStore.getState();
   if (next.entities !== current.entities || next.categories !== current.categories) mentionTargetStore.setState(next);
 });

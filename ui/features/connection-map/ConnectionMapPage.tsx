@@ -2,6 +2,7 @@ import { useCallback, useMemo, useRef, useState } from "react";
 import { watchDictionary } from "../../i18n/watchDictionary";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import type { Universe } from "../universe/model";
 import { ChapterDrawing } from "./ChapterDrawing";
 import { chapterKey, entityKey } from "./layoutChapterGraph";
@@ -20,7 +21,7 @@ const NO_POSITIONS: ManualPositions = new Map();
 
 /** The connection map of the open universe; nothing while none is open. */
 export default function ConnectionMapPage() {
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   return universe === null ? null : <ConnectionMap universe={universe} />;
 }
 

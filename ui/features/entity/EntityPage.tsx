@@ -10,6 +10,7 @@ import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { TagPicker, tagPickerActions } from "../tags";
 import type { Category, Entity } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { BacklinkList } from "./BacklinkList";
 import { CustomFieldsSection } from "./CustomFieldsSection";
 import { RelationsSection } from "./RelationsSection";
@@ -39,7 +40,7 @@ export interface EntityPageProps {
 export function EntityPage(props: EntityPageProps) {
   const { entity, categories, historyPanelOpen, focusName, onToggleHistory, onDeleted, onShare } = props;
   const t = watchDictionary();
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   const updateEntity = useUniverseStore((state) => state.updateEntity);
   const deleteEntity = useUniverseStore((state) => state.deleteEntity);
 

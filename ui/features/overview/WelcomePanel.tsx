@@ -7,6 +7,7 @@ import { cardFromExcerpt, excerptLabel, milestoneCard } from "../share-card/card
 import type { ShareCardContent } from "../share-card/ShareCardContent";
 import { sharedExcerptsRanked } from "../snapshots/sharedExcerptsRanked";
 import { useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { ACTIVITY_WINDOW_DAYS, activeDaysInWindow } from "./activeDaysInWindow";
 import type { OverviewSuggestion } from "./buildSuggestions";
 import { overviewInsights } from "./overviewInsights";
@@ -33,7 +34,7 @@ function follow(suggestion: OverviewSuggestion): void {
  */
 export function WelcomePanel({ onShare }: WelcomePanelProps) {
   const t = watchDictionary();
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   if (universe === null) return null;
 
   const { stats, suggestions, milestones } = overviewInsights(universe, t);

@@ -4,6 +4,7 @@ import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttr
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import type { Universe } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { CategoryFilter } from "./CategoryFilter";
 import { HighlightedText } from "./HighlightedText";
 import type { MatchRange } from "./MatchRange";
@@ -27,7 +28,7 @@ function openResult(type: "chapter" | "entity", id: string, ranges?: readonly Ma
 
 /** The main view that searches the open universe's titles, texts and tags as the user types. */
 export default function SearchPanel() {
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   if (universe === null) return null;
   return <UniverseSearch universe={universe} />;
 }

@@ -5,6 +5,7 @@ import { Modal } from "../../frame/Modal";
 import { watchDictionary, type UiDictionary } from "../../i18n";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import { universeStore, useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { drawShareCardPreview } from "./drawShareCardPreview";
 import { saveShareCardPng } from "./saveShareCardPng";
 import type { ShareCardContent } from "./ShareCardContent";
@@ -35,7 +36,7 @@ const themeLabel = (t: UiDictionary, id: ShareThemeId) =>
  */
 export function ShareCardDialog({ content, onClose }: ShareCardDialogProps) {
   const t = watchDictionary();
-  const universeName = useUniverseStore((state) => state.universe?.name);
+  const universeName = useUniverseStore((state) => readUniverse(state.universe)?.name);
   const recordShare = useUniverseStore((state) => state.recordShare);
   // A share counts in the document the card was made from, not in one opened while the save dialog was up.
   const [openedIn] = useState(() => universeStore.getState().documentGeneration);

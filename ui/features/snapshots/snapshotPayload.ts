@@ -4,16 +4,21 @@ import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import type { Universe } from "../universe/model";
 import type { SnapshotPayload, SnapshotText } from "./VersionSnapshot";
 
+// A stored list may hold values that are not records, or records without an identifier (a hand-edited file):
+// no text of theirs can be restored, so none is kept. The texts themselves are kept as they are stored.
+const identified = <Record extends { id: string }>(records: readonly Record[]) =>
+  records.filter((record) => typeof (record as Record | null)?.id === "string");
+
 /** Every chapter's text and every written entity description, each list sorted by identifier. */
 export function buildSnapshotPayload(universe: Pick<Universe, "chapters" | "entities">): SnapshotPayload {
   const collator = new Intl.Collator(currentDictionary().intlLocale);
   const byId = (first: SnapshotText, second: SnapshotText) => collator.compare(first.id, second.id);
-  const chapters = universe.chapters
+  const chapters = identified(universe.chapters)
     .map((chapter): SnapshotText =>
       chapter.content === undefined ? { id: chapter.id } : { id: chapter.id, content: chapter.content },
     )
     .sort(byId);
-  const entities = universe.entities
+  const entities = identified(universe.entities)
     .filter((entity) => entity.content !== undefined)
     .map((entity): SnapshotText => ({ id: entity.id, content: entity.content }))
     .sort(byId);
@@ -42,9 +47,12 @@ export async function snapshotPayloadTextInSteps(payload: SnapshotPayload): Prom
         records.push(`{"id":${JSON.stringify(id)}}`);
         continue;
       }
-      let json = documentTexts.get(content);
+      // A hand-edited file may hold a text that is no object; it is written as it stands, and not kept.
+      const kept = typeof content === "object" && content !== null;
+      let json = kept ? documentTexts.get(content) : undefined;
       if (json === undefined) {
-        documentTexts.set(content, (json = JSON.stringify(content)));
+        json = JSON.stringify(content);
+        if (kept) documentTexts.set(content, json);
         if (performance.now() - stepStart > STEP_MS) {
           await nextTask();
           stepStart = performance.now();

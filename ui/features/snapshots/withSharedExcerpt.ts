@@ -1,4 +1,5 @@
 import type { Universe } from "../universe/model";
+import { readSharedExcerpt } from "../universe/read/readHistoryRecords";
 import { collapseWhitespace, normalizeExcerptText } from "./normalizeExcerptText";
 import type { Share, SharedExcerpt } from "./SharedExcerpt";
 import { rankExcerpts } from "./sharedExcerptsRanked";
@@ -21,10 +22,12 @@ export function withSharedExcerpt(universe: Universe, share: CountedShare): Univ
   if (key === "") return universe;
   const text = collapseWhitespace(share.text);
   const excerpts = universe.sharedExcerpts ?? [];
-  const index = excerpts.findIndex((excerpt) => normalizeExcerptText(excerpt.text) === key);
+  // A ledger of a hand-edited file that is no list is kept as it is; its unreadable entries are passed over.
+  if (!Array.isArray(excerpts)) return universe;
+  const index = excerpts.findIndex((excerpt) => normalizeExcerptText(readSharedExcerpt(excerpt)?.text ?? "") === key);
   let counted: SharedExcerpt[];
   if (index >= 0) {
-    const excerpt = excerpts[index];
+    const excerpt = readSharedExcerpt(excerpts[index])!;
     counted = excerpts.with(index, {
       ...excerpt,
       shareCount: excerpt.shareCount + 1,

@@ -29,6 +29,30 @@ describe("buildSnapshotPayload", () => {
   });
 });
 
+describe("the snapshot of a hand-edited universe", () => {
+  // Lists holding values that are no records, records without an identifier, and texts that are no documents.
+  const hostile = {
+    ...testUniverse(),
+    chapters: [null, 5, { id: {}, content: writing("x") }, { ...testChapter("c1"), content: "texto" }, { ...testChapter("c2"), content: null }],
+    entities: ["entidade", { ...testEntity("e1", "A"), content: 7 }],
+  } as unknown as Universe;
+
+  it("keeps the texts of identified records as they are stored, and the hash agrees in both writings", async () => {
+    const payload = buildSnapshotPayload(hostile);
+    expect(payload).toEqual({
+      chapters: [{ id: "c1", content: "texto" }, { id: "c2", content: null }],
+      entities: [{ id: "e1", content: 7 }],
+    });
+    expect(await snapshotPayloadTextInSteps(payload)).toBe(snapshotPayloadText(payload));
+    expect(withVersionSnapshot(hostile).versionSnapshots).toHaveLength(1);
+  });
+
+  it("leaves a history that is no list as it is", () => {
+    const universe = { ...hostile, versionSnapshots: "instantâneo" } as unknown as Universe;
+    expect(withVersionSnapshot(universe)).toBe(universe);
+  });
+});
+
 describe("snapshotPayloadTextInSteps", () => {
   it("writes the payload text as snapshotPayloadText does, also once a text was replaced", async () => {
     const universe = testUniverse({

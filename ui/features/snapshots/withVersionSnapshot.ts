@@ -37,6 +37,8 @@ export async function prepareVersionSnapshot(universe: Universe): Promise<Prepar
  * `updatedAt`.
  */
 export function withVersionSnapshot(universe: Universe, prepared?: PreparedVersionSnapshot): Universe {
+  // A history of a hand-edited file that is no list is kept as it is.
+  if (universe.versionSnapshots !== undefined && !Array.isArray(universe.versionSnapshots)) return universe;
   const ready = prepared?.chapters === universe.chapters && prepared.entities === universe.entities ? prepared : null;
   const payloadText = () => snapshotPayloadText(buildSnapshotPayload(universe));
   const text = ready === null ? payloadText() : null;

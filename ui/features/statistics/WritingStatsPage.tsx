@@ -5,6 +5,7 @@ import { dateKey } from "../rich-text/dateKey";
 import { totalWords } from "../rich-text/totalWords";
 import type { Universe } from "../universe/model";
 import { universeStore, useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import { GoalRing } from "./GoalRing";
 import {
   chapterActivity,
@@ -26,7 +27,7 @@ const storedGoalText = (universe: Universe) => universe.writingStats?.monthlyGoa
 
 /** The main view of how much has been written, with the monthly goal. */
 export default function WritingStatsPage() {
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   const generation = useUniverseStore((state) => state.documentGeneration);
 
   // Opening the page books what was written since the last record, before its first figures are shown.

@@ -2,6 +2,7 @@ import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 
 export interface TagPageProps {
   /** The tag shown; the page draws nothing when no tag of the open universe has this id. */
@@ -15,7 +16,7 @@ export interface TagPageProps {
 /** The main-panel view of one tag: renaming it, what it tags, and deleting it. */
 export function TagPage({ tagId, onSelectChapter, onSelectEntity }: TagPageProps) {
   const t = watchDictionary();
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   const renameTag = useUniverseStore((state) => state.renameTag);
   const deleteTag = useUniverseStore((state) => state.deleteTag);
   const tag = universe?.tags.find((candidate) => candidate.id === tagId);

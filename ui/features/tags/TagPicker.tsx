@@ -3,6 +3,7 @@ import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import type { Tag } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import type { TagPickerActions } from "./tagPickerActions";
 import { SuggestionList } from "./SuggestionList";
 import { tagSuggestions } from "./tagSuggestions";
@@ -21,7 +22,7 @@ export interface TagPickerProps extends TagPickerActions {
  */
 export function TagPicker({ selectedTagIds, onAdd, onAttach, onRemove }: TagPickerProps) {
   const t = watchDictionary();
-  const tags = useUniverseStore((state) => state.universe?.tags ?? NO_TAGS);
+  const tags = useUniverseStore((state) => readUniverse(state.universe)?.tags ?? NO_TAGS);
   const [text, setText] = useState("");
   const suggestionsOpen = useSuggestionsOpen();
 

@@ -10,6 +10,7 @@ export type {
 export { chaptersInReadingOrder } from "./chaptersInReadingOrder";
 export type { Category, Chapter, CustomField, Entity, Relation, Tag, Universe, WritingStats } from "./model";
 export { DEFAULT_CATEGORIES } from "./newRecords";
+export { readUniverse } from "./read/readUniverse";
 export {
   createUniverseStore,
   universeStore,

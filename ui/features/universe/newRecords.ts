@@ -62,7 +62,8 @@ export function buildEntity(categories: readonly Category[], categoryId: string,
 /** A chapter that sorts after every existing one: one more than the largest `order`, 0 for the first. */
 export function buildChapter(chapters: readonly Chapter[], title: string): Chapter {
   const now = nowIso();
-  const order = chapters.length === 0 ? 0 : Math.max(...chapters.map((chapter) => chapter.order)) + 1;
+  const orders = chapters.map((chapter) => chapter.order).filter(Number.isFinite);
+  const order = orders.length === 0 ? 0 : Math.max(...orders) + 1;
   return { id: newId(), title, order, content: EMPTY_DOC, tags: [], createdAt: now, updatedAt: now };
 }
 

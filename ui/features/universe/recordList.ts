@@ -1,3 +1,9 @@
+/** Matches the record of that id. A stored list may hold values that are not records (a hand-edited file); they match no id. */
+export const hasId =
+  (id: string) =>
+  (record: { id: string } | null): boolean =>
+    record?.id === id;
+
 /**
  * The list with the first record of that id replaced by its changed copy, or the same list when no record
  * has the id.
@@ -7,7 +13,7 @@ export function replaceRecord<Item extends { id: string }>(
   id: string,
   change: (record: Item) => Item,
 ): Item[] {
-  const index = list.findIndex((record) => record.id === id);
+  const index = list.findIndex(hasId(id));
   return index < 0 ? list : list.with(index, change(list[index]));
 }
 

@@ -416,3 +416,47 @@ describe("document replacement and markSaved", () => {
     expect(state()).toMatchObject({ universe: null, filePath: null, isDirty: false });
   });
 });
+
+describe("a hand-edited universe", () => {
+  // Values of the wrong type in the stored records: the actions read them as the views do and write only what
+  // they were asked to change.
+  const hostile = () =>
+    ({
+      ...testUniverse(),
+      entities: [null, "entidade", { ...testEntity("e1", "Mira"), tags: "t1" }, testEntity("e2", "Porto", { tags: ["t1"] })],
+      chapters: [null, { ...testChapter("c1"), order: "1", tags: null }, testChapter("c2", words(2), { order: 4, tags: ["t1"] })],
+      tags: [null, { id: "t0", name: 3 }, { id: "t1", name: "Mar" }],
+      metadata: "autor",
+      writingStats: { dailyWords: "muitas", lastKnownTotal: {} },
+    }) as unknown as Universe;
+
+  beforeEach(() => state().setUniverse(hostile(), "/mundo.fabulano"));
+
+  it("books no writing progress over statistics it cannot read, and keeps them", () => {
+    const stats = universe().writingStats;
+    expect(leavesStateAlone((s) => s.recordWritingProgress())).toBe(true);
+    expect(universe().writingStats).toBe(stats);
+  });
+
+  it("deletes a tag from the records that list it, leaving the others as they are stored", () => {
+    const [none, text, mira] = universe().entities;
+    state().deleteTag("t1");
+    expect(universe().entities.slice(0, 3)).toEqual([none, text, mira]);
+    expect(universe().entities[2]).toBe(mira);
+    expect(universe().entities[3].tags).toEqual([]);
+    expect(universe().chapters[2].tags).toEqual([]);
+    expect(universe().tags).toEqual([null, { id: "t0", name: 3 }]);
+  });
+
+  it("finds tags and edits records past the values that are no records", () => {
+    expect(state().ensureTag("mar").id).toBe("t1");
+    state().updateEntity("e2", { name: "Cais" });
+    expect(universe().entities.map((entity) => entity?.name)).toEqual([undefined, undefined, "Mira", "Cais"]);
+  });
+
+  it("places a new chapter after the readable orders, and writes metadata over a value that is no record", () => {
+    expect(state().addChapter("Novo").order).toBe(5);
+    state().updateUniverseMetadata({ author: "Ana" });
+    expect(universe().metadata).toEqual({ author: "Ana" });
+  });
+});

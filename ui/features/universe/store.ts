@@ -9,9 +9,11 @@ import { withVersionSnapshot, type PreparedVersionSnapshot } from "../snapshots/
 import type { CoverDesign, PublishSettings, UniverseMetadata, WorldMapImage } from "./bookRecords";
 import type { Category, Chapter, Entity, Tag, Universe } from "./model";
 import { buildCategory, buildChapter, buildEntity, buildTag, buildUniverse } from "./newRecords";
-import { mapRecords, removeRecords, replaceRecord } from "./recordList";
+import { hasId, mapRecords, removeRecords, replaceRecord } from "./recordList";
 import { touchUpdatedAt } from "./touchUpdatedAt";
 import { withPatch, type Patch } from "./withPatch";
+import { readUniverse } from "./read/readUniverse";
+import { isRecord } from "./read/storedValues";
 import { withWritingProgress } from "./withWritingProgress";
 
 /** The open document. */
@@ -88,7 +90,6 @@ export interface UniverseActions {
 
 export type UniverseState = UniverseDocument & UniverseActions;
 
-const hasId = (id: string) => (record: { id: string }) => record.id === id;
 
 // Entities and chapters carry an `updatedAt` of their own, stamped before the universe's.
 const patchedAndStamped =
@@ -152,7 +153,7 @@ export function createUniverseStore() {
       setPublishSettings: (publish) => edit((universe) => ({ ...universe, publish })),
       setWorldMap: (worldMap) => edit((universe) => withPatch(universe, { worldMap: worldMap ?? undefined })),
       updateUniverseMetadata: (patch) =>
-        edit((universe) => ({ ...universe, metadata: withPatch(universe.metadata ?? {}, patch) })),
+        edit((universe) => ({ ...universe, metadata: withPatch(isRecord(universe.metadata) ? universe.metadata : {}, patch) })),
 
       addCategory: (name, color, icon, fieldLabels = []) => {
         const category = buildCategory(name, color, icon, fieldLabels);
@@ -167,11 +168,11 @@ export function createUniverseStore() {
         edit((universe) => ({
           ...universe,
           categories: removeRecords(universe.categories, hasId(categoryId)),
-          entities: removeRecords(universe.entities, (entity) => entity.categoryId === categoryId),
+          entities: removeRecords(universe.entities, (entity) => (entity as Entity | null)?.categoryId === categoryId),
         })),
 
       addEntity: (categoryId, name) => {
-        const entity = buildEntity(get().universe?.categories ?? [], categoryId, name);
+        const entity = buildEntity(readUniverse(get().universe)?.categories ?? [], categoryId, name);
         editList("entities", (entities) => [...entities, entity]);
         return entity;
       },
@@ -184,7 +185,7 @@ export function createUniverseStore() {
       },
 
       addChapter: (title) => {
-        const chapter = buildChapter(get().universe?.chapters ?? [], title);
+        const chapter = buildChapter(readUniverse(get().universe)?.chapters ?? [], title);
         editList("chapters", (chapters) => [...chapters, chapter]);
         return chapter;
       },
@@ -194,7 +195,7 @@ export function createUniverseStore() {
 
       ensureTag: (name) => {
         const wanted = name.toLowerCase();
-        const existing = get().universe?.tags.find((tag) => tag.name.toLowerCase() === wanted);
+        const existing = readUniverse(get().universe)?.tags.find((tag) => tag.name.toLowerCase() === wanted);
         if (existing !== undefined) return existing;
         const tag = buildTag(name);
         editList("tags", (tags) => [...tags, tag]);
@@ -202,8 +203,11 @@ export function createUniverseStore() {
       },
       renameTag: (tagId, name) => editList("tags", (tags) => replaceRecord(tags, tagId, (tag) => ({ ...tag, name }))),
       deleteTag: (tagId) => {
+        // A stored record whose tags are no list holds no tag to take off.
         const untag = <Tagged extends { tags: string[] }>(record: Tagged): Tagged =>
-          record.tags.includes(tagId) ? { ...record, tags: record.tags.filter((id) => id !== tagId) } : record;
+          Array.isArray(record?.tags) && record.tags.includes(tagId)
+            ? { ...record, tags: record.tags.filter((id) => id !== tagId) }
+            : record;
         edit((universe) => ({
           ...universe,
           tags: removeRecords(universe.tags, hasId(tagId)),
@@ -215,7 +219,8 @@ export function createUniverseStore() {
       recordWritingProgress: () => bookkeep(withWritingProgress, false),
       setMonthlyGoal: (goal) =>
         edit((universe) => {
-          const stats = universe.writingStats ?? { dailyWords: {}, lastKnownTotal: totalWords(universe) };
+          const stored = universe.writingStats;
+          const stats = isRecord(stored) ? stored : { dailyWords: {}, lastKnownTotal: totalWords(readUniverse(universe)) };
           return { ...universe, writingStats: withPatch(stats, { monthlyGoal: goal ?? undefined }) };
         }),
       recordVersionSnapshot: (prepared) => bookkeep((universe) => withVersionSnapshot(universe, prepared), false),

@@ -6,6 +6,7 @@ import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 import type { ContentVersion, FetchHistory } from "./ContentVersion";
 import { diffExcerpt } from "./diffExcerpt";
 import { buildVersionTimeline, type VersionEntry } from "./versionTimeline";
@@ -23,7 +24,7 @@ export interface ContentVersionPanelProps {
   onClose(): void;
 }
 
-const currentNameResolver = () => entityNameResolver(universeStore.getState().universe ?? { entities: [] });
+const currentNameResolver = () => entityNameResolver(readUniverse(universeStore.getState().universe) ?? { entities: [] });
 
 /**
  * The column beside a chapter or an entity that lists the earlier versions of its text, compares one with the

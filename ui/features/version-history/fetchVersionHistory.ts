@@ -13,6 +13,8 @@ import {
   type VersionSnapshot,
 } from "../snapshots";
 import { universeStore } from "../universe/store";
+import { readRichText } from "../universe/read/readRichText";
+import { readUniverse } from "../universe/read/readUniverse";
 import type { ContentVersion } from "./ContentVersion";
 
 /** Picks one text out of a decoded snapshot; undefined when the snapshot holds none. */
@@ -41,7 +43,7 @@ export async function fetchVersionHistory(
   pick: PickContent,
   target?: PickedText,
 ): Promise<ContentVersion[]> {
-  const universe = universeStore.getState().universe;
+  const universe = readUniverse(universeStore.getState().universe);
   if (universe === null || universe.id !== universeId) return [];
   const targetKey = target === undefined ? undefined : snapshotTextKey(target.list, target.id);
   const snapshots = universe.versionSnapshots ?? [];
@@ -50,7 +52,7 @@ export async function fetchVersionHistory(
     const remembered = lastRead.get(snapshot);
     if (targetKey !== undefined && remembered?.target === targetKey) return { snapshot, content: remembered.content };
     const content = picked(snapshot, pick, target, texts?.[index]).then((content) => {
-      if (targetKey !== undefined) lastRead.set(snapshot, { target: targetKey, content: isDocument(content) ? content : undefined });
+      if (targetKey !== undefined) lastRead.set(snapshot, { target: targetKey, content: readVersionText(content) });
       return content;
     });
     content.catch(() => undefined); // Only the first failure in stored order is reported and rejects the read.
@@ -65,7 +67,8 @@ export async function fetchVersionHistory(
       console.error(`Instantâneo de ${snapshot.timestamp} ilegível; o histórico mostra só o texto atual.`, error);
       throw error;
     }
-    if (isDocument(picked)) versions.push({ timestamp: snapshot.timestamp, content: picked });
+    const text = readVersionText(picked);
+    if (text !== undefined) versions.push({ timestamp: snapshot.timestamp, content: text });
   }
   return versions;
 }
@@ -87,9 +90,11 @@ async function picked(
   return record.content;
 }
 
-// A snapshot read from a file may hold anything where a text should be.
-const isDocument = (value: unknown): value is RichTextDocument =>
-  typeof value === "object" && value !== null && (value as RichTextDocument).type === "doc";
+// A snapshot read from a file may hold anything where a text should be: it is read as the chapters' texts are.
+function readVersionText(value: unknown): RichTextDocument | undefined {
+  const text = readRichText(value);
+  return text?.type === "doc" ? text : undefined;
+}
 
 const contentWithId = (texts: SnapshotText[], id: string) => texts.find((text) => text.id === id)?.content;
 

@@ -1,5 +1,6 @@
 import { snapshotTextsInMemory, type VersionSnapshot } from "../snapshots";
 import { universeStore } from "../universe/store";
+import { readUniverse } from "../universe/read/readUniverse";
 
 const FALLBACK_DELAY_MS = 1000;
 // As many as the snapshot readers take at once.
@@ -19,8 +20,8 @@ export function readHistoryInBackground(): () => void {
     cancel();
     if (snapshots !== undefined && snapshots.length > 0) cancel = readOneByOne(snapshots);
   };
-  follow(universeStore.getState().universe?.versionSnapshots);
-  const unsubscribe = universeStore.subscribe(({ universe }) => follow(universe?.versionSnapshots));
+  follow(readUniverse(universeStore.getState().universe)?.versionSnapshots);
+  const unsubscribe = universeStore.subscribe(({ universe }) => follow(readUniverse(universe)?.versionSnapshots));
   return () => {
     cancel();
     unsubscribe();

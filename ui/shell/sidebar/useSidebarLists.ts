@@ -1,5 +1,5 @@
 import { useRef } from "react";
-import { useUniverseStore, type Category, type Chapter, type Entity, type Tag } from "../../features/universe";
+import { useUniverseStore, type Category, type Chapter, type Entity, type Tag, readUniverse } from "../../features/universe";
 
 /** The records the sidebar lists. */
 export interface SidebarLists {
@@ -27,7 +27,8 @@ function sameRows<Row>(a: readonly Row[], b: readonly Row[], same: (a: Row, b: R
  */
 export function useSidebarLists(): SidebarLists | null {
   const shown = useRef<SidebarLists | null>(null);
-  return useUniverseStore(({ universe }) => {
+  return useUniverseStore((state) => {
+    const universe = readUniverse(state.universe);
     const previous = shown.current;
     if (universe === null) return (shown.current = null);
     const next: SidebarLists = {

@@ -5,7 +5,8 @@ import { universeStore } from "../../universe";
 import { ColorSwatch } from "./ColorSwatch";
 import type { CoverBackground, CoverDesign } from "./CoverDesign";
 import { BACKGROUND_SWATCHES } from "./coverDesignerOptions";
-import { DEFAULT_COVER_BACKGROUND, getCoverDesign } from "./defaultCoverDesign";
+import { DEFAULT_COVER_BACKGROUND } from "./defaultCoverDesign";
+import { getCoverDesign } from "./readCoverDesign";
 import { pickCoverImage } from "./pickCoverImage";
 
 // Written onto the design as it is when the choice lands: a pick waits for its dialog, during which the

@@ -8,8 +8,9 @@ import type { CoverDesign } from "./CoverDesign";
 import { CoverLayersPanel } from "./CoverLayersPanel";
 import { CoverPreview } from "./CoverPreview";
 import { CoverStage } from "./CoverStage";
-import { defaultCoverDesign, getCoverDesign, newCoverLayer } from "./defaultCoverDesign";
+import { defaultCoverDesign, newCoverLayer } from "./defaultCoverDesign";
 import { pickCoverImage } from "./pickCoverImage";
+import { getCoverDesign } from "./readCoverDesign";
 
 vi.mock("./pickCoverImage", () => ({ pickCoverImage: vi.fn() }));
 

@@ -1,13 +1,14 @@
 import { useEffect, useRef, useState, type PointerEvent } from "react";
 import { watchDictionary } from "../../../i18n";
-import { universeStore, type Universe } from "../../universe";
+import { universeStore, type Universe, readUniverse } from "../../universe";
 import { PublishUiStore } from "../page/PublishUiStore";
 import { SegmentedControl } from "../page/SegmentedControl";
 import type { CoverLayerId } from "./CoverDesign";
 import { COVER_STAGE_WIDTH, COVER_THUMBNAIL_WIDTH } from "./coverDesignerOptions";
 import { CoverPreview } from "./CoverPreview";
 import { COVER_RATIOS, coverRatio } from "./coverRatio";
-import { defaultCoverDesign, getCoverDesign } from "./defaultCoverDesign";
+import { defaultCoverDesign } from "./defaultCoverDesign";
+import { getCoverDesign } from "./readCoverDesign";
 import { clampCoverPosition } from "./layerPixelPosition";
 import { titleContrast } from "./titleContrast";
 import { useContentWidth } from "./useContentWidth";
@@ -22,7 +23,7 @@ import { withCoverLayer } from "./withCoverLayer";
 function dragLayer(id: CoverLayerId, stage: DOMRect, showGuides: (shown: boolean) => void): () => void {
   const move = (event: globalThis.PointerEvent) => {
     showGuides(event.altKey);
-    const universe = universeStore.getState().universe;
+    const universe = readUniverse(universeStore.getState().universe);
     if (universe === null) return;
     const position = clampCoverPosition(
       (event.clientX - stage.left) / stage.width,

@@ -6,9 +6,10 @@ import type { CoverTextLayer } from "./CoverDesign";
 import { coverCropRect, coverVerticalCrop } from "./coverCrop";
 import { coverHeight, coverRatio } from "./coverRatio";
 import { coverTextValue, visibleCoverLayers } from "./coverTextValue";
-import { defaultCoverDesign, getCoverDesign, newCoverLayer } from "./defaultCoverDesign";
+import { defaultCoverDesign, newCoverLayer } from "./defaultCoverDesign";
 import { clampCoverPosition } from "./layerPixelPosition";
 import { layoutCoverLayer } from "./layoutCoverLayer";
+import { getCoverDesign } from "./readCoverDesign";
 import { wrapCoverText } from "./wrapCoverText";
 
 // Ten pixels per character, whatever the font.

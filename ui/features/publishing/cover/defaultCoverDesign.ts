@@ -1,4 +1,3 @@
-import type { Universe } from "../../universe";
 import type { CoverDesign, CoverLayerId, CoverTextLayer } from "./CoverDesign";
 import { DEFAULT_COVER_RATIO } from "./coverRatio";
 
@@ -38,9 +37,4 @@ export function defaultCoverDesign(): CoverDesign {
       { id: "custom", text: "", x: 0.5, y: 0.62, align: "center", size: 0.03, color: "#ffffff", visible: false },
     ],
   };
-}
-
-/** The stored design, or a new default one while the universe has none. */
-export function getCoverDesign(universe: Universe): CoverDesign {
-  return universe.cover ?? defaultCoverDesign();
 }

@@ -4,7 +4,7 @@ import type { Universe } from "../../universe";
 import { loadCoverFonts } from "./coverFonts";
 import { COVER_WIDTH, coverHeight, coverRatio } from "./coverRatio";
 import { coverTextValue, visibleCoverLayers } from "./coverTextValue";
-import { getCoverDesign } from "./defaultCoverDesign";
+import { getCoverDesign } from "./readCoverDesign";
 import { drawCoverPicture, type CoverPictureRequest } from "./drawCoverPicture";
 import { loadImageFromUrl } from "./loadImageFromUrl";
 

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { watchDictionary } from "../../../i18n";
-import { useUniverseStore } from "../../universe";
+import { useUniverseStore, readUniverse } from "../../universe";
 import type { Universe } from "../../universe/model";
 import { CoverLayersPanel, CoverStage } from "../cover";
 import { getPublishSettings, type PublishSection, type PublishSettings } from "../model";
@@ -40,7 +40,7 @@ const STEPS: Record<PublishSection, StepPieces> = {
 /** The publishing page: the current step's centre piece, its side panel and the export footer. */
 export default function PublishPage({ exporting, ...actions }: PublishPageProps) {
   const t = watchDictionary();
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   const section = PublishUiStore((state) => state.section);
   // Opening another document starts the steps afresh: a draft or a mode belongs to the document it was made for.
   const generation = useUniverseStore((state) => state.documentGeneration);

@@ -1,5 +1,5 @@
 import { watchDictionary } from "../../../i18n";
-import { useUniverseStore } from "../../universe";
+import { useUniverseStore, readUniverse } from "../../universe";
 import {
   buildExportSummary,
   getPublishSettings,
@@ -34,7 +34,7 @@ function PresetNameField({ draft }: { draft: string }) {
 /** The publishing rail beside the page: steps, presets, the file's facts and what is still missing. */
 export default function PublishSidebar() {
   const t = watchDictionary();
-  const universe = useUniverseStore((state) => state.universe);
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
   const section = PublishUiStore((state) => state.section);
   const setSection = PublishUiStore((state) => state.setSection);
   const draft = PublishUiStore((state) => state.presetDraft);

@@ -1,0 +1,153 @@
+import assert from "node:assert/strict";
+import { readFileSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "../harness.mjs";
+import { hostileDocumentText } from "../hostile-document.mjs";
+import { pickInFileDialog } from "../native-dialogs.mjs";
+import { click, labelled, settled, shown } from "../page.mjs";
+
+// A hand-edited document whose every record field has the wrong type, opened from the start screen: every
+// view of the window is visited, none may fall to the error screen or write an error to the console, and a
+// save without an edit must give the file back byte for byte.
+
+// Each visit walks several views: on a busy machine that takes longer than one step of another case.
+const VISITS = { timeoutMs: 120_000 };
+
+// Console errors and uncaught failures of the page, kept where the case can read them.
+const collectPageErrors = (browser) =>
+  browser.execute(() => {
+    const errors = (window.caughtPageErrors = []);
+    const describe = (value) => (value instanceof Error ? `${value.name}: ${value.message}` : String(value));
+    const consoleError = console.error.bind(console);
+    console.error = (...values) => {
+      errors.push(values.map(describe).join(" "));
+      consoleError(...values);
+    };
+    window.addEventListener("error", (event) => errors.push(`uncaught: ${describe(event.error ?? event.message)}`));
+    window.addEventListener("unhandledrejection", (event) => errors.push(`unhandled: ${describe(event.reason)}`));
+  });
+
+// The window after a visit: neither the error screen nor an error in the console.
+async function assertUnharmed(browser, visit) {
+  await settled(browser);
+  const errors = await browser.execute(() => window.caughtPageErrors.splice(0));
+  const errorScreen = await browser.execute(() => document.querySelector(".error-boundary")?.textContent ?? null);
+  assert.equal(errorScreen, null, `${visit}: the error screen shows`);
+  assert.deepEqual(errors, [], `${visit}: the page reported errors`);
+}
+
+const rowCount = (browser, selector) => browser.execute((selector) => document.querySelectorAll(selector).length, selector);
+
+// Clicks each element of `selector` in turn (found again after every click, as views redraw).
+async function visitEach(browser, selector, visit, after = async () => {}) {
+  const count = await rowCount(browser, selector);
+  assert.ok(count > 0, `no ${selector} to visit`);
+  for (let index = 0; index < count; index++) {
+    const rows = await browser.$$(selector);
+    await rows[index].click();
+    await after(index);
+    await assertUnharmed(browser, `${visit} ${index + 1}`);
+  }
+}
+
+// Opens the version history of the page shown with its button `toggle`, looks at every version, and closes it.
+async function visitHistory(browser, toggle) {
+  await click(browser, toggle);
+  await settled(browser);
+  for (const entry of await browser.$$(".version-entry")) await entry.click();
+  await assertUnharmed(browser, "version history");
+  await click(browser, toggle);
+}
+
+async function clickByText(browser, selector, names) {
+  for (const element of await browser.$$(selector)) {
+    if (names.includes(await element.getText())) return element.click();
+  }
+  throw new Error(`no ${selector} reads ${names.join(" or ")}`);
+}
+
+let path;
+let original;
+
+test("opens the hostile document from the start screen", async ({ browser, home }) => {
+  path = join(home, "hostil.fabulano");
+  original = await hostileDocumentText();
+  writeFileSync(path, original);
+  await click(browser, ".consent-actions .form-button-primary");
+  await collectPageErrors(browser);
+  await click(browser, ".welcome-open-link");
+  await pickInFileDialog(path);
+  await click(browser, ".onboarding-skip");
+  await (await browser.$(".universe-name")).waitForDisplayed({ timeout: 10_000 });
+  await assertUnharmed(browser, "the overview");
+});
+
+test("every chapter, with its version history", async ({ browser }) => {
+  await visitEach(browser, ".chapter-row", "chapter", async () => {
+    await (await browser.$(".chapter-pane")).waitForDisplayed({ timeout: 10_000 });
+    await visitHistory(browser, ".chapter-pane-header .history-toggle-button:last-child");
+  });
+}, VISITS);
+
+test("every entry, with its version history and its share card", async ({ browser }) => {
+  await visitEach(browser, ".entity-row", "entry", async () => {
+    await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
+    await visitHistory(browser, ".entity-page .history-toggle-button:last-child");
+    await click(browser, '.entity-page :is([title="Share as an image"], [title="Compartilhar como imagem"])');
+    await (await browser.$(".share-card-controls")).waitForDisplayed({ timeout: 10_000 });
+    await assertUnharmed(browser, "share card");
+    await browser.keys("Escape");
+  });
+}, VISITS);
+
+test("every tag", async ({ browser }) => {
+  await visitEach(browser, ".sidebar .tag-chip", "tag");
+});
+
+test("search", async ({ browser }) => {
+  await browser.keys(["Control", "k"]);
+  await (await browser.$(".search-input")).waitForDisplayed({ timeout: 5_000 });
+  for (const word of ["a", "Mira", "Porto", "farol"]) {
+    await (await browser.$(".search-input")).setValue(word);
+    await assertUnharmed(browser, `search for ${word}`);
+  }
+  await click(browser, ".search-content-row");
+  await assertUnharmed(browser, "a passage found");
+});
+
+test("an entry outside every category, found by search", async ({ browser }) => {
+  await browser.keys(["Control", "k"]);
+  await (await browser.$(".search-input")).waitForDisplayed({ timeout: 5_000 });
+  await (await browser.$(".search-input")).setValue("Órfã");
+  await click(browser, ".search-result-row");
+  await (await browser.$(".entity-page")).waitForDisplayed({ timeout: 10_000 });
+  await assertUnharmed(browser, "the entry found");
+});
+
+test("statistics, map and settings", async ({ browser }) => {
+  await clickByText(browser, ".sidebar-footer .sidebar-nav-link", ["Writing stats", "Estatísticas de escrita"]);
+  await (await browser.$(".stats-page")).waitForDisplayed({ timeout: 10_000 });
+  await assertUnharmed(browser, "statistics");
+  await click(browser, ".sidebar-footer .sidebar-nav-link:first-child");
+  await (await browser.$(".map-mode")).waitForDisplayed({ timeout: 10_000 });
+  await visitEach(browser, ".map-mode", "map mode");
+  await click(browser, ".sidebar-footer .sidebar-search-button");
+  await assertUnharmed(browser, "settings");
+}, VISITS);
+
+test("the publishing page, every step of its rail", async ({ browser }) => {
+  await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
+  await (await browser.$(".publish-rail-item")).waitForDisplayed({ timeout: 10_000 });
+  await visitEach(browser, ".publish-rail-item", "publishing step");
+  await click(browser, ".sidebar-nav-link:first-child");
+  await assertUnharmed(browser, "back from publishing");
+}, VISITS);
+
+test("saved without an edit, the file is unchanged byte for byte", async ({ browser }) => {
+  assert.equal(await shown(browser, ".dirty-dot"), false, "viewing alone marked the world unsaved");
+  const before = statSync(path).mtimeMs;
+  await browser.keys(["Control", "s"]);
+  await browser.waitUntil(() => statSync(path).mtimeMs !== before, { timeout: 10_000, timeoutMsg: "Save wrote nothing" });
+  await assertUnharmed(browser, "save");
+  assert.ok(readFileSync(path).equals(Buffer.from(original, "utf8")), "the saved file differs from the opened one");
+});
