@@ -1,5 +1,6 @@
 import { CheckCheck } from "lucide-react";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
+import { WrappingTextField } from "../../frame/WrappingTextField";
 import { watchDictionary } from "../../i18n";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
@@ -61,10 +62,10 @@ export function ChapterPane({
   return (
     <div className="chapter-pane">
       <div className="chapter-pane-header">
-        <input
+        <WrappingTextField
           className="chapter-title-input"
           value={chapter.title}
-          onChange={(event) => updateChapter(chapter.id, { title: event.target.value })}
+          onChange={(title) => updateChapter(chapter.id, { title })}
         />
         <button
           type="button"

@@ -50,4 +50,16 @@ describe("SearchPanel", () => {
     fireEvent.click(document.querySelector(".search-result-row")!);
     expect(NavigationRequestStore.getState().requested).toEqual({ type: "entity", id: "e1", focus: true });
   });
+
+  it("gives its field the keyboard, the text typed selected, each time it is asked for again", () => {
+    const { rerender } = render(<SearchPanel focusKey={1} />);
+    const field = screen.getByPlaceholderText<HTMLInputElement>("Search this world…");
+    fireEvent.change(field, { target: { value: "dragon" } });
+    screen.getAllByRole("button")[0].focus();
+    expect(document.activeElement).not.toBe(field);
+
+    rerender(<SearchPanel focusKey={2} />);
+    expect(document.activeElement).toBe(field);
+    expect([field.selectionStart, field.selectionEnd]).toEqual([0, "dragon".length]);
+  });
 });
