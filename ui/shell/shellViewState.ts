@@ -17,7 +17,7 @@ export interface ShellViewState {
   historyPanelOpen: boolean;
   /** The entity whose first mention the chapter editor brings into view. */
   highlightEntityId: string | null;
-  /** The stretch of the chapter's text the editor selects and brings into view (a search match). */
+  /** The stretch of the chapter's text the editor marks and brings into view (a search match). */
   revealMatch: TextMatch | null;
   /** The view shown takes the keyboard in its main field: a new chapter's text, a new entry's name, a result. */
   focusMainField: boolean;

@@ -36,7 +36,10 @@ export interface ChapterEditorProps {
   highlightEntityId?: string | null;
   /** Each new value scrolls the text back to its top (chapter form). */
   scrollResetKey?: number;
-  /** A stretch of the text, as search reads it, selected and brought to the middle of the view when the editor opens. */
+  /**
+   * A stretch of the text, as search reads it, marked with the caret at its start and brought to the middle of
+   * the view when the editor opens.
+   */
   revealMatch?: TextMatch | null;
   /** The text takes the keyboard when the editor opens. */
   focusOnOpen?: boolean;

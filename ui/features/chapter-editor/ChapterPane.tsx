@@ -18,7 +18,7 @@ export interface ChapterPaneProps {
   chapter: Chapter;
   /** The entity whose first mention the editor brings into view, or none. */
   highlightEntityId: string | null;
-  /** The stretch of the text selected and brought into view when the text opens, or none. */
+  /** The stretch of the text marked, with the caret at it, and brought into view when the text opens, or none. */
   revealMatch: TextMatch | null;
   /** The text takes the keyboard when it opens. */
   focusText: boolean;

@@ -23,10 +23,10 @@ function centreRange(editor: Editor, scroller: HTMLElement, { from, to }: { from
 
 /**
  * Gives a just opened editor the keyboard and, with a match, puts the caret at that stretch of the text (as
- * search read it), marks it and brings it to the middle of `scroller`. The editor's view may not be mounted yet when it opens, so it
- * looks again on each animation frame, 31 times at most; a focus the user has moved elsewhere meanwhile, or a
- * field outside the editor that holds the keyboard (the chapter's title, clicked before the editor was ready),
- * is left where it is. Returns the function that cancels a run not yet done.
+ * search read it), marks it and brings it to the middle of `scroller`. The editor's view may not be mounted yet
+ * when it opens, so it looks again on each animation frame, 31 times at most; a focus the user has moved
+ * elsewhere meanwhile, or a field outside the editor that holds the keyboard (the chapter's title, clicked
+ * before the editor was ready), is left where it is. Returns the function that cancels a run not yet done.
  */
 export function takeKeyboardOnOpen(
   editor: Editor,

@@ -39,7 +39,7 @@ describe("SearchPanel", () => {
     expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
     expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();
 
-    // A passage opens its chapter with the match selected, the entity of a title with its name field focused.
+    // A passage opens its chapter at the match, the entity of a title with its name field focused.
     fireEvent.click(document.querySelector(".search-content-row")!);
     expect(NavigationRequestStore.getState().requested).toEqual({
       type: "chapter",

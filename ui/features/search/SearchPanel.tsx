@@ -16,7 +16,7 @@ import { snippetSegments } from "./snippetSegments";
 
 /**
  * Shows a found chapter or entity, with the keyboard in its text or name; a passage of a chapter opens with its
- * first match selected in view. The shell then closes the search.
+ * first match marked in view. The shell then closes the search.
  */
 function openResult(type: "chapter" | "entity", id: string, ranges?: readonly MatchRange[]) {
   const first = ranges?.reduce((earliest, range) => (range[0] < earliest[0] ? range : earliest));
