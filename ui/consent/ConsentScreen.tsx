@@ -1,3 +1,5 @@
+import { useEffect } from "react";
+import { focusMainField } from "../frame/mainField";
 import { watchDictionary } from "../i18n";
 
 export interface ConsentScreenProps {
@@ -8,6 +10,9 @@ export interface ConsentScreenProps {
 /** Stands in place of everything else until the user accepts or declines usage reporting. */
 export function ConsentScreen({ onDecide }: ConsentScreenProps) {
   const t = watchDictionary();
+  // Once answered the screen goes, and the screen that takes its place is up when this runs: the keyboard
+  // goes to its main field, not to the page.
+  useEffect(() => focusMainField, []);
   return (
     <div className="consent-screen">
       <div className="consent-card" role="dialog" aria-modal="true" aria-labelledby="consent-title">

@@ -1,4 +1,5 @@
 import { useEffect, useState, type RefObject } from "react";
+import { focusBack } from "./mainField";
 
 // What Tab stops at inside a dialog: enabled controls and anything given a place in the tab order.
 const TABBABLE = [
@@ -34,9 +35,10 @@ function makePageBehindInert(card: HTMLElement): () => void {
 /**
  * Holds the keyboard inside a dialog for as long as the calling component is mounted: the page behind is
  * inert, Tab and Shift+Tab go round the card's controls, the card takes the focus unless something in it
- * already has it, and the focus goes back to what had it before the dialog opened.
+ * already has it, and the focus goes back to what had it before the dialog opened. With `orMainField`, when
+ * that has left the page meanwhile, the main field of the view behind takes it.
  */
-export function useModalFocus(cardRef: RefObject<HTMLElement | null>): void {
+export function useModalFocus(cardRef: RefObject<HTMLElement | null>, orMainField = false): void {
   // Read while the dialog is first drawn, before a field inside it takes the focus.
   const [opener] = useState(() => document.activeElement);
 
@@ -66,9 +68,8 @@ export function useModalFocus(cardRef: RefObject<HTMLElement | null>): void {
     return () => {
       document.removeEventListener("keydown", onKeyDown);
       restorePage();
-      if (opener instanceof HTMLElement && opener.isConnected && opener !== document.body) {
-        opener.focus({ preventScroll: true });
-      }
+      const openerStays = opener instanceof HTMLElement && opener.isConnected && opener !== document.body;
+      if (openerStays || orMainField) focusBack(opener);
     };
-  }, [cardRef, opener]);
+  }, [cardRef, opener, orMainField]);
 }

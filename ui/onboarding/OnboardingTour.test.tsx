@@ -27,6 +27,15 @@ describe("OnboardingTour", () => {
     expect(props.onFinish).toHaveBeenCalledOnce();
   });
 
+  it("gives the keyboard to the view's main field when it ends over a page the start screen has left", () => {
+    const main = document.body.appendChild(document.createElement("main"));
+    main.tabIndex = -1;
+    const { unmount } = renderTour();
+    unmount();
+    expect(document.activeElement).toBe(main);
+    main.remove();
+  });
+
   it("goes on and back, the current dot marked", () => {
     const { container } = renderTour();
     next();

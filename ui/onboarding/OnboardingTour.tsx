@@ -18,7 +18,8 @@ export function OnboardingTour({ soundEnabled, onToggleSound, onFinish }: Onboar
   const isFirst = index === 0;
   const isLast = index === steps.length - 1;
   const card = useRef<HTMLDivElement>(null);
-  useModalFocus(card);
+  // Shown over a just opened world: what had the keyboard before it is mostly gone with the start screen.
+  useModalFocus(card, true);
 
   return (
     <div className="onboarding-overlay">

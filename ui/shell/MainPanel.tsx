@@ -54,7 +54,8 @@ export function MainPanel({ universe, view, shown, settings, exports, exporting,
     : undefined;
   return (
     <>
-      <main className="main-panel">
+      {/* Focusable so that a view without a field of its own can still be given the keyboard. */}
+      <main className="main-panel" tabIndex={-1}>
         <div className="main-panel-content">
           <Suspense fallback={null}>
             {shown.chapter && (
@@ -87,7 +88,7 @@ export function MainPanel({ universe, view, shown, settings, exports, exporting,
                 onSelectEntity={(id) => dispatch({ type: "tagPageEntity", id })}
               />
             )}
-            {view.searchOpen && <SearchPanel />}
+            {view.searchOpen && <SearchPanel focusKey={view.searchFocusKey} />}
             {view.statsOpen && <WritingStatsPage />}
             {view.mapOpen && <ConnectionMapPage />}
             {view.settingsOpen && <SettingsPage {...settings} />}

@@ -3,7 +3,7 @@ import type { TextMatch } from "../features/chapter-editor";
 
 /**
  * A view another page asks the shell to show. `focus` puts the keyboard in the view's main field (the
- * chapter's text, the entry's name); `match` selects that stretch of the chapter's text and brings it into view.
+ * chapter's text, the entry's name); `match` marks that stretch of the chapter's text and brings it into view.
  */
 export type NavigationRequest =
   | { type: "entity"; id: string; focus?: boolean }

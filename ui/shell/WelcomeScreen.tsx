@@ -7,6 +7,7 @@ import {
   runOpenCommand,
 } from "../features/document-file";
 import { universeStore } from "../features/universe";
+import { MAIN_FIELD } from "../frame/mainField";
 import { currentDictionary, watchDictionary } from "../i18n";
 import { bumpUsageCounter } from "../usage/bumpUsageCounter";
 
@@ -65,6 +66,7 @@ export function WelcomeScreen() {
       <form className="welcome-form" onSubmit={createWorld}>
         <input
           className="welcome-name-input"
+          {...MAIN_FIELD}
           value={name}
           placeholder={t.welcome.universeName}
           aria-label={t.welcome.universeName}

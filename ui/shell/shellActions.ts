@@ -5,6 +5,11 @@ import { bumpUsageCounter } from "../usage/bumpUsageCounter";
 import { documentActions, type DocumentActions } from "./documentActions";
 import type { ShellViewEvent } from "./shellViewState";
 
+function releaseKeyboard() {
+  const focused = document.activeElement;
+  if (focused instanceof HTMLElement) focused.blur();
+}
+
 /** The shell's own actions, handed to the sidebar, the top bar and the shortcuts. */
 export interface ShellActions extends DocumentActions {
   onOpenOverview(): void;
@@ -34,6 +39,10 @@ export function shellActions(dispatch: (event: ShellViewEvent) => void, soundEna
       if (store.universe === null) return;
       const chapter = store.addChapter(currentDictionary().welcome.newChapterName);
       void bumpUsageCounter("chaptersCreated");
+      // The new chapter's text takes the keyboard once it is up, unless the writer puts it somewhere
+      // meanwhile. The field that holds it now (another chapter's title, whose element the new title
+      // reuses, or any other) lets it go, or the typing would go on there.
+      releaseKeyboard();
       dispatch({ type: "chapterAdded", id: chapter.id });
     },
     onSelectChapter: (id) => dispatch({ type: "selectChapter", id }),

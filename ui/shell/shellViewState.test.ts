@@ -20,7 +20,8 @@ type Row = [
   highlight: Cell,
   reveal: Cell | { start: number; end: number },
   focus: Cell,
-  scrollReset: "=" | "+1",
+  // The counter the event raises: the editor's scroll reset or the search field's focus.
+  raised: "=" | "scroll+1" | "search+1",
 ];
 
 const X = false; // clear
@@ -28,9 +29,9 @@ const O = true; // set
 
 const TABLE: Row[] = [
   ["1 overview", { type: "openOverview" }, null, null, null, X, X, X, X, X, X, X, "=", "=", X, "="],
-  ["2 search", { type: "openSearch" }, null, null, null, O, X, X, X, X, X, X, "=", "=", X, "="],
+  ["2 search", { type: "openSearch" }, null, null, null, O, X, X, X, X, X, X, "=", "=", X, "search+1"],
   ["3 new chapter", { type: "chapterAdded", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, null, O, "="],
-  ["4 sidebar chapter", { type: "selectChapter", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, null, X, "+1"],
+  ["4 sidebar chapter", { type: "selectChapter", id: "c9" }, "c9", null, null, X, X, X, X, X, X, X, null, null, X, "scroll+1"],
   ["5 sidebar entity", { type: "selectEntity", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "=", X, "="],
   ["6 sidebar tag", { type: "selectTag", id: "t9" }, null, null, "t9", X, X, X, X, X, X, X, "=", "=", X, "="],
   ["7 new entity", { type: "entityAdded", id: "e9" }, null, "e9", null, X, X, X, X, X, X, X, "=", "=", O, "="],
@@ -94,6 +95,7 @@ const EVERYTHING_SET: ShellViewState = {
   revealMatch: { start: 1, end: 3 },
   focusMainField: true,
   scrollResetKey: 4,
+  searchFocusKey: 2,
 };
 
 const FIELDS = [
@@ -120,7 +122,8 @@ function expected(before: ShellViewState, row: Row): ShellViewState {
     if (cell === "!") after[field] = !before[field];
     else if (cell !== "=") after[field] = cell;
   });
-  after.scrollResetKey = before.scrollResetKey + (row[15] === "+1" ? 1 : 0);
+  after.scrollResetKey = before.scrollResetKey + (row[15] === "scroll+1" ? 1 : 0);
+  after.searchFocusKey = before.searchFocusKey + (row[15] === "search+1" ? 1 : 0);
   return after as unknown as ShellViewState;
 }
 

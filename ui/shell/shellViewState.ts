@@ -17,12 +17,14 @@ export interface ShellViewState {
   historyPanelOpen: boolean;
   /** The entity whose first mention the chapter editor brings into view. */
   highlightEntityId: string | null;
-  /** The stretch of the chapter's text the editor selects and brings into view (a search match). */
+  /** The stretch of the chapter's text the editor marks and brings into view (a search match). */
   revealMatch: TextMatch | null;
   /** The view shown takes the keyboard in its main field: a new chapter's text, a new entry's name, a result. */
   focusMainField: boolean;
   /** Raised each time a chapter is chosen in the sidebar; the editor then scrolls to its top. */
   scrollResetKey: number;
+  /** Raised each time the search is asked for; its field then takes the keyboard, even when it already shows. */
+  searchFocusKey: number;
 }
 
 /** Every way a view is chosen. */
@@ -81,6 +83,7 @@ export const INITIAL_SHELL_VIEW: ShellViewState = {
   highlightEntityId: null,
   revealMatch: null,
   scrollResetKey: 0,
+  searchFocusKey: 0,
 };
 
 // A view chosen by the user replaces every other one and closes the history panel.
@@ -117,7 +120,7 @@ export function applyShellViewEvent<State extends ShellViewState>(state: State, 
     case "openOverview":
       return choose(state, {});
     case "openSearch":
-      return choose(state, { searchOpen: true });
+      return choose(state, { searchOpen: true, searchFocusKey: state.searchFocusKey + 1 });
     case "chapterAdded":
       return choose(state, { selectedChapterId: event.id, highlightEntityId: null, revealMatch: null, focusMainField: true });
     case "selectChapter":

@@ -1,11 +1,17 @@
 import assert from "node:assert/strict";
+import { join } from "node:path";
 import { test } from "../harness.mjs";
-import { click, createWorldOnStartScreen, labelled } from "../page.mjs";
+import { pickInFileDialog } from "../native-dialogs.mjs";
+import { chooseFromProjectMenu, click, createWorldOnStartScreen, labelled, shown } from "../page.mjs";
 
 // A writer who works from the keyboard: every dialog keeps the focus to itself while it shows, so a Tab
-// too many or a letter typed into a dialog never reaches the chapter behind it.
+// too many or a letter typed into a dialog never reaches the chapter behind it; after each action the
+// keyboard is in the field typed in next, or a few Tabs before it, never back at the top of the page.
 const PASSAGE = "A cartógrafa desenhou o reino inteiro numa só noite.";
 const TABS = 20;
+// More Tabs than the whole shell has stops: a field not reached by then is not reached at all.
+const MOST_TABS = 120;
+const TEXT = ".chapter-editor-content .ProseMirror";
 
 const editorText = (browser) =>
   browser.execute(() => document.querySelector(".chapter-editor-content .ProseMirror")?.textContent ?? "");
@@ -26,8 +32,36 @@ async function tabAroundInside(browser, dialogSelector, shift = false) {
 const focusedInside = (browser, selector) =>
   browser.execute((selector) => Boolean(document.querySelector(selector)?.contains(document.activeElement)), selector);
 
+const pressOn = async (browser, selector, key = "Enter") => {
+  await (await browser.$(selector)).waitForExist({ timeout: 5_000 });
+  await browser.execute((selector) => document.querySelector(selector).focus(), selector);
+  if (key !== null) await browser.keys(key);
+};
+
+/**
+ * The Tabs pressed from where the focus is until it is inside `selector` (0 when it already is), written
+ * to the log under `action`; fails when the field is not reached or the focus fell to the page's body.
+ */
+async function tabsBackTo(browser, selector, action) {
+  const onBody = await browser.execute(() => document.activeElement === document.body || document.activeElement === null);
+  let tabs = 0;
+  while (!(await focusedInside(browser, selector))) {
+    assert.ok(tabs < MOST_TABS, `after ${action} ${MOST_TABS} Tabs do not reach ${selector}`);
+    await browser.keys(["Tab"]);
+    tabs += 1;
+  }
+  console.log(`Tab stops from ${action} back to ${selector}: ${tabs}${onBody ? " (the focus was on the page body)" : ""}`);
+  assert.equal(onBody, false, `after ${action} the focus is on the page body; ${tabs} Tabs to ${selector}`);
+  return tabs;
+}
+
+test("Accept on the consent screen gives the keyboard to the new world's name", async ({ browser }) => {
+  await pressOn(browser, ".consent-actions .form-button-primary");
+  await (await browser.$(".welcome-name-input")).waitForDisplayed({ timeout: 5_000 });
+  assert.equal(await tabsBackTo(browser, ".welcome-name-input", "Accept"), 0);
+});
+
 test("the onboarding tour takes the focus and keeps Tab inside it", async ({ browser }) => {
-  await click(browser, ".consent-actions .form-button-primary");
   await createWorldOnStartScreen(browser, "Atlas");
   await (await browser.$(".onboarding-card")).waitForDisplayed({ timeout: 5_000 });
   await browser.waitUntil(() => focusedInside(browser, ".onboarding-card"), {
@@ -36,7 +70,9 @@ test("the onboarding tour takes the focus and keeps Tab inside it", async ({ bro
   });
   await tabAroundInside(browser, ".onboarding-card");
   await tabAroundInside(browser, ".onboarding-card", true);
-  await click(browser, ".onboarding-skip");
+  await pressOn(browser, ".onboarding-skip");
+  await browser.waitUntil(async () => (await browser.$$(".onboarding-card")).length === 0, { timeout: 5_000 });
+  assert.equal(await tabsBackTo(browser, ".main-panel", "skipping the tour"), 0);
 });
 
 test("the share dialog keeps Tab inside; a typed letter leaves the chapter as it was", async ({ browser }) => {
@@ -78,7 +114,7 @@ test("the category dialog keeps Tab inside and gives the focus back to the butto
   assert.equal(await editorText(browser), PASSAGE);
 });
 
-test("a search result opens the chapter at the match, selected, with the keyboard in the text", async ({ browser }) => {
+test("a search result opens the chapter with the caret at the match, marked until the next key", async ({ browser }) => {
   await browser.execute(() => {
     const editor = document.querySelector(".chapter-editor-content .ProseMirror").editor;
     const filler = Array.from({ length: 400 }, (_, index) => `<p>Parágrafo ${index} do mapa, longo o bastante.</p>`);
@@ -90,25 +126,49 @@ test("a search result opens the chapter at the match, selected, with the keyboar
   await browser.keys("zimbro");
   const passage = await browser.$(".search-content-row");
   await passage.waitForDisplayed({ timeout: 5_000 });
-  await browser.execute(() => document.querySelector(".search-content-row").focus());
-  await browser.keys("Enter");
+  await pressOn(browser, ".search-content-row");
   await browser.waitUntil(
-    () => browser.execute(() => window.getSelection()?.toString() === "zimbro"),
-    { timeout: 5_000, timeoutMsg: "the match was not selected" },
+    () => browser.execute(() => document.querySelector(".found-match")?.textContent === "zimbro"),
+    { timeout: 5_000, timeoutMsg: "the match is not marked" },
   );
   const view = await browser.execute(() => {
     const scroller = document.querySelector(".chapter-editor-content");
     const shown = scroller.getBoundingClientRect();
-    const match = window.getSelection().getRangeAt(0).getBoundingClientRect();
+    const match = document.querySelector(".found-match").getBoundingClientRect();
+    const selection = window.getSelection();
     return {
       scrolled: scroller.scrollTop,
       inView: match.top >= shown.top && match.bottom <= shown.bottom,
       focusInText: document.activeElement?.classList.contains("ProseMirror") ?? false,
+      caretOnly: selection.isCollapsed,
     };
   });
   assert.ok(view.scrolled > 1000, `the text is scrolled only ${view.scrolled} px`);
   assert.equal(view.inView, true, "the match is outside the view");
   assert.equal(view.focusInText, true, "the focus is not in the chapter's text");
+  assert.equal(view.caretOnly, true, "the match is selected, and the next key would replace it");
+  await browser.keys("o ");
+  const after = await browser.execute(() => ({
+    last: document.querySelector(".chapter-editor-content .ProseMirror p:last-child").textContent,
+    marks: document.querySelectorAll(".found-match").length,
+  }));
+  assert.equal(after.last, "No fim do reino crescia um o zimbro solitário.");
+  assert.equal(after.marks, 0, "the mark stays after the next key");
+});
+
+test("Ctrl+K while the search shows gives its field the keyboard with its text selected", async ({ browser }) => {
+  await browser.keys(["Control", "k"]);
+  await browser.keys("farol");
+  await pressOn(browser, ".search-panel .filter-pill", null);
+  assert.equal(await focusedInside(browser, ".search-input"), false, "the search field kept the focus");
+  await browser.keys(["Control", "k"]);
+  const field = await browser.execute(() => {
+    const active = document.activeElement;
+    return { className: active?.className, selected: active?.value?.slice(active.selectionStart, active.selectionEnd) };
+  });
+  assert.deepEqual(field, { className: "search-input", selected: "farol" });
+  await browser.keys("zimbro");
+  assert.equal(await browser.$(".search-input").getValue(), "zimbro");
 });
 
 test("Ctrl+Shift+N puts the keyboard in the new chapter's text", async ({ browser }) => {
@@ -123,4 +183,84 @@ test("Ctrl+Shift+N puts the keyboard in the new chapter's text", async ({ browse
       ),
     { timeout: 5_000, timeoutMsg: "the focus is not in the new chapter's empty text" },
   );
+});
+
+test("Ctrl+Shift+N in a chapter's title puts the keyboard in the new chapter's text", async ({ browser }) => {
+  await pressOn(browser, ".chapter-title-input", "End");
+  await browser.keys(["Control", "Shift", "n"]);
+  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".chapter-row").length === 3), {
+    timeout: 5_000,
+  });
+  await browser.waitUntil(
+    () => browser.execute(() => document.activeElement?.matches(".ProseMirror") && document.activeElement.textContent === ""),
+    { timeout: 5_000, timeoutMsg: "the focus is not in the new chapter's empty text" },
+  );
+  const newTitle = await browser.$(".chapter-title-input").getValue();
+  // The driver drops a character typed twice in a row within one call.
+  await browser.keys("Viu [");
+  await browser.keys("[Lu");
+  await (await browser.$(".mention-popup")).waitForExist({ timeout: 5_000 });
+  assert.equal(await browser.$(".chapter-title-input").getValue(), newTitle, "the typing went into the title");
+  await browser.keys("Escape");
+});
+
+test("+ on a new relation gives the keyboard back to the label of the next one", async ({ browser }) => {
+  for (const name of ["Lua", "Estrela do Norte"]) {
+    await pressOn(browser, '.sidebar [aria-label^="New entry in "], .sidebar [aria-label^="Nova entidade em "]');
+    const field = await browser.$(".entity-page .entity-name-input");
+    await field.waitForDisplayed({ timeout: 5_000 });
+    await browser.keys(["Control", "a"]);
+    await browser.keys(name);
+  }
+  await pressOn(browser, ".relation-label-input", "g");
+  await browser.keys("uia de");
+  await browser.keys("Tab");
+  await browser.keys("Lua");
+  await (await browser.$(".relation-row-new .tag-suggestions")).waitForExist({ timeout: 5_000 });
+  await browser.keys("Enter");
+  await browser.keys("Tab");
+  await browser.keys("Enter");
+  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".relation-row:not(.relation-row-new)").length === 1), {
+    timeout: 5_000,
+    timeoutMsg: "the relation was not added",
+  });
+  assert.equal(await tabsBackTo(browser, ".relation-row-new .relation-label-input", "+ on a new relation"), 0);
+});
+
+const waitUntilSaved = (browser) =>
+  browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), {
+    timeout: 10_000,
+    timeoutMsg: "the world still shows unsaved changes",
+  });
+
+test("Restore this version gives the keyboard to the text, × on the history to its button", async ({ browser, home }) => {
+  await pressOn(browser, ".chapter-row:last-child");
+  await (await browser.$(TEXT)).waitForDisplayed({ timeout: 10_000 });
+  await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
+  await pickInFileDialog(join(home, "atlas.fabulano"));
+  await waitUntilSaved(browser);
+  await pressOn(browser, TEXT, "End");
+  await browser.keys(" Era noite.");
+  await browser.keys(["Control", "s"]);
+  await waitUntilSaved(browser);
+
+  await pressOn(browser, ".chapter-pane-header .history-toggle-button:last-child");
+  await (await browser.$(".version-entry:last-child")).waitForExist({ timeout: 10_000 });
+  await pressOn(browser, ".version-entry:last-child");
+  await pressOn(browser, ".version-restore-button");
+  await browser.waitUntil(async () => (await browser.$$(".version-panel")).length === 0, { timeout: 5_000 });
+  await browser.waitUntil(() => browser.execute(() => !document.querySelector(".ProseMirror").textContent.includes("Era noite")), {
+    timeout: 5_000,
+    timeoutMsg: "the version was not restored",
+  });
+  // The version is put in once the texts as they stood are kept as a version of their own.
+  await browser.waitUntil(() => focusedInside(browser, TEXT), { timeout: 5_000 }).catch(() => undefined);
+  assert.equal(await tabsBackTo(browser, TEXT, "Restore this version"), 0);
+
+  await pressOn(browser, ".chapter-pane-header .history-toggle-button:last-child");
+  await pressOn(browser, ".version-panel-close");
+  await browser.waitUntil(async () => (await browser.$$(".version-panel")).length === 0, { timeout: 5_000 });
+  const backOn = await browser.execute(() => document.activeElement?.className ?? "");
+  assert.match(backOn, /history-toggle-button/, "the focus did not go back to the history button");
+  await tabsBackTo(browser, TEXT, "× on the history panel");
 });

@@ -106,12 +106,25 @@ describe("ChapterEditor content from outside", () => {
     rerender({ content: restored });
     expect(editor.getText()).toBe("versão antiga");
     expect(onChange).toHaveBeenCalledTimes(1);
+    // The history panel that restored it has gone with the keyboard; the restored text takes it.
+    expect(editor.isFocused).toBe(true);
 
     await act(async () => {
       editor.commands.undo();
     });
     expect(editor.getText()).toBe("salvo e não salvo");
     expect(onChange.mock.lastCall![0]).toEqual(doc(paragraph(text("salvo e não salvo"))));
+  });
+
+  it("leaves the keyboard where the writer put it while a version was being restored", async () => {
+    const { rerender } = mountEditor({ content: doc(paragraph(text("salvo"))) });
+    const title = document.body.appendChild(document.createElement("input"));
+    title.focus();
+    const restored = doc(paragraph(text("versão antiga")));
+    replaceAsUndoableStep(restored);
+    rerender({ content: restored });
+    expect(document.activeElement).toBe(title);
+    title.remove();
   });
 
   it("ignores a late echo of a document it produced itself", async () => {
@@ -249,15 +262,39 @@ describe("ChapterEditor mentions", () => {
 const framesPassed = () => act(async () => new Promise((done) => setTimeout(done, 50)));
 
 describe("ChapterEditor opened at a search match", () => {
-  it("selects the match, as search read the text, and takes the keyboard", async () => {
+  const found = () => [...document.querySelectorAll(".found-match")].map((mark) => mark.textContent);
+
+  it("puts the caret at the match, as search read the text, marks it and takes the keyboard", async () => {
     const content = doc(paragraph(text("Viu "), mention("maria"), text(" no porto.")), paragraph(text("Depois, o mapa.")));
     // "Viu  Maria Clara  no porto.  Depois, o mapa.", as search reads it.
     const start = docPlainText(content, (id) => (id === "maria" ? "Maria Clara" : "")).trim().indexOf("mapa");
     const { editor } = mountEditor({ content, revealMatch: { start, end: start + 4 } });
     await framesPassed();
-    const { from, to } = editor.state.selection;
-    expect(editor.state.doc.textBetween(from, to)).toBe("mapa");
+    const { from, empty } = editor.state.selection;
+    expect(empty).toBe(true);
+    expect(editor.state.doc.textBetween(from, from + 4)).toBe("mapa");
+    expect(found()).toEqual(["mapa"]);
     expect(editor.isFocused).toBe(true);
+  });
+
+  it.each([
+    ["an edit", (editor: Editor) => typeAtEnd(editor, "!"), "Depois, o mapa.!"],
+    ["a key that only moves the caret", (editor: Editor) => press(editor, "ArrowRight"), "Depois, o mapa."],
+    [
+      "a click",
+      (editor: Editor) =>
+        act(async () => {
+          editor.view.dom.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+        }),
+      "Depois, o mapa.",
+    ],
+  ])("drops the mark at the next step: %s", async (_, step, lastText) => {
+    const content = doc(paragraph(text("Depois, o mapa.")));
+    const { editor } = mountEditor({ content, revealMatch: { start: 10, end: 14 } });
+    await framesPassed();
+    await step(editor);
+    expect(found()).toEqual([]);
+    expect(editor.state.doc.lastChild!.textContent).toBe(lastText);
   });
 
   it("only takes the keyboard when asked to, without a match", async () => {

@@ -4,6 +4,7 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { MAIN_FIELD } from "../../frame/mainField";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
@@ -13,6 +14,7 @@ import { createEntityFromSelection, type CreateEntityFromText } from "./createEn
 import { documentJson } from "./documentJson";
 import { EditorToolbar } from "./EditorToolbar";
 import { EntityMentionNode } from "./EntityMentionNode";
+import { FoundMatchMark } from "./FoundMatchMark";
 import { highlightFirstMention } from "./highlightFirstMention";
 import { mentionSuggestion } from "./mentionSuggestion";
 import type { TextMatch } from "./plainTextRange";
@@ -35,7 +37,10 @@ export interface ChapterEditorProps {
   highlightEntityId?: string | null;
   /** Each new value scrolls the text back to its top (chapter form). */
   scrollResetKey?: number;
-  /** A stretch of the text, as search reads it, selected and brought to the middle of the view when the editor opens. */
+  /**
+   * A stretch of the text, as search reads it, marked with the caret at its start and brought to the middle of
+   * the view when the editor opens.
+   */
   revealMatch?: TextMatch | null;
   /** The text takes the keyboard when the editor opens. */
   focusOnOpen?: boolean;
@@ -60,6 +65,8 @@ function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
   if (doc.eq(editor.state.doc)) return;
   editor.chain().setMeta("addToHistory", false).setContent(doc, { emitUpdate: false }).run();
 }
+
+const nothingFocused = () => document.activeElement === null || document.activeElement === document.body;
 
 function currentNameResolver() {
   return entityNameResolver(readUniverse(universeStore.getState().universe) ?? { entities: [] });
@@ -87,6 +94,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
         run: (editor) => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection),
       }),
       UndoableEntityCreation,
+      FoundMatchMark,
     ];
     const initial = toEditorDocument(getSchema(extensions), content, currentNameResolver());
     const sync: ContentSync = {
@@ -105,6 +113,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       // The text arrives once the node views are in place (below): a long chapter is then built once.
       content: EMPTY_EDITOR_CONTENT,
       editable: setup.editable,
+      editorProps: { attributes: MAIN_FIELD },
       immediatelyRender: true,
       onUpdate: ({ editor: updated, transaction }) => {
         setSelectionNotEmpty(!updated.state.selection.empty);
@@ -146,10 +155,14 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     editor.setEditable(next.representable, false);
     if (next.doc.eq(editor.state.doc)) return;
     // Not an edit of the user's: nothing to report, and nothing to undo unless it replaced the user's text.
-    const replacement = isUndoableReplacement(content)
+    const restored = isUndoableReplacement(content);
+    const replacement = restored
       ? editor.chain().command(({ tr }) => Boolean(closeHistory(tr)))
       : editor.chain().setMeta("addToHistory", false);
     replacement.setContent(next.doc, { emitUpdate: false }).run();
+    // A version restored from the history panel, which has closed: the text it brought takes the keyboard,
+    // unless the writer has put it somewhere meanwhile.
+    if (restored && nothingFocused()) editor.view.focus();
   }, [editor, content, sync]);
 
   useEffect(() => {

@@ -1,5 +1,6 @@
 import { CheckCheck } from "lucide-react";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
+import { WrappingTextField } from "../../frame/WrappingTextField";
 import { watchDictionary } from "../../i18n";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
@@ -18,7 +19,7 @@ export interface ChapterPaneProps {
   chapter: Chapter;
   /** The entity whose first mention the editor brings into view, or none. */
   highlightEntityId: string | null;
-  /** The stretch of the text selected and brought into view when the text opens, or none. */
+  /** The stretch of the text marked, with the caret at it, and brought into view when the text opens, or none. */
   revealMatch: TextMatch | null;
   /** The text takes the keyboard when it opens. */
   focusText: boolean;
@@ -62,10 +63,10 @@ export function ChapterPane({
   return (
     <div className="chapter-pane">
       <div className="chapter-pane-header">
-        <input
+        <WrappingTextField
           className="chapter-title-input"
           value={chapter.title}
-          onChange={(event) => updateChapter(chapter.id, { title: event.target.value })}
+          onChange={(title) => updateChapter(chapter.id, { title })}
         />
         <button
           type="button"

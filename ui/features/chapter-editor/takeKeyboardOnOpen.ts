@@ -1,5 +1,6 @@
 import type { Editor } from "@tiptap/core";
 import type { EntityNameResolver } from "../rich-text/entityNameResolver";
+import { markFoundMatch } from "./FoundMatchMark";
 import { plainTextRange, type TextMatch } from "./plainTextRange";
 
 const OPEN_RETRIES = 30;
@@ -11,9 +12,8 @@ function typingOutside(editor: Editor): boolean {
   return focused.isContentEditable || focused.matches("input, textarea, select");
 }
 
-/** Scrolls `scroller` so that the editor's selection stands in its middle. */
-function centreSelection(editor: Editor, scroller: HTMLElement) {
-  const { from, to } = editor.state.selection;
+/** Scrolls `scroller` so that the range of the editor's text stands in its middle. */
+function centreRange(editor: Editor, scroller: HTMLElement, { from, to }: { from: number; to: number }) {
   const start = editor.view.coordsAtPos(from);
   const end = editor.view.coordsAtPos(to);
   const box = scroller.getBoundingClientRect();
@@ -22,11 +22,11 @@ function centreSelection(editor: Editor, scroller: HTMLElement) {
 }
 
 /**
- * Gives a just opened editor the keyboard and, with a match, selects that stretch of the text (as search read
- * it) and brings it to the middle of `scroller`. The editor's view may not be mounted yet when it opens, so it
- * looks again on each animation frame, 31 times at most; a focus the user has moved elsewhere meanwhile, or a
- * field outside the editor that holds the keyboard (the chapter's title, clicked before the editor was ready),
- * is left where it is. Returns the function that cancels a run not yet done.
+ * Gives a just opened editor the keyboard and, with a match, puts the caret at that stretch of the text (as
+ * search read it), marks it and brings it to the middle of `scroller`. The editor's view may not be mounted yet
+ * when it opens, so it looks again on each animation frame, 31 times at most; a focus the user has moved
+ * elsewhere meanwhile, or a field outside the editor that holds the keyboard (the chapter's title, clicked
+ * before the editor was ready), is left where it is. Returns the function that cancels a run not yet done.
  */
 export function takeKeyboardOnOpen(
   editor: Editor,
@@ -47,11 +47,11 @@ export function takeKeyboardOnOpen(
     const focusMoved = document.activeElement !== focusAtOpening && document.activeElement !== document.body;
     if (focusMoved || typingOutside(editor)) return;
     const range = match === null ? null : plainTextRange(editor.state.doc, match, resolveName);
-    if (range !== null) editor.commands.setTextSelection(range);
+    if (range !== null) markFoundMatch(editor, range);
     // The view's own focus, at once: the framework's focus command waits a frame, in which a click elsewhere
     // would already have taken the keyboard.
     editor.view.focus();
-    if (range !== null) centreSelection(editor, shown);
+    if (range !== null) centreRange(editor, shown, range);
   };
   attempt();
   return () => {

@@ -1,4 +1,5 @@
 import { Eye, EyeOff, X } from "lucide-react";
+import { WrappingTextField } from "../../frame/WrappingTextField";
 import { watchDictionary } from "../../i18n";
 import type { CustomField, Entity } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
@@ -38,10 +39,10 @@ export function CustomFieldsSection({ entity }: CustomFieldsSectionProps) {
               value={field.label}
               onChange={(event) => patchField(position, { label: event.target.value })}
             />
-            <input
+            <WrappingTextField
               className="custom-field-value"
               value={field.value}
-              onChange={(event) => patchField(position, { value: event.target.value })}
+              onChange={(value) => patchField(position, { value })}
             />
             <button
               type="button"

@@ -91,9 +91,14 @@ describe("EntityPage", () => {
     expect(target.value).toBe("Marcos");
     expect(document.querySelector(".tag-suggestions")).toBeNull();
 
-    fireEvent.change(screen.getByPlaceholderText("rótulo (ex: filho de)"), { target: { value: "irmã de" } });
-    fireEvent.click(screen.getAllByRole("button", { name: "+" }).at(-1)!);
+    const label = screen.getByPlaceholderText("rótulo (ex: filho de)");
+    fireEvent.change(label, { target: { value: "irmã de" } });
+    const addRelation = screen.getAllByRole("button", { name: "+" }).at(-1)!;
+    addRelation.focus();
+    fireEvent.click(addRelation);
     expect(entity("ana")!.relations).toMatchObject([{ targetEntityId: "marcos", label: "irmã de" }]);
+    // The button is disabled again; the keyboard is ready for the next relation's label.
+    expect(document.activeElement).toBe(label);
   });
 
   it("adds a public field named in the language of the moment and toggles it private", () => {

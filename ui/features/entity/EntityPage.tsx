@@ -3,6 +3,8 @@ import { useEffect, useMemo, useRef } from "react";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
+import { MAIN_FIELD } from "../../frame/mainField";
+import { WrappingTextField } from "../../frame/WrappingTextField";
 import { buildMentionIndex, chapterTimeline } from "../backlinks";
 import { LazyDescriptionEditor } from "../chapter-editor";
 import { EMPTY_DOC } from "../rich-text/emptyDoc";
@@ -56,7 +58,7 @@ export function EntityPage(props: EntityPageProps) {
   const tagActions = tagPickerActions(entity.tags, (tags) => updateEntity(entity.id, { tags }));
   const writeDescription = (content: RichTextDocument) => updateEntity(entity.id, { content });
 
-  const nameField = useRef<HTMLInputElement>(null);
+  const nameField = useRef<HTMLTextAreaElement>(null);
   const focusNameNow = useRef(focusName);
   focusNameNow.current = focusName;
   useEffect(() => {
@@ -80,11 +82,12 @@ export function EntityPage(props: EntityPageProps) {
           <div className="entity-header">
             <div className="entity-portrait-placeholder" />
             <div className="entity-identity">
-              <input
+              <WrappingTextField
                 ref={nameField}
                 className="entity-name-input"
+                {...MAIN_FIELD}
                 value={entity.name}
-                onChange={(event) => updateEntity(entity.id, { name: event.target.value })}
+                onChange={(name) => updateEntity(entity.id, { name })}
               />
               <select
                 className="category-select"

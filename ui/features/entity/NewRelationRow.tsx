@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { watchDictionary } from "../../i18n";
 import { recordsNamedLike, SuggestionList, useSuggestionKeys, useSuggestionsOpen } from "../tags";
 import type { Entity } from "../universe/model";
@@ -18,6 +18,7 @@ export function NewRelationRow({ entity, otherEntities }: NewRelationRowProps) {
   const [label, setLabel] = useState("");
   const [targetText, setTargetText] = useState("");
   const [targetId, setTargetId] = useState<string | null>(null);
+  const labelField = useRef<HTMLInputElement>(null);
   const suggestionsOpen = useSuggestionsOpen();
   const suggestions = recordsNamedLike(otherEntities, targetText, MAX_TARGET_SUGGESTIONS);
   const chooseTarget = (target: Entity) => {
@@ -37,11 +38,14 @@ export function NewRelationRow({ entity, otherEntities }: NewRelationRowProps) {
     setLabel("");
     setTargetText("");
     setTargetId(null);
+    // The button is disabled now; the keyboard goes to the label of the next relation, not to the page.
+    labelField.current?.focus();
   };
 
   return (
     <div className="relation-row relation-row-new">
       <input
+        ref={labelField}
         className="relation-label-input"
         value={label}
         placeholder={t.entity.relationLabel}

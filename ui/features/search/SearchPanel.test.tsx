@@ -39,7 +39,7 @@ describe("SearchPanel", () => {
     expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
     expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();
 
-    // A passage opens its chapter with the match selected, the entity of a title with its name field focused.
+    // A passage opens its chapter at the match, the entity of a title with its name field focused.
     fireEvent.click(document.querySelector(".search-content-row")!);
     expect(NavigationRequestStore.getState().requested).toEqual({
       type: "chapter",
@@ -49,5 +49,17 @@ describe("SearchPanel", () => {
     });
     fireEvent.click(document.querySelector(".search-result-row")!);
     expect(NavigationRequestStore.getState().requested).toEqual({ type: "entity", id: "e1", focus: true });
+  });
+
+  it("gives its field the keyboard, the text typed selected, each time it is asked for again", () => {
+    const { rerender } = render(<SearchPanel focusKey={1} />);
+    const field = screen.getByPlaceholderText<HTMLInputElement>("Search this world…");
+    fireEvent.change(field, { target: { value: "dragon" } });
+    screen.getAllByRole("button")[0].focus();
+    expect(document.activeElement).not.toBe(field);
+
+    rerender(<SearchPanel focusKey={2} />);
+    expect(document.activeElement).toBe(field);
+    expect([field.selectionStart, field.selectionEnd]).toEqual([0, "dragon".length]);
   });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -17,7 +17,7 @@ import { snippetSegments } from "./snippetSegments";
 
 /**
  * Shows a found chapter or entity, with the keyboard in its text or name; a passage of a chapter opens with its
- * first match selected in view. The shell then closes the search.
+ * first match marked in view. The shell then closes the search.
  */
 function openResult(type: "chapter" | "entity", id: string, ranges?: readonly MatchRange[]) {
   const first = ranges?.reduce((earliest, range) => (range[0] < earliest[0] ? range : earliest));
@@ -26,15 +26,25 @@ function openResult(type: "chapter" | "entity", id: string, ranges?: readonly Ma
   );
 }
 
-/** The main view that searches the open universe's titles, texts and tags as the user types. */
-export default function SearchPanel() {
-  const universe = useUniverseStore((state) => readUniverse(state.universe));
-  if (universe === null) return null;
-  return <UniverseSearch universe={universe} />;
+export interface SearchPanelProps {
+  /** Each new value gives the search field the keyboard with its text selected, as when the view opens. */
+  focusKey?: number;
 }
 
-function UniverseSearch({ universe }: { universe: Universe }) {
+/** The main view that searches the open universe's titles, texts and tags as the user types. */
+export default function SearchPanel({ focusKey }: SearchPanelProps) {
+  const universe = useUniverseStore((state) => readUniverse(state.universe));
+  if (universe === null) return null;
+  return <UniverseSearch universe={universe} focusKey={focusKey} />;
+}
+
+function UniverseSearch({ universe, focusKey }: { universe: Universe; focusKey?: number }) {
   const t = watchDictionary();
+  const field = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    field.current?.focus();
+    field.current?.select();
+  }, [focusKey]);
   const [query, setQuery] = useState("");
   const [selectedCategoryIds, setSelectedCategoryIds] = useState<ReadonlySet<string>>(() => new Set());
   const indexes = useMemo(() => buildSearchIndexes(universe), [universe]);
@@ -47,9 +57,9 @@ function UniverseSearch({ universe }: { universe: Universe }) {
   return (
     <div className="search-panel">
       <input
+        ref={field}
         className="search-input"
         type="text"
-        autoFocus
         placeholder={t.search.placeholder}
         value={query}
         onChange={(event) => setQuery(event.target.value)}

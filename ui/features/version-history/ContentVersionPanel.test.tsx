@@ -65,6 +65,18 @@ describe("ContentVersionPanel", () => {
     expect(onRestore.mock.invocationCallOrder[0]).toBeLessThan(onClose.mock.invocationCallOrder[0]);
   });
 
+  it("gives the keyboard back to the button that opened it when its × closes it", async () => {
+    const opener = document.body.appendChild(document.createElement("button"));
+    opener.focus();
+    const { onClose } = await mountPanel(async () => versions);
+    const close = document.querySelector<HTMLButtonElement>(".version-panel-close")!;
+    close.focus();
+    fireEvent.click(close);
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(document.activeElement).toBe(opener);
+    opener.remove();
+  });
+
   it("says so when a version's words equal the present text's, and still offers the restore", async () => {
     await mountPanel(async () => versions);
     fireEvent.keyDown(document.querySelectorAll(".version-entry")[1], { key: "Enter" });

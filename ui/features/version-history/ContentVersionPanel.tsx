@@ -1,5 +1,6 @@
 import { RotateCcw, X } from "lucide-react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { focusBack } from "../../frame/mainField";
 import { currentDictionary, watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { docPlainText } from "../rich-text/docPlainText";
@@ -36,6 +37,8 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
   const t = watchDictionary();
   const [timeline, setTimeline] = useState<VersionEntry[] | null>(null);
   const [selectedKey, setSelectedKey] = useState<string | null>(null);
+  // Read while the panel is first drawn: the history button that opened it, in the common case.
+  const [opener] = useState(() => document.activeElement);
   const latest = useRef(props);
   useLayoutEffect(() => {
     latest.current = props;
@@ -72,7 +75,10 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
           className="version-panel-close"
           title={t.version.closeHistory}
           aria-label={t.version.closeHistory}
-          onClick={onClose}
+          onClick={() => {
+            onClose();
+            focusBack(opener);
+          }}
         >
           <X size={14} />
         </button>

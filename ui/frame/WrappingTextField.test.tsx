@@ -1,0 +1,25 @@
+import { cleanup, fireEvent, render } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { WrappingTextField } from "./WrappingTextField";
+
+afterEach(cleanup);
+
+function mountField() {
+  const onChange = vi.fn<(value: string) => void>();
+  const { container } = render(<WrappingTextField value="Estrela" onChange={onChange} />);
+  return { field: container.querySelector("textarea")!, onChange };
+}
+
+describe("WrappingTextField", () => {
+  it("keeps its text on one line: pasted line breaks become single spaces", () => {
+    const { field, onChange } = mountField();
+    fireEvent.change(field, { target: { value: "Estrela \n do\r\nNorte\n" } });
+    expect(onChange).toHaveBeenLastCalledWith("Estrela do Norte ");
+  });
+
+  it("adds no line for Enter", () => {
+    const { field } = mountField();
+    expect(fireEvent.keyDown(field, { key: "Enter" })).toBe(false);
+    expect(fireEvent.keyDown(field, { key: "a" })).toBe(true);
+  });
+});
