@@ -102,12 +102,21 @@ try {
       };
       requestAnimationFrame(frame);
       await new Promise((done) => setTimeout(done, 100));
+      // What is drawn: every disc and line with its place. A switch ends once the drawing differs from the one
+      // shown at the click and nothing is being laid out: the previous drawing, still shown, never ends it.
+      const drawing = () => {
+        const canvas = document.querySelector(".map-canvas");
+        const nodes = [...canvas.querySelectorAll(".map-node")].map((node) => node.getAttribute("transform"));
+        const lines = canvas.querySelectorAll("line").length;
+        return `${nodes.length}/${lines}/${nodes.join(";")}`;
+      };
+      const before = drawing();
       const start = performance.now();
       document.querySelector(selector).click();
       await new Promise((done) => {
         const check = () => {
-          const drawn = document.querySelector(".map-laying-out") === null && document.querySelector(".map-node") !== null;
-          if (drawn) requestAnimationFrame(() => requestAnimationFrame(done));
+          const shown = document.querySelector(".map-laying-out") === null && document.querySelector(".map-node") !== null;
+          if (shown && drawing() !== before) requestAnimationFrame(() => requestAnimationFrame(done));
           else setTimeout(check, 4);
         };
         check();
