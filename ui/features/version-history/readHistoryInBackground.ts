@@ -1,7 +1,7 @@
 import { snapshotTextsInMemory, type VersionSnapshot } from "../snapshots";
+import { whenIdle } from "../../shell/whenIdle";
 import { universeStore } from "../universe/store";
 
-const FALLBACK_DELAY_MS = 1000;
 // As many as the snapshot readers take at once.
 const AT_ONCE = 4;
 
@@ -43,13 +43,4 @@ function readOneByOne(snapshots: readonly VersionSnapshot[]): () => void {
     stopped = true;
     cancelWait();
   };
-}
-
-function whenIdle(work: () => void): () => void {
-  if (typeof requestIdleCallback === "function") {
-    const handle = requestIdleCallback(work);
-    return () => cancelIdleCallback(handle);
-  }
-  const handle = setTimeout(work, FALLBACK_DELAY_MS);
-  return () => clearTimeout(handle);
 }
