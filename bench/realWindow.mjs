@@ -33,7 +33,8 @@ export async function startRealWindow(buildFolder, home, args = []) {
     logLevel: "error",
     capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
   });
-  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"));
+  // A loaded machine may take well over the driver's default five seconds to show the first page.
+  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), { timeout: 60_000 });
   const stop = async () => {
     await browser.deleteSession().catch(() => {});
     driver.kill("SIGTERM");
