@@ -24,6 +24,8 @@ import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 5);
 const MOVES = 60;
+// Frames a drawing must stay as it is to count as whole.
+const STILL_FRAMES = 3;
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
@@ -89,7 +91,7 @@ try {
     if (["Connection map", "Mapa de conexões"].includes(await link.getText())) await link.click();
   }
   await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-node").length > 0));
-  await browser.execute(() => {
+  await browser.execute((STILL_FRAMES) => {
     // From the click until the drawing of the choice is shown and painted, with the longest frame gap meanwhile.
     window.benchMapSwitch = async (selector) => {
       let longest = 0;
@@ -102,22 +104,37 @@ try {
       };
       requestAnimationFrame(frame);
       await new Promise((done) => setTimeout(done, 100));
+      // What is drawn: every disc and line with its place. A switch ends at the frame that first showed the new
+      // drawing whole: one that differs from the drawing at the click, with nothing being laid out, and that the
+      // next frames leave as it is (the map draws a large web over several frames). The previous drawing, still
+      // shown, never ends it.
+      const drawing = () => {
+        const canvas = document.querySelector(".map-canvas");
+        const nodes = [...canvas.querySelectorAll(".map-node")].map((node) => node.getAttribute("transform"));
+        const lines = canvas.querySelectorAll("line").length;
+        return `${nodes.length}/${lines}/${nodes.join(";")}`;
+      };
+      const before = drawing();
       const start = performance.now();
       document.querySelector(selector).click();
-      await new Promise((done) => {
-        const check = () => {
-          const drawn = document.querySelector(".map-laying-out") === null && document.querySelector(".map-node") !== null;
-          if (drawn) requestAnimationFrame(() => requestAnimationFrame(done));
-          else setTimeout(check, 4);
+      const shownAt = await new Promise((done) => {
+        let seen = before;
+        let seenAt;
+        let unchanged = 0;
+        const look = (time) => {
+          const now = document.querySelector(".map-laying-out") === null ? drawing() : before;
+          if (now !== seen) [seen, seenAt, unchanged] = [now, time, 0];
+          else if (seen !== before && ++unchanged === STILL_FRAMES) return done(seenAt);
+          requestAnimationFrame(look);
         };
-        check();
+        requestAnimationFrame(look);
       });
-      const elapsed = performance.now() - start;
+      const elapsed = shownAt - start;
       await new Promise((done) => setTimeout(done, 100));
       probing = false;
       return { elapsed, longest };
     };
-  });
+  }, STILL_FRAMES);
   const switches = [
     ["to World", ".map-mode:nth-child(2)"],
     ["to Focus", ".map-mode:nth-child(1)"],

@@ -1,6 +1,8 @@
-// Benchmark of a real key to the glyph's pixels on the X screen, for this application and for WebKitGTK's
-// MiniBrowser on a bare contenteditable holding the same paragraph at the same window size (its font asks for the
-// application's, whose face is the application's own: MiniBrowser falls back to a system face).
+// Benchmark of a real key to the glyph's pixels on the X screen, for this application, for a bare contenteditable
+// holding the same paragraph in this application's own window (the floor of its web view), and for the same bare
+// page in WebKitGTK's MiniBrowser, its window sized so that its web view (below its toolbar) is as large as ours.
+// The bare page's font asks for the application's, whose face is the application's own: MiniBrowser falls back to
+// a system face.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
 //     node bench/key_to_pixels.mjs <build folder> [rounds]
@@ -54,9 +56,13 @@ const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" })
 
 // Times KEYS presses with the caret at `caret` (viewport pixels) in the active window.
 async function timeKeys(probe, caret) {
-  await wait(500);
-  const [origin] = await probe.ask("find", 1);
-  const [, x, y] = origin.split(" ").map(Number);
+  // A loaded machine may paint the marker late.
+  let [x, y] = [NaN, NaN];
+  for (let tries = 0; Number.isNaN(x) && tries < 20; tries++) {
+    await wait(500);
+    const [origin] = await probe.ask("find", 1);
+    [, x, y] = origin.split(" ").map(Number);
+  }
   if (Number.isNaN(x)) throw new Error("the marker is not on screen");
   const region = [
     x + Math.round(caret.x) - STRIP.left,
@@ -83,6 +89,22 @@ const CARET_AT_END = (paragraph) => {
   return { x: box.right, top: box.top, bottom: box.bottom };
 };
 
+// The paragraph in a contenteditable, the caret put at its end on load; the title tells where the caret is and
+// how large the web view is, again at each resize.
+const barePage = (font) => `<!doctype html><meta charset="utf-8"><body style="margin:40px">
+<div id="marker" style="${MARKER}"></div>
+<div contenteditable="true" style="font:${font}"><p id="text">${TEXT}</p></div>
+<script>
+  const caretAtEnd = ${CARET_AT_END};
+  const tell = () => {
+    document.querySelector("[contenteditable]").focus();
+    document.title = "caret " + JSON.stringify({ ...caretAtEnd(document.getElementById("text")), view: [innerWidth, innerHeight] });
+  };
+  addEventListener("load", tell);
+  addEventListener("resize", tell);
+</script>`;
+const caretOfTitle = (title) => JSON.parse(title.slice("caret ".length));
+
 // This application: the universe cut to one chapter holding the paragraph, the caret at its end.
 async function ourRun(probe) {
   const { browser, stop } = await startWithGeneratedUniverse(buildFolder, (universe) => ({
@@ -108,32 +130,31 @@ async function ourRun(probe) {
        marker.setAttribute("style", ${JSON.stringify(MARKER)});
        document.body.append(marker);
        const caretAtEnd = ${CARET_AT_END};
-       return { ...caretAtEnd(editor.querySelector("p")), font: ["fontStyle", "fontWeight", "fontSize", "fontFamily"].map((name) => getComputedStyle(editor.querySelector("p"))[name]).join(" ") };`,
+       return { ...caretAtEnd(editor.querySelector("p")), view: [innerWidth, innerHeight], font: ["fontStyle", "fontWeight", "fontSize", "fontFamily"].map((name) => getComputedStyle(editor.querySelector("p"))[name]).join(" ") };`,
     );
     const geometry = xdotool("getwindowgeometry", "--shell", window);
-    return { times: await timeKeys(probe, caret), font: caret.font, geometry };
+    const times = await timeKeys(probe, caret);
+    // The floor in the same window: the bare page loaded in place of the application's. Its own script does not
+    // run there, so the driver does what it would.
+    await browser.url(`data:text/html;charset=utf-8,${encodeURIComponent(barePage(caret.font))}`);
+    const bareCaret = await browser.execute(
+      `const caretAtEnd = ${CARET_AT_END};
+       document.querySelector("[contenteditable]").focus();
+       return { ...caretAtEnd(document.getElementById("text")), view: [innerWidth, innerHeight] };`,
+    );
+    xdotool("windowactivate", "--sync", window);
+    const floor = await timeKeys(probe, bareCaret);
+    return { times, floor, font: caret.font, geometry, view: caret.view };
   } finally {
     await stop();
   }
 }
 
 // MiniBrowser on a page of its own: the paragraph in a contenteditable, the caret put at its end on load.
-async function miniBrowserRun(probe, font, geometry) {
+async function miniBrowserRun(probe, font, geometry, view) {
   const home = benchmarkHome();
   const page = join(home, "editable.html");
-  writeFileSync(
-    page,
-    `<!doctype html><meta charset="utf-8"><body style="margin:40px">
-<div id="marker" style="${MARKER}"></div>
-<div contenteditable="true" style="font:${font}"><p id="text">${TEXT}</p></div>
-<script>
-  const caretAtEnd = ${CARET_AT_END};
-  addEventListener("load", () => {
-    document.querySelector("[contenteditable]").focus();
-    document.title = "caret " + JSON.stringify(caretAtEnd(document.getElementById("text")));
-  });
-</script>`,
-  );
+  writeFileSync(page, barePage(font));
   const browser = spawn(MINIBROWSER, [`file://${page}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
   try {
     let window;
@@ -146,14 +167,24 @@ async function miniBrowserRun(probe, font, geometry) {
       }
     }
     const { WIDTH, HEIGHT } = Object.fromEntries(geometry.split("\n").map((line) => line.split("=")));
+    const shownView = async (wanted) => {
+      let title = "";
+      for (let tries = 0; tries < 100; tries++) {
+        await wait(100);
+        title = xdotool("getwindowname", window);
+        if (title.startsWith("caret ") && (wanted === undefined || caretOfTitle(title).view.join() === wanted.join())) break;
+      }
+      return caretOfTitle(title);
+    };
     xdotool("windowsize", "--sync", window, WIDTH, HEIGHT);
+    // The toolbar takes part of the window: it grows by what the view lacks.
+    const first = await shownView();
+    const [width, height] = [Number(WIDTH) + view[0] - first.view[0], Number(HEIGHT) + view[1] - first.view[1]];
+    xdotool("windowsize", "--sync", window, String(width), String(height));
+    const caret = await shownView(view);
+    if (caret.view.join() !== view.join()) throw new Error(`MiniBrowser's view is ${caret.view.join("×")}, not ${view.join("×")}`);
     xdotool("windowactivate", "--sync", window);
-    let title = "";
-    for (let tries = 0; !title.startsWith("caret ") && tries < 100; tries++) {
-      await wait(100);
-      title = xdotool("getwindowname", window);
-    }
-    return await timeKeys(probe, JSON.parse(title.slice("caret ".length)));
+    return await timeKeys(probe, caret);
   } finally {
     browser.kill("SIGTERM");
   }
@@ -166,20 +197,26 @@ const quantile = (values, q) => {
 
 const probe = startProbe();
 const ours = [];
+const floor = [];
 const bare = [];
 const loads = [loadAverage()];
 try {
   for (let round = 0; round < ROUNDS; round++) {
     const run = await ourRun(probe);
     ours.push(...run.times);
-    bare.push(...(await miniBrowserRun(probe, run.font, run.geometry)));
+    floor.push(...run.floor);
+    bare.push(...(await miniBrowserRun(probe, run.font, run.geometry, run.view)));
     loads.push(loadAverage());
-    console.log(`round ${round + 1}: ours p50 ${quantile(run.times, 0.5).toFixed(1)} ms, MiniBrowser p50 ${quantile(bare.slice(-KEYS), 0.5).toFixed(1)} ms`);
+    console.log(
+      `round ${round + 1}, view ${run.view.join("×")}: ours p50 ${quantile(run.times, 0.5).toFixed(1)} ms, ` +
+        `bare page in our window p50 ${quantile(run.floor, 0.5).toFixed(1)} ms, MiniBrowser p50 ${quantile(bare.slice(-KEYS), 0.5).toFixed(1)} ms`,
+    );
   }
 } finally {
   probe.stop();
 }
 const line = (label, times) => `${label}: p50 ${quantile(times, 0.5).toFixed(1)} ms, p95 ${quantile(times, 0.95).toFixed(1)} ms`;
 console.log(line("this application, key → glyph pixels", ours));
-console.log(line("MiniBrowser, key → glyph pixels", bare));
-console.log(`ratio of p50s ${(quantile(ours, 0.5) / quantile(bare, 0.5)).toFixed(2)}; ${ROUNDS} rounds of ${KEYS} keys each; load ${loads.join(" → ")}`);
+console.log(line("bare contenteditable in this application's window, key → glyph pixels", floor));
+console.log(line("MiniBrowser at the same view size, key → glyph pixels", bare));
+console.log(`ours minus the bare page in our window, p50 ${(quantile(ours, 0.5) - quantile(floor, 0.5)).toFixed(1)} ms; ratio of p50s to MiniBrowser ${(quantile(ours, 0.5) / quantile(bare, 0.5)).toFixed(2)}; ${ROUNDS} rounds of ${KEYS} keys each; load ${loads.join(" → ")}`);

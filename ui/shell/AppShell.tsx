@@ -15,6 +15,7 @@ import { themeSetting } from "../preferences/themeSetting";
 import { useUsageReport } from "../usage/useUsageReport";
 import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
 import { NavigationRequestStore } from "./NavigationRequestStore";
+import { loadHistoryPanelOnceWorldOpens } from "./pages/lazyPages";
 import { shellActions } from "./shellActions";
 import { ShellScreen } from "./ShellScreen";
 import { exportHandlers } from "./exportHandlers";
@@ -97,6 +98,7 @@ export function AppShell() {
   useEffect(() => listenForShortcuts(shellActions(dispatch, sound.enabled)), [dispatch, sound.enabled]);
 
   useEffect(() => readHistoryInBackground(), []);
+  useEffect(() => loadHistoryPanelOnceWorldOpens(), []);
 
   useEffect(() => {
     readUsageConsent().then(

@@ -109,6 +109,25 @@ describe("ConnectionMapPage", () => {
     expect(nodePlace("ana")).not.toBe(`translate(${x + 30} ${y - 10})`);
   });
 
+  it("draws a large web a part at each frame until every disc and line is shown", async () => {
+    // A chain of 300 entries: 299 lines.
+    const names = Array.from({ length: 300 }, (_, index) => `e${index}`);
+    openMap(
+      testUniverse({
+        entities: names.map((id, index) =>
+          testEntity(id, id, { relations: index === 0 ? [] : [{ id: `r${id}`, targetEntityId: names[index - 1], label: "" }] }),
+        ),
+      }),
+    );
+    tab("Mundo");
+    const shown = () => [document.querySelectorAll(".map-node").length, document.querySelectorAll(".map-relations line").length];
+    const [nodes, lines] = shown();
+    expect(nodes).toBeGreaterThan(0);
+    expect(nodes).toBeLessThan(300);
+    expect(lines).toBeLessThan(299);
+    await vi.waitFor(() => expect(shown()).toEqual([300, 299]));
+  });
+
   it("hides a category's entities and counts categories that still exist", () => {
     openMap(web());
     tab("Mundo");

@@ -7,6 +7,11 @@ import { entityKey } from "./layoutChapterGraph";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
 import type { MapDrag } from "./useMapDrag";
+import { inRuns, useStepsShown } from "./useStepsShown";
+
+// What one animation frame adds of a new drawing, so that no frame holds the window long.
+const LINES_PER_STEP = 200;
+const NODES_PER_STEP = 80;
 
 export interface WebDrawingProps {
   mode: "focus" | "world";
@@ -29,7 +34,8 @@ type PlaceOf = (entityId: string) => Point | undefined;
 /**
  * The entity web of the focus and world modes: lines, discs and, in focus mode, names and relation labels.
  * While a node is dragged only it and its lines redraw: everything else keeps the positions it had when the
- * drag began, so a pointer move costs the same in a web of eight entries or eight hundred.
+ * drag began, so a pointer move costs the same in a web of eight entries or eight hundred. A new layout is drawn
+ * a part at each frame.
  */
 export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   const { graph, nodes, manual, dragged, drag, canvas, onSelect } = props;
@@ -49,6 +55,10 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   const mentions = useSplitByEnd(graph.mentions, draggedId);
   const relations = useSplitByEnd(graph.relations, draggedId);
   const settledNodes = useMemo(() => nodes.filter((node) => node.entityId !== draggedId), [nodes, draggedId]);
+  const mentionRuns = useMemo(() => inRuns(mentions.settled, LINES_PER_STEP), [mentions.settled]);
+  const relationRuns = useMemo(() => inRuns(relations.settled, LINES_PER_STEP), [relations.settled]);
+  const nodeRuns = useMemo(() => inRuns(settledNodes, NODES_PER_STEP), [settledNodes]);
+  const step = useStepsShown(nodes, Math.max(mentionRuns.length, relationRuns.length, nodeRuns.length));
   const draggedNode = draggedId === undefined ? undefined : laidOut.get(draggedId);
   const press = useCallback(
     (event: PointerEvent, entityId: string) =>
@@ -72,15 +82,21 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   return (
     <>
       <g className="map-mentions">
-        <EdgeLines edges={mentions.settled} placeOf={settledAt} />
+        {mentionRuns.slice(0, step).map((run, index) => (
+          <EdgeLines key={index} edges={run} placeOf={settledAt} />
+        ))}
         <EdgeLines edges={mentions.moving} placeOf={liveAt} />
       </g>
       <g className="map-relations">
-        <EdgeLines edges={relations.settled} placeOf={settledAt} />
+        {relationRuns.slice(0, step).map((run, index) => (
+          <EdgeLines key={index} edges={run} placeOf={settledAt} />
+        ))}
         <EdgeLines edges={relations.moving} placeOf={liveAt} />
       </g>
       <g className="map-nodes">
-        <SettledNodes nodes={settledNodes} placeOf={settledAt} nodeProps={nodeProps} />
+        {nodeRuns.slice(0, step).map((run, index) => (
+          <SettledNodes key={index} nodes={run} placeOf={settledAt} nodeProps={nodeProps} />
+        ))}
         {draggedNode && <EntityNode {...nodeProps(draggedNode)} at={liveAt(draggedNode.entityId)!} />}
       </g>
       {focusMode && (

@@ -1,8 +1,8 @@
 import { snapshotTextsInMemory, type VersionSnapshot } from "../snapshots";
+import { whenIdle } from "../../shell/whenIdle";
 import { universeStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 
-const FALLBACK_DELAY_MS = 1000;
 // As many as the snapshot readers take at once.
 const AT_ONCE = 4;
 
@@ -44,13 +44,4 @@ function readOneByOne(snapshots: readonly VersionSnapshot[]): () => void {
     stopped = true;
     cancelWait();
   };
-}
-
-function whenIdle(work: () => void): () => void {
-  if (typeof requestIdleCallback === "function") {
-    const handle = requestIdleCallback(work);
-    return () => cancelIdleCallback(handle);
-  }
-  const handle = setTimeout(work, FALLBACK_DELAY_MS);
-  return () => clearTimeout(handle);
 }

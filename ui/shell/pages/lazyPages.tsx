@@ -1,4 +1,6 @@
 import { lazy } from "react";
+import { universeStore } from "../../features/universe/store";
+import { whenIdle } from "../whenIdle";
 
 // Pages loaded the first time they are drawn; until a module arrives its place stays empty.
 export const SettingsPage = lazy(() => import("../../pages/settings/SettingsPage"));
@@ -9,4 +11,25 @@ export const SearchPanel = lazy(() => import("../../features/search/SearchPanel"
 export const WritingStatsPage = lazy(() => import("../../features/statistics/WritingStatsPage"));
 export const ConnectionMapPage = lazy(() => import("../../features/connection-map/ConnectionMapPage"));
 export const WelcomePanel = lazy(() => import("../../features/overview/WelcomePanel"));
-export const ContentVersionPanel = lazy(() => import("../../features/version-history/ContentVersionPanel"));
+const loadContentVersionPanel = () => import("../../features/version-history/ContentVersionPanel");
+export const ContentVersionPanel = lazy(loadContentVersionPanel);
+
+/**
+ * Fetches the history panel's code once a world is open and the page is idle, so that the first history opened
+ * does not wait for it. Returns the function that stops waiting.
+ */
+export function loadHistoryPanelOnceWorldOpens(): () => void {
+  let cancel = () => {};
+  const unsubscribe = universeStore.subscribe(({ universe }) => {
+    if (universe !== null) follow();
+  });
+  const follow = () => {
+    unsubscribe();
+    cancel = whenIdle(() => void loadContentVersionPanel());
+  };
+  if (universeStore.getState().universe !== null) follow();
+  return () => {
+    unsubscribe();
+    cancel();
+  };
+}
