@@ -101,13 +101,13 @@ describe("openUniverseDialog", () => {
 describe("reopenLastUniverse", () => {
   it("forgets a last document whose file is gone", async () => {
     host.reset({ preferences: { lastOpenedFile: "/gone.fabulano", recentFiles: ["/gone.fabulano"] } });
-    expect(await reopenLastUniverse()).toBeNull();
+    expect(await reopenLastUniverse()).toEqual({ opened: null, offer: null });
     expect(host.preferences()).toEqual({ recentFiles: ["/gone.fabulano"] });
   });
 
   it("keeps a last document that does not open, with a warning", async () => {
     host.reset({ files: { "/bad.fabulano": "{" }, preferences: { lastOpenedFile: "/bad.fabulano" } });
-    expect(await reopenLastUniverse()).toBeNull();
+    expect(await reopenLastUniverse()).toEqual({ opened: null, offer: null });
     expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", expect.any(SyntaxError));
     expect(host.preferences()).toEqual({ lastOpenedFile: "/bad.fabulano" });
   });
@@ -115,9 +115,9 @@ describe("reopenLastUniverse", () => {
   it("counts a document as reopened when only the recent list could not be written", async () => {
     host.reset({ files: { "/atlas.fabulano": serializeDocumentFile(ATLAS) }, preferences: { lastOpenedFile: "/atlas.fabulano" } });
     host.failPreferences("save");
-    const reopened = await reopenLastUniverse();
-    expect(reopened?.universe).toEqual(ATLAS);
-    expect(reopened?.generation).toBe(universeStore.getState().documentGeneration);
+    const { opened } = await reopenLastUniverse();
+    expect(opened?.universe).toEqual(ATLAS);
+    expect(opened?.generation).toBe(universeStore.getState().documentGeneration);
     expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", "save failed");
   });
 });
