@@ -229,6 +229,8 @@ describe("ConfirmDialog", () => {
       [["Tab", "Tab"], "Enter", "alternative"],
       [["Tab", "Tab", "Tab"], "Enter", true],
       [["Shift+Tab"], "Enter", "alternative"],
+      // As the web view names Shift+Tab on X11: the key unidentified, its code Tab.
+      [["Shift+Unidentified"], "Enter", "alternative"],
       [["ArrowLeft", "ArrowLeft"], "Enter", false],
       [["ArrowRight", "ArrowDown"], " ", "alternative"],
       [["ArrowUp"], "Escape", false],
@@ -238,7 +240,8 @@ describe("ConfirmDialog", () => {
       expect(document.activeElement?.textContent).toBe("Abrir alterações");
       for (const move of moves) {
         const [modifier, name] = move.includes("+") ? move.split("+") : [undefined, move];
-        act(() => void pressKey(name, { shiftKey: modifier === "Shift" }));
+        const code = name === "Unidentified" ? "Tab" : undefined;
+        act(() => void pressKey(name, { shiftKey: modifier === "Shift", code }));
         releaseKey(name);
       }
       act(() => void pressKey(key));

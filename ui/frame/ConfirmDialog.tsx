@@ -28,8 +28,10 @@ const answerOf = (button: Element | null): ConfirmAnswer | undefined => ANSWERS.
 
 // Moves the focus to the next or previous button, round the row; true when the key was one that moves it.
 function moveAmongButtons(event: KeyboardEvent): boolean {
-  const backwards = event.key === "Tab" ? event.shiftKey : PREVIOUS_BUTTON_KEYS.has(event.key);
-  if (event.key !== "Tab" && !backwards && !NEXT_BUTTON_KEYS.has(event.key)) return false;
+  // With Shift held, some keyboard layouts name the key by another name (ISO_Left_Tab); its code stays.
+  const tab = event.key === "Tab" || event.code === "Tab";
+  const backwards = tab ? event.shiftKey : PREVIOUS_BUTTON_KEYS.has(event.key);
+  if (!tab && !backwards && !NEXT_BUTTON_KEYS.has(event.key)) return false;
   const buttons = answerButtons();
   const current = buttons.indexOf(document.activeElement as HTMLButtonElement);
   const step = backwards ? -1 : 1;
