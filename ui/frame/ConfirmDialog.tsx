@@ -28,7 +28,7 @@ const answerOf = (button: Element | null): ConfirmAnswer | undefined => ANSWERS.
 
 // Moves the focus to the next or previous button, round the row; true when the key was one that moves it.
 function moveAmongButtons(event: KeyboardEvent): boolean {
-  // With Shift held, some keyboard layouts name the key by another name (ISO_Left_Tab); its code stays.
+  // With Shift held, the web view on X11 names the Tab key "Unidentified" (ISO_Left_Tab); its code stays Tab.
   const tab = event.key === "Tab" || event.code === "Tab";
   const backwards = tab ? event.shiftKey : PREVIOUS_BUTTON_KEYS.has(event.key);
   if (!tab && !backwards && !NEXT_BUTTON_KEYS.has(event.key)) return false;
