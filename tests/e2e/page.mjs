@@ -82,3 +82,13 @@ export async function createWorldOnStartScreen(browser, name) {
   );
   await click(browser, ".welcome-submit");
 }
+
+// Retitles the chapter shown, through its title field, and waits for the sidebar to list the new title.
+export async function renameOpenChapter(browser, title) {
+  const field = await browser.$(".chapter-title-input");
+  await field.waitForDisplayed({ timeout: STEP_TIMEOUT_MS });
+  await field.click();
+  await browser.keys(["Control", "a"]);
+  await browser.keys(title);
+  await waitForTexts(browser, ".chapter-row", [title], "the sidebar lists");
+}

@@ -207,4 +207,77 @@ describe("ConfirmDialog", () => {
     unmount();
     expect(await answered).toBe(false);
   });
+
+  describe("a question with three named answers, from the keyboard", () => {
+    async function askAboutCopy() {
+      let answered!: Promise<ConfirmAnswer>;
+      await act(async () => {
+        answered = askChoice("Abrir as alterações de “Outro”?", {
+          title: "Recuperar",
+          kind: "question",
+          cancelLabel: "Guardar para depois",
+          alternativeLabel: "Descartar alterações",
+          confirmLabel: "Abrir alterações",
+        });
+      });
+      return { answered };
+    }
+
+    it.each([
+      [[], "Enter", true],
+      [["Tab"], "Enter", false],
+      [["Tab", "Tab"], "Enter", "alternative"],
+      [["Tab", "Tab", "Tab"], "Enter", true],
+      [["Shift+Tab"], "Enter", "alternative"],
+      // As the web view names Shift+Tab on X11: the key unidentified, its code Tab.
+      [["Shift+Unidentified"], "Enter", "alternative"],
+      [["ArrowLeft", "ArrowLeft"], "Enter", false],
+      [["ArrowRight", "ArrowDown"], " ", "alternative"],
+      [["ArrowUp"], "Escape", false],
+    ])("after %j, %j answers %s", async (moves, key, expected) => {
+      render(<ConfirmDialog />);
+      const { answered } = await askAboutCopy();
+      expect(document.activeElement?.textContent).toBe("Abrir alterações");
+      for (const move of moves) {
+        const [modifier, name] = move.includes("+") ? move.split("+") : [undefined, move];
+        const code = name === "Unidentified" ? "Tab" : undefined;
+        act(() => void pressKey(name, { shiftKey: modifier === "Shift", code }));
+        releaseKey(name);
+      }
+      act(() => void pressKey(key));
+      expect(await answered).toBe(expected);
+    });
+
+    it("keeps Tab within its buttons and from the page behind", async () => {
+      const behind = vi.fn();
+      render(
+        <>
+          <ConfirmDialog />
+          <input aria-label="editor" />
+        </>,
+      );
+      window.addEventListener("keydown", behind);
+      await askAboutCopy();
+      for (let press = 0; press < 4; press++) act(() => void pressKey("Tab"));
+      window.removeEventListener("keydown", behind);
+      expect(behind).not.toHaveBeenCalled();
+      expect(document.activeElement?.textContent).toBe("Guardar para depois");
+    });
+  });
+
+  it("puts the keyboard in the main view's field once answered, when nothing had it before", async () => {
+    render(
+      <>
+        <ConfirmDialog />
+        <main className="main-panel">
+          <button type="button">Compartilhar</button>
+          <input aria-label="Título do capítulo" />
+        </main>
+      </>,
+    );
+    const { answered } = await ask();
+    act(() => void pressKey("Enter"));
+    await answered;
+    await vi.waitFor(() => expect(document.activeElement).toBe(screen.getByLabelText("Título do capítulo")));
+  });
 });

@@ -19,6 +19,7 @@ export const UNQUOTED_TEXTS = [
   "sidebar.moveDown",
   "dialogs.unsavedOnClose",
   "dialogs.recoverOtherBody",
+  "dialogs.recoverBrokenBody",
   "dialogs.recoverOtherKeep",
   "dialogs.recoverOtherDiscard",
   "dialogs.recoverOtherOpen",

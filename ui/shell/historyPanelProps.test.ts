@@ -48,4 +48,16 @@ describe("restoring a version", () => {
     await restorePanelOf("c1").onRestore(doc(paragraph(text("outra"))));
     expect(await fetchChapterHistory("u1", "c1")).toHaveLength(1);
   });
+
+  it("pushes out no version of the twenty a document keeps", async () => {
+    for (let save = 1; save < 20; save++) {
+      universeStore.getState().updateChapter("c2", { content: doc(paragraph(text(`versão ${save}`))) });
+      universeStore.getState().recordVersionSnapshot();
+    }
+    universeStore.getState().updateChapter("c1", { content: typed });
+    const before = universeStore.getState().universe!.versionSnapshots!;
+    expect(before).toHaveLength(20);
+    await restorePanelOf("c1").onRestore(saved);
+    expect(universeStore.getState().universe!.versionSnapshots!.slice(0, 20)).toEqual(before);
+  });
 });

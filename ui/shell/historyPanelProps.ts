@@ -20,7 +20,7 @@ const restoreThrough = (write: (content: RichTextDocument) => void) => async (co
   const prepared = await prepareVersionSnapshot(universe);
   // A version of a document that has been closed or replaced meanwhile belongs to nothing open.
   if (universeStore.getState().documentGeneration !== documentGeneration) return;
-  universeStore.getState().recordVersionSnapshot(prepared);
+  universeStore.getState().recordVersionSnapshot(prepared, "restore");
   replaceAsUndoableStep(content);
   write(content);
   void bumpUsageCounter("versionRestores");

@@ -4,22 +4,13 @@ import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown, waitForTexts } from "../page.mjs";
+import { chooseFromProjectMenu, click, createFirstWorld, labelled, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
 
 // A world's life on disk as a user lives it: saved where the save dialog says, reopened at the next
 // start, and its unsaved changes brought back after the program was killed.
 
 // The autosave writes every 30 seconds; the copy can take that long to show after an edit.
 const AUTOSAVE_WAIT_MS = 40_000;
-
-async function renameOpenChapter(browser, title) {
-  const field = await browser.$(".chapter-title-input");
-  await field.waitForDisplayed({ timeout: 5_000 });
-  await field.click();
-  await browser.keys(["Control", "a"]);
-  await browser.keys(title);
-  await waitForTexts(browser, ".chapter-row", [title], "the sidebar lists");
-}
 
 const chapterTitles = (path) => JSON.parse(readFileSync(path, "utf8")).universe.chapters.map((chapter) => chapter.title);
 
@@ -56,7 +47,7 @@ test("closed and started again, the world reopens (restarts the application)", a
 });
 
 test(
-  "killed with unsaved changes, the next start offers them back and yes restores them (restarts the application)",
+  "killed with unsaved changes, the next start offers them back and Open changes restores them (restarts the application)",
   async ({ browser, settings, application }) => {
     await click(browser, ".chapter-row");
     await renameOpenChapter(browser, "O começo do fim");
@@ -74,7 +65,7 @@ test(
       await question.$(".unsaved-dialog-title").getText(),
       /^(Recover unsaved changes|Recuperar alterações não salvas)$/,
     );
-    await click(browser, ".confirm-dialog-actions .form-button-danger");
+    await click(browser, ".confirm-dialog-actions .form-button-primary");
     await waitForTexts(browser, ".chapter-row", ["O começo do fim"], "the sidebar lists");
     assert.equal(await shown(browser, ".modal-card"), false);
     assert.equal(await shown(browser, ".dirty-dot"), true);

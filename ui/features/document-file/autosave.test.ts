@@ -3,9 +3,10 @@ import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import {
+  autosaveWorkSaved,
   deleteAutosave,
   isAutosaveNewer,
-  keepAutosaveCopy,
+  forgetAutosaveSlot,
   readAutosave,
   startAutosaveTimer,
   writeAutosave,
@@ -21,6 +22,7 @@ const slot = () => JSON.parse(host.files.get(AUTOSAVE_PATH)!);
 
 beforeEach(() => {
   host.reset();
+  forgetAutosaveSlot();
   universeStore.getState().setUniverse(ATLAS, "/atlas.fabulano");
   vi.spyOn(console, "error").mockImplementation(() => undefined);
 });
@@ -41,14 +43,57 @@ describe("writeAutosave", () => {
     expect(universeStore.getState().isDirty).toBe(true);
   });
 
-  it("writes nothing without an open universe, or while start-up still has to offer the copy", async () => {
-    keepAutosaveCopy(true);
-    await writeAutosave();
-    keepAutosaveCopy(false);
+  it("writes nothing without an open universe", async () => {
     universeStore.getState().closeUniverse();
     await writeAutosave();
     expect(host.log).toEqual([]);
   });
+});
+
+describe("another universe's copy in the slot", () => {
+  const OTHER = testUniverse({ id: "other", name: "Outro" });
+  const OTHER_TEXT = serializeAutosaveFile(OTHER);
+  const KEPT_PATH = `${APP_DATA_DIRECTORY}/kept-copies/other.fabulano.json`;
+  beforeEach(() => host.reset({ files: { [AUTOSAVE_PATH]: OTHER_TEXT } }));
+
+  it("is kept whole in a file of its own, named in the preferences, before the slot is written", async () => {
+    await writeAutosave();
+    expect(host.files.get(KEPT_PATH)).toBe(OTHER_TEXT);
+    expect(host.preferences()).toEqual({ keptCopies: ["other.fabulano.json"] });
+    expect(slot().universe.id).toBe(ATLAS.id);
+    const steps = host.log.filter((entry) => !entry.startsWith("writeText"));
+    expect(steps).toEqual([`written ${KEPT_PATH}`, `remove ${AUTOSAVE_PATH}`, `written ${AUTOSAVE_PATH}`]);
+  });
+
+  it.each([
+    ["the kept copy cannot be written", () => host.fail("writeText", KEPT_PATH, "disk full"), "disk full"],
+    ["the preferences cannot be saved", () => host.failPreferences("save"), "save failed"],
+  ])("stays in the slot, which is not written, when %s", async (_, failing, error) => {
+    failing();
+    await expect(writeAutosave()).rejects.toBe(error);
+    expect(host.files.get(AUTOSAVE_PATH)).toBe(OTHER_TEXT);
+  });
+
+  it("is moved once, however many writes start together", async () => {
+    await Promise.all([writeAutosave(), writeAutosave()]);
+    expect(host.log.filter((entry) => entry === `written ${KEPT_PATH}`)).toHaveLength(1);
+    expect(slot().universe.id).toBe(ATLAS.id);
+  });
+
+  it("is not removed by the open universe's discard", async () => {
+    await deleteAutosave();
+    expect(host.files.get(AUTOSAVE_PATH)).toBe(OTHER_TEXT);
+  });
+});
+
+it("moves no copy aside that is on disk in its universe's file", async () => {
+  await writeAutosave();
+  universeStore.getState().markSaved("/atlas.fabulano", universeStore.getState().universe!, universeStore.getState().documentGeneration);
+  autosaveWorkSaved(ATLAS.id);
+  universeStore.getState().setUniverse(testUniverse({ id: "next" }), "/next.fabulano");
+  await writeAutosave();
+  expect(host.preferences()).toEqual({});
+  expect(slot().universe.id).toBe("next");
 });
 
 describe("startAutosaveTimer", () => {

@@ -1,6 +1,7 @@
 import { fileService, pathService } from "../../host";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
+import { keepCopy } from "./keptCopies";
 import { autosaveFileBytes, parseAutosaveFile } from "./model";
 
 const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
@@ -8,7 +9,20 @@ const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
 export const AUTOSAVE_INTERVAL_MS = 30_000;
 
 const writesInFlight = new Set<Promise<void>>();
-let copyKept = false;
+
+// The universe whose work the slot may hold and nowhere else: the one found there at start, or the last one
+// written there since it was saved. Null when nothing in the slot would be missed; not known until the slot is
+// first read or written.
+let unsavedWorkOf: string | null | undefined;
+
+let slotChecks: Promise<unknown> = Promise.resolve();
+
+// One look at the slot at a time, so that two writes never both move the same copy aside.
+function oneCheckAtATime<Result>(check: () => Promise<Result>): Promise<Result> {
+  const next = slotChecks.then(check);
+  slotChecks = next.catch(() => undefined);
+  return next;
+}
 
 /** The slot in the application data directory, which is created when missing. */
 export async function autosavePath(): Promise<string> {
@@ -17,15 +31,62 @@ export async function autosavePath(): Promise<string> {
   return pathService.join(directory, AUTOSAVE_FILE_NAME);
 }
 
+interface SlotCopy {
+  universe: Universe;
+  text: string;
+}
+
+// A slot that does not hold a universe is nothing to keep; one that cannot be read fails.
+async function readSlot(): Promise<SlotCopy | null> {
+  const path = await autosavePath();
+  if (!(await fileService.exists(path))) return null;
+  const text = await fileService.readText(path);
+  try {
+    return { universe: parseAutosaveFile(text), text };
+  } catch {
+    return null;
+  }
+}
+
+async function learnSlotOwner(): Promise<string | null> {
+  if (unsavedWorkOf === undefined) unsavedWorkOf = (await readSlot())?.universe.id ?? null;
+  return unsavedWorkOf;
+}
+
+// Moves the slot's copy to a kept copy of its own: written whole and named before the slot is removed.
+async function moveSlotAside(): Promise<void> {
+  const copy = await readSlot();
+  if (copy !== null) await keepCopy(copy.universe, copy.text);
+  const path = await autosavePath();
+  if (await fileService.exists(path)) await fileService.remove(path);
+  unsavedWorkOf = null;
+}
+
 /**
- * Records the writing progress, then writes the open universe to the slot, unsaved or not;
- * the unsaved mark stays as it is. Writes nothing while the slot keeps a copy start-up offers.
+ * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot. Fails, leaving the
+ * slot as it was, when the kept copy cannot be written.
+ */
+export async function setAutosaveAside(): Promise<void> {
+  await writesSettled();
+  await oneCheckAtATime(moveSlotAside);
+}
+
+/**
+ * Records the writing progress, then writes the open universe to the slot, unsaved or not; the unsaved mark
+ * stays as it is. When the slot may hold another universe's unsaved work, that is first moved to a kept copy;
+ * when it cannot be, nothing is written and the write fails.
  */
 export async function writeAutosave(): Promise<void> {
   universeStore.getState().recordWritingProgress();
   const universe = universeStore.getState().universe;
-  if (universe === null || copyKept) return;
-  const write = Promise.all([autosavePath(), autosaveFileBytes(universe)]).then(([path, text]) => fileService.writeText(path, text));
+  if (universe === null) return;
+  const write = oneCheckAtATime(async () => {
+    const owner = await learnSlotOwner();
+    if (owner !== null && owner !== universe.id) await moveSlotAside();
+    unsavedWorkOf = universe.id;
+  })
+    .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe)]))
+    .then(([path, text]) => fileService.writeText(path, text));
   writesInFlight.add(write);
   try {
     await write;
@@ -34,12 +95,14 @@ export async function writeAutosave(): Promise<void> {
   }
 }
 
-/**
- * Keeps the slot from being written over or deleted while start-up offers the copy it holds, and for the
- * rest of the session once the user keeps another universe's copy for the next start.
- */
-export function keepAutosaveCopy(kept: boolean): void {
-  copyKept = kept;
+/** Drops what the page knows of the slot, so that the next write looks at it again: each test starts from the disk. */
+export function forgetAutosaveSlot(): void {
+  unsavedWorkOf = undefined;
+}
+
+/** The universe of this identifier was saved: what the slot holds of it is on disk in its file as well. */
+export function autosaveWorkSaved(universeId: string): void {
+  if (unsavedWorkOf === universeId) unsavedWorkOf = null;
 }
 
 // A slot write still on its way would bring the copy back after it was deleted.
@@ -52,20 +115,29 @@ export async function readAutosave(): Promise<Universe | null> {
   await writesSettled();
   const path = await autosavePath();
   if (!(await fileService.exists(path))) return null;
-  return parseAutosaveFile(await fileService.readText(path));
+  const universe = parseAutosaveFile(await fileService.readText(path));
+  if (unsavedWorkOf === undefined) unsavedWorkOf = universe.id;
+  return universe;
 }
 
-/** Removes the slot when it exists and keeps no copy. */
+/**
+ * Removes the slot when it exists, unless it may hold the unsaved work of another universe than the open
+ * one, which only that universe's own discard removes.
+ */
 export async function deleteAutosave(): Promise<void> {
-  if (copyKept) return;
-  await writesSettled();
-  const path = await autosavePath();
-  if (await fileService.exists(path)) await fileService.remove(path);
+  await deleteAutosaveOf(universeStore.getState().universe?.id ?? null);
 }
 
-/** Removes the slot when it holds the universe of this identifier. */
-export async function deleteAutosaveOf(universeId: string): Promise<void> {
-  if ((await readAutosave())?.id === universeId) await deleteAutosave();
+/** Removes the slot when it holds nothing but what the universe of this identifier would miss. */
+export async function deleteAutosaveOf(universeId: string | null): Promise<void> {
+  await writesSettled();
+  await oneCheckAtATime(async () => {
+    const owner = await learnSlotOwner();
+    if (owner !== null && owner !== universeId) return;
+    const path = await autosavePath();
+    if (await fileService.exists(path)) await fileService.remove(path);
+    unsavedWorkOf = null;
+  });
 }
 
 /**

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
+import { forgetAutosaveSlot } from "./autosave";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { deleteUniverseFile } from "./deleteUniverseFile";
 import { serializeAutosaveFile } from "./model";
@@ -11,7 +12,10 @@ const ATLAS = testUniverse();
 const OTHER = testUniverse({ id: "other" });
 const PREFERENCES = { lastOpenedFile: "/atlas.fabulano", recentFiles: ["/atlas.fabulano"], recentFileNames: { "/atlas.fabulano": "Atlas" } };
 
-beforeEach(() => universeStore.getState().closeUniverse());
+beforeEach(() => {
+  universeStore.getState().closeUniverse();
+  forgetAutosaveSlot();
+});
 
 describe("deleteUniverseFile", () => {
   it("deletes the file, forgets it as the one to reopen and closes it, keeping the recent entry", async () => {

@@ -12,9 +12,10 @@ import {
   runSaveAsCommand,
   runSaveCommand,
 } from "./documentCommands";
-import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { forgetAutosaveSlot, writeAutosave } from "./autosave";
+import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
-import { serializeDocumentFile } from "./model";
+import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 vi.mock("../../sounds/playSaveChime", () => ({ playSaveChime: vi.fn() }));
@@ -116,6 +117,21 @@ describe("replacing an unsaved document", () => {
     await runOpenCommand();
     expect(errorBoxes()).toEqual(["Não foi possível abrir o arquivo: No such file: /missing.fabulano"]);
     expect(store().filePath).toBe("/atlas.fabulano");
+  });
+});
+
+describe("a document handed over by a later launch", () => {
+  it("keeps the work of another universe the slot still holds for the next start before autosaving over it", async () => {
+    host.reset({
+      files: { "/other.fabulano": serializeDocumentFile(OTHER), [AUTOSAVE_PATH]: serializeAutosaveFile(testUniverse({ id: "kept", name: "Guardado" })) },
+    });
+    forgetAutosaveSlot();
+    store().closeUniverse();
+    await openFromLaterLaunch("/other.fabulano");
+    store().renameUniverse("Outro em obras");
+    await writeAutosave();
+    expect(JSON.parse(host.files.get(AUTOSAVE_PATH)!).universe.name).toBe("Outro em obras");
+    expect(JSON.parse(host.files.get(`${APP_DATA_DIRECTORY}/kept-copies/kept.fabulano.json`)!).universe.name).toBe("Guardado");
   });
 });
 

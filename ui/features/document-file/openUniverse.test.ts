@@ -2,8 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
-import { fakeDocumentHost as host } from "./fakeDocumentHost";
-import { serializeDocumentFile } from "./model";
+import { forgetAutosaveSlot } from "./autosave";
+import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { answerQuestions } from "./fakeQuestions";
+import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { openUniverseDialog, openUniverseFile, reopenLastUniverse } from "./openUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
@@ -98,16 +100,45 @@ describe("openUniverseDialog", () => {
   });
 });
 
+describe("openUniverseFile of a document that no longer reads", () => {
+  const LATER = { ...ATLAS, name: "Atlas revisto", updatedAt: "2030-01-01T00:00:00.000Z" };
+  const CUT = serializeDocumentFile(ATLAS).slice(0, 100);
+  beforeEach(() => vi.spyOn(console, "error").mockImplementation(() => undefined));
+
+  it.each([
+    ["Open changes opens the slot's copy of its universe under its path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, [true, false]],
+    ["Cancel or Escape keeps the copy for the next start", false, { universe: null }, [false, true]],
+    ["Discard changes deletes the copy", "alternative" as const, { universe: null }, [false, false]],
+  ])("shows the error box, then offers the copy: %s", async (_, answer, expected, [inSlot, kept]) => {
+    host.reset({ files: { "/atlas.fabulano": CUT, [AUTOSAVE_PATH]: serializeAutosaveFile(LATER) } });
+    forgetAutosaveSlot();
+    const questions = answerQuestions(answer);
+    await openUniverseFile("/atlas.fabulano");
+    questions.disconnect();
+    expect(host.messages).toMatchObject([{ kind: "error", message: expect.stringContaining("Não foi possível abrir o arquivo") }]);
+    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Atlas revisto”") }]);
+    expect(universeStore.getState()).toMatchObject(expected);
+    expect(host.files.has(AUTOSAVE_PATH)).toBe(inSlot);
+    expect(host.files.has(`${APP_DATA_DIRECTORY}/kept-copies/${ATLAS.id}.fabulano.json`)).toBe(kept);
+  });
+
+  it("fails as before when no copy of its universe exists", async () => {
+    host.files.set("/atlas.fabulano", CUT);
+    await expect(openUniverseFile("/atlas.fabulano")).rejects.toThrow(SyntaxError);
+    expect(host.messages).toEqual([]);
+  });
+});
+
 describe("reopenLastUniverse", () => {
   it("forgets a last document whose file is gone", async () => {
     host.reset({ preferences: { lastOpenedFile: "/gone.fabulano", recentFiles: ["/gone.fabulano"] } });
-    expect(await reopenLastUniverse()).toBeNull();
+    expect(await reopenLastUniverse()).toEqual({ opened: null, offer: null });
     expect(host.preferences()).toEqual({ recentFiles: ["/gone.fabulano"] });
   });
 
   it("keeps a last document that does not open, with a warning", async () => {
     host.reset({ files: { "/bad.fabulano": "{" }, preferences: { lastOpenedFile: "/bad.fabulano" } });
-    expect(await reopenLastUniverse()).toBeNull();
+    expect(await reopenLastUniverse()).toEqual({ opened: null, offer: null });
     expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", expect.any(SyntaxError));
     expect(host.preferences()).toEqual({ lastOpenedFile: "/bad.fabulano" });
   });
@@ -115,9 +146,9 @@ describe("reopenLastUniverse", () => {
   it("counts a document as reopened when only the recent list could not be written", async () => {
     host.reset({ files: { "/atlas.fabulano": serializeDocumentFile(ATLAS) }, preferences: { lastOpenedFile: "/atlas.fabulano" } });
     host.failPreferences("save");
-    const reopened = await reopenLastUniverse();
-    expect(reopened?.universe).toEqual(ATLAS);
-    expect(reopened?.generation).toBe(universeStore.getState().documentGeneration);
+    const { opened } = await reopenLastUniverse();
+    expect(opened?.universe).toEqual(ATLAS);
+    expect(opened?.generation).toBe(universeStore.getState().documentGeneration);
     expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", "save failed");
   });
 });

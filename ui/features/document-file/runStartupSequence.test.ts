@@ -1,8 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
-import { deleteAutosave, keepAutosaveCopy, writeAutosave } from "./autosave";
-import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { createHash } from "node:crypto";
+import { forgetAutosaveSlot, writeAutosave } from "./autosave";
+import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { runStartupSequence } from "./runStartupSequence";
@@ -22,6 +23,21 @@ const LAST_ATLAS = { lastOpenedFile: "/atlas.fabulano" };
 const state = () => universeStore.getState();
 const slotHolds = () => (host.files.has(AUTOSAVE_PATH) ? JSON.parse(host.files.get(AUTOSAVE_PATH)!).universe.id : null);
 const ready = () => Promise.resolve();
+const keptPathOf = (id: string) => `${APP_DATA_DIRECTORY}/kept-copies/${id}.fabulano.json`;
+const inPlaceCopyOf = (path: string) => `${APP_DATA_DIRECTORY}/in-place-saves/${createHash("sha256").update(path).digest("hex")}`;
+const keptNames = () =>
+  ((host.preferences().keptCopies ?? []) as string[])
+    .filter((name) => host.files.has(`${APP_DATA_DIRECTORY}/kept-copies/${name}`))
+    .map((name) => JSON.parse(host.files.get(`${APP_DATA_DIRECTORY}/kept-copies/${name}`)!).universe.name as string);
+
+// The application killed and started again with the disk as it is: a new page, the same files.
+async function nextStart(answer: Parameters<typeof answerQuestions>[0]) {
+  questions.disconnect();
+  state().closeUniverse();
+  forgetAutosaveSlot();
+  questions = answerQuestions(answer);
+  await runStartupSequence(ready);
+}
 
 function startWith(preferences: Record<string, unknown>, autosaved?: object, files: Record<string, string> = FILES) {
   host.reset({
@@ -40,19 +56,20 @@ beforeEach(() => {
 
 afterEach(() => {
   questions?.disconnect();
-  keepAutosaveCopy(false);
+  forgetAutosaveSlot();
   vi.restoreAllMocks();
 });
 
 describe("the pending document", () => {
-  it("opens it, and then neither reopens the last document nor offers the copy", async () => {
+  it("opens it, and then neither reopens the last document nor offers the copy, which it keeps for later", async () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     host.setPendingFile("/pending.fabulano");
     questions = answerQuestions(true);
     await runStartupSequence(ready);
     expect(state()).toMatchObject({ universe: PENDING, filePath: "/pending.fabulano", isDirty: false });
     expect(questions.asked).toEqual([]);
-    expect(slotHolds()).toBe("atlas");
+    expect(slotHolds()).toBe(null);
+    expect(keptNames()).toEqual(["Atlas revisto"]);
     expect(host.preferences()).toMatchObject({ lastOpenedFile: "/pending.fabulano" });
   });
 
@@ -76,61 +93,95 @@ describe("the pending document", () => {
 });
 
 describe("recovery of the reopened document", () => {
+  const ASKED_ABOUT_LATER_WORK = {
+    title: "Recuperar alterações não salvas",
+    body: "Encontramos alterações mais recentes que o arquivo aberto, salvas automaticamente antes do último fechamento. Deseja recuperá-las?",
+    cancelLabel: "Guardar para depois",
+    alternativeLabel: "Descartar alterações",
+    confirmLabel: "Abrir alterações",
+  };
+
   it.each([
-    ["yes opens the copy unsaved under the reopened path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, "atlas"],
-    ["no keeps the file's version and deletes the copy", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null],
-  ])("asks about later work on the same universe: %s", async (_, answer, expected, slot) => {
+    ["Open changes opens the copy unsaved under the reopened path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, "atlas", false],
+    ["Discard changes keeps the file's version and deletes the copy", "alternative" as const, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, false],
+    ["Cancel or Escape keeps the copy for the next start", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, true],
+  ])("asks about later work on the same universe: %s", async (_, answer, expected, slot, kept) => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     questions = answerQuestions(answer);
     await runStartupSequence(ready);
-    expect(questions.asked).toMatchObject([
-      {
-        title: "Recuperar alterações não salvas",
-        body: "Encontramos alterações mais recentes que o arquivo aberto, salvas automaticamente antes do último fechamento. Deseja recuperá-las?",
-        kind: "warning",
-      },
-    ]);
+    expect(questions.asked).toMatchObject([ASKED_ABOUT_LATER_WORK]);
     expect(state()).toMatchObject(expected);
     expect(slotHolds()).toBe(slot);
+    expect(keptNames()).toEqual(kept ? ["Atlas revisto"] : []);
+  });
+
+  it("offers later work kept at one start again at the next, until it is answered", async () => {
+    startWith(LAST_ATLAS, LATER_ATLAS);
+    questions = answerQuestions(false);
+    await runStartupSequence(ready);
+    await nextStart("alternative");
+    expect(questions.asked).toMatchObject([ASKED_ABOUT_LATER_WORK]);
+    expect(keptNames()).toEqual([]);
+    await nextStart(true);
+    expect(questions.asked).toEqual([]);
   });
 
   it.each([
-    ["Open changes opens the copy unsaved without a path", true, { universe: { id: "other" }, filePath: null, isDirty: true }, "other"],
-    ["Discard changes deletes the copy", "alternative" as const, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null],
-    ["Cancel or Escape keeps the copy for the next start", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, "other"],
-  ])("asks about another universe's copy too: %s", async (_, answer, expected, slot) => {
+    ["Open changes opens the copy unsaved without a path", true, { universe: { id: "other" }, filePath: null, isDirty: true }, "other", []],
+    ["Discard changes deletes the copy", "alternative" as const, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, []],
+    ["Cancel or Escape keeps the copy for the next start", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, ["Outro"]],
+  ])("asks about another universe's copy too: %s", async (_, answer, expected, slot, kept) => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(answer);
     await runStartupSequence(ready);
     expect(questions.asked).toMatchObject([
       {
-        title: "Recuperar alterações não salvas",
+        ...ASKED_ABOUT_LATER_WORK,
         body: "Encontramos alterações não salvas de outro fabulano, “Outro”, guardadas automaticamente antes do último fechamento. Abri-las agora, guardá-las para a próxima abertura ou descartá-las?",
-        cancelLabel: "Guardar para depois",
-        alternativeLabel: "Descartar alterações",
-        confirmLabel: "Abrir alterações",
       },
     ]);
     expect(state()).toMatchObject(expected);
     expect(slotHolds()).toBe(slot);
+    expect(keptNames()).toEqual(kept);
   });
 
-  it("keeps another universe's copy kept for later through the session's autosaves and discards", async () => {
+  it("goes on autosaving the open universe after another universe's copy was kept for later", async () => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(false);
     await runStartupSequence(ready);
     state().renameUniverse("Atlas em obras");
     await writeAutosave();
-    expect(slotHolds()).toBe("other");
-    await deleteAutosave();
-    expect(slotHolds()).toBe("other");
+    expect(slotHolds()).toBe("atlas");
+    expect(keptNames()).toEqual(["Outro"]);
 
-    questions.disconnect();
-    state().closeUniverse();
-    questions = answerQuestions("alternative");
+    // Killed now: the next start offers both, in the order they were kept.
+    await nextStart(false);
+    expect(questions.asked.map((question) => question.body)).toEqual([
+      expect.stringContaining("“Outro”"),
+      expect.stringContaining("mais recentes que o arquivo aberto"),
+    ]);
+    expect(keptNames().sort()).toEqual(["Atlas em obras", "Outro"]);
+  });
+
+  it("opens a kept copy and removes it only once the slot holds it", async () => {
+    startWith(LAST_ATLAS, OTHER);
+    questions = answerQuestions(false);
     await runStartupSequence(ready);
+    host.fail("writeText", AUTOSAVE_PATH, "disk full");
+    await nextStart(true);
+    expect(state()).toMatchObject({ universe: { id: "other" }, isDirty: true });
+    expect(keptNames()).toEqual(["Outro"]);
+  });
+
+  it("offers a copy once when a kill came between keeping it and emptying the slot", async () => {
+    startWith(LAST_ATLAS, OTHER);
+    host.fail("remove", AUTOSAVE_PATH);
+    questions = answerQuestions(false);
+    await runStartupSequence(ready);
+    expect(slotHolds()).toBe("other");
+    await nextStart(false);
     expect(questions.asked).toHaveLength(1);
-    expect(slotHolds()).toBe(null);
+    expect(keptNames()).toEqual(["Outro"]);
   });
 
   it.each([
@@ -146,18 +197,16 @@ describe("recovery of the reopened document", () => {
     expect(slotHolds()).toBe("atlas");
   });
 
-  it("waits until questions can show, keeping the copy from being written over meanwhile", async () => {
+  it("waits until questions can show, the copy kept safe from the slot's writes meanwhile", async () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     questions = answerQuestions();
     let canShow!: () => void;
     const running = runStartupSequence(() => new Promise((resolve) => (canShow = resolve)));
-    await vi.waitFor(() => expect(state().filePath).toBe("/atlas.fabulano"));
     await vi.waitFor(() => expect(canShow).toBeDefined());
     // As the error screen does after a drawing failure.
     await writeAutosave();
     expect(questions.asked).toEqual([]);
-    expect(slotHolds()).toBe("atlas");
-    expect(JSON.parse(host.files.get(AUTOSAVE_PATH)!).universe.name).toBe("Atlas revisto");
+    expect(keptNames()).toEqual(["Atlas revisto"]);
     canShow();
     await vi.waitFor(() => expect(questions.asked).toHaveLength(1));
     questions.asked[0].answer(true);
@@ -171,7 +220,88 @@ describe("recovery of the reopened document", () => {
     await runStartupSequence(async () => state().setUniverse(PENDING, "/pending.fabulano"));
     expect(questions.asked).toEqual([]);
     expect(state()).toMatchObject({ universe: PENDING, isDirty: false });
+    expect(keptNames()).toEqual(["Atlas revisto"]);
+  });
+});
+
+describe("a copy an unfinished save left", () => {
+  it.each([
+    ["Open changes opens it unsaved under the document's path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, true],
+    ["Discard changes removes it", "alternative" as const, { universe: ATLAS, isDirty: false }, false],
+    ["Cancel or Escape leaves it for the next open", false, { universe: ATLAS, isDirty: false }, true],
+  ])("is offered as later work on the reopened document: %s", async (_, answer, expected, stays) => {
+    startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
+    questions = answerQuestions(answer);
+    await runStartupSequence(ready);
+    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("mais recentes que o arquivo aberto") }]);
+    expect(state()).toMatchObject(expected);
+    expect(host.files.has(inPlaceCopyOf("/atlas.fabulano"))).toBe(stays);
+  });
+
+  it("is not offered when it holds what the document holds", async () => {
+    startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: FILES["/atlas.fabulano"] });
+    questions = answerQuestions(true);
+    await runStartupSequence(ready);
+    expect(questions.asked).toEqual([]);
+  });
+
+  it("stands in for a pending document the save cut short", async () => {
+    const cut = FILES["/pending.fabulano"].slice(0, 60);
+    startWith({}, undefined, { "/pending.fabulano": cut, [inPlaceCopyOf("/pending.fabulano")]: serializeDocumentFile(PENDING) });
+    host.setPendingFile("/pending.fabulano");
+    questions = answerQuestions(true);
+    await runStartupSequence(ready);
+    expect(host.messages).toMatchObject([{ kind: "error" }]);
+    expect(questions.asked).toMatchObject([
+      {
+        body: "Este arquivo não pode mais ser lido, mas uma cópia de “Pendente” foi guardada automaticamente. Abrir a cópia agora, guardá-la para depois ou descartá-la?",
+      },
+    ]);
+    expect(state()).toMatchObject({ universe: { id: "pending" }, filePath: "/pending.fabulano", isDirty: true });
+  });
+});
+
+describe("a broken last document", () => {
+  it("is stood in for by a kept copy of its universe, opened under its path", async () => {
+    startWith({ ...LAST_ATLAS, keptCopies: ["atlas.fabulano.json"] }, undefined, {
+      "/atlas.fabulano": FILES["/atlas.fabulano"].slice(0, 100),
+      [keptPathOf("atlas")]: serializeAutosaveFile(LATER_ATLAS),
+    });
+    questions = answerQuestions(true);
+    await runStartupSequence(ready);
+    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("Este arquivo não pode mais ser lido") }]);
+    expect(state()).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true });
     expect(slotHolds()).toBe("atlas");
+    expect(keptNames()).toEqual([]);
+  });
+});
+
+describe("the pending document and another universe's copy", () => {
+  it("moves the copy aside before the slot is written, and offers it at the next start", async () => {
+    startWith(LAST_ATLAS, OTHER);
+    host.setPendingFile("/pending.fabulano");
+    questions = answerQuestions(true);
+    await runStartupSequence(ready);
+    expect(questions.asked).toEqual([]);
+    state().renameUniverse("Pendente em obras");
+    await writeAutosave();
+    expect(slotHolds()).toBe("pending");
+    expect(keptNames()).toEqual(["Outro"]);
+
+    // Killed now: the next start reopens the pending document and offers both.
+    await nextStart("alternative");
+    expect(questions.asked.map((question) => question.body)).toEqual([
+      expect.stringContaining("“Outro”"),
+      expect.stringContaining("mais recentes que o arquivo aberto"),
+    ]);
+    expect(keptNames()).toEqual([]);
+  });
+
+  it("moves later work on the pending document aside too", async () => {
+    startWith({}, { ...PENDING, name: "Pendente revisto", updatedAt: "2030-01-01T00:00:00.000Z" });
+    host.setPendingFile("/pending.fabulano");
+    await runStartupSequence(ready);
+    expect(keptNames()).toEqual(["Pendente revisto"]);
   });
 });
 
@@ -205,7 +335,7 @@ describe("without a reopened document", () => {
     state().newUniverse("Novo");
     await running;
     expect(state().universe?.name).toBe("Novo");
-    expect(slotHolds()).toBe("other");
+    expect(keptNames()).toEqual(["Outro"]);
   });
 
   it.each([

@@ -1,84 +1,68 @@
-import { askChoice, askConfirm } from "../../frame/askConfirm";
 import { showErrorBox } from "../../frame/showErrorBox";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { deleteAutosave, isAutosaveNewer, keepAutosaveCopy, readAutosave } from "./autosave";
-import { openUniverseFile, reopenLastUniverse, type OpenedDocument } from "./openUniverse";
+import { isAutosaveNewer, readAutosave, setAutosaveAside } from "./autosave";
+import { readKeptCopies } from "./keptCopies";
+import { openUniverseFile, reopenLastUniverse } from "./openUniverse";
+import { keptRecoveryCopy } from "./recoveryCopies";
+import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 import { takePendingFile } from "./takePendingFile";
 
 const documentGeneration = () => universeStore.getState().documentGeneration;
 
-// Asked only once the question can show: asked earlier, it would be answered no at once and the
-// copy deleted. Whatever the answer, a document opened meanwhile (a later launch) stays untouched.
-async function offerRecovery(copy: Universe, reopened: OpenedDocument, questionsCanShow: () => Promise<void>) {
-  keepAutosaveCopy(true);
-  let keptForLater = false;
-  try {
-    await questionsCanShow();
-    if (documentGeneration() !== reopened.generation) return;
-    const answer = copy.id === reopened.universe.id ? await askAboutLaterWork() : await askAboutOtherUniverse(copy);
-    if (documentGeneration() !== reopened.generation) return;
-    if (answer === "keep") {
-      keptForLater = true;
-      return;
-    }
-    if (answer === "discard") {
-      keepAutosaveCopy(false);
-      await deleteAutosave().catch(() => undefined);
-      return;
-    }
-    // Another universe's copy must not take over the reopened file's path.
-    if (copy.id !== reopened.universe.id) universeStore.getState().closeUniverse();
-    universeStore.getState().restoreUniverse(copy);
-  } finally {
-    keepAutosaveCopy(keptForLater);
+const SET_ASIDE_WARNING = "Não foi possível guardar a cópia automática para a próxima abertura:";
+
+// What the slot holds of another universe, or later work on the open one, goes to a kept copy before the slot
+// is first written; the kept copies are then offered. A slot that cannot be moved stays as it is.
+async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): Promise<void> {
+  if (open !== null && copy.id === open.id && !isAutosaveNewer(open, copy)) return;
+  await setAutosaveAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
+}
+
+// Each kept copy in turn, while no other document was opened: later work on the open universe, or another
+// universe's work. A copy of the open universe that is not later than it stays kept, unasked.
+async function offerKeptCopies(questionsCanShow: () => Promise<void>, asked: string | undefined): Promise<void> {
+  let generation: number | null = documentGeneration();
+  for (const kept of await readKeptCopies().catch(() => [])) {
+    if (kept.fileName === asked) continue;
+    const { universe, filePath } = universeStore.getState();
+    if (generation !== documentGeneration()) return;
+    const sameUniverse = universe?.id === kept.universe.id;
+    if (sameUniverse && !isAutosaveNewer(universe, kept.universe)) continue;
+    const offer: RecoveryOffer = {
+      copy: keptRecoveryCopy(kept),
+      question: sameUniverse ? "laterWork" : "otherUniverse",
+      path: sameUniverse ? filePath : null,
+      generation,
+    };
+    generation = await offerRecoveryCopy(offer, questionsCanShow);
   }
 }
 
-type RecoveryAnswer = "open" | "keep" | "discard";
-
-// Later work on the reopened universe: no throws it away.
-async function askAboutLaterWork(): Promise<RecoveryAnswer> {
-  const t = currentDictionary();
-  const yes = await askConfirm(t.dialogs.recoverBody, { title: t.dialogs.recoverTitle, kind: "warning" });
-  return yes ? "open" : "discard";
-}
-
-// Another universe's copy is that universe's only record of its unsaved work: it is named, and only the
-// discard button throws it away; Cancel and Escape keep it for the next start.
-async function askAboutOtherUniverse(copy: Universe): Promise<RecoveryAnswer> {
-  const t = currentDictionary();
-  const answer = await askChoice(t.dialogs.recoverOtherBody(copy.name), {
-    title: t.dialogs.recoverTitle,
-    kind: "question",
-    confirmLabel: t.dialogs.recoverOtherOpen,
-    alternativeLabel: t.dialogs.recoverOtherDiscard,
-    cancelLabel: t.dialogs.recoverOtherKeep,
-  });
-  if (answer === "alternative") return "discard";
-  return answer ? "open" : "keep";
-}
-
 /**
- * The documents of start-up: the document named at launch; else the last document, with the
- * autosave copy offered when it holds later work on it or another universe's work; else the
- * autosave copy restored without a question. `questionsCanShow` resolves once an in-app
- * question can be shown. Rejects only when `questionsCanShow` does.
+ * The documents of start-up: the document named at launch; else the last document, with the copy of an
+ * unfinished save of it (or a copy standing in for it when it does not open) offered; else the autosave copy
+ * restored without a question. Another universe's autosave copy, or later work on the open one, is moved to a
+ * kept copy before anything can write the slot, and without a document named at launch every kept copy is
+ * offered in turn: open, keep for later, or discard. `questionsCanShow` resolves once an in-app question can
+ * be shown. Rejects only when `questionsCanShow` does.
  */
 export async function runStartupSequence(questionsCanShow: () => Promise<void>): Promise<void> {
   const startGeneration = documentGeneration();
   const pending = await takePendingFile();
   if (pending !== null) {
     try {
-      await openUniverseFile(pending);
+      await openUniverseFile(pending, questionsCanShow);
+      const copy = await readAutosave().catch(() => null);
+      if (copy !== null) await setSlotAsideUnlessOlder(universeStore.getState().universe, copy);
       return;
     } catch (error) {
       await showErrorBox(currentDictionary().errors.open, error);
     }
   }
 
-  let reopened: OpenedDocument | null;
+  let reopened: Awaited<ReturnType<typeof reopenLastUniverse>>;
   try {
     reopened = await reopenLastUniverse();
   } catch {
@@ -87,11 +71,10 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
   }
 
   const copy = await readAutosave().catch(() => null);
-  if (copy === null) return;
-  if (reopened === null) {
-    if (documentGeneration() === startGeneration) universeStore.getState().restoreUniverse(copy);
-    return;
+  if (copy !== null) {
+    if (reopened.opened === null && documentGeneration() === startGeneration) universeStore.getState().restoreUniverse(copy);
+    else await setSlotAsideUnlessOlder(universeStore.getState().universe, copy);
   }
-  if (copy.id === reopened.universe.id && !isAutosaveNewer(reopened.universe, copy)) return;
-  await offerRecovery(copy, reopened, questionsCanShow);
+  if (reopened.offer !== null && (await offerRecoveryCopy(reopened.offer, questionsCanShow)) === null) return;
+  await offerKeptCopies(questionsCanShow, reopened.offer?.copy.keptAs);
 }

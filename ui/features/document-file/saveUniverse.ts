@@ -3,6 +3,7 @@ import { currentDictionary } from "../../i18n";
 import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
+import { autosaveWorkSaved } from "./autosave";
 import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
 import { addRecentFile } from "./recentFiles";
@@ -37,6 +38,13 @@ async function recordSaveHistory(): Promise<SaveTarget | null> {
   return { universe: universeStore.getState().universe!, generation: documentGeneration };
 }
 
+// Once the written universe is the open one, what the autosave slot holds of it is in its file as well.
+function markWritten(path: string, target: SaveTarget): void {
+  universeStore.getState().markSaved(path, target.universe, target.generation);
+  const { isDirty, documentGeneration } = universeStore.getState();
+  if (!isDirty && documentGeneration === target.generation) autosaveWorkSaved(target.universe.id);
+}
+
 async function saveToChosenPath(actionText: string): Promise<boolean> {
   const { universe, documentGeneration } = universeStore.getState();
   if (universe === null) return false;
@@ -46,7 +54,7 @@ async function saveToChosenPath(actionText: string): Promise<boolean> {
   const target = await recordSaveHistory();
   if (target === null) return false;
   await writeDocumentFile(path, target.universe);
-  universeStore.getState().markSaved(path, target.universe, target.generation);
+  markWritten(path, target);
   await addRecentFile(path, target.universe.name);
   return true;
 }
@@ -63,7 +71,7 @@ async function saveToKnownPath(): Promise<boolean> {
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
     return saveToChosenPath(currentDictionary().topBar.save);
   }
-  universeStore.getState().markSaved(filePath, target.universe, target.generation);
+  markWritten(filePath, target);
   return true;
 }
 

@@ -7,6 +7,11 @@ export interface VersionSnapshot {
   contentHash: string;
   /** The payload text as zlib in Base64. */
   data: string;
+  /**
+   * Set on the snapshot a restore takes of the texts it replaces. Only the newest of these is kept, and it does
+   * not count against the kept snapshots, so a restore never pushes an older version out.
+   */
+  beforeRestore?: true;
 }
 
 /** A text of a snapshot: a chapter or entity identifier with its document (a chapter may lack one). */

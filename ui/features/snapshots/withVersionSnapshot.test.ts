@@ -8,7 +8,7 @@ import { testChapter, testEntity, testUniverse } from "../universe/testUniverse"
 import { fnv1aHex } from "./fnv1aHex";
 import { decodeSnapshot } from "./snapshotCodec";
 import { buildSnapshotPayload, snapshotPayloadText, snapshotPayloadTextInSteps } from "./snapshotPayload";
-import { withVersionSnapshot } from "./withVersionSnapshot";
+import { MAX_VERSION_SNAPSHOTS, withVersionSnapshot } from "./withVersionSnapshot";
 
 const writing = (words: string) => doc(paragraph(text(words)));
 const withChapterText = (universe: Universe, words: string) => ({
@@ -111,5 +111,47 @@ describe("withVersionSnapshot", () => {
       hashes.push(universe.versionSnapshots!.at(-1)!.contentHash);
     }
     expect(universe.versionSnapshots!.map((snapshot) => snapshot.contentHash)).toEqual(hashes.slice(1));
+  });
+
+  describe("the snapshot a restore takes", () => {
+    const hashesOf = (universe: Universe) => universe.versionSnapshots!.map((snapshot) => snapshot.contentHash);
+    function twentySaves() {
+      let universe = testUniverse({ chapters: [testChapter("c1")] });
+      for (let save = 1; save <= MAX_VERSION_SNAPSHOTS; save++) {
+        universe = withVersionSnapshot(withChapterText(universe, `versão ${save}`));
+      }
+      return universe;
+    }
+
+    it("pushes no older version out, and the next restore's takes its place", () => {
+      const saves = twentySaves();
+      const restored = withVersionSnapshot(withChapterText(saves, "digitado"), undefined, "restore");
+      expect(hashesOf(restored).slice(0, MAX_VERSION_SNAPSHOTS)).toEqual(hashesOf(saves));
+      expect(restored.versionSnapshots!.at(-1)).toMatchObject({ beforeRestore: true });
+
+      const again = withVersionSnapshot(withChapterText(restored, "digitado de novo"), undefined, "restore");
+      expect(hashesOf(again)).toEqual([...hashesOf(saves), hashesOf(again).at(-1)]);
+      expect(decodeSnapshot(again.versionSnapshots!.at(-1)!)).toEqual(
+        buildSnapshotPayload(withChapterText(saves, "digitado de novo")),
+      );
+    });
+
+    it("counts as a save's once a save finds its texts in it, and the oldest save's then goes", () => {
+      const saves = twentySaves();
+      const restored = withVersionSnapshot(withChapterText(saves, "digitado"), undefined, "restore");
+      const saved = withVersionSnapshot(restored);
+      expect(saved.versionSnapshots!.at(-1)!.beforeRestore).toBeUndefined();
+      expect(hashesOf(saved)).toEqual([...hashesOf(saves).slice(1), hashesOf(restored).at(-1)]);
+      const nextRestore = withVersionSnapshot(withChapterText(saved, "outro"), undefined, "restore");
+      expect(hashesOf(nextRestore).slice(0, MAX_VERSION_SNAPSHOTS)).toEqual(hashesOf(saved));
+    });
+
+    it("is kept after newer saves' snapshots until it is older than all twenty", () => {
+      let universe = withVersionSnapshot(withChapterText(twentySaves(), "digitado"), undefined, "restore");
+      const restoreHash = hashesOf(universe).at(-1);
+      universe = withVersionSnapshot(withChapterText(universe, "depois"));
+      expect(hashesOf(universe)).toContain(restoreHash);
+      expect(universe.versionSnapshots).toHaveLength(MAX_VERSION_SNAPSHOTS + 1);
+    });
   });
 });

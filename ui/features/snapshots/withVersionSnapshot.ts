@@ -30,13 +30,43 @@ export async function prepareVersionSnapshot(universe: Universe): Promise<Prepar
   return { ...prepared, data: await encodeSnapshotDataNatively(text) };
 }
 
+/** Why a snapshot is taken: a save (or a duplicate), or a restore keeping the texts it is about to replace. */
+export type SnapshotOccasion = "save" | "restore";
+
+// The newest 20 snapshots of saves, and besides them the newest one a restore took.
+function keptSnapshots(snapshots: VersionSnapshot[]): VersionSnapshot[] {
+  let savesLeft = MAX_VERSION_SNAPSHOTS;
+  let restoreLeft = 1;
+  const kept: VersionSnapshot[] = [];
+  for (let index = snapshots.length - 1; index >= 0; index -= 1) {
+    const snapshot = snapshots[index];
+    // A hand-edited history may hold items that are no records: they count as saves' and stay as they are.
+    const byRestore = (snapshot as VersionSnapshot | null)?.beforeRestore === true;
+    if (byRestore ? restoreLeft-- > 0 : savesLeft-- > 0) kept.push(snapshot);
+  }
+  return kept.reverse();
+}
+
+// A save finding its texts in the last snapshot, one a restore took, keeps that one as the save's: it then
+// counts as a save's and is not replaced by the next restore's.
+function takenOverBySave(universe: Universe, snapshots: VersionSnapshot[]): Universe {
+  const last = snapshots.at(-1)!;
+  if (!last.beforeRestore) return universe;
+  const { beforeRestore: _, ...saved } = last;
+  return { ...universe, versionSnapshots: keptSnapshots([...snapshots.slice(0, -1), saved]) };
+}
+
 /**
- * The universe with a snapshot of its texts appended (the newest 20 kept), or the same universe when its texts
- * hash as the last snapshot's. The hash is compared before anything is compressed, so saving an unchanged
- * universe costs one serialisation. A snapshot `prepared` for the same texts is taken as it is. Never stamps
- * `updatedAt`.
+ * The universe with a snapshot of its texts appended (the newest 20 of saves kept, and the newest of restores),
+ * or the same universe when its texts hash as the last snapshot's. The hash is compared before anything is
+ * compressed, so saving an unchanged universe costs one serialisation. A snapshot `prepared` for the same texts
+ * is taken as it is. Never stamps `updatedAt`.
  */
-export function withVersionSnapshot(universe: Universe, prepared?: PreparedVersionSnapshot): Universe {
+export function withVersionSnapshot(
+  universe: Universe,
+  prepared?: PreparedVersionSnapshot,
+  occasion: SnapshotOccasion = "save",
+): Universe {
   // A history of a hand-edited file that is no list is kept as it is.
   if (universe.versionSnapshots !== undefined && !Array.isArray(universe.versionSnapshots)) return universe;
   const ready = prepared?.chapters === universe.chapters && prepared.entities === universe.entities ? prepared : null;
@@ -44,8 +74,15 @@ export function withVersionSnapshot(universe: Universe, prepared?: PreparedVersi
   const text = ready === null ? payloadText() : null;
   const contentHash = ready?.contentHash ?? fnv1aHex(text!);
   const snapshots = universe.versionSnapshots ?? [];
-  if (snapshots.at(-1)?.contentHash === contentHash) return universe;
+  if (snapshots.at(-1)?.contentHash === contentHash) {
+    return occasion === "save" ? takenOverBySave(universe, snapshots) : universe;
+  }
   const data = ready?.data ?? encodeSnapshotData(text ?? payloadText());
-  const snapshot: VersionSnapshot = { timestamp: nowIso(), contentHash, data };
-  return { ...universe, versionSnapshots: [...snapshots, snapshot].slice(-MAX_VERSION_SNAPSHOTS) };
+  const snapshot: VersionSnapshot = {
+    timestamp: nowIso(),
+    contentHash,
+    data,
+    ...(occasion === "restore" && { beforeRestore: true as const }),
+  };
+  return { ...universe, versionSnapshots: keptSnapshots([...snapshots, snapshot]) };
 }

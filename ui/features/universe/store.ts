@@ -5,7 +5,7 @@ import { nowIso } from "../rich-text/nowIso";
 import { totalWords } from "../rich-text/totalWords";
 import type { Share } from "../snapshots/SharedExcerpt";
 import { withSharedExcerpt } from "../snapshots/withSharedExcerpt";
-import { withVersionSnapshot, type PreparedVersionSnapshot } from "../snapshots/withVersionSnapshot";
+import { withVersionSnapshot, type PreparedVersionSnapshot, type SnapshotOccasion } from "../snapshots/withVersionSnapshot";
 import type { CoverDesign, PublishSettings, UniverseMetadata, WorldMapImage } from "./bookRecords";
 import type { Category, Chapter, Entity, Tag, Universe } from "./model";
 import { buildCategory, buildChapter, buildEntity, buildTag, buildUniverse } from "./newRecords";
@@ -83,7 +83,7 @@ export interface UniverseActions {
   /** Sets the monthly goal; no goal (null or undefined) removes it, 0 is stored as 0. */
   setMonthlyGoal(goal: number | null | undefined): void;
   /** Adds a snapshot of the texts when they changed since the last one; not stamped. */
-  recordVersionSnapshot(prepared?: PreparedVersionSnapshot): void;
+  recordVersionSnapshot(prepared?: PreparedVersionSnapshot, occasion?: SnapshotOccasion): void;
   /** Counts a share in the ledger; a blank text changes nothing. */
   recordShare(share: Share): void;
 }
@@ -223,7 +223,8 @@ export function createUniverseStore() {
           const stats = isRecord(stored) ? stored : { dailyWords: {}, lastKnownTotal: totalWords(readUniverse(universe)) };
           return { ...universe, writingStats: withPatch(stats, { monthlyGoal: goal ?? undefined }) };
         }),
-      recordVersionSnapshot: (prepared) => bookkeep((universe) => withVersionSnapshot(universe, prepared), false),
+      recordVersionSnapshot: (prepared, occasion) =>
+        bookkeep((universe) => withVersionSnapshot(universe, prepared, occasion), false),
       recordShare: (share) =>
         bookkeep((universe) => withSharedExcerpt(universe, { ...share, id: newId(), now: nowIso() }), true),
     };

@@ -1,0 +1,179 @@
+import assert from "node:assert/strict";
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "../harness.mjs";
+import { dataPath, relaunch } from "../host-call.mjs";
+import { pickInFileDialog } from "../native-dialogs.mjs";
+import { chooseFromProjectMenu, click, createFirstWorld, labelled, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
+
+// Unsaved work of a world that is not the open one, as the writer meets it at the next start: kept for
+// later, it comes back; the open world goes on being autosaved meanwhile; only Discard throws work away;
+// and the recovery question is answered from the keyboard alone.
+
+// The autosave writes every 30 seconds; the copy can take that long to show after an edit.
+const AUTOSAVE_WAIT_MS = 40_000;
+const QUESTION = ".modal-card.unsaved-dialog";
+const OTHER_WORLD = "Outro mundo";
+
+const universeIn = (path) => JSON.parse(readFileSync(path, "utf8")).universe;
+
+async function questionShown(browser) {
+  const question = await browser.$(QUESTION);
+  await question.waitForDisplayed({ timeout: 10_000 });
+  return question.$(".unsaved-dialog-body").getText();
+}
+
+async function questionGone(browser) {
+  await browser.waitUntil(async () => !(await shown(browser, QUESTION)), { timeout: 5_000, timeoutMsg: "the question stays" });
+}
+
+const focusedText = (browser) => browser.execute(() => document.activeElement?.textContent ?? "");
+
+// The slot as an earlier run left it: another world's unsaved work, written as the autosave writes it.
+async function leaveOtherWorldInSlot(browser, atlasPath) {
+  const other = { ...universeIn(atlasPath), id: "outro-mundo", name: OTHER_WORLD, updatedAt: "2026-01-01T00:00:00.000Z" };
+  writeFileSync(await dataPath(browser, "autosave.fabulano.json"), JSON.stringify({ schemaVersion: 1, universe: other }));
+}
+
+async function waitForSlotWith(browser, chapterTitle) {
+  const slot = await dataPath(browser, "autosave.fabulano.json");
+  await browser.waitUntil(
+    () => existsSync(slot) && universeIn(slot).chapters.some((chapter) => chapter.title === chapterTitle),
+    { timeout: AUTOSAVE_WAIT_MS, interval: 250, timeoutMsg: "no autosave copy holds the change" },
+  );
+}
+
+const keptCopyOfOtherWorld = (browser) => dataPath(browser, "kept-copies/outro-mundo.fabulano.json");
+
+test("a saved world with a chapter", async ({ browser, home }) => {
+  await createFirstWorld(browser, "Atlas");
+  await click(browser, `.sidebar ${labelled("New chapter", "Novo capítulo")}`);
+  await renameOpenChapter(browser, "O começo");
+  await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
+  await pickInFileDialog(join(home, "atlas.fabulano"));
+  await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
+});
+
+test(
+  "another world's copy kept for later with Escape: the open world goes on being autosaved, and both come back after a kill (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    await leaveOtherWorldInSlot(browser, join(home, "atlas.fabulano"));
+    await application.kill("SIGKILL");
+    await relaunch(browser, settings);
+    assert.match(await questionShown(browser), new RegExp(OTHER_WORLD));
+    await browser.keys(["Escape"]);
+    await questionGone(browser);
+    await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names");
+    assert.equal(universeIn(await keptCopyOfOtherWorld(browser)).name, OTHER_WORLD);
+
+    await click(browser, ".chapter-row");
+    await renameOpenChapter(browser, "O começo do meio");
+    await waitForSlotWith(browser, "O começo do meio");
+    await application.kill("SIGKILL");
+
+    await relaunch(browser, settings);
+    assert.match(await questionShown(browser), new RegExp(OTHER_WORLD));
+    await browser.keys(["Escape"]);
+    await browser.waitUntil(async () => !(await questionShown(browser)).includes(OTHER_WORLD), { timeout: 5_000 });
+    await browser.keys(["Enter"]);
+    await questionGone(browser);
+    await waitForTexts(browser, ".chapter-row", ["O começo do meio"], "the sidebar lists");
+    assert.equal(await shown(browser, ".dirty-dot"), true);
+  },
+  { timeoutMs: 90_000 },
+);
+
+test(
+  "a document named at launch while the slot holds another world's work: that work is offered at the next start (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    const atlas = join(home, "atlas.fabulano");
+    await chooseFromProjectMenu(browser, ["Save", "Salvar"]);
+    await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
+    await leaveOtherWorldInSlot(browser, atlas);
+    await application.kill("SIGKILL");
+    await relaunch(browser, settings, atlas);
+    await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 10_000);
+    assert.equal(await shown(browser, QUESTION), false);
+
+    await click(browser, ".chapter-row");
+    await renameOpenChapter(browser, "O começo duplo");
+    await waitForSlotWith(browser, "O começo duplo");
+    assert.equal(universeIn(await keptCopyOfOtherWorld(browser)).name, OTHER_WORLD);
+    await application.kill("SIGKILL");
+
+    await relaunch(browser, settings);
+    assert.match(await questionShown(browser), new RegExp(OTHER_WORLD));
+    await click(browser, `${QUESTION} .form-button-primary`);
+    await waitForTexts(browser, ".universe-name", [OTHER_WORLD], "the top bar names");
+    assert.equal(await shown(browser, ".dirty-dot"), true);
+  },
+  { timeoutMs: 90_000 },
+);
+
+// Killed, with later work on Atlas in the slot and nothing else kept: the next start asks about it alone.
+async function killWithLaterWorkOnAtlas(browser, application, atlas) {
+  const slot = await dataPath(browser, "autosave.fabulano.json");
+  const kept = await dataPath(browser, "kept-copies");
+  const preferencesPath = await dataPath(browser, "preferences.json");
+  await application.kill("SIGKILL");
+  rmSync(kept, { recursive: true, force: true });
+  const { keptCopies: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
+  writeFileSync(preferencesPath, JSON.stringify({ ...preferences, lastOpenedFile: atlas }));
+  const later = { ...universeIn(atlas), name: "Atlas revisto", updatedAt: "2099-01-01T00:00:00.000Z" };
+  writeFileSync(slot, JSON.stringify({ schemaVersion: 1, universe: later }));
+}
+
+const focusInMainView = (browser) => browser.execute(() => document.activeElement?.closest(".main-panel") !== null && document.activeElement !== document.body);
+
+test(
+  "later work on the reopened world: Escape keeps it, and only Discard, reached with Tab, deletes it (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    const atlas = join(home, "atlas.fabulano");
+    await killWithLaterWorkOnAtlas(browser, application, atlas);
+    await relaunch(browser, settings);
+    assert.match(await questionShown(browser), /(newer than the file|mais recentes que o arquivo)/);
+    await browser.keys(["Escape"]);
+    await questionGone(browser);
+    await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names");
+    await browser.waitUntil(() => focusInMainView(browser), { timeout: 5_000, timeoutMsg: "the keyboard is not in the main view" });
+
+    await application.kill("SIGKILL");
+    await relaunch(browser, settings);
+    assert.match(await questionShown(browser), /(newer than the file|mais recentes que o arquivo)/);
+    await browser.keys(["Tab"]);
+    await browser.keys(["Tab"]);
+    assert.match(await focusedText(browser), /^(Discard changes|Descartar alterações)$/);
+    await browser.keys(["Enter"]);
+    await questionGone(browser);
+
+    await application.kill("SIGKILL");
+    await relaunch(browser, settings);
+    await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 10_000);
+    await new Promise((resolve) => setTimeout(resolve, 2_000));
+    assert.equal(await shown(browser, QUESTION), false);
+  },
+  { timeoutMs: 90_000 },
+);
+
+test(
+  "the recovery question from the keyboard: arrows and Tab go round its three buttons, Enter answers the focused one, and the keyboard lands in the opened view (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    await killWithLaterWorkOnAtlas(browser, application, join(home, "atlas.fabulano"));
+    await relaunch(browser, settings);
+    await questionShown(browser);
+    const stops = [];
+    for (const key of [["ArrowLeft"], ["ArrowLeft"], ["ArrowRight"], ["Shift", "Tab"], ["Tab"], ["Tab"]]) {
+      await browser.keys(key);
+      stops.push(await focusedText(browser));
+    }
+    const english = ["Discard changes", "Keep for later", "Discard changes", "Keep for later", "Discard changes", "Open changes"];
+    const portuguese = ["Descartar alterações", "Guardar para depois", "Descartar alterações", "Guardar para depois", "Descartar alterações", "Abrir alterações"];
+    assert.ok([english, portuguese].some((expected) => JSON.stringify(expected) === JSON.stringify(stops)), JSON.stringify(stops));
+    await browser.keys(["Enter"]);
+    await questionGone(browser);
+    await waitForTexts(browser, ".universe-name", ["Atlas revisto"], "the top bar names");
+    assert.equal(await shown(browser, ".dirty-dot"), true);
+    await browser.waitUntil(() => focusInMainView(browser), { timeout: 5_000, timeoutMsg: "the keyboard is not in the main view" });
+  },
+  { timeoutMs: 60_000 },
+);
