@@ -124,6 +124,7 @@ async function measureBook(label, edit) {
           const { gap, own } = await exportOnce(window, extension, card, `${label.replace(/\W+/g, "-")}-${round}`);
           entry.gaps.push(gap);
           entry.own.push(own);
+          console.log(`  round ${round + 1}, ${key}: longest frame gap ${gap.toFixed(0)} ms, dialog to file ${own.toFixed(0)} ms (load ${loadAverage()})`);
           results.set(key, entry);
         }
       }

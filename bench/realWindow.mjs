@@ -31,9 +31,11 @@ export async function startRealWindow(buildFolder, home, args = []) {
     hostname: "127.0.0.1",
     port,
     logLevel: "error",
+    // A busy machine may take minutes to start the application with a document of many megabytes.
+    connectionRetryTimeout: 600_000,
     capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
   });
-  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"));
+  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), { timeout: 60_000 });
   const stop = async () => {
     await browser.deleteSession().catch(() => {});
     driver.kill("SIGTERM");
