@@ -31,6 +31,8 @@ export async function startRealWindow(buildFolder, home, args = []) {
     hostname: "127.0.0.1",
     port,
     logLevel: "error",
+    // A busy machine may take minutes to start the application with a document of many megabytes.
+    connectionRetryTimeout: 600_000,
     capabilities: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
   });
   // A busy machine can take longer than the default five seconds to load the page.

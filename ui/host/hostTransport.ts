@@ -45,10 +45,14 @@ async function answerOf(sent: Response): Promise<unknown> {
 }
 
 function post(name: string, args: unknown, headers: Record<string, string> = {}): Promise<Response> {
+  return postEncoded(name, encodeJsonWithByteArrays(args), headers);
+}
+
+function postEncoded(name: string, body: Uint8Array<ArrayBuffer>, headers: Record<string, string> = {}): Promise<Response> {
   return fetch(HOST_ORIGIN + name, {
     method: "POST",
     headers: { "Content-Type": "application/json", ...headers },
-    body: encodeJsonWithByteArrays(args),
+    body,
   });
 }
 
@@ -84,7 +88,18 @@ export async function callHostForByteArray<Name extends keyof HostOperations>(
   name: Name,
   args: Arguments<Name>,
 ): Promise<Uint8Array<ArrayBuffer>> {
-  const response = await post(name, args, { Accept: OCTET_STREAM });
+  return callHostForByteArrayWithEncodedArguments(name, encodeJsonWithByteArrays(args));
+}
+
+/**
+ * `callHostForByteArray` with the argument object already encoded by `encodeJsonWithByteArrays`, as a worker
+ * can do it beside the page: the encoded bytes are sent as they are.
+ */
+export async function callHostForByteArrayWithEncodedArguments(
+  name: keyof HostOperations,
+  encodedArguments: Uint8Array<ArrayBuffer>,
+): Promise<Uint8Array<ArrayBuffer>> {
+  const response = await postEncoded(name, encodedArguments, { Accept: OCTET_STREAM });
   if (!response.ok) return rejectionOf(response);
   const bytes = new Uint8Array(await response.arrayBuffer());
   return isOctetStream(response) ? bytes : decodeByteArrayJson(bytes);

@@ -2,7 +2,7 @@ export { dialogService, type FileDialogOptions, type FileFilter, type MessageKin
 export { eventService, type Unlisten } from "./eventService";
 export { fileService } from "./fileService";
 export { runsInsideHost } from "./hostBridgeGlobal";
-export { invokeHostCommand, type HostCommands } from "./invokeHostCommand";
+export { invokeHostBuilder, invokeHostCommand, type HostBuilder, type HostCommands } from "./invokeHostCommand";
 export { keyValueStore, type KeyValueStore } from "./keyValueStore";
 export { linkService } from "./linkService";
 export { pathService } from "./pathService";

@@ -1,4 +1,4 @@
-import { callHost, callHostForByteArray } from "./hostTransport";
+import { callHost, callHostForByteArray, callHostForByteArrayWithEncodedArguments } from "./hostTransport";
 
 /** A call's argument object: keys in lower camel case, one per argument. */
 export type CommandArguments = Record<string, unknown>;
@@ -22,8 +22,10 @@ declare module "./hostTransport" {
   }
 }
 
-// The builders answer their file as bytes.
-const BYTE_ANSWERS: ReadonlySet<keyof HostCommands> = new Set(["build_pdf", "export_epub", "build_zip"]);
+/** The host's book builders, which answer their file as bytes. */
+export type HostBuilder = "build_pdf" | "export_epub" | "build_zip";
+
+const BYTE_ANSWERS: ReadonlySet<keyof HostCommands> = new Set<HostBuilder>(["build_pdf", "export_epub", "build_zip"]);
 
 /**
  * Invokes one of the program's host commands with its argument object; a Uint8Array inside it is
@@ -35,4 +37,12 @@ export async function invokeHostCommand<Name extends keyof HostCommands>(
 ): Promise<HostCommands[Name]["answer"]> {
   const call = BYTE_ANSWERS.has(name) ? callHostForByteArray : callHost;
   return (await call(name, args as never)) as HostCommands[Name]["answer"];
+}
+
+/**
+ * Invokes a book builder with its argument object already encoded (`encodeJsonWithByteArrays`), for instance
+ * by a worker; resolves and rejects like `invokeHostCommand`.
+ */
+export function invokeHostBuilder(name: HostBuilder, encodedArguments: Uint8Array<ArrayBuffer>): Promise<Uint8Array> {
+  return callHostForByteArrayWithEncodedArguments(name, encodedArguments);
 }

@@ -406,7 +406,11 @@ export const en = {
     savePreset: "＋ Save current…",
     savePresetPrompt: "Preset name",
     presetHint:
-      "A preset keeps the format, the included content and the typography — handy for re-exporting without redoing the choices.",
+      "A preset keeps the format, the included content, the typography and the texts of the copyright page, the dedication and the about-the-author page — handy for re-exporting without redoing the choices.",
+    presetTextsTitle: "Apply preset",
+    presetTextsBody: (preset, texts) =>
+      `The preset "${preset}" puts back its own texts for: ${texts}. The texts written there now will be replaced. Apply it?`,
+    presetTextsConfirm: "Replace the texts",
     exportAction: (formatName) => `Export ${formatName}`,
     exportOptions: "More export options",
     exporting: "Exporting…",

@@ -475,7 +475,11 @@ export const ptBR = {
     savePreset: "＋ Salvar atual…",
     savePresetPrompt: "Nome da predefinição",
     presetHint:
-      "Uma predefinição guarda formato, conteúdo incluído e tipografia — bom para reexportar sem refazer escolhas.",
+      "Uma predefinição guarda formato, conteúdo incluído, tipografia e os textos da página de direitos, da dedicatória e do sobre o autor — bom para reexportar sem refazer escolhas.",
+    presetTextsTitle: "Aplicar predefinição",
+    presetTextsBody: (preset: string, texts: string) =>
+      `A predefinição "${preset}" traz de volta os próprios textos de: ${texts}. Os textos escritos ali agora serão substituídos. Aplicar?`,
+    presetTextsConfirm: "Substituir os textos",
     exportAction: (formatName: string) => `Exportar ${formatName}`,
     exportOptions: "Mais opções de exportação",
     exporting: "Exportando…",

@@ -32,10 +32,12 @@ vi.mock("../host", () => ({
   },
   fileService: {
     writeBytes: async (path: string, bytes: Uint8Array) => void host.written.set(path, bytes),
-    writeText: async (path: string, value: string) => void host.written.set(path, value),
+    writeText: async (path: string, value: string | Uint8Array) =>
+      void host.written.set(path, typeof value === "string" ? value : new TextDecoder().decode(value)),
   },
-  invokeHostCommand: async (name: string, args: Record<string, unknown>) => {
-    host.commands.push({ name, args });
+  // The builders are given their argument object encoded, byte arrays as lists of numbers.
+  invokeHostBuilder: async (name: string, encoded: Uint8Array) => {
+    host.commands.push({ name, args: JSON.parse(new TextDecoder().decode(encoded)) });
     if (host.failing === name) throw "zip writer: duplicate entry";
     return new Uint8Array([1, 2, 3]);
   },
@@ -123,11 +125,11 @@ describe("export handlers", () => {
     await handlers.onExport();
     const { metadata, coverPng, resources } = host.commands[0].args as {
       metadata: { identifier: string; language: string };
-      coverPng: Uint8Array;
+      coverPng: number[];
       resources: unknown[];
     };
     expect(metadata).toMatchObject({ identifier, language: "en" });
-    expect(coverPng).toEqual(new Uint8Array([137, 80]));
+    expect(coverPng).toEqual([137, 80]);
     expect(resources).toEqual([]);
   });
 
@@ -136,7 +138,7 @@ describe("export handlers", () => {
     host.saveAnswers.push("/out/a.epub", "/out/g.epub");
     await handlers.onExport();
     await handlers.onExportGlossary();
-    const [book, glossary] = host.commands.map((call) => call.args as { resources: { name: string; bytes: Uint8Array }[] });
+    const [book, glossary] = host.commands.map((call) => call.args as { resources: { name: string; bytes: number[] }[] });
     expect(book.resources.map((resource) => resource.name)).toEqual(["connectionmap.png"]);
     expect(glossary.resources).toEqual([]);
     expect(host.saveDialogs[1].defaultPath).toBe("/books/Atlas-glossary.epub");

@@ -2,14 +2,14 @@
 // Decodes the cover's picture, paints and encodes the cover beside the page, so that a photo of many megabytes
 // never holds it. Answers the PNG's bytes, or null when it cannot paint here, so that the page paints it itself.
 import { loadFontFacesHere } from "../../../frame/workerFontFaces";
-import { drawCoverPicture, type CoverImage, type CoverPictureRequest } from "./drawCoverPicture";
+import { drawCoverPicture, type CoverImage, type CoverWorkerRequest } from "./drawCoverPicture";
 
-self.onmessage = async ({ data: request }: MessageEvent<CoverPictureRequest>) => {
+self.onmessage = async ({ data: request }: MessageEvent<CoverWorkerRequest>) => {
   let png: ArrayBuffer | null = null;
   try {
     if (typeof OffscreenCanvas !== "undefined" && typeof createImageBitmap === "function") {
       const [image] = await Promise.all([
-        request.background.kind === "image" ? decodedImage(request.background.dataUrl) : null,
+        request.picture === null ? null : request.picture.text().then(decodedImage),
         loadFontFacesHere(request.fonts),
       ]);
       const canvas = new OffscreenCanvas(request.width, request.height);

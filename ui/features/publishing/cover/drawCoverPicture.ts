@@ -14,6 +14,14 @@ export interface CoverPictureRequest {
   fonts: WorkerFontFace[];
 }
 
+/**
+ * A cover request as it goes to the cover worker: a background picture's data URL travels as the Blob
+ * `picture` (which crosses without a copy), and the background's own data URL is left empty.
+ */
+export interface CoverWorkerRequest extends CoverPictureRequest {
+  picture: Blob | null;
+}
+
 /** A decoded background picture with its size in its own pixels. */
 export interface CoverImage {
   source: CanvasImageSource;

@@ -5,7 +5,8 @@ import { loadCoverFonts } from "./coverFonts";
 import { COVER_WIDTH, coverHeight, coverRatio } from "./coverRatio";
 import { coverTextValue, visibleCoverLayers } from "./coverTextValue";
 import { getCoverDesign } from "./readCoverDesign";
-import { drawCoverPicture, type CoverPictureRequest } from "./drawCoverPicture";
+import { textBlobInTurns } from "../../../frame/textBlobInTurns";
+import { drawCoverPicture, type CoverPictureRequest, type CoverWorkerRequest } from "./drawCoverPicture";
 import { loadImageFromUrl } from "./loadImageFromUrl";
 
 // The families of the page's own faces; any other font of a layer is one the system has, in a worker too.
@@ -30,13 +31,20 @@ export async function renderCoverPng(universe: Universe): Promise<Uint8Array | n
     };
     const painted = await askFreshWorker<ArrayBuffer | null>(
       () => new Worker(new URL("./coverPictureWorker.ts", import.meta.url), { type: "module" }),
-      request,
+      await workerRequest(request),
     );
     const png = painted ?? (await paintedHere(request));
     return png === null ? null : new Uint8Array(png);
   } catch {
     return null;
   }
+}
+
+// A photo's data URL of many megabytes would be copied to the worker in one go: it goes as a Blob made in turns.
+async function workerRequest(request: CoverPictureRequest): Promise<CoverWorkerRequest> {
+  const { background } = request;
+  if (background.kind !== "image") return { ...request, picture: null };
+  return { ...request, background: { ...background, dataUrl: "" }, picture: await textBlobInTurns(background.dataUrl) };
 }
 
 async function paintedHere(request: CoverPictureRequest): Promise<ArrayBuffer | null> {

@@ -1,4 +1,5 @@
-import { fileService, invokeHostCommand } from "../../../host";
+import { fileService } from "../../../host";
+import { LocaleStore } from "../../../i18n";
 import { newId } from "../../rich-text/newId";
 import { universeStore } from "../../universe/store";
 import type { Universe } from "../../universe/model";
@@ -6,8 +7,10 @@ import { APP_VERSION } from "../../document-file/model";
 import { renderConnectionMapPng } from "../../connection-map";
 import { renderCoverPng } from "../cover";
 import { getPublishSettings, loadEmbeddedFonts, type PublishSettings } from "../model";
-import { buildDocxEntries, buildEpubRequest, buildPdfSpec, embeddedBodyFont, renderMarkdownBook } from "../writers";
+import { embeddedBodyFont } from "../writers";
 import { askExportPath } from "./askExportPath";
+import { bookJobUniverse } from "./BookJob";
+import { saveBook, writeBook } from "./writeBook";
 
 export interface ExportOptions {
   onlyGlossary?: boolean;
@@ -25,6 +28,15 @@ export function currentPublishContext(): { universe: Universe; settings: Publish
 }
 
 const asBytes = (png: Uint8Array | null) => png ?? undefined;
+
+// What every book job holds besides its format: the universe as given, the moment and the interface language.
+const jobBase = (universe: Universe, settings: PublishSettings) => ({
+  universe,
+  settings,
+  version: APP_VERSION,
+  now: new Date(),
+  locale: LocaleStore.getState().locale,
+});
 
 // The book gets its lasting identifier before the dialog opens, so it stays when the export is cancelled.
 function ensureBookIdentifier(universe: Universe): void {
@@ -50,13 +62,14 @@ export async function exportEpubFile(
     font === undefined ? [] : loadEmbeddedFonts(font),
     settings.epub.includeConnectionMap && !onlyGlossary ? renderConnectionMapPng(universe).then(asBytes) : undefined,
   ]);
-  const request = buildEpubRequest(universe, settings, APP_VERSION, new Date(), {
-    coverPng,
-    fonts,
-    connectionMapPng,
-    onlyGlossary,
-  });
-  await fileService.writeBytes(path, await invokeHostCommand("export_epub", { ...request }));
+  await saveBook(
+    {
+      kind: "epub",
+      ...jobBase(bookJobUniverse(universe, settings.frontMatter.worldMap && !onlyGlossary), settings),
+      extras: { coverPng, fonts, connectionMapPng, onlyGlossary },
+    },
+    path,
+  );
   return true;
 }
 
@@ -69,8 +82,8 @@ export async function exportPdfFile(
 ): Promise<boolean> {
   const path = await askExportPath(universe, settings, "pdf", suffix);
   if (path === null) return false;
-  const spec = buildPdfSpec(universe, settings, APP_VERSION, new Date(), options);
-  await fileService.writeBytes(path, await invokeHostCommand("build_pdf", { spec }));
+  const onlyGlossary = options.onlyGlossary === true;
+  await saveBook({ kind: "pdf", ...jobBase(bookJobUniverse(universe, false), settings), onlyGlossary }, path);
   return true;
 }
 
@@ -83,16 +96,24 @@ export async function exportDocxFile(
 ): Promise<boolean> {
   const path = await askExportPath(universe, settings, "docx", suffix);
   if (path === null) return false;
-  const entries = buildDocxEntries(universe, settings, APP_VERSION, new Date(), options);
-  await fileService.writeBytes(path, await invokeHostCommand("build_zip", { entries }));
+  const onlyGlossary = options.onlyGlossary === true;
+  await saveBook({ kind: "docx", ...jobBase(bookJobUniverse(universe, false), settings), onlyGlossary }, path);
   return true;
 }
 
-/** Writes a Markdown text the caller built, as UTF-8 without byte-order mark; false when cancelled. */
+/**
+ * The Markdown book (or, with `onlyGlossary`, the glossary alone) of the universe as UTF-8 without byte-order
+ * mark, written beside the page.
+ */
+export function markdownBytes(universe: Universe, settings: PublishSettings, onlyGlossary = false): Promise<Uint8Array<ArrayBuffer>> {
+  return writeBook({ kind: onlyGlossary ? "markdownGlossary" : "markdownBook", ...jobBase(bookJobUniverse(universe, false), settings) });
+}
+
+/** Writes a Markdown text the caller built (or its UTF-8 bytes), as UTF-8 without byte-order mark; false when cancelled. */
 export async function exportMarkdownFile(
   universe: Universe,
   settings: PublishSettings,
-  markdown: string,
+  markdown: string | Uint8Array<ArrayBuffer>,
   suffix = "",
 ): Promise<boolean> {
   const path = await askExportPath(universe, settings, "markdown", suffix);
@@ -115,5 +136,5 @@ export async function exportCurrentMarkdown(): Promise<boolean> {
   const context = currentPublishContext();
   if (context === null) return false;
   const { universe, settings } = context;
-  return exportMarkdownFile(universe, settings, renderMarkdownBook(universe, settings, APP_VERSION));
+  return exportMarkdownFile(universe, settings, await markdownBytes(universe, settings));
 }

@@ -1,7 +1,5 @@
-import { APP_VERSION } from "../../document-file/model";
 import { currentDictionary } from "../../../i18n";
 import { reviewedOnlyExclusions, type PublishFormat, type PublishSettings } from "../model";
-import { renderMarkdownBook, renderMarkdownGlossary } from "../writers";
 import type { Universe } from "../../universe/model";
 import {
   currentPublishContext,
@@ -12,6 +10,7 @@ import {
   exportEpubFile,
   exportMarkdownFile,
   exportPdfFile,
+  markdownBytes,
 } from "./exportBookFiles";
 
 /** What an entry wrote: its format, or null when cancelled or no universe is open. */
@@ -36,18 +35,12 @@ export async function exportCurrentFormat(): Promise<ExportResult> {
 }
 
 // One variant (glossary only, reviewed only) in the chosen format, with the variant's file-name suffix.
-function exportVariant(
-  universe: Universe,
-  settings: PublishSettings,
-  suffix: string,
-  onlyGlossary: boolean,
-  markdown: () => string,
-): Promise<ExportResult> {
+function exportVariant(universe: Universe, settings: PublishSettings, suffix: string, onlyGlossary: boolean): Promise<ExportResult> {
   const { format } = settings;
   const options = { onlyGlossary };
   const written =
     format === "markdown"
-      ? exportMarkdownFile(universe, settings, markdown(), suffix)
+      ? markdownBytes(universe, settings, onlyGlossary).then((markdown) => exportMarkdownFile(universe, settings, markdown, suffix))
       : format === "docx"
         ? exportDocxFile(universe, settings, suffix, options)
         : format === "pdf"
@@ -62,7 +55,7 @@ export async function exportGlossaryOnly(): Promise<ExportResult> {
   if (context === null) return null;
   const { universe, settings } = context;
   const suffix = `-${currentDictionary().publish.glossaryFileSuffix}`;
-  return exportVariant(universe, settings, suffix, true, () => renderMarkdownGlossary(universe, settings));
+  return exportVariant(universe, settings, suffix, true);
 }
 
 /** Exports exactly the reviewed chapters; "none" when no chapter is reviewed (nothing is asked). */
@@ -75,7 +68,7 @@ export async function exportReviewedOnly(): Promise<ExportResult | "none"> {
   // The stored settings keep their own exclusions.
   const settings = { ...context.settings, excludedChapterIds };
   const suffix = `-${currentDictionary().publish.reviewedFileSuffix}`;
-  return exportVariant(universe, settings, suffix, false, () => renderMarkdownBook(universe, settings, APP_VERSION));
+  return exportVariant(universe, settings, suffix, false);
 }
 
 /** Exports an EPUB and then a PDF: the formats written, in order; null when no universe is open. */

@@ -24,7 +24,20 @@ export function frontMatterPageCount(settings: Pick<PublishSettings, "frontMatte
   return [titlePage, rightsPage, dedication, worldMap].filter((on) => on).length;
 }
 
+// The rail, the format step and the footer each show the summary and redraw on every change of the page
+// (the export's busy mark among them): the words of a long book are counted once per universe and settings.
+const summaries = new WeakMap<Universe, { settings: string; summary: ExportSummary }>();
+
 export function buildExportSummary(universe: Universe, settings: PublishSettings): ExportSummary {
+  const key = JSON.stringify(settings);
+  const known = summaries.get(universe);
+  if (known?.settings === key) return known.summary;
+  const summary = countedSummary(universe, settings);
+  summaries.set(universe, { settings: key, summary });
+  return summary;
+}
+
+function countedSummary(universe: Universe, settings: PublishSettings): ExportSummary {
   const included = listIncludedChapters(universe, settings);
   const resolveName = entityNameResolver(universe);
   const words = included.reduce((sum, chapter) => sum + countWords(chapter.content, resolveName), 0);

@@ -125,6 +125,26 @@ describe("summary and size", () => {
     });
   });
 
+  it("reads a book's chapters once for the pages that redraw with the same universe and settings, and again after a change", () => {
+    let reads = 0;
+    const counted = (universe: Universe): Universe => ({
+      ...universe,
+      chapters: universe.chapters.map((chapter) => {
+        const { content, ...rest } = chapter;
+        return Object.defineProperty({ ...rest }, "content", { get: () => (reads++, content), enumerable: true }) as typeof chapter;
+      }),
+    });
+    const book = counted(fixture());
+    const settings = () => settingsWith({ excludedChapterIds: ["c3"] });
+    const first = buildExportSummary(book, settings());
+    const afterFirst = reads;
+    expect(buildExportSummary(book, settings())).toEqual(first);
+    expect(reads).toBe(afterFirst);
+    expect(buildExportSummary(book, settingsWith({ excludedChapterIds: [] })).words).toBeGreaterThan(first.words);
+    expect(buildExportSummary({ ...book }, settings())).toEqual(first);
+    expect(reads).toBeGreaterThan(afterFirst * 2);
+  });
+
   it("gives an empty universe one page plus the front matter and no glossary when it is off", () => {
     const settings = settingsWith({ backMatter: { glossary: false, aboutAuthor: false } });
     expect(buildExportSummary(testUniverse(), settings)).toMatchObject({ words: 0, printedPages: 3, estimatedBytes: 320000 });

@@ -60,7 +60,7 @@ export default function PublishSidebar() {
             key={preset.id}
             type="button"
             className={preset.id === settings.activePresetId ? "publish-preset active" : "publish-preset"}
-            onClick={() => applyPreset(preset)}
+            onClick={() => void applyPreset(preset)}
           >
             {preset.name}
           </button>

@@ -1,10 +1,11 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ConfirmDialog } from "../../../frame/ConfirmDialog";
 import { LocaleStore } from "../../../i18n";
 import { doc, paragraph, text } from "../../rich-text/testDocuments";
 import { testChapter, testUniverse } from "../../universe/testUniverse";
 import { universeStore } from "../../universe/store";
-import { defaultPublishSettings, getPublishSettings } from "../model";
+import { defaultPublishSettings, getPublishSettings, type PublishSettings } from "../model";
 import PublishPage from "./PublishPage";
 import PublishSidebar from "./PublishSidebar";
 import { addPreset, applyPreset } from "./publishPresets";
@@ -44,7 +45,7 @@ describe("presets", () => {
     expect(preset.settings).toEqual(defaultPublishSettings());
   });
 
-  it("applying a preset restores its choices, drops keys it lacks and keeps every preset", () => {
+  it("applying a preset restores its choices, drops keys it lacks and keeps every preset", async () => {
     universeStore.getState().setPublishSettings({
       ...defaultPublishSettings(),
       excludedChapterIds: ["b"],
@@ -61,10 +62,63 @@ describe("presets", () => {
     });
     addPreset("Plain");
     const [print, plain] = settings().presets!;
-    applyPreset(print);
+    render(<ConfirmDialog />);
+    let applied!: Promise<void>;
+    await act(async () => void (applied = applyPreset(print)));
+    act(() => fireEvent.click(screen.getByRole("button", { name: "Replace the texts" })));
+    await act(() => applied);
     expect(settings()).toMatchObject({ excludedChapterIds: ["b"], chapterOrder: ["b", "a"], fileNameTemplate: "{titulo}-print", tocDepth: 2, activePresetId: print.id });
     expect(settings().frontMatter.dedicationText).toBeUndefined();
     expect(settings().presets).toEqual([print, plain]);
+  });
+});
+
+describe("a preset's texts", () => {
+  const texts = (dedicationText?: string, aboutAuthorText?: string) => ({
+    ...defaultPublishSettings(),
+    frontMatter: { ...defaultPublishSettings().frontMatter, dedicationText },
+    backMatter: { ...defaultPublishSettings().backMatter, aboutAuthorText },
+  });
+
+  // Saves a preset with the first texts, writes the second ones, and applies the preset with the dialog up.
+  async function applyOver(saved: PublishSettings, written: PublishSettings) {
+    universeStore.getState().setPublishSettings(saved);
+    addPreset("Print");
+    universeStore.getState().setPublishSettings({ ...settings(), ...written, presets: settings().presets });
+    render(<ConfirmDialog />);
+    let applied!: Promise<void>;
+    await act(async () => void (applied = applyPreset(settings().presets![0])));
+    return { applied };
+  }
+
+  it("the rail's hint on the format step names the texts a preset keeps, in both languages", () => {
+    PublishUiStore.setState({ section: "format" });
+    render(<PublishSidebar />);
+    expect(screen.getByText(/the dedication and the about-the-author page/)).toBeTruthy();
+    act(() => LocaleStore.getState().setLocale("pt"));
+    expect(screen.getByText(/da dedicatória e do sobre o autor/)).toBeTruthy();
+  });
+
+  it.each([
+    ["the same texts", texts("For R.", "Born at sea."), texts("For R.", "Born at sea.")],
+    ["no text written since", texts("For R."), texts(undefined, "")],
+  ])("applies at once without a question when it replaces nothing written: %s", async (_case, saved, written) => {
+    await (await applyOver(saved, written)).applied;
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(settings().frontMatter.dedicationText).toBe(saved.frontMatter.dedicationText);
+    expect(settings().activePresetId).toBe(settings().presets![0].id);
+  });
+
+  it("asks before replacing texts written since, naming them; Escape keeps every setting", async () => {
+    const written = { ...texts("For M.", "Born at sea."), fileNameTemplate: "{titulo}-later" };
+    const { applied } = await applyOver(texts("For R.", undefined), written);
+    const dialog = screen.getByRole("dialog", { name: "Apply preset" });
+    expect(dialog.textContent).toContain('The preset "Print" puts back its own texts for: Dedication, About the author.');
+    act(() => void fireEvent.keyDown(window, { key: "Escape" }));
+    await act(() => applied);
+    expect(settings()).toMatchObject({ fileNameTemplate: "{titulo}-later", frontMatter: { dedicationText: "For M." } });
+    expect(settings().backMatter.aboutAuthorText).toBe("Born at sea.");
+    expect(settings().activePresetId).toBe(settings().presets![0].id);
   });
 });
 

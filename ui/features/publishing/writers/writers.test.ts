@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../../i18n";
 import { defaultPublishSettings } from "../model/defaultPublishSettings";
 import type { PublishSettings } from "../model/PublishSettings";
@@ -106,6 +106,28 @@ describe("EPUB", () => {
     expect(built.chapters.map((chapter) => chapter.title)).toContain("World map (image)");
     expect(built.chapters.at(-1)!.title).toBe("Connection map");
     expect(built.stylesheet.split("\n")[0]).toMatch(/^@font-face \{ font-family: "Lora"; src: url\("lora-400.woff"\)/);
+  });
+});
+
+describe("the stored world map", () => {
+  const payload = "/9j/AA==";
+  const universe = () => ({ ...testBook(), worldMap: { dataUrl: `data:image/jpeg;base64,${payload}` } });
+  const withPage = (worldMap: boolean): PublishSettings => ({
+    ...testBookSettings(),
+    frontMatter: { ...testBookSettings().frontMatter, worldMap },
+  });
+
+  afterEach(() => vi.restoreAllMocks());
+
+  it.each([
+    ["a book without the map page", withPage(false), false, 0],
+    ["the glossary alone", withPage(true), true, 0],
+    ["a book with the map page", withPage(true), false, 1],
+  ])("is decoded only where the book shows it: %s", (_case, settings, onlyGlossary, decodes) => {
+    const decode = vi.spyOn(globalThis, "atob");
+    const built = buildEpubRequest(universe(), settings, "1.9.0", NOW, { onlyGlossary });
+    expect(decode.mock.calls.filter(([text]) => text === payload)).toHaveLength(decodes);
+    expect(built.resources.map((resource) => resource.name)).toEqual(decodes > 0 ? ["worldmap.jpg"] : []);
   });
 });
 

@@ -18,14 +18,20 @@ import {
   worldMapChapter,
 } from "./epubPages";
 
-function frontMatterPages(book: BookContext): EpubChapter[] {
+/** Which of the book's pictures go into it as resources, and so have a page. */
+export interface BookPictures {
+  worldMap: boolean;
+  connectionMap: boolean;
+}
+
+function frontMatterPages(book: BookContext, pictures: BookPictures): EpubChapter[] {
   const { frontMatter } = book.settings;
   const tocFrontMatter = listsFrontMatter(book.settings);
   const pages = [
     frontMatter.titlePage ? titlePageChapter(book) : undefined,
     frontMatter.rightsPage ? rightsPageChapter(book) : undefined,
     frontMatter.dedication ? dedicationChapter(book) : undefined,
-    frontMatter.worldMap ? worldMapChapter(book) : undefined,
+    frontMatter.worldMap && pictures.worldMap ? worldMapChapter(book) : undefined,
   ];
   return pages.filter((page) => page !== undefined).map((page) => ({ ...page, inToc: tocFrontMatter }));
 }
@@ -57,19 +63,19 @@ export function buildEpubChapters(
   settings: PublishSettings,
   version: string,
   now: Date,
-  hasConnectionMap: boolean,
+  pictures: BookPictures,
 ): EpubChapter[] {
-  return bookPages(bookContext(universe, settings, version, now), hasConnectionMap);
+  return bookPages(bookContext(universe, settings, version, now), pictures);
 }
 
 // The packager names the pages by their place in the list, from 1.
 const pageFile = (position: number) => `chapter_${position}.xhtml`;
 
-function bookPages(book: BookContext, hasConnectionMap: boolean): EpubChapter[] {
+function bookPages(book: BookContext, pictures: BookPictures): EpubChapter[] {
   const { backMatter, epub, mentionsLinkToGlossary } = book.settings;
   const entries = backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
   const glossary = glossaryChapter(book, entries);
-  const front = frontMatterPages(book);
+  const front = frontMatterPages(book, pictures);
   const chapterCount = listIncludedChapters(book.universe, book.settings).length;
   const links: GlossaryLinks | undefined =
     glossary && mentionsLinkToGlossary
@@ -77,7 +83,7 @@ function bookPages(book: BookContext, hasConnectionMap: boolean): EpubChapter[] 
       : undefined;
   const backPages = [
     glossary,
-    epub.includeConnectionMap && hasConnectionMap ? connectionMapChapter(book) : undefined,
+    epub.includeConnectionMap && pictures.connectionMap ? connectionMapChapter(book) : undefined,
     backMatter.aboutAuthor ? aboutAuthorChapter(book) : undefined,
   ];
   return [...front, ...chapterPages(book, links), ...backPages.filter((page) => page !== undefined)];

@@ -68,10 +68,9 @@ export function buildEpubRequest(
   const onlyGlossary = extras.onlyGlossary === true;
   const resources: EpubResource[] = [];
   const book = readBookUniverse(universe);
-  const worldMap = worldMapPicture(book);
-  if (settings.frontMatter.worldMap && worldMap && !onlyGlossary) {
-    resources.push({ name: WORLD_MAP_FILE, mime: "image/jpeg", bytes: worldMap });
-  }
+  // The stored picture can be many megabytes: it is decoded only for a book that shows it.
+  const worldMap = settings.frontMatter.worldMap && !onlyGlossary ? worldMapPicture(book) : undefined;
+  if (worldMap) resources.push({ name: WORLD_MAP_FILE, mime: "image/jpeg", bytes: worldMap });
   const fonts = extras.fonts ?? [];
   resources.push(...fonts);
   const connectionMap = settings.epub.includeConnectionMap && !onlyGlossary ? extras.connectionMapPng : undefined;
@@ -81,7 +80,7 @@ export function buildEpubRequest(
     title: book.name,
     chapters: onlyGlossary
       ? buildGlossaryEpubChapters(universe, settings, version, now)
-      : buildEpubChapters(universe, settings, version, now, connectionMap !== undefined),
+      : buildEpubChapters(universe, settings, version, now, { worldMap: worldMap !== undefined, connectionMap: connectionMap !== undefined }),
     metadata: epubMetadata(universe),
     coverPng: extras.coverPng ?? null,
     labels: { tableOfContents: currentDictionary().epub.tableOfContents },

@@ -87,8 +87,8 @@ export function worldMapPicture(universe: Universe): Uint8Array | undefined {
   return dataUrl ? dataUrlBytes(dataUrl) : undefined;
 }
 
-export function worldMapChapter(book: BookContext): EpubChapter | undefined {
-  if (!worldMapPicture(book.universe)) return undefined;
+/** The world map's page, for a book whose resources hold the picture. */
+export function worldMapChapter(book: BookContext): EpubChapter {
   return picturePage("worldmap", WORLD_MAP_FILE, book.texts.publish.frontMatter.worldMap, false, false);
 }
 

@@ -1,0 +1,101 @@
+import { deserialize, serialize } from "node:v8";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { LocaleStore } from "../../../i18n";
+import { encodeJsonWithByteArrays } from "../../../host/byteArrayCodec";
+import type { Universe } from "../../universe/model";
+import type { PublishSettings } from "../model/PublishSettings";
+import { buildDocxEntries, buildEpubRequest, buildPdfSpec, renderMarkdownBook, renderMarkdownGlossary } from "../writers";
+import { testBook, testBookSettings } from "../writers/testBook";
+import { bookJobUniverse, type BookJob } from "./BookJob";
+import { inParts } from "./bookWorkerMessages";
+import { fakeHost, jsonReply } from "../../../host/hostTestDouble";
+import "./bookWorker";
+
+const NOW = new Date(2025, 4, 1, 12);
+const PICTURE = "data:image/jpeg;base64,/9j/AA==";
+const EXTRAS = { coverPng: new Uint8Array([137, 80, 78, 71]), fonts: [], connectionMapPng: new Uint8Array([1, 2]) };
+
+// The book as the page wrote it on its own: every writer on the whole universe, in the page's language.
+const pageWritten: Record<BookJob["kind"], (universe: Universe, settings: PublishSettings) => Uint8Array> = {
+  epub: (universe, settings) => encodeJsonWithByteArrays({ ...buildEpubRequest(universe, settings, "1.9.0", NOW, EXTRAS) }),
+  pdf: (universe, settings) => encodeJsonWithByteArrays({ spec: buildPdfSpec(universe, settings, "1.9.0", NOW, { onlyGlossary: false }) }),
+  docx: (universe, settings) => encodeJsonWithByteArrays({ entries: buildDocxEntries(universe, settings, "1.9.0", NOW) }),
+  markdownBook: (universe, settings) => new TextEncoder().encode(renderMarkdownBook(universe, settings, "1.9.0")),
+  markdownGlossary: (universe, settings) => new TextEncoder().encode(renderMarkdownGlossary(universe, settings)),
+};
+
+function jobOf(kind: BookJob["kind"], universe: Universe, settings: PublishSettings): BookJob {
+  const base = { universe: bookJobUniverse(universe, kind === "epub"), settings, version: "1.9.0", now: NOW, locale: "en" as const };
+  if (kind === "epub") return { ...base, kind, extras: EXTRAS };
+  return kind === "pdf" || kind === "docx" ? { ...base, kind, onlyGlossary: false } : { ...base, kind };
+}
+
+// The test window's byte arrays are of another realm than the engine's clone makes; in a worker both are its own.
+const inTestRealm = (value: unknown): unknown =>
+  value instanceof Date || value === null || typeof value !== "object"
+    ? value
+    : ArrayBuffer.isView(value)
+      ? new Uint8Array(value.buffer, value.byteOffset, value.byteLength)
+      : Array.isArray(value)
+        ? value.map(inTestRealm)
+        : Object.fromEntries(Object.entries(value).map(([key, item]) => [key, inTestRealm(item)]));
+
+// The worker as the page meets it: the request arrives in parts, each cloned, in a fresh worker whose interface
+// starts in Portuguese. Resolves to what the worker answered.
+async function answerOfWorker(job: BookJob, path?: string): Promise<unknown> {
+  const answered = new Promise((resolve) => vi.spyOn(self, "postMessage").mockImplementation((message) => resolve(message)));
+  LocaleStore.getState().setLocale("pt");
+  const { lead, request } = await inParts({ job, path });
+  for (const message of [...lead, request]) {
+    // A Blob crosses as itself.
+    const data = "worldMap" in message ? message : inTestRealm(deserialize(serialize(message)));
+    self.onmessage!(new MessageEvent("message", { data }));
+  }
+  return answered;
+}
+
+beforeEach(() => LocaleStore.getState().setLocale("en"));
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  LocaleStore.getState().setLocale("pt");
+});
+
+describe("the book worker", () => {
+  const universe: Universe = {
+    ...testBook(),
+    worldMap: { dataUrl: PICTURE },
+    cover: { ratio: 1.6, background: { kind: "image", dataUrl: PICTURE }, texts: [] },
+  };
+  const settings: PublishSettings = {
+    ...testBookSettings(),
+    frontMatter: { ...testBookSettings().frontMatter, worldMap: true },
+    epub: { ...testBookSettings().epub, includeConnectionMap: true },
+  };
+
+  it.each(["epub", "pdf", "docx", "markdownBook", "markdownGlossary"] as const)(
+    "answers the bytes the page writes for %s, in the language of the export",
+    async (kind) => {
+      const expected = pageWritten[kind](universe, settings);
+      expect(await answerOfWorker(jobOf(kind, universe, settings))).toEqual(expected);
+    },
+  );
+
+  it("has the host build the file from those bytes and write it, or answers the host's refusal", async () => {
+    const calls = fakeHost((call) =>
+      call.name === "build_zip" ? { contentType: "application/octet-stream", body: new Uint8Array([80, 75]) } : jsonReply(null),
+    );
+    expect(await answerOfWorker(jobOf("docx", universe, settings), "/books/atlas.docx")).toEqual({ saved: true });
+    expect(calls.map((call) => call.name)).toEqual(["build_zip", "fileService.writeBytes"]);
+    expect([...calls[0].body]).toEqual([...pageWritten.docx(universe, settings)]);
+    expect(decodeURIComponent(calls[1].headers.get("Fabulanos-Path")!)).toBe("/books/atlas.docx");
+    expect([...calls[1].body]).toEqual([80, 75]);
+    fakeHost(() => jsonReply("página sem dimensão", 400));
+    expect(await answerOfWorker(jobOf("pdf", universe, settings), "/books/atlas.pdf")).toEqual({ refused: "página sem dimensão" });
+  });
+
+  it("answers nothing for a book it cannot write, so that the page writes it and reports why", async () => {
+    const job = jobOf("pdf", universe, settings);
+    expect(await answerOfWorker({ ...job, settings: null as never })).toBeNull();
+  });
+});
