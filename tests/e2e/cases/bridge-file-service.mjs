@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname } from "node:path";
-import { test } from "../harness.mjs";
+import { skip, test } from "../harness.mjs";
 import { dataPath, hostCall, hostWrite } from "../host-call.mjs";
 
 test("writes and reads back text with accents", async ({ browser }) => {
@@ -83,10 +83,7 @@ function makeReadOnlyDirectory(directory) {
 test("a write into a read-only directory rejects and keeps the existing file", async ({ browser }) => {
   const path = await dataPath(browser, "somente-leitura/mundo.fabulano");
   const restore = makeReadOnlyDirectory(dirname(path));
-  if (!restore) {
-    console.log("    skipped: running as root without permission to mount a read-only directory");
-    return;
-  }
+  if (!restore) skip("running as root without permission to mount a read-only directory");
   try {
     const answer = await hostWrite(browser, "fileService.writeText", path, "novo");
     assert.equal(answer.ok, false);
