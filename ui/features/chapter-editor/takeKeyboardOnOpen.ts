@@ -1,6 +1,7 @@
 import type { Editor } from "@tiptap/core";
 import type { EntityNameResolver } from "../rich-text/entityNameResolver";
-import { plainTextRange, type TextMatch } from "./plainTextRange";
+import type { TextMatch } from "../rich-text/TextMatch";
+import { plainTextRange } from "./plainTextRange";
 
 const OPEN_RETRIES = 30;
 
