@@ -13,6 +13,8 @@ namespace fabulanos {
 namespace {
 
 constexpr float first_line_indent = 1.2f;  // of the block size
+constexpr float drop_cap_gap = 0.12f;      // of the block size
+constexpr float small_caps_scale = 0.92f;  // of the block size, for the first line of small caps
 constexpr std::size_t small_caps_words = 3;
 constexpr float list_level_indent = 1.5f;  // of the block size, for each level of nesting
 constexpr float list_marker_gap = 0.3f;    // of the block size, between a marker and its text
@@ -87,7 +89,16 @@ PreparedBlock LineBreaker::prepare(const Block& block) const {
   return prepared;
 }
 
-Placed LineBreaker::set_line(const PreparedBlock& prepared, std::size_t j, float x) const {
+float LineBreaker::line_start(const PreparedBlock& prepared, std::size_t j) {
+  float x = (j == 0 ? prepared.indent : 0) + prepared.left;
+  if (prepared.drop_cap && j < drop_cap_lines) {
+    x += prepared.drop_cap->width + drop_cap_gap * prepared.size;
+  }
+  return x;
+}
+
+Placed LineBreaker::set_line(const PreparedBlock& prepared, std::size_t j) const {
+  const float x = line_start(prepared, j);
   const LineRange& range = prepared.lines[j];
   const float size = prepared.size;
   const std::span<const Word> line_words(prepared.words.data() + range.begin, range.end - range.begin);
@@ -99,7 +110,8 @@ Placed LineBreaker::set_line(const PreparedBlock& prepared, std::size_t j, float
   return placed;
 }
 
-Placed LineBreaker::marker_line(const PreparedBlock& prepared, float text_x) const {
+Placed LineBreaker::marker_line(const PreparedBlock& prepared) const {
+  const float text_x = line_start(prepared, 0);
   const StyleRule& rule = *prepared.rule;
   const float size = prepared.size;
   const std::string text = metrics_.sanitize(prepared.block->marker, rule.bold, rule.italic);

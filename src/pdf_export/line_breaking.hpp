@@ -14,9 +14,6 @@ class Metrics;
 
 // A drop capital stands beside this many lines, set narrower by its width and a gap.
 inline constexpr std::size_t drop_cap_lines = 3;
-inline constexpr float drop_cap_gap = 0.12f;  // of the block size
-// The first line of a small-caps block is set at this share of the block size.
-inline constexpr float small_caps_scale = 0.92f;
 
 struct DropCap {
   std::string letter;
@@ -53,15 +50,18 @@ class LineBreaker {
 
   PreparedBlock prepare(const Block& block) const;
 
-  // Line `j` of the block set from `x` on: its pieces, and whether it may be stretched.
-  Placed set_line(const PreparedBlock& prepared, std::size_t j, float x) const;
+  // Line `j` of the block as set: its pieces, where it starts in the column, whether it may be
+  // stretched.
+  Placed set_line(const PreparedBlock& prepared, std::size_t j) const;
 
   // A list item's number or bullet, set in the room left of its first line and ending a small
-  // gap before the text at `text_x`; a wide number that does not fit there starts at the level's
-  // edge.
-  Placed marker_line(const PreparedBlock& prepared, float text_x) const;
+  // gap before the text; a wide number that does not fit there starts at the level's edge.
+  Placed marker_line(const PreparedBlock& prepared) const;
 
  private:
+  // Where line `j` starts: the block's edge, the first line's indent, room for a drop capital.
+  static float line_start(const PreparedBlock& prepared, std::size_t j);
+
   // What comes before the next word of a block: white space (or the block's start), a hard break.
   struct WordStart {
     bool after_gap;

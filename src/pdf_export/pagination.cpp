@@ -162,15 +162,11 @@ class PageFiller {
 
   void place_line(const PreparedBlock& prepared, std::size_t j) {
     const Block& block = *prepared.block;
-    float x = (j == 0 ? prepared.indent : 0) + prepared.left;
-    if (prepared.drop_cap && j < drop_cap_lines) {
-      x += prepared.drop_cap->width + drop_cap_gap * prepared.size;
-    }
     if (j == 0 && prepared.drop_cap) {
       current_page().drop_caps.push_back({prepared.drop_cap->letter, prepared.drop_cap->size, prepared.left,
                                           y_ + 2 * prepared.advance + prepared.size});
     }
-    Placed placed = lines_.set_line(prepared, j, x);
+    Placed placed = lines_.set_line(prepared, j);
 
     Page& page = current_page();
     page.bare_only = page.bare_only && block.bare;
@@ -179,7 +175,7 @@ class PageFiller {
     }
     page.lines.push_back({std::move(placed), y_});
     if (j == 0 && !block.marker.empty()) {
-      page.lines.push_back({lines_.marker_line(prepared, x), y_});
+      page.lines.push_back({lines_.marker_line(prepared), y_});
     }
     y_ += prepared.advance;
   }
