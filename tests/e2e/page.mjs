@@ -2,6 +2,8 @@
 // new user's first steps. Texts of the interface are matched in both languages, whichever the web
 // view picks.
 
+import { pickInFileDialog } from "./native-dialogs.mjs";
+
 const STEP_TIMEOUT_MS = 5_000;
 
 // One selector, so that a scope written before it applies to both labels.
@@ -58,6 +60,15 @@ export async function chooseFromProjectMenu(browser, entries) {
     if (entries.includes(await item.getText())) return item.click();
   }
   throw new Error(`the project menu has none of ${entries.join(", ")}`);
+}
+
+// The first run: accepts the consent screen, opens the document file at `path` from the start
+// screen through the native dialog and skips the tour.
+export async function openFirstWorldFile(browser, path) {
+  await click(browser, ".consent-actions .form-button-primary");
+  await click(browser, ".welcome-open-link");
+  await pickInFileDialog(path);
+  await click(browser, ".onboarding-skip");
 }
 
 // The first run: accepts the consent screen, creates the world `name` and skips the tour.

@@ -6,8 +6,7 @@ import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { setWidth, sidewaysScrollers, sticksOut } from "../layout.mjs";
 import { useSiteAnnouncing } from "../loopback-site.mjs";
-import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, labelled, settled, shown } from "../page.mjs";
+import { chooseFromProjectMenu, click, labelled, openFirstWorldFile, settled, shown } from "../page.mjs";
 
 // Every view of a small world at the window's smallest size and two wider ones, in both themes, with
 // the update notice shown above the top bar: nothing sticks out sideways, every field keeps a usable
@@ -211,10 +210,7 @@ async function screenshot(browser, home, name) {
 test("a world opened with a newer version announced", async ({ browser, home }) => {
   const path = join(home, "porto.fabulano");
   writeFileSync(path, await smallWorld());
-  await click(browser, ".consent-actions .form-button-primary");
-  await click(browser, ".welcome-open-link");
-  await pickInFileDialog(path);
-  await click(browser, ".onboarding-skip");
+  await openFirstWorldFile(browser, path);
   await (await browser.$(".update-notice")).waitForDisplayed({ timeout: 10_000, timeoutMsg: "no update notice showed" });
 });
 

@@ -5,7 +5,7 @@ import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click } from "../page.mjs";
+import { click, openFirstWorldFile } from "../page.mjs";
 
 // The work that would hold the page (the map's layout, the cover and the map picture of a book) runs in
 // workers in the real window: each worker starts, and the console never says that the page did the work.
@@ -59,10 +59,7 @@ async function assertInWorker(browser, script) {
 test("a world with two entries, its workers watched", async ({ browser, home }) => {
   const path = join(home, "porto.fabulano");
   writeFileSync(path, await world());
-  await click(browser, ".consent-actions .form-button-primary");
-  await click(browser, ".welcome-open-link");
-  await pickInFileDialog(path);
-  await click(browser, ".onboarding-skip");
+  await openFirstWorldFile(browser, path);
   await watchWorkers(browser);
 });
 
