@@ -71,6 +71,14 @@ export function sessionCapabilities(binary, args) {
   return { ...others, "webkitgtk:browserOptions": { ...browserOptions, binary, args } };
 }
 
+// Waits until a start of the application has loaded its entry page; a busy machine takes its time.
+export async function waitForEntryPage(browser) {
+  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), {
+    timeout: 30_000,
+    timeoutMsg: "the entry page did not finish loading",
+  });
+}
+
 export async function finishCase() {
   for (const cleanup of caseCleanups.splice(0)) await cleanup();
   caseSetup = () => ({});

@@ -12,7 +12,15 @@ import { createServer } from "node:net";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { remote } from "webdriverio";
-import { finishCase, nativeWindow, prepareCase, sessionCapabilities, Skipped, takeRegisteredTests } from "./harness.mjs";
+import {
+  finishCase,
+  nativeWindow,
+  prepareCase,
+  sessionCapabilities,
+  Skipped,
+  takeRegisteredTests,
+  waitForEntryPage,
+} from "./harness.mjs";
 
 const DRIVER = "/usr/bin/WebKitWebDriver";
 const TEST_TIMEOUT_MS = 30_000;
@@ -112,10 +120,7 @@ async function openSession(port, binary) {
     connectionRetryCount: 0,
     capabilities: sessionCapabilities(binary, ["--automation"]),
   });
-  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), {
-    timeout: 10_000,
-    timeoutMsg: "the entry page did not finish loading",
-  });
+  await waitForEntryPage(browser);
   return browser;
 }
 
