@@ -115,8 +115,9 @@ async function openSession(port, binary) {
     hostname: "127.0.0.1",
     port,
     logLevel: "error",
-    // A session whose application never connects hangs; fail it instead of retrying for minutes.
-    connectionRetryTimeout: 30_000,
+    // A session whose application never connects hangs; fail it instead of retrying for minutes,
+    // yet give a start on a busy machine the time it takes.
+    connectionRetryTimeout: 90_000,
     connectionRetryCount: 0,
     capabilities: sessionCapabilities(binary, ["--automation"]),
   });
