@@ -9,7 +9,7 @@
 // driving the real window, the build's settings (binary, usageHost, siteHost), the application's
 // home directory, nativeWindow, the window as the X server and the window manager see it, and
 // application, the running program's process (`kill(signal)`). `options.timeoutMs` gives a test
-// that waits on a timer of the application more than the usual 30 seconds.
+// that waits on a timer of the application more than the usual 60 seconds.
 //
 // A test that cannot run here ends with `skip(reason)`, and the runner counts it as skipped, not
 // passed. What the test script provides (a tool it installs, a session bus it starts) is asked for

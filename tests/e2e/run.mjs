@@ -23,7 +23,8 @@ import {
 } from "./harness.mjs";
 
 const DRIVER = "/usr/bin/WebKitWebDriver";
-const TEST_TIMEOUT_MS = 30_000;
+// Long enough for a restart of the application on a busy machine; a test that hangs still fails.
+const TEST_TIMEOUT_MS = 60_000;
 const casesFolder = join(dirname(fileURLToPath(import.meta.url)), "cases");
 
 function freePort() {
