@@ -89,7 +89,8 @@ export async function createWorldOnStartScreen(browser, name) {
       await field.setValue(name);
       return (await field.getValue()) === name;
     },
-    { timeout: STEP_TIMEOUT_MS, timeoutMsg: "the name field did not take the name" },
+    // Each try types the whole name, which takes seconds on a busy machine.
+    { timeout: 15_000, timeoutMsg: "the name field did not take the name" },
   );
   await click(browser, ".welcome-submit");
 }
