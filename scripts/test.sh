@@ -10,6 +10,8 @@ logs=$build/test-logs
 jobs=$(nproc)
 # Plain runner output: the logs are read back for the summary.
 export NO_COLOR=1
+# A check that needs a tool this script installs fails when the tool is missing instead of skipping.
+export CI=true
 
 sh scripts/install-system-deps.sh --with-tests
 sh scripts/install-front-end-packages.sh
@@ -30,7 +32,7 @@ step() {
 
 step host ctest --test-dir "$build" --output-on-failure -j"$jobs"
 step fuzz bash scripts/run-fuzzers.sh 25
-step front-end npx vitest run --passWithNoTests
+step front-end npx vitest run
 step types npx tsc --noEmit -p tsconfig.json
 # A session bus of its own and a display with a window manager: CI has neither.
 step e2e dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
@@ -39,6 +41,8 @@ step e2e dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 echo "== Summary"
 grep -h -E "tests passed, [0-9]+ tests? failed out of" "$logs/host.log" || echo "ctest: no summary"
 grep -h -E "^fuzz: [0-9]+ targets" "$logs/fuzz.log" || echo "fuzz: no summary"
+# ctest counts a skipped test among the passed ones: name those that did not run.
+grep -h -E "\(Skipped\)" "$logs/host.log" | sed -E 's/^[[:space:]]*[0-9]+ - /ctest: did not run: /' || true
 grep -h -E "^ *Tests +[0-9]+ " "$logs/front-end.log" || echo "vitest: no summary"
 if [ -s "$logs/types.log" ]; then echo "tsc: type errors"; else echo "tsc: no type errors"; fi
 grep -h -E "^e2e: [0-9]+ passed, [0-9]+ failed" "$logs/e2e.log" || echo "e2e: no summary"

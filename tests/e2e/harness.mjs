@@ -9,7 +9,11 @@
 // driving the real window, the build's settings (binary, usageHost, siteHost), the application's
 // home directory, nativeWindow, the window as the X server and the window manager see it, and
 // application, the running program's process (`kill(signal)`). `options.timeoutMs` gives a test
-// that waits on a timer of the application more than the usual 30 seconds.
+// that waits on a timer of the application more than the usual 60 seconds.
+//
+// A test that cannot run here ends with `skip(reason)`, and the runner counts it as skipped, not
+// passed. What the test script provides (a tool it installs, a session bus it starts) is asked for
+// with `needs(available, what)`: missing under CI (CI=true) that is a failure, elsewhere a skip.
 
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
@@ -21,6 +25,20 @@ const caseCleanups = [];
 
 export function test(name, run, { timeoutMs } = {}) {
   registered.push({ name, run, timeoutMs });
+}
+
+export class Skipped extends Error {}
+
+export function skip(reason) {
+  throw new Skipped(reason);
+}
+
+export const underCi = () => !["", "0", "false"].includes(process.env.CI ?? "");
+
+export function needs(available, what) {
+  if (available) return;
+  if (underCi()) throw new Error(`${what} is missing, and the test script provides it under CI`);
+  skip(`${what} is missing`);
 }
 
 export function takeRegisteredTests() {
@@ -51,6 +69,14 @@ export function afterCase(cleanup) {
 export function sessionCapabilities(binary, args) {
   const { "webkitgtk:browserOptions": browserOptions = {}, ...others } = caseCapabilities;
   return { ...others, "webkitgtk:browserOptions": { ...browserOptions, binary, args } };
+}
+
+// Waits until a start of the application has loaded its entry page; a busy machine takes its time.
+export async function waitForEntryPage(browser) {
+  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), {
+    timeout: 30_000,
+    timeoutMsg: "the entry page did not finish loading",
+  });
 }
 
 export async function finishCase() {

@@ -2,7 +2,7 @@
 // a POST per call to ipc://localhost/<name>, answered with JSON, text or bytes, or rejected with
 // status 400 and the host's text.
 
-import { sessionCapabilities } from "./harness.mjs";
+import { sessionCapabilities, waitForEntryPage } from "./harness.mjs";
 
 // Runs one host call in the page. Resolves to { ok, value }: the answer, or the rejection text.
 export function hostCall(browser, name, args = {}) {
@@ -52,5 +52,5 @@ export async function dataPath(browser, name) {
 // Starts the application again with the same home and the given arguments after the program name.
 export async function relaunch(browser, settings, ...documentArguments) {
   await browser.reloadSession(sessionCapabilities(settings.binary, ["--automation", ...documentArguments]));
-  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), { timeout: 10_000 });
+  await waitForEntryPage(browser);
 }

@@ -3,6 +3,22 @@
 
 const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
+const viewport = (browser) => browser.execute(() => ({ width: innerWidth, height: innerHeight }));
+
+// Waits until the page's viewport is `width` × `height`: a window's new size reaches the page a
+// moment after the window manager applied it, and later still on a busy machine.
+export async function waitForViewport(browser, width, height, timeout = 5_000) {
+  let last = { width: undefined, height: undefined };
+  try {
+    await browser.waitUntil(async () => {
+      last = await viewport(browser);
+      return last.width === width && last.height === height;
+    }, { timeout });
+  } catch {
+    throw new Error(`the viewport stayed ${last.width} × ${last.height}, not ${width} × ${height}`);
+  }
+}
+
 export async function setWidth(browser, width, height = 700) {
   await browser.setWindowRect(40, 40, width, height);
   await browser.waitUntil(() => browser.execute((width) => window.innerWidth === width, width), {

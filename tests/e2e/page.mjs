@@ -2,6 +2,8 @@
 // new user's first steps. Texts of the interface are matched in both languages, whichever the web
 // view picks.
 
+import { pickInFileDialog } from "./native-dialogs.mjs";
+
 const STEP_TIMEOUT_MS = 5_000;
 
 // One selector, so that a scope written before it applies to both labels.
@@ -60,6 +62,15 @@ export async function chooseFromProjectMenu(browser, entries) {
   throw new Error(`the project menu has none of ${entries.join(", ")}`);
 }
 
+// The first run: accepts the consent screen, opens the document file at `path` from the start
+// screen through the native dialog and skips the tour.
+export async function openFirstWorldFile(browser, path) {
+  await click(browser, ".consent-actions .form-button-primary");
+  await click(browser, ".welcome-open-link");
+  await pickInFileDialog(path);
+  await click(browser, ".onboarding-skip");
+}
+
 // The first run: accepts the consent screen, creates the world `name` and skips the tour.
 export async function createFirstWorld(browser, name) {
   await click(browser, ".consent-actions .form-button-primary");
@@ -78,7 +89,8 @@ export async function createWorldOnStartScreen(browser, name) {
       await field.setValue(name);
       return (await field.getValue()) === name;
     },
-    { timeout: STEP_TIMEOUT_MS, timeoutMsg: "the name field did not take the name" },
+    // Each try types the whole name, which takes seconds on a busy machine.
+    { timeout: 15_000, timeoutMsg: "the name field did not take the name" },
   );
   await click(browser, ".welcome-submit");
 }

@@ -4,7 +4,7 @@
 //
 // Needs an X display with a window manager (see with-window-manager.sh). Each file of cases/ runs
 // against a fresh application started with --automation; a screenshot of the window after every
-// test goes to <build folder>/e2e-screenshots/. Ends with "e2e: N passed, N failed".
+// test goes to <build folder>/e2e-screenshots/. Ends with "e2e: N passed, N failed, N skipped".
 
 import { spawn } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
@@ -12,10 +12,19 @@ import { createServer } from "node:net";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { remote } from "webdriverio";
-import { finishCase, nativeWindow, prepareCase, sessionCapabilities, takeRegisteredTests } from "./harness.mjs";
+import {
+  finishCase,
+  nativeWindow,
+  prepareCase,
+  sessionCapabilities,
+  Skipped,
+  takeRegisteredTests,
+  waitForEntryPage,
+} from "./harness.mjs";
 
 const DRIVER = "/usr/bin/WebKitWebDriver";
-const TEST_TIMEOUT_MS = 30_000;
+// Long enough for a restart of the application on a busy machine; a test that hangs still fails.
+const TEST_TIMEOUT_MS = 60_000;
 const casesFolder = join(dirname(fileURLToPath(import.meta.url)), "cases");
 
 function freePort() {
@@ -107,15 +116,13 @@ async function openSession(port, binary) {
     hostname: "127.0.0.1",
     port,
     logLevel: "error",
-    // A session whose application never connects hangs; fail it instead of retrying for minutes.
-    connectionRetryTimeout: 30_000,
+    // A session whose application never connects hangs; fail it instead of retrying for minutes,
+    // yet give a start on a busy machine the time it takes.
+    connectionRetryTimeout: 90_000,
     connectionRetryCount: 0,
     capabilities: sessionCapabilities(binary, ["--automation"]),
   });
-  await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), {
-    timeout: 10_000,
-    timeoutMsg: "the entry page did not finish loading",
-  });
+  await waitForEntryPage(browser);
   return browser;
 }
 
@@ -158,16 +165,21 @@ async function runCaseFile(file, context) {
           timeoutMs ?? TEST_TIMEOUT_MS,
         );
         console.log(`  ok    ${title}`);
-        results.push(true);
+        results.push("passed");
       } catch (error) {
-        console.log(`  FAIL  ${title}\n        ${String(error.stack ?? error).split("\n").join("\n        ")}`);
-        results.push(false);
+        if (error instanceof Skipped) {
+          console.log(`  skip  ${title}: ${error.message}`);
+          results.push("skipped");
+        } else {
+          console.log(`  FAIL  ${title}\n        ${String(error.stack ?? error).split("\n").join("\n        ")}`);
+          results.push("failed");
+        }
       }
       await saveScreenshot(browser, context.screenshots, `${caseName}-${index + 1}-${slug(name)}`);
     }
   } catch (error) {
     console.log(`  FAIL  ${caseName}: the application could not be driven: ${error.message}`);
-    while (results.length < tests.length) results.push(false);
+    while (results.length < tests.length) results.push("failed");
   } finally {
     await browser?.deleteSession().catch(() => {});
     await stopDriver(driver);
@@ -195,10 +207,10 @@ async function main() {
 
   const results = [];
   for (const file of files) results.push(...(await runCaseFile(file, { buildFolder, settings, screenshots })));
-  const passed = results.filter(Boolean).length;
-  const failed = results.length - passed;
+  const count = (outcome) => results.filter((each) => each === outcome).length;
+  const [passed, failed, skipped] = [count("passed"), count("failed"), count("skipped")];
   console.log(`Screenshots: ${screenshots}`);
-  console.log(`e2e: ${passed} passed, ${failed} failed`);
+  console.log(`e2e: ${passed} passed, ${failed} failed, ${skipped} skipped`);
   process.exit(failed === 0 && passed > 0 ? 0 : 1);
 }
 

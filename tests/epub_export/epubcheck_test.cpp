@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "needs_under_ci.hpp"
 #include "sample_books.hpp"
 #include "zip_listing.hpp"
 
@@ -13,9 +14,7 @@ namespace {
 constexpr const char* epubcheck = "java -XX:TieredStopAtLevel=1 -XX:+UseSerialGC -jar \"$(command -v epubcheck)\" ";
 
 void expect_clean(const std::vector<std::uint8_t>& book) {
-  if (!tool_exists("epubcheck") || !tool_exists("java")) {
-    GTEST_SKIP() << "epubcheck is not installed";
-  }
+  FABULANOS_NEEDS(tool_exists("epubcheck") && tool_exists("java"), "epubcheck");
   const TemporaryFile file(book, ".epub");
   std::string output;
   const int status = run_command(epubcheck + file.path(), output);

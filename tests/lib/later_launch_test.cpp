@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/application_configuration.hpp"
+#include "needs_under_ci.hpp"
 #include "platform/webview/glib_ptr.hpp"
 #include "platform/services/single_instance_service.hpp"
 
@@ -60,7 +61,7 @@ std::optional<int> run_with_time_limit(const std::vector<std::string>& arguments
 
 TEST(LaterLaunch, HandsItsDocumentOverWithoutADisplayAndEndsWithStatusZero) {
   const GCharPtr daemon(g_find_program_in_path("dbus-daemon"));
-  if (!daemon.get()) GTEST_SKIP() << "no dbus-daemon to give the test a session bus of its own";
+  FABULANOS_NEEDS(daemon.get(), "dbus-daemon, which gives the test a session bus of its own,");
   GTestDBus* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
   g_test_dbus_up(bus);
   {

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "needs_under_ci.hpp"
 #include "pdf_test_support.hpp"
 
 namespace fabulanos {
@@ -209,9 +210,7 @@ TEST(PdfBuild, ReadsBackAsItsWordsInReadingOrder) {
   ASSERT_GT(ReadBack(pdf).pages().size(), 1u);
 
   const auto text = testing::pdf_text(pdf);
-  if (!text) {
-    GTEST_SKIP() << "pdftotext is not installed";
-  }
+  FABULANOS_NEEDS(text, "pdftotext");
   EXPECT_EQ(words_of(*text), words_of(expected));
 }
 
@@ -237,9 +236,7 @@ TEST(PdfBuild, ReadsBackRunsAsTheTextTheyMake) {
     block.spans = row.spans;
     spec.blocks = {block};
     const auto text = testing::pdf_text(build_checked(spec));
-    if (!text) {
-      GTEST_SKIP() << "pdftotext is not installed";
-    }
+    FABULANOS_NEEDS(text, "pdftotext");
     EXPECT_EQ(words_of(*text), words_of(row.expected)) << row.name;
   }
 }

@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+#include "needs_under_ci.hpp"
+
 namespace fabulanos::testing {
 
 namespace {
@@ -127,6 +129,7 @@ PdfBytes build_checked(const PdfSpec& spec) {
     return {};
   }
   PdfBytes bytes = std::get<PdfBytes>(std::move(result));
+  EXPECT_TRUE(tool_available("qpdf") || !under_ci()) << "qpdf is missing, and the test script provides it under CI";
   if (tool_available("qpdf")) {
     const TemporaryPdf file(bytes);
     const auto check = run("qpdf --check " + file.path());

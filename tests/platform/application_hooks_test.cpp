@@ -6,12 +6,13 @@
 
 #include "platform/webview/application.hpp"
 #include "platform/webview/webview_error.hpp"
+#include "needs_under_ci.hpp"
 #include "temporary_folder.hpp"
 
 namespace fabulanos {
 namespace {
 
-// Needs a display (the test is registered under xvfb-run where there is one); skips without.
+// Needs a display (the test is registered under xvfb-run where there is one); skips without, outside CI.
 TEST(ApplicationHooks, RunAroundTheWindowsInOrderAndBeforeTheFirstLoad) {
   const testing::TemporaryFolder home;
   setenv("HOME", home.path.c_str(), 1);
@@ -20,7 +21,7 @@ TEST(ApplicationHooks, RunAroundTheWindowsInOrderAndBeforeTheFirstLoad) {
   try {
     application = ApplicationBuilder().build(build_context());
   } catch (const WebViewError& error) {
-    GTEST_SKIP() << error.what();
+    FABULANOS_NEEDS(false, std::string("a display (") + error.what() + ")");
   }
   const std::string label = application->context().configuration.window.label;
 

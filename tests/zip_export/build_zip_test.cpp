@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "needs_under_ci.hpp"
 #include "zip_export.hpp"
 #include "zip_listing.hpp"
 
@@ -53,9 +54,7 @@ TEST(BuildZip, WritesEachEntryInOrderDeflatedAndDatedTheEarliestDay) {
 }
 
 TEST(BuildZip, UnzipAcceptsTheArchive) {
-  if (!tool_exists("unzip")) {
-    GTEST_SKIP() << "unzip is not installed";
-  }
+  FABULANOS_NEEDS(tool_exists("unzip"), "unzip");
   const TemporaryFile file(built(docx_parts), ".zip");
   std::string output;
   EXPECT_EQ(run_command("unzip -t " + file.path(), output), 0) << output;

@@ -96,7 +96,11 @@ describe.each(DIALOGS)("$name", (dialog) => {
   });
 
   it("gives the page and the focus back when it closes", async () => {
-    const { rerender, text } = await openOverText();
+    const { rerender, text, card } = await openOverText();
+    // Taken while it showed, so that only the dialog can give them back: the focus on one of its controls.
+    card.querySelector<HTMLElement>("button:not([disabled])")?.focus();
+    expect(document.activeElement).not.toBe(text);
+    expect(text.closest("[inert]")).not.toBeNull();
     await dialog.close(rerender);
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(document.querySelector("[inert]")).toBeNull();

@@ -1,4 +1,4 @@
-import type { TextMatch } from "../features/chapter-editor";
+import type { TextMatch } from "../features/rich-text";
 import type { NavigationRequest } from "./NavigationRequestStore";
 
 /** Which main view the shell shows. In memory only: nothing of it survives a reload. */

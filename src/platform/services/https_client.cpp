@@ -2,9 +2,6 @@
 
 #include <libsoup/soup.h>
 
-#include <condition_variable>
-#include <stop_token>
-#include <thread>
 #include <vector>
 
 #include "platform/services/service_error.hpp"
@@ -63,32 +60,35 @@ GObjectPtr<SoupSession> new_session(const std::string& user_agent, const std::op
 
 }  // namespace
 
-// One request in flight: its cancellable is cancelled by a timer when the deadline passes, or by
-// the client's cancel_all(), whichever comes first.
+// One request in flight, run on a main context of its own that the calling thread drives: its
+// cancellable is cancelled there by a timeout source when the deadline passes, or by the client's
+// cancel_all(), whichever comes first. The session made while the request lives belongs to that
+// context, so every step of the network library runs on the calling thread.
 class HttpsClient::Request {
  public:
   Request(HttpsClient& client, std::chrono::milliseconds deadline)
-      : client_(client), deadline_(deadline), cancellable_(GObjectPtr<GCancellable>::adopt(g_cancellable_new())) {
-    {
-      const std::lock_guard lock(client_.mutex_);
-      if (client_.cancelled_) g_cancellable_cancel(cancellable_.get());
-      client_.outstanding_.insert(cancellable_.get());
-    }
-    timer_ = std::jthread([this](std::stop_token stop) {
-      std::mutex mutex;
-      std::unique_lock lock(mutex);
-      std::condition_variable_any().wait_for(lock, stop, deadline_, [] { return false; });
-      if (stop.stop_requested()) return;
-      timed_out_ = true;
-      g_cancellable_cancel(cancellable_.get());
-    });
+      : client_(client),
+        deadline_(deadline),
+        context_(g_main_context_new()),
+        cancellable_(GObjectPtr<GCancellable>::adopt(g_cancellable_new())),
+        timer_(g_timeout_source_new(static_cast<guint>(deadline.count()))) {
+    g_main_context_push_thread_default(context_);
+    g_source_set_callback(timer_, &Request::on_deadline, this, nullptr);
+    g_source_attach(timer_, context_);
+    const std::lock_guard lock(client_.mutex_);
+    if (client_.cancelled_) g_cancellable_cancel(cancellable_.get());
+    client_.outstanding_.insert(this);
   }
 
   ~Request() {
-    timer_.request_stop();
-    timer_.join();
-    const std::lock_guard lock(client_.mutex_);
-    client_.outstanding_.erase(cancellable_.get());
+    {
+      const std::lock_guard lock(client_.mutex_);
+      client_.outstanding_.erase(this);
+    }
+    g_source_destroy(timer_);
+    g_source_unref(timer_);
+    g_main_context_pop_thread_default(context_);
+    g_main_context_unref(context_);
   }
 
   Request(const Request&) = delete;
@@ -96,6 +96,42 @@ class HttpsClient::Request {
 
   GCancellable* cancellable() const { return cancellable_.get(); }
   void cancel() const { g_cancellable_cancel(cancellable_.get()); }
+
+  // From any thread: the cancellable is cancelled on the request's own context.
+  void cancel_on_its_context() const {
+    GSource* idle = g_idle_source_new();
+    g_source_set_callback(
+        idle,
+        [](gpointer cancellable) {
+          g_cancellable_cancel(G_CANCELLABLE(cancellable));
+          return G_SOURCE_REMOVE;
+        },
+        g_object_ref(cancellable_.get()), g_object_unref);
+    g_source_attach(idle, context_);
+    g_source_unref(idle);
+  }
+
+  // The steps of a request, each run on the request's context.
+  GObjectPtr<GInputStream> send(SoupSession* session, SoupMessage* message, GErrorPtr& error) const {
+    const auto sent = await([&](GAsyncReadyCallback done, gpointer data) {
+      soup_session_send_async(session, message, G_PRIORITY_DEFAULT, cancellable(), done, data);
+    });
+    return GObjectPtr<GInputStream>::adopt(soup_session_send_finish(session, sent.get(), GErrorOut(error)));
+  }
+
+  gssize read(GInputStream* body, std::vector<char>& piece, GErrorPtr& error) const {
+    const auto filled = await([&](GAsyncReadyCallback done, gpointer data) {
+      g_input_stream_read_async(body, piece.data(), piece.size(), G_PRIORITY_DEFAULT, cancellable(), done, data);
+    });
+    return g_input_stream_read_finish(body, filled.get(), GErrorOut(error));
+  }
+
+  void close(GInputStream* body) const {
+    const auto closed = await([&](GAsyncReadyCallback done, gpointer data) {
+      g_input_stream_close_async(body, G_PRIORITY_DEFAULT, cancellable(), done, data);
+    });
+    g_input_stream_close_finish(body, closed.get(), nullptr);
+  }
 
   [[noreturn]] void fail(const std::string& url, const GError* error) const {
     if (timed_out_) {
@@ -106,18 +142,40 @@ class HttpsClient::Request {
   }
 
  private:
+  // Starts an asynchronous step with the callback and data it is given, and runs the request's
+  // context until the step has finished; returns its result.
+  template <typename Start>
+  GObjectPtr<GAsyncResult> await(Start start) const {
+    GObjectPtr<GAsyncResult> result;
+    start(
+        +[](GObject*, GAsyncResult* finished, gpointer data) {
+          *static_cast<GObjectPtr<GAsyncResult>*>(data) = GObjectPtr<GAsyncResult>::ref(finished);
+        },
+        &result);
+    while (!result) g_main_context_iteration(context_, TRUE);
+    return result;
+  }
+
+  static gboolean on_deadline(gpointer self) {
+    auto* request = static_cast<Request*>(self);
+    request->timed_out_ = true;
+    request->cancel();
+    return G_SOURCE_REMOVE;
+  }
+
   HttpsClient& client_;
   const std::chrono::milliseconds deadline_;
+  GMainContext* const context_;
   const GObjectPtr<GCancellable> cancellable_;
-  std::atomic<bool> timed_out_ = false;
-  std::jthread timer_;
+  GSource* const timer_;
+  bool timed_out_ = false;
 };
 
 HttpsClient::HttpsClient(std::string user_agent, std::optional<std::filesystem::path> test_trust_anchors)
     : user_agent_(std::move(user_agent)), test_trust_anchors_(std::move(test_trust_anchors)) {}
 
 unsigned HttpsClient::get(const std::string& url, const Limits& limits, const BodySink& sink) {
-  const Request request(*this, limits.deadline);
+  Request request(*this, limits.deadline);
   const auto session = new_session(user_agent_, test_trust_anchors_);
   std::string address = url;
   for (int redirects = 0;; ++redirects) {
@@ -128,12 +186,11 @@ unsigned HttpsClient::get(const std::string& url, const Limits& limits, const Bo
     soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
 
     GErrorPtr error;
-    auto body = GObjectPtr<GInputStream>::adopt(
-        soup_session_send(session.get(), message.get(), request.cancellable(), GErrorOut(error)));
+    const auto body = request.send(session.get(), message.get(), error);
     if (!body) request.fail(address, error.get());
     const unsigned status = soup_message_get_status(message.get());
     if (is_redirect(status)) {
-      g_input_stream_close(body.get(), request.cancellable(), nullptr);
+      request.close(body.get());
       if (redirects == max_redirects) throw ServiceError("the download from " + url + " was redirected too often");
       address = redirect_target(message.get());
       continue;
@@ -141,7 +198,7 @@ unsigned HttpsClient::get(const std::string& url, const Limits& limits, const Bo
     // Closing a body that is not read to its end would read on to the end, which may never come.
     const auto abandon = [&] {
       request.cancel();
-      g_input_stream_close(body.get(), request.cancellable(), nullptr);
+      request.close(body.get());
     };
     if (status < 200 || status > 299) {
       abandon();
@@ -158,13 +215,12 @@ unsigned HttpsClient::get(const std::string& url, const Limits& limits, const Bo
     try {
       if (check_length && announced > limits.max_bytes) throw ServiceError(too_large);
       while (true) {
-        const gssize read =
-            g_input_stream_read(body.get(), piece.data(), piece.size(), request.cancellable(), GErrorOut(error));
-        if (read < 0) request.fail(address, error.get());
-        if (read == 0) break;
-        received += static_cast<std::uint64_t>(read);
+        const gssize got = request.read(body.get(), piece, error);
+        if (got < 0) request.fail(address, error.get());
+        if (got == 0) break;
+        received += static_cast<std::uint64_t>(got);
         if (received > limits.max_bytes) throw ServiceError(too_large);
-        sink(std::string_view(piece.data(), static_cast<std::size_t>(read)));
+        sink(std::string_view(piece.data(), static_cast<std::size_t>(got)));
       }
     } catch (...) {
       abandon();
@@ -178,7 +234,7 @@ unsigned HttpsClient::get(const std::string& url, const Limits& limits, const Bo
 void HttpsClient::cancel_all() {
   const std::lock_guard lock(mutex_);
   cancelled_ = true;
-  for (GCancellable* cancellable : outstanding_) g_cancellable_cancel(cancellable);
+  for (const Request* request : outstanding_) request->cancel_on_its_context();
 }
 
 }  // namespace fabulanos

@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-typedef struct _GCancellable GCancellable;
-
 namespace fabulanos {
 
 // GET requests over HTTPS that cannot be turned into anything else: every hop of a redirect must be
@@ -20,8 +18,8 @@ namespace fabulanos {
 // deadline passes, however slowly the bytes keep trickling in. Compressed answers are decoded; the
 // size limit applies to the decoded bytes.
 //
-// Threads: get() blocks; call it on a worker, several at once if need be. cancel_all() from any
-// thread.
+// Threads: get() blocks, running the request on a main context of its own; call it on a worker,
+// several at once if need be. cancel_all() from any thread.
 class HttpsClient {
  public:
   struct Limits {
@@ -51,7 +49,7 @@ class HttpsClient {
   const std::optional<std::filesystem::path> test_trust_anchors_;
   std::mutex mutex_;
   bool cancelled_ = false;
-  std::set<GCancellable*> outstanding_;
+  std::set<const Request*> outstanding_;
 };
 
 }  // namespace fabulanos

@@ -44,7 +44,8 @@ async function pickInOpenDialog(browser, path) {
     await new Promise((wait) => setTimeout(wait, 300));
     const dialog = await visibleDialog();
     if (!dialog) break;
-    await run("xdotool", ["windowactivate", "--sync", dialog, "key", "Return"]);
+    // The Enter before may close it between the look and the key: the next look tells.
+    await run("xdotool", ["windowactivate", "--sync", dialog, "key", "Return"]).catch(() => undefined);
   }
   return browser.execute(() => window.pickedInDialog);
 }

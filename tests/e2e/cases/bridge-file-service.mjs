@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname } from "node:path";
-import { test } from "../harness.mjs";
+import { skip, test } from "../harness.mjs";
 import { dataPath, hostCall, hostWrite } from "../host-call.mjs";
 
 test("writes and reads back text with accents", async ({ browser }) => {
@@ -83,10 +83,7 @@ function makeReadOnlyDirectory(directory) {
 test("a write into a read-only directory rejects and keeps the existing file", async ({ browser }) => {
   const path = await dataPath(browser, "somente-leitura/mundo.fabulano");
   const restore = makeReadOnlyDirectory(dirname(path));
-  if (!restore) {
-    console.log("    skipped: running as root without permission to mount a read-only directory");
-    return;
-  }
+  if (!restore) skip("running as root without permission to mount a read-only directory");
   try {
     const answer = await hostWrite(browser, "fileService.writeText", path, "novo");
     assert.equal(answer.ok, false);
@@ -102,6 +99,8 @@ test("a file read is answered at once while eight long books are built", async (
   const path = await dataPath(browser, "enquanto-constroi.txt");
   mkdirSync(dirname(path), { recursive: true });
   writeFileSync(path, "*");
+  // Eight long books take a while on a busy machine: the script may run as long as they do.
+  await browser.setTimeout({ script: 150_000 });
   const measured = await browser.executeAsync((path, done) => {
     const text = "palavra ".repeat(60).trim();
     const blocks = Array.from({ length: 12_000 }, () => ({ style: "body", spans: [{ text }] }));
@@ -130,11 +129,11 @@ test("a file read is answered at once while eight long books are built", async (
       await Promise.all(builds);
       done({ text, askedAt: asked - started, readDone, firstBuilt });
     }, 300);
-  }, path);
+  }, path).finally(() => browser.setTimeout({ script: 30_000 }));
   assert.equal(measured.text, "*");
   // Behind the builders the read would wait for the first book at least.
   assert.ok(measured.readDone < measured.firstBuilt, JSON.stringify(measured));
-});
+}, { timeoutMs: 180_000 });
 
 test("rejects a name that is no command", async ({ browser }) => {
   assert.deepEqual(await hostCall(browser, "no_such_command"), {

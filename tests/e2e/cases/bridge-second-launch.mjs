@@ -1,13 +1,10 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { test } from "../harness.mjs";
+import { needs, test } from "../harness.mjs";
 import { hostCall } from "../host-call.mjs";
 
 test("a second launch hands its first document to the running window and exits 0", async ({ browser, settings }) => {
-  if (!process.env.DBUS_SESSION_BUS_ADDRESS) {
-    console.log("    skipped: no session bus (run under dbus-run-session)");
-    return;
-  }
+  needs(process.env.DBUS_SESSION_BUS_ADDRESS, "a session bus (run under dbus-run-session)");
   await browser.execute(() => {
     window.receivedDocuments = [];
     window.__fabulanosHost.events.addEventListener("open-universe-file", (event) =>

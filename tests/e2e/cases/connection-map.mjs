@@ -5,8 +5,7 @@ import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { bundleForPage } from "../mapPicture.mjs";
-import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, labelled, settled, texts, waitForTexts } from "../page.mjs";
+import { click, labelled, openFirstWorldFile, settled, texts, waitForTexts } from "../page.mjs";
 
 // The connection map of a small world in its three modes and both themes: a node dragged stays under the
 // pointer, a category filtered away leaves the drawing, and the picture for books is a 2000 × 1280 PNG.
@@ -96,10 +95,7 @@ const count = (browser, selector) => browser.execute((selector) => document.quer
 test("opens a small world's map in focus mode on its first entry (screenshot)", async ({ browser, home }) => {
   const path = join(home, "teia.fabulano");
   writeFileSync(path, await smallWorld());
-  await click(browser, ".consent-actions .form-button-primary");
-  await click(browser, ".welcome-open-link");
-  await pickInFileDialog(path);
-  await click(browser, ".onboarding-skip");
+  await openFirstWorldFile(browser, path);
   await openMap(browser);
   await waitForTexts(browser, ".map-card-name", ["Marina Luz"], "the focus card names");
   // Marina and her three relations; co-mentions are off.

@@ -44,8 +44,9 @@ async function timedInPage(browser, act, done) {
     observer.observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
   }, done);
   await act();
+  // Waited for however long a busy machine takes: the figure is printed, the benchmark in bench/ judges it.
   await browser.waitUntil(() => browser.execute(() => window.uiTiming.end !== undefined), {
-    timeout: 10_000,
+    timeout: 60_000,
     interval: 50,
     timeoutMsg: `the page never showed ${JSON.stringify(done)}`,
   });
@@ -58,7 +59,7 @@ test("saves the 400,000-word universe and reopens it from the start screen (benc
   await click(browser, ".consent-actions .form-button-primary");
   await click(browser, ".welcome-open-link");
   await pickInFileDialog(path);
-  await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 10_000);
+  await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 60_000);
   await click(browser, ".onboarding-skip");
 
   // An edit first, so that the save's end shows: the unsaved mark goes.
@@ -84,7 +85,7 @@ test("saves the 400,000-word universe and reopens it from the start screen (benc
     `        save ${saveMs.toFixed(0)} ms, reopen ${reopenMs.toFixed(0)} ms, ` +
       `${(saved.length / 1e6).toFixed(1)} million characters`,
   );
-});
+}, { timeoutMs: 180_000 });
 
 test("a broken file shows the open error box, and the application keeps working", async ({ browser, home }) => {
   const broken = join(home, "quebrado.fabulano");

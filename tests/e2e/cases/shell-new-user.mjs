@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { test } from "../harness.mjs";
 import { dataPath, hostCall } from "../host-call.mjs";
+import { waitForViewport } from "../layout.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { click, labelled, settled, shown, texts } from "../page.mjs";
 
@@ -124,6 +125,7 @@ test("the dark theme from the settings, narrow (changes the theme)", async ({ br
 
 test("the dark shell, wide (changes the window)", async ({ browser }) => {
   await browser.setWindowRect(null, null, 1200, 760);
+  await waitForViewport(browser, 1200, 760);
   await browser.waitUntil(async () => !(await shown(browser, ".sidebar-rail")), { timeout: 5_000 });
   await click(browser, ".sidebar-nav-link");
   assert.equal(await shown(browser, ".sidebar"), true);

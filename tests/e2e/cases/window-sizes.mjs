@@ -6,8 +6,7 @@ import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { setWidth, sidewaysScrollers, sticksOut } from "../layout.mjs";
 import { useSiteAnnouncing } from "../loopback-site.mjs";
-import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, labelled, settled, shown } from "../page.mjs";
+import { chooseFromProjectMenu, click, labelled, openFirstWorldFile, settled, shown } from "../page.mjs";
 
 // Every view of a small world at the window's smallest size and two wider ones, in both themes, with
 // the update notice shown above the top bar: nothing sticks out sideways, every field keeps a usable
@@ -211,10 +210,7 @@ async function screenshot(browser, home, name) {
 test("a world opened with a newer version announced", async ({ browser, home }) => {
   const path = join(home, "porto.fabulano");
   writeFileSync(path, await smallWorld());
-  await click(browser, ".consent-actions .form-button-primary");
-  await click(browser, ".welcome-open-link");
-  await pickInFileDialog(path);
-  await click(browser, ".onboarding-skip");
+  await openFirstWorldFile(browser, path);
   await (await browser.$(".update-notice")).waitForDisplayed({ timeout: 10_000, timeoutMsg: "no update notice showed" });
 });
 
@@ -248,14 +244,28 @@ async function viewFaults(browser, view) {
   return faults;
 }
 
-// Adds to `faults` what does not fit in the view shown and keeps not fitting: on a busy machine the drawer
-// has been caught sliding out after the page's animations had been seen to end, but a layout fault stays.
+// Polls that must find the view fitting one after the other before it counts as fitting.
+const CLEAN_POLLS = 4;
+
+// Adds to `faults` what does not fit in the view shown: on a busy machine the drawer has been caught
+// sliding out after the page's animations had been seen to end, so the view counts as fitting only once
+// several polls in a row find nothing wrong (one clean poll may catch a drawer passing); else the faults
+// last found are kept.
 async function measure(browser, view, faults) {
   let found = [];
+  let clean = 0;
   await browser
-    .waitUntil(async () => (found = await viewFaults(browser, view)).length === 0, { timeout: 3_000, interval: 250 })
+    .waitUntil(
+      async () => {
+        const now = await viewFaults(browser, view);
+        if (now.length > 0) found = now;
+        clean = now.length === 0 ? clean + 1 : 0;
+        return clean >= CLEAN_POLLS;
+      },
+      { timeout: 5_000, interval: 250 },
+    )
     .catch(() => {});
-  faults.push(...found);
+  if (clean < CLEAN_POLLS) faults.push(...found);
 }
 
 for (const width of [360, 800, 1280]) {

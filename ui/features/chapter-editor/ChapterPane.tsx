@@ -4,12 +4,12 @@ import { WrappingTextField } from "../../frame/WrappingTextField";
 import { watchDictionary } from "../../i18n";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import type { TextMatch } from "../rich-text/TextMatch";
 import { TagPicker, tagPickerActions } from "../tags";
 import type { Chapter } from "../universe/model";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import { LazyChapterEditor } from "./LazyChapterEditor";
-import type { TextMatch } from "./plainTextRange";
 
 /** The history button's text, the same in both languages. */
 const HISTORY_LABEL = "Histórico";

@@ -2,12 +2,7 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { EntityNameResolver } from "../rich-text/entityNameResolver";
 import { mentionText } from "../rich-text/mentionText";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
-
-/** Characters [start, end) of a text's plain text with its leading and trailing whitespace removed. */
-export interface TextMatch {
-  start: number;
-  end: number;
-}
+import type { TextMatch } from "../rich-text/TextMatch";
 
 /** A run of the plain text that stands for document content: a text node's characters, or a mention. */
 interface Piece {

@@ -1,7 +1,8 @@
 import type { Editor } from "@tiptap/core";
 import type { EntityNameResolver } from "../rich-text/entityNameResolver";
+import type { TextMatch } from "../rich-text/TextMatch";
 import { markFoundMatch } from "./FoundMatchMark";
-import { plainTextRange, type TextMatch } from "./plainTextRange";
+import { plainTextRange } from "./plainTextRange";
 
 const OPEN_RETRIES = 30;
 

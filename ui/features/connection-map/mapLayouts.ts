@@ -1,9 +1,10 @@
-import { askFreshWorker } from "../../frame/askFreshWorker";
+import { inFreshWorkerOrHere, tellWorkLeftItsWorker } from "../../frame/inFreshWorkerOrHere";
 import type { Universe } from "../universe/model";
 import { runMapLayoutJob, type MapLayout, type MapLayoutJob } from "./mapLayoutJob";
 import type { MapMode } from "./mapSpace";
 
 const MAX_RUNNING = 2;
+const LAID_OUT_ON_THE_PAGE = "Mapa disposto na página, sem worker: a página pode parar enquanto isso.";
 
 // The layouts of each universe (an edit makes a new universe object), by what decides them. A layout starts
 // from random positions, so keeping it also keeps the map as it was when the writer switches back.
@@ -53,6 +54,7 @@ export function keptMapLayout(universe: Universe, key: string): MapLayout | unde
 export function laidOutMap(universe: Universe, key: string, job: () => MapLayoutJob): MapLayout | undefined {
   const layout = keptMapLayout(universe, key);
   if (layout !== undefined || typeof Worker !== "undefined") return layout;
+  tellWorkLeftItsWorker(LAID_OUT_ON_THE_PAGE);
   const laidOut = runMapLayoutJob(job());
   kept(done, universe).set(key, laidOut);
   return laidOut;
@@ -87,11 +89,12 @@ export function layOutMap(universe: Universe, key: string, job: () => MapLayoutJ
 
 function start({ universe, key, job, resolve }: Waiting) {
   running++;
-  void askFreshWorker<MapLayout>(
+  void inFreshWorkerOrHere<MapLayout>(
     () => new Worker(new URL("./mapLayoutWorker.ts", import.meta.url), { type: "module" }),
     job,
-  ).then((answer) => {
-    const layout = answer ?? runMapLayoutJob(job);
+    () => runMapLayoutJob(job),
+    LAID_OUT_ON_THE_PAGE,
+  ).then((layout) => {
     kept(done, universe).set(key, layout);
     resolve(layout);
     running--;

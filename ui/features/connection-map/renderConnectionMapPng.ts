@@ -1,4 +1,4 @@
-import { askFreshWorker } from "../../frame/askFreshWorker";
+import { inFreshWorkerOrHere } from "../../frame/inFreshWorkerOrHere";
 import { pageFontFaces } from "../../frame/workerFontFaces";
 import { buildConnectionGraph } from "../connection-graph/buildConnectionGraph";
 import type { Universe } from "../universe/model";
@@ -14,6 +14,7 @@ import { keptMapLayout, mapLayoutKey } from "./mapLayouts";
 
 // The world mode with every line and no category hidden lays out the same web as the picture.
 const PICTURE_LAYOUT_KEY = mapLayoutKey({ mode: "world", focusId: undefined, depth: 1, coMentions: true, hidden: new Set() });
+const DRAWN_ON_THE_PAGE = "Imagem do mapa desenhada na página, sem worker: a página pode parar enquanto isso.";
 
 /**
  * The universe's whole web as the world mode lays it out, as PNG bytes of 2000 × 1280 pixels (typed, as a list
@@ -32,11 +33,12 @@ export async function renderConnectionMapPng(universe: Universe): Promise<Uint8A
       nodes: kept?.kind === "web" ? kept.nodes : undefined,
       fonts: pageFontFaces([NAME_FAMILY]),
     };
-    const drawn = await askFreshWorker<ArrayBuffer | null>(
+    const png = await inFreshWorkerOrHere<ArrayBuffer | null>(
       () => new Worker(new URL("./mapPictureWorker.ts", import.meta.url), { type: "module" }),
       request,
+      () => drawnHere(request),
+      DRAWN_ON_THE_PAGE,
     );
-    const png = drawn ?? (await drawnHere(request));
     return png === null ? null : new Uint8Array(png);
   } catch {
     return null;

@@ -1,7 +1,21 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
-import { documentJsonBytes, type JsonLayout } from "./documentJsonBytes";
+import { documentJsonBytes, STEP_MS, type JsonLayout } from "./documentJsonBytes";
+
+// When the writer gave the page back, on the clock `performance.now()` reads.
+const yields = vi.hoisted(() => ({ at: [] as number[] }));
+vi.mock("../../frame/nextTask", async (importOriginal) => {
+  const { nextTask } = await importOriginal<typeof import("../../frame/nextTask")>();
+  return {
+    nextTask: () => {
+      yields.at.push(performance.now());
+      return nextTask();
+    },
+  };
+});
+
+afterEach(() => vi.restoreAllMocks());
 
 const decoded = async (value: unknown, layout: JsonLayout) => new TextDecoder().decode(await documentJsonBytes(value, layout));
 const stringified = (value: unknown, layout: JsonLayout) =>
@@ -65,6 +79,22 @@ describe("documentJsonBytes", () => {
     const record = { id: "r", list: [1, { deep: true }] };
     const value = { universe: { list: [record], record } };
     expect(await decoded(value, "indented")).toBe(stringified(value, "indented"));
+  });
+
+  it("never holds the page longer than a step and the record that ends it", async () => {
+    // A fake clock that only writing a record moves: each takes RECORD_MS.
+    const RECORD_MS = 7;
+    let clock = 1_000;
+    vi.spyOn(performance, "now").mockImplementation(() => clock);
+    const slowRecord = (index: number) => ({ id: `r${index}`, cost: { toJSON: () => (clock += RECORD_MS) } });
+    const value = { schemaVersion: 1, universe: { chapters: Array.from({ length: 60 }, (_, index) => slowRecord(index)) } };
+    yields.at = [];
+    const start = clock;
+    await documentJsonBytes(value, "indented");
+    const marks = [start, ...yields.at, clock];
+    const steps = marks.slice(1).map((at, index) => at - marks[index]);
+    expect(clock - start).toBe(60 * RECORD_MS);
+    expect(Math.max(...steps)).toBeLessThanOrEqual(STEP_MS + RECORD_MS);
   });
 
   it("lets the page take other tasks while a large document is written", async () => {

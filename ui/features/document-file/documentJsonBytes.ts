@@ -8,7 +8,8 @@ export type JsonLayout = "indented" | "compact";
 // for as long as the object lives: it is kept, as UTF-8, beside the object, per layout and depth (the indented
 // text of an object depends on how deep it sits).
 const WALKED_DEPTH = 2;
-const STEP_MS = 30;
+/** The longest the writer works before it gives the page a task of its own, give or take one record. */
+export const STEP_MS = 30;
 
 const encoder = new TextEncoder();
 const kept: Record<JsonLayout, Map<number, WeakMap<object, Uint8Array>>> = { indented: new Map(), compact: new Map() };

@@ -12,5 +12,6 @@ export {
   type RichTextMark,
   type RichTextNode,
 } from "./RichTextDocument";
+export type { TextMatch } from "./TextMatch";
 export { totalWords } from "./totalWords";
 export { trimSpaceAfterMention } from "./trimSpaceAfterMention";

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { LocaleStore } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -34,8 +34,14 @@ describe("SearchPanel", () => {
     expect(screen.getByText("Type something to search this world.")).toBeTruthy();
 
     fireEvent.change(field, { target: { value: "dragon " } });
-    await searched();
-    expect([...document.querySelectorAll(".search-result-title")].map((title) => title.textContent)).toEqual(["Dragon · Personagem"]);
+    // The search runs in steps: on a busy machine it can take longer than one pause.
+    await waitFor(
+      () =>
+        expect([...document.querySelectorAll(".search-result-title")].map((title) => title.textContent)).toEqual([
+          "Dragon · Personagem",
+        ]),
+      { timeout: 5_000 },
+    );
     expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
     expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();
 

@@ -460,3 +460,16 @@ describe("a hand-edited universe", () => {
     expect(universe().metadata).toEqual({ author: "Ana" });
   });
 });
+
+describe("the records held", () => {
+  it("cannot be changed in place, as opened or after an edit", () => {
+    state().setUniverse(testUniverse({ chapters: [testChapter("c1", words(2))] }), "/a.fabulano");
+    const opened = universe().chapters[0];
+    expect(() => (opened.title = "outro")).toThrow(TypeError);
+    expect(() => opened.tags.push("mar")).toThrow(TypeError);
+    state().updateChapter("c1", { content: words(3) });
+    const edited = universe().chapters[0];
+    expect(() => edited.content.content!.push(paragraph(text("mais")))).toThrow(TypeError);
+    expect(() => (universe().name = "outro")).toThrow(TypeError);
+  });
+});

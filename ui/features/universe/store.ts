@@ -8,6 +8,7 @@ import { withSharedExcerpt } from "../snapshots/withSharedExcerpt";
 import { withVersionSnapshot, type PreparedVersionSnapshot, type SnapshotOccasion } from "../snapshots/withVersionSnapshot";
 import type { CoverDesign, PublishSettings, UniverseMetadata, WorldMapImage } from "./bookRecords";
 import type { Category, Chapter, Entity, Tag, Universe } from "./model";
+import { frozenInDevelopment } from "./frozenInDevelopment";
 import { buildCategory, buildChapter, buildEntity, buildTag, buildUniverse } from "./newRecords";
 import { hasId, mapRecords, removeRecords, replaceRecord } from "./recordList";
 import { touchUpdatedAt } from "./touchUpdatedAt";
@@ -105,7 +106,9 @@ export function createUniverseStore() {
     const commit = (next: Partial<UniverseDocument>) => {
       const state = get();
       const keys = Object.keys(next) as (keyof UniverseDocument)[];
-      if (keys.some((key) => !Object.is(state[key], next[key]))) set(next);
+      if (!keys.some((key) => !Object.is(state[key], next[key]))) return;
+      if (next.universe) frozenInDevelopment(next.universe);
+      set(next);
     };
 
     const replaceDocument = (universe: Universe | null, filePath: string | null, isDirty: boolean) =>

@@ -5,10 +5,22 @@ import { testChapter, testEntity, testUniverse } from "../universe/testUniverse"
 import { fetchChapterHistory, fetchEntityHistory } from "./fetchVersionHistory";
 import { readHistoryInBackground } from "./readHistoryInBackground";
 
+// Once spoilt, a snapshot can no longer be inflated: a read that still needs to inflate one fails.
+const decoding = vi.hoisted(() => ({ spoilt: false }));
+vi.mock("../snapshots", async (importOriginal) => {
+  const original = await importOriginal<typeof import("../snapshots")>();
+  return {
+    ...original,
+    inflateSnapshotText: (snapshot: Parameters<typeof original.inflateSnapshotText>[0]) =>
+      decoding.spoilt ? Promise.reject(new Error("a snapshot was inflated again")) : original.inflateSnapshotText(snapshot),
+  };
+});
+
 const first = doc(paragraph(text("primeira")));
 const second = doc(paragraph(text("segunda")));
 
 beforeEach(() => {
+  decoding.spoilt = false;
   vi.useFakeTimers({ now: new Date("2025-03-10T10:00:00.000Z"), toFake: ["Date"] });
   const store = universeStore.getState();
   store.setUniverse(
@@ -44,8 +56,8 @@ describe("fetchVersionHistory", () => {
 
   it("decodes nothing again when a history is read a second time, of the same text or another", async () => {
     const read = await fetchChapterHistory("u1", "c1");
-    // Snapshots are never changed; spoiling them in place shows that the second read does not decode them.
-    for (const snapshot of universeStore.getState().universe!.versionSnapshots!) snapshot.data = "spoilt";
+    // Spoilt after the first read: the second does not decode them.
+    decoding.spoilt = true;
     expect(await fetchChapterHistory("u1", "c1")).toEqual(read);
     expect(await fetchEntityHistory("u1", "e2")).toEqual([{ timestamp: "2025-03-11T10:00:00.000Z", content: first }]);
   });
@@ -61,9 +73,8 @@ describe("fetchVersionHistory", () => {
     // The idle time asked for after the last snapshot was taken; three snapshots are read at once.
     idle.at(-1)!();
     stop();
-    const snapshots = universeStore.getState().universe!.versionSnapshots!;
-    // Spoilt once the background reads began: only a read that did not wait for the history to open sees them whole.
-    for (const snapshot of snapshots) snapshot.data = "spoilt";
+    // Spoilt once the background reads began: only a read that did not wait for the history to open gets them.
+    decoding.spoilt = true;
     expect((await fetchChapterHistory("u1", "c1")).map((version) => version.content)).toEqual([
       first,
       second,

@@ -1,4 +1,4 @@
-import { askFreshWorker } from "../../../frame/askFreshWorker";
+import { inFreshWorkerOrHere } from "../../../frame/inFreshWorkerOrHere";
 import { pageFontFaces } from "../../../frame/workerFontFaces";
 import type { Universe } from "../../universe";
 import { loadCoverFonts } from "./coverFonts";
@@ -11,6 +11,7 @@ import { loadImageFromUrl } from "./loadImageFromUrl";
 
 // The families of the page's own faces; any other font of a layer is one the system has, in a worker too.
 const PAGE_FAMILIES = ["Lora", "Public Sans"];
+const PAINTED_ON_THE_PAGE = "Capa desenhada na página, sem worker: a página pode parar enquanto isso.";
 
 /**
  * The universe's cover as a PNG 1600 pixels wide at its proportion: the bytes in file order (typed, since a
@@ -29,11 +30,12 @@ export async function renderCoverPng(universe: Universe): Promise<Uint8Array | n
       layers: visibleCoverLayers(design, universe).map((layer) => ({ layer, text: coverTextValue(layer, universe) })),
       fonts: pageFontFaces(PAGE_FAMILIES),
     };
-    const painted = await askFreshWorker<ArrayBuffer | null>(
+    const png = await inFreshWorkerOrHere<ArrayBuffer | null>(
       () => new Worker(new URL("./coverPictureWorker.ts", import.meta.url), { type: "module" }),
       await workerRequest(request),
+      () => paintedHere(request),
+      PAINTED_ON_THE_PAGE,
     );
-    const png = painted ?? (await paintedHere(request));
     return png === null ? null : new Uint8Array(png);
   } catch {
     return null;

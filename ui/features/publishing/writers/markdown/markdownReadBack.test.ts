@@ -10,7 +10,9 @@ import { renderMarkdownBook } from "./renderMarkdown";
 
 // The Markdown is read back as GitHub-flavoured Markdown readers read it: pandoc renders it to HTML.
 
-const hasPandoc = spawnSync("pandoc", ["--version"]).status === 0;
+// Under CI the test script has installed pandoc: there its absence fails the suite instead of skipping it.
+const underCi = !["", "0", "false"].includes(process.env.CI ?? "");
+const readerRuns = underCi || spawnSync("pandoc", ["--version"]).status === 0;
 
 function markdownOf(blocks: RichTextNode[], sceneSeparator: SceneSeparatorKey = "fleuron", change: Partial<PublishSettings> = {}): string {
   const universe = testUniverse({ chapters: [testChapter("c1", doc(...blocks), { title: "Dawn" })] });
@@ -23,6 +25,7 @@ const hardBreak: RichTextNode = { type: "hardBreak" };
 
 function html(markdown: string): string {
   const rendered = spawnSync("pandoc", ["-f", "gfm", "-t", "html"], { input: markdown, encoding: "utf8" });
+  if (rendered.error) throw new Error(`pandoc did not run: ${rendered.error.message}`);
   if (rendered.status !== 0) throw new Error(rendered.stderr);
   return rendered.stdout.replace(/\s+/g, " ");
 }
@@ -30,7 +33,7 @@ function html(markdown: string): string {
 beforeEach(() => LocaleStore.getState().setLocale("en"));
 afterEach(() => LocaleStore.getState().setLocale("pt"));
 
-describe.skipIf(!hasPandoc)("Markdown read back by a GitHub-flavoured reader", () => {
+describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", () => {
   it.each([
     ["bold with a space at its end", [text("bold ", "bold"), text("world")], "<strong>bold</strong> world"],
     ["italic with a space at its start", [text("say"), text(" slanted", "italic")], "say <em>slanted</em>"],

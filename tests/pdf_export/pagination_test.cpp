@@ -3,60 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "pdf_export/font_metrics.hpp"
+#include "layout_fixtures.hpp"
 #include "pdf_test_support.hpp"
 
 namespace fabulanos {
 namespace {
 
 using testing::block_of;
-
-// Body text at 10 points with a line advance of 15.
-PdfSpec ten_point_spec() {
-  PdfSpec spec = testing::trade_book_spec();
-  spec.size_pt = 10;
-  spec.line_height = 1.5f;
-  return spec;
-}
-
-// A column 56.7 points wide, where every "wwwwww" (43.3 points) takes a line of its own, and
-// 10.5 body lines high, so that ten lines fit on a page.
-PdfSpec narrow_column_spec() {
-  PdfSpec spec = ten_point_spec();
-  spec.page = {20, 55.5625f, 0, 0, 0, 0};
-  return spec;
-}
-
-Block lines_block(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text += "wwwwww ";
-  }
-  return block_of(BlockStyle::body, text);
-}
-
-// Five justified lines of ten-point Times on the trade page.
-const std::string five_lines =
-    "Era uma vez um reino distante onde as palavras cresciam nas árvores e os rios corriam cheios de frases "
-    "antigas que ninguém mais sabia ler, exceto uma menina curiosa que lia tudo o que encontrava pelo caminho, "
-    "das pedras do muro às folhas secas do outono, e guardava cada frase num caderno de capa azul que levava "
-    "sempre consigo, até o dia em que o caderno acabou.";
-
-Block with(bool Block::*flag, Block block) {
-  block.*flag = true;
-  return block;
-}
+using testing::five_lines;
+using testing::lines_block;
+using testing::line_text;
+using testing::narrow_column_spec;
+using testing::ten_point_spec;
+using testing::with;
 
 std::vector<Page> lay_out(const PdfSpec& spec) { return lay_out_pages(spec, Metrics(spec.family)); }
 
-std::string line_text(const Placed& line) {
-  std::string text;
-  for (const auto& piece : line.pieces) {
-    text += piece.text;
-  }
-  return text;
-}
-
-TEST(Layout, WithoutBlocksGivesOneEmptyBarePage) {
+TEST(Pagination, WithoutBlocksGivesOneEmptyBarePage) {
   const auto pages = lay_out(ten_point_spec());
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(pages[0].lines.empty());
@@ -64,7 +27,7 @@ TEST(Layout, WithoutBlocksGivesOneEmptyBarePage) {
   EXPECT_FALSE(pages[0].opens_chapter);
 }
 
-TEST(Layout, BreaksPagesOnlyAfterALine) {
+TEST(Pagination, BreaksPagesOnlyAfterALine) {
   const auto breaking = &Block::page_break_before;
   PdfSpec spec = ten_point_spec();
   spec.blocks = {with(breaking, block_of(BlockStyle::body, "one")), with(breaking, block_of(BlockStyle::body, "two")),
@@ -86,7 +49,7 @@ struct KeepTogetherCase {
   std::size_t on_first_page;
 };
 
-TEST(Layout, KeepsAtLeastTwoLinesOfASplitBlockOnEachPage) {
+TEST(Pagination, KeepsAtLeastTwoLinesOfASplitBlockOnEachPage) {
   const KeepTogetherCase cases[] = {
       {"one line, room for two", 2, 1, 1},       {"two lines, room for two", 2, 2, 2},
       {"three lines, room for two", 2, 3, 0},    {"four lines, room for two", 2, 4, 2},
@@ -117,7 +80,7 @@ TEST(Layout, KeepsAtLeastTwoLinesOfASplitBlockOnEachPage) {
   }
 }
 
-TEST(Layout, ALongBlockLeavesNoSingleLineAtTheHeadOfItsLastPage) {
+TEST(Pagination, ALongBlockLeavesNoSingleLineAtTheHeadOfItsLastPage) {
   PdfSpec spec = narrow_column_spec();
   spec.blocks = {lines_block(21)};
 
@@ -128,7 +91,7 @@ TEST(Layout, ALongBlockLeavesNoSingleLineAtTheHeadOfItsLastPage) {
   EXPECT_EQ(pages[2].lines.size(), 2u);
 }
 
-TEST(Layout, KeepsAHeadingWithTheFirstLinesOfTheNextBlock) {
+TEST(Pagination, KeepsAHeadingWithTheFirstLinesOfTheNextBlock) {
   struct Case {
     const char* name;
     std::size_t fillers;
@@ -153,7 +116,7 @@ TEST(Layout, KeepsAHeadingWithTheFirstLinesOfTheNextBlock) {
   }
 }
 
-TEST(Layout, ABlockMovedToANewPageLeavesItsSpaceBeforeBehind) {
+TEST(Pagination, ABlockMovedToANewPageLeavesItsSpaceBeforeBehind) {
   PdfSpec spec = narrow_column_spec();
   spec.blocks.assign(8, block_of(BlockStyle::body, "x"));
   Block heading = block_of(BlockStyle::heading2, "ww ww ww ww ww ww ww ww ww");
@@ -165,7 +128,7 @@ TEST(Layout, ABlockMovedToANewPageLeavesItsSpaceBeforeBehind) {
   EXPECT_EQ(pages[1].lines.front().y, 0);
 }
 
-TEST(Layout, SpacesATitleFromThePageTopOrFromThePreviousBlock) {
+TEST(Pagination, SpacesATitleFromThePageTopOrFromThePreviousBlock) {
   PdfSpec spec = ten_point_spec();
   spec.blocks = {block_of(BlockStyle::title, "Livro")};
   EXPECT_FLOAT_EQ(lay_out(spec)[0].lines[0].y, 3.0f * 21);
@@ -175,7 +138,7 @@ TEST(Layout, SpacesATitleFromThePageTopOrFromThePreviousBlock) {
   EXPECT_FLOAT_EQ(pages[0].lines[1].y, 15 + 0.6f * 21);
 }
 
-TEST(Layout, ABlockWithoutWordsAddsOnlyItsSpaces) {
+TEST(Pagination, ABlockWithoutWordsAddsOnlyItsSpaces) {
   PdfSpec spec = ten_point_spec();
   Block blank;
   blank.style = BlockStyle::heading2;
@@ -187,70 +150,7 @@ TEST(Layout, ABlockWithoutWordsAddsOnlyItsSpaces) {
   EXPECT_FLOAT_EQ(pages[0].lines[1].y, 15 + (0.9f + 0.35f) * 12.5f);
 }
 
-TEST(Layout, GroupsWordsOfOneFontIntoPieces) {
-  const Metrics metrics(FontFamily::serif);
-  PdfSpec spec = ten_point_spec();
-  Block block;
-  block.spans = {{"one two "}, {"three", false, true}, {" four"}};
-  Block split_word;
-  split_word.spans = {{"Hel", true, false}, {"lo"}};
-  spec.blocks = {block, split_word};
-
-  const auto pages = lay_out(spec);
-  const Placed& line = pages[0].lines[0].line;
-  ASSERT_EQ(line.pieces.size(), 3u);
-  EXPECT_EQ(line.pieces[0].text, "one two");
-  EXPECT_EQ(line.pieces[1].text, " three");
-  EXPECT_TRUE(line.pieces[1].italic);
-  EXPECT_EQ(line.pieces[2].text, " four");
-  EXPECT_FLOAT_EQ(line.pieces[1].width, metrics.width(" three", false, true, 10));
-  EXPECT_FLOAT_EQ(line.width,
-                  metrics.width("one two four", false, false, 10) + metrics.width(" three", false, true, 10));
-  EXPECT_TRUE(line.last);
-  EXPECT_EQ(line.align, Align::justify);
-
-  // Spans that meet without white space continue one word.
-  const Placed& split = pages[0].lines[1].line;
-  ASSERT_EQ(split.pieces.size(), 2u);
-  EXPECT_EQ(split.pieces[0].text, "Hel");
-  EXPECT_EQ(split.pieces[1].text, "lo");
-  EXPECT_FLOAT_EQ(split.width, metrics.width("Hel", true, false, 10) + metrics.width("lo", false, false, 10));
-}
-
-TEST(Layout, SetsSpansThatMeetWithoutWhiteSpaceAsOneWord) {
-  const Metrics metrics(FontFamily::serif);
-  PdfSpec spec = ten_point_spec();
-  Block block;
-  block.spans = {{"lanterna "}, {"acesa", false, true}, {"."}};
-  spec.blocks = {block};
-
-  const auto pages = lay_out(spec);
-  const Placed& line = pages[0].lines.at(0).line;
-  ASSERT_EQ(line.pieces.size(), 3u);
-  EXPECT_EQ(line.pieces[0].text, "lanterna");
-  EXPECT_EQ(line.pieces[1].text, " acesa");
-  EXPECT_EQ(line.pieces[2].text, ".");
-  EXPECT_FLOAT_EQ(line.pieces[2].width, metrics.width(".", false, false, 10));
-  EXPECT_NEAR(line.width,
-              metrics.width("lanterna ", false, false, 10) + metrics.width("acesa", false, true, 10) +
-                  metrics.width(".", false, false, 10),
-              1e-3);
-}
-
-TEST(Layout, NeverBreaksALineInsideAWordMadeOfSeveralSpans) {
-  PdfSpec spec = narrow_column_spec();
-  Block block;
-  block.spans = {{"xx wwwww"}, {"w", false, true}, {"."}};
-  spec.blocks = {block};
-
-  const auto pages = lay_out(spec);
-  const auto& lines = pages[0].lines;
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(line_text(lines[0].line), "xx");
-  EXPECT_EQ(line_text(lines[1].line), "wwwwww.");
-}
-
-TEST(Layout, BreaksTheLineAtEveryHardBreak) {
+TEST(Pagination, BreaksTheLineAtEveryHardBreak) {
   const Metrics metrics(FontFamily::serif);
   PdfSpec spec = ten_point_spec();
   Block stanza;
@@ -274,43 +174,7 @@ TEST(Layout, BreaksTheLineAtEveryHardBreak) {
   EXPECT_FLOAT_EQ(lines[3].y, 45);
 }
 
-TEST(Layout, BreaksAWordWiderThanTheLineAtTheMeasure) {
-  PdfSpec spec = narrow_column_spec();
-  spec.blocks = {with(&Block::indent, block_of(BlockStyle::body, "a wwwwwwwwwwwwww b"))};
-
-  const auto narrow = lay_out(spec);
-  const auto& lines = narrow[0].lines;
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(line_text(lines[0].line), "a");
-  EXPECT_EQ(line_text(lines[1].line), "wwwwwww");
-  EXPECT_EQ(line_text(lines[2].line), "wwwwwww");
-  EXPECT_EQ(line_text(lines[3].line), "b");
-
-  std::string letters(5000, 'm');
-  spec = ten_point_spec();
-  spec.blocks = {with(&Block::indent, block_of(BlockStyle::body, letters))};
-  const auto pages = lay_out(spec);
-  std::vector<Placed> set;
-  for (const auto& page : pages) {
-    for (const auto& [line, y] : page.lines) {
-      set.push_back(line);
-    }
-  }
-  ASSERT_GT(pages.size(), 1u);
-  EXPECT_FLOAT_EQ(set.front().x, 12);
-  std::string text;
-  for (std::size_t j = 0; j < set.size(); ++j) {
-    EXPECT_LE(set[j].width, set[j].avail + 1e-3) << "line " << j << " runs past the measure";
-    if (j + 1 < set.size()) {
-      // Less than one more letter would have fitted.
-      EXPECT_GT(set[j].width, set[j].avail - 7.78f) << "line " << j << " ends short of the measure";
-    }
-    text += line_text(set[j]);
-  }
-  EXPECT_EQ(text, letters);
-}
-
-TEST(Layout, SetsADropCapitalBesideTheFirstThreeLines) {
+TEST(Pagination, SetsADropCapitalBesideTheFirstThreeLines) {
   const Metrics metrics(FontFamily::serif);
   PdfSpec spec = ten_point_spec();
   spec.blocks = {with(&Block::drop_cap, block_of(BlockStyle::body, five_lines))};
@@ -335,19 +199,7 @@ TEST(Layout, SetsADropCapitalBesideTheFirstThreeLines) {
   }
 }
 
-TEST(Layout, AParagraphOpeningWithPunctuationGetsNoDropCapital) {
-  for (const std::string text : {"\u2014 Vem c\u00E1, disse ela.", "\u201CVem c\u00E1\u201D, disse ela.", "... e veio."}) {
-    PdfSpec spec = ten_point_spec();
-    spec.blocks = {with(&Block::drop_cap, block_of(BlockStyle::body, text))};
-
-    const auto pages = lay_out(spec);
-    EXPECT_TRUE(pages[0].drop_caps.empty()) << text;
-    EXPECT_EQ(line_text(pages[0].lines.at(0).line), text) << text;
-    EXPECT_FLOAT_EQ(pages[0].lines[0].line.x, 0) << text;
-  }
-}
-
-TEST(Layout, ADropCapBlockNearTheFootOfAPageStartsOnTheNextWithRoomForTheLetter) {
+TEST(Pagination, ADropCapBlockNearTheFootOfAPageStartsOnTheNextWithRoomForTheLetter) {
   for (const char* text : {"Era", "Era um dia um rei"}) {
     PdfSpec spec = narrow_column_spec();
     spec.blocks.assign(8, block_of(BlockStyle::body, "x"));
@@ -362,16 +214,7 @@ TEST(Layout, ADropCapBlockNearTheFootOfAPageStartsOnTheNextWithRoomForTheLetter)
   }
 }
 
-TEST(Layout, ADropCapitalOfAOneLetterWordLeavesTheNextWordToOpenTheLine) {
-  PdfSpec spec = ten_point_spec();
-  spec.blocks = {with(&Block::drop_cap, block_of(BlockStyle::body, "A house"))};
-
-  const auto pages = lay_out(spec);
-  EXPECT_EQ(pages[0].drop_caps.at(0).text, "A");
-  EXPECT_EQ(line_text(pages[0].lines.at(0).line), "house");
-}
-
-TEST(Layout, TheBlockAfterAShortDropCapBlockStartsBelowTheLetter) {
+TEST(Pagination, TheBlockAfterAShortDropCapBlockStartsBelowTheLetter) {
   struct Case {
     const char* name;
     std::string text;
@@ -394,33 +237,7 @@ TEST(Layout, TheBlockAfterAShortDropCapBlockStartsBelowTheLetter) {
   }
 }
 
-TEST(Layout, SetsTheFirstWordsInSmallCapitalsOnASmallerFirstLine) {
-  const Metrics metrics(FontFamily::serif);
-  PdfSpec spec = ten_point_spec();
-  spec.blocks = {with(&Block::small_caps, block_of(BlockStyle::body, "straße two três four five"))};
-
-  const auto pages = lay_out(spec);
-  const Placed& line = pages[0].lines.at(0).line;
-  EXPECT_EQ(line_text(line), "STRASSE TWO TRÊS four five");
-  EXPECT_FLOAT_EQ(line.size, 9.2f);
-  // Measured as set, so that justifying and centring fill the line.
-  EXPECT_NEAR(line.width, metrics.width("STRASSE TWO TRÊS four five", false, false, 9.2f), 1e-4);
-}
-
-TEST(Layout, ASmallCapsWordOnTheSecondLineKeepsTheBlockSize) {
-  PdfSpec spec = narrow_column_spec();
-  spec.blocks = {with(&Block::small_caps, block_of(BlockStyle::body, "mmm ab mmm mmm"))};
-
-  const auto pages = lay_out(spec);
-  const auto& lines = pages[0].lines;
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(line_text(lines[0].line), "MMM AB");
-  EXPECT_FLOAT_EQ(lines[0].line.size, 9.2f);
-  EXPECT_EQ(line_text(lines[1].line), "MMM mmm");
-  EXPECT_FLOAT_EQ(lines[1].line.size, 10);
-}
-
-TEST(Layout, SetsAListMarkerHangingBeforeTheFirstLineOfItsItem) {
+TEST(Pagination, SetsAListMarkerHangingBeforeTheFirstLineOfItsItem) {
   const Metrics metrics(FontFamily::serif);
   PdfSpec spec = ten_point_spec();
   Block first = block_of(BlockStyle::list_item, "primeiro");
@@ -459,7 +276,7 @@ TEST(Layout, SetsAListMarkerHangingBeforeTheFirstLineOfItsItem) {
   EXPECT_FLOAT_EQ(lines[5].y, lines[4].y);
 }
 
-TEST(Layout, MarksBarePagesAndChapterOpenings) {
+TEST(Pagination, MarksBarePagesAndChapterOpenings) {
   PdfSpec spec = ten_point_spec();
   Block bare = block_of(BlockStyle::title, "Livro");
   bare.bare = true;

@@ -1,0 +1,61 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { buildConnectionGraph } from "../features/connection-graph/buildConnectionGraph";
+import { webLayoutJob } from "../features/connection-map/mapLayoutJob";
+import { layOutMap } from "../features/connection-map/mapLayouts";
+import { renderConnectionMapPng } from "../features/connection-map/renderConnectionMapPng";
+import { renderCoverPng } from "../features/publishing/cover/renderCoverPng";
+import { testEntity, testUniverse } from "../features/universe/testUniverse";
+import { answeringWorker } from "./testWorkers";
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+const world = () =>
+  testUniverse({
+    entities: [
+      testEntity("ana", "Ana", { relations: [{ id: "r1", targetEntityId: "bento", label: "conhece" }] }),
+      testEntity("bento", "Bento"),
+    ],
+  });
+
+class WorkerThatCannotStart {
+  constructor() {
+    throw new Error("refused by the policy");
+  }
+}
+
+// Each work, and what it gives when done on the page's thread here (jsdom draws nothing).
+const WORKS: [string, () => Promise<unknown>, (result: unknown) => void][] = [
+  ["the cover", () => renderCoverPng(world()), (png) => expect(png).toBeNull()],
+  ["the map's picture", () => renderConnectionMapPng(world()), (png) => expect(png).toBeNull()],
+  [
+    "the map's layout",
+    () => {
+      const universe = world();
+      return layOutMap(universe, "world", () => webLayoutJob(buildConnectionGraph(universe), "world", undefined));
+    },
+    (layout) => expect(layout).toMatchObject({ kind: "web" }),
+  ],
+];
+
+// The console is told once for the page's life: the quiet case runs first.
+describe.each(WORKS)("%s", (_name, work, expectDoneHere) => {
+  it("says nothing when its worker answers", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.stubGlobal("Worker", answeringWorker(() => ({ kind: "web", nodes: [] })).Worker);
+    await work();
+    expect(warn).not.toHaveBeenCalled();
+  });
+
+  it("is done on the page's thread when its worker cannot do it, and the console says so once", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.stubGlobal("Worker", answeringWorker(() => null).Worker);
+    expectDoneHere(await work());
+    vi.stubGlobal("Worker", WorkerThatCannotStart);
+    expectDoneHere(await work());
+    expect(warn).toHaveBeenCalledTimes(1);
+    expect(warn.mock.calls[0]).toEqual([expect.stringMatching(/na página, sem worker/)]);
+  });
+});
