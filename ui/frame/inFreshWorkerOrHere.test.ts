@@ -4,6 +4,8 @@ import { webLayoutJob } from "../features/connection-map/mapLayoutJob";
 import { layOutMap } from "../features/connection-map/mapLayouts";
 import { renderConnectionMapPng } from "../features/connection-map/renderConnectionMapPng";
 import { renderCoverPng } from "../features/publishing/cover/renderCoverPng";
+import { writeBook } from "../features/publishing/export/writeBook";
+import { defaultPublishSettings } from "../features/publishing/model/defaultPublishSettings";
 import { testEntity, testUniverse } from "../features/universe/testUniverse";
 import { answeringWorker } from "./testWorkers";
 
@@ -37,6 +39,12 @@ const WORKS: [string, () => Promise<unknown>, (result: unknown) => void][] = [
       return layOutMap(universe, "world", () => webLayoutJob(buildConnectionGraph(universe), "world", undefined));
     },
     (layout) => expect(layout).toMatchObject({ kind: "web" }),
+  ],
+  [
+    "the book",
+    () =>
+      writeBook({ kind: "markdownGlossary", universe: world(), settings: defaultPublishSettings(), version: "1", now: new Date(), locale: "pt" }),
+    (bytes) => expect(new TextDecoder().decode(bytes as Uint8Array)).toMatch(/^# /),
   ],
 ];
 

@@ -1,11 +1,17 @@
 import { askFreshWorker } from "../../../frame/askFreshWorker";
+import { tellWorkLeftItsWorker } from "../../../frame/inFreshWorkerOrHere";
 import { saveBookJob, writeBookJob, type BookJob } from "./BookJob";
 import { inParts, type BookWorkerAnswer, type BookWorkerRequest } from "./bookWorkerMessages";
 
+const WRITTEN_ON_THE_PAGE = "Livro escrito na página, sem worker: a página pode parar enquanto isso.";
+
+// Null when no worker could do the job, which then runs on the page: said once on the console.
 async function askBookWorker<Answer>(whole: BookWorkerRequest): Promise<Answer | null> {
   const { lead, request } = await inParts(whole);
   const start = () => new Worker(new URL("./bookWorker.ts", import.meta.url), { type: "module" });
-  return askFreshWorker<Answer>(start, request, [], lead);
+  const answer = await askFreshWorker<Answer>(start, request, [], lead);
+  if (answer === null) tellWorkLeftItsWorker(WRITTEN_ON_THE_PAGE);
+  return answer;
 }
 
 /** The bytes of a book job, written in a worker where one can run, else on the page. */
