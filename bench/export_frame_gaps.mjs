@@ -15,6 +15,8 @@
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
+import { longestFrame, watchFrames } from "./frameWatch.mjs";
+import { noisePhotoDataUrl } from "./noisePhoto.mjs";
 import { startWithGeneratedUniverse } from "./realWindow.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
@@ -28,20 +30,12 @@ const FORMATS = [
 const PHOTO_BYTES = 20_000_000;
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 
-// A JPEG of noise, which compresses as little as a detailed photo, of about `bytes` as a data URL.
+// A photo cover for every build, made once.
 async function photoDataUrl() {
   const { browser, stop } = await startWithGeneratedUniverse(BUILDS[0]);
   try {
     await browser.setTimeout({ script: 300_000 });
-    return await browser.execute((bytes) => {
-      const side = Math.round(Math.sqrt(bytes / 0.8));
-      const canvas = Object.assign(document.createElement("canvas"), { width: side, height: side });
-      const context = canvas.getContext("2d");
-      const pixels = context.createImageData(side, side);
-      for (let index = 0; index < pixels.data.length; index++) pixels.data[index] = index % 4 === 3 ? 255 : Math.random() * 256;
-      context.putImageData(pixels, 0, 0);
-      return canvas.toDataURL("image/jpeg", 0.9);
-    }, PHOTO_BYTES);
+    return await browser.execute(noisePhotoDataUrl, PHOTO_BYTES);
   } finally {
     await stop();
   }
@@ -80,26 +74,14 @@ async function exportOnce({ browser, click, home }, extension, card, name) {
   await new Promise((wait) => setTimeout(wait, 500));
   const path = join(home, `${name}.${extension}`);
   rmSync(path, { force: true });
-  await browser.execute(() => {
-    const watch = { longest: 0, last: performance.now(), running: true };
-    const frame = (now) => {
-      watch.longest = Math.max(watch.longest, now - watch.last);
-      watch.last = now;
-      if (watch.running) requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
-    globalThis.exportFrameWatch = watch;
-  });
+  await watchFrames(browser);
   await click(".publish-export");
   await pickInFileDialog(path);
   const answered = performance.now();
   while (!existsSync(path)) await new Promise((wait) => setTimeout(wait, 5));
   const written = performance.now();
   await browser.waitUntil(() => browser.$(".publish-export").isEnabled(), { timeout: 300_000 });
-  const longest = await browser.execute(() => {
-    globalThis.exportFrameWatch.running = false;
-    return globalThis.exportFrameWatch.longest;
-  });
+  const longest = await longestFrame(browser);
   return { gap: longest, own: written - answered };
 }
 

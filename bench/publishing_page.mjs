@@ -15,6 +15,8 @@
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
+import { longestFrame, watchFrames } from "./frameWatch.mjs";
+import { noisePhotoDataUrl } from "./noisePhoto.mjs";
 import { startWithGeneratedUniverse } from "./realWindow.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
@@ -40,24 +42,6 @@ async function click(selector) {
   await element.click();
 }
 
-// Counts the longest gap between two animation frames from now until asked.
-const watchFrames = () =>
-  browser.execute(() => {
-    const watch = { longest: 0, last: performance.now(), running: true };
-    const frame = (now) => {
-      watch.longest = Math.max(watch.longest, now - watch.last);
-      watch.last = now;
-      if (watch.running) requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
-    globalThis.frameWatch = watch;
-  });
-const longestFrame = () =>
-  browser.execute(() => {
-    globalThis.frameWatch.running = false;
-    return globalThis.frameWatch.longest;
-  });
-
 async function openFormatStep() {
   await click(".consent-actions .form-button-primary");
   await click(".onboarding-skip");
@@ -69,7 +53,7 @@ async function exportOnce(extension, card, name, result) {
   await click(`.publish-format-card:nth-child(${card})`);
   const path = join(home, `${name}.${extension}`);
   rmSync(path, { force: true });
-  await watchFrames();
+  await watchFrames(browser);
   const clicked = performance.now();
   await click(".publish-export");
   await pickInFileDialog(path);
@@ -79,20 +63,10 @@ async function exportOnce(extension, card, name, result) {
   await browser.waitUntil(() => browser.$(".publish-export").isEnabled(), { timeout: 120_000 });
   result.export.push(written - answered);
   result.total.push(written - clicked);
-  result.frames.push(await longestFrame());
+  result.frames.push(await longestFrame(browser));
 }
 
-// A JPEG of noise, which compresses as little as a detailed photo, of about `bytes` as a data URL.
-const photoDataUrl = (bytes) =>
-  browser.execute((bytes) => {
-    const side = Math.round(Math.sqrt(bytes / 0.8));
-    const canvas = Object.assign(document.createElement("canvas"), { width: side, height: side });
-    const context = canvas.getContext("2d");
-    const pixels = context.createImageData(side, side);
-    for (let index = 0; index < pixels.data.length; index++) pixels.data[index] = index % 4 === 3 ? 255 : Math.random() * 256;
-    context.putImageData(pixels, 0, 0);
-    return canvas.toDataURL("image/jpeg", 0.9);
-  }, bytes);
+const photoDataUrl = (bytes) => browser.execute(noisePhotoDataUrl, bytes);
 
 try {
   await openFormatStep();

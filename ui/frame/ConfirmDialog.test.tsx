@@ -22,6 +22,21 @@ async function ask(body = "Excluir o capítulo?", options = OPTIONS) {
 const pressKey = (key: string, init: KeyboardEventInit = {}) => fireEvent.keyDown(window, { key, ...init });
 const releaseKey = (key: string) => fireEvent.keyUp(window, { key });
 
+// The question about another world's copy, with its three named answers.
+async function askAboutCopy() {
+  let answered!: Promise<ConfirmAnswer>;
+  await act(async () => {
+    answered = askChoice("Abrir as alterações de “Outro”?", {
+      title: "Recuperar",
+      kind: "question",
+      cancelLabel: "Guardar para depois",
+      alternativeLabel: "Descartar alterações",
+      confirmLabel: "Abrir alterações",
+    });
+  });
+  return { answered };
+}
+
 describe("askConfirm", () => {
   it("answers no at once and shows nothing when no dialog is mounted", async () => {
     const answered = askConfirm("Recuperar?", OPTIONS);
@@ -86,16 +101,7 @@ describe("ConfirmDialog", () => {
     ["Escape", false],
   ])("a question with a third answer: %s answers %s", async (how, expected) => {
     render(<ConfirmDialog />);
-    let answered!: Promise<ConfirmAnswer>;
-    await act(async () => {
-      answered = askChoice("Abrir as alterações de “Outro”?", {
-        title: "Recuperar",
-        kind: "question",
-        cancelLabel: "Guardar para depois",
-        alternativeLabel: "Descartar alterações",
-        confirmLabel: "Abrir alterações",
-      });
-    });
+    const { answered } = await askAboutCopy();
     expect(screen.getAllByRole("button").map((button) => [button.textContent, button.className])).toEqual([
       ["Guardar para depois", "form-button-secondary"],
       ["Descartar alterações", "form-button-danger"],
@@ -209,19 +215,6 @@ describe("ConfirmDialog", () => {
   });
 
   describe("a question with three named answers, from the keyboard", () => {
-    async function askAboutCopy() {
-      let answered!: Promise<ConfirmAnswer>;
-      await act(async () => {
-        answered = askChoice("Abrir as alterações de “Outro”?", {
-          title: "Recuperar",
-          kind: "question",
-          cancelLabel: "Guardar para depois",
-          alternativeLabel: "Descartar alterações",
-          confirmLabel: "Abrir alterações",
-        });
-      });
-      return { answered };
-    }
 
     it.each([
       [[], "Enter", true],
