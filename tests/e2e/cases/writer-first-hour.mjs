@@ -213,9 +213,12 @@ test("a copy of another world is offered under that world's name (restarts the a
       ? ["Guardar para depois", "Descartar alterações", "Abrir alterações"]
       : ["Keep for later", "Discard changes", "Open changes"],
   );
-  // Cancel keeps the copy for the next start; only the discard button deletes it.
+  // Keep for later keeps the copy, in a file of its own, for the next start; only the discard button deletes it.
   await click(browser, ".confirm-dialog-actions .form-button-secondary");
   await waitForTexts(browser, ".universe-name", ["Sem pasta"], "the top bar names", 10_000);
   assert.equal(await shown(browser, ".dirty-dot"), false, "the reopened world shows unsaved changes");
-  assert.equal((await hostCall(browser, "fileService.exists", { path: slot })).value, true, "the kept copy is gone");
+  const kept = await dataPath(browser, `kept-copies/${other.id}.fabulano.json`);
+  const read = await hostCall(browser, "fileService.readText", { path: kept });
+  assert.equal(read.ok, true, `the kept copy is gone: ${read.value}`);
+  assert.equal(JSON.parse(read.value).universe.name, other.name);
 });
