@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
@@ -123,6 +123,14 @@ async function killWithLaterWorkOnAtlas(browser, application, atlas) {
   writeFileSync(slot, JSON.stringify({ schemaVersion: 1, universe: later }));
 }
 
+// Whether the slot or a kept copy holds the world of this name.
+async function anyCopyHolds(browser, name) {
+  const slot = await dataPath(browser, "autosave.fabulano.json");
+  const kept = await dataPath(browser, "kept-copies");
+  const copies = [slot, ...(existsSync(kept) ? readdirSync(kept).map((file) => join(kept, file)) : [])];
+  return copies.some((copy) => existsSync(copy) && universeIn(copy).name === name);
+}
+
 const focusInMainView = (browser) => browser.execute(() => document.activeElement?.closest(".main-panel") !== null && document.activeElement !== document.body);
 
 test(
@@ -145,6 +153,11 @@ test(
     assert.match(await focusedText(browser), /^(Discard changes|Descartar alterações)$/);
     await browser.keys(["Enter"]);
     await questionGone(browser);
+    // The discard removes the copy after the question has gone: a kill before that asks again, as it should.
+    await browser.waitUntil(async () => !(await anyCopyHolds(browser, "Atlas revisto")), {
+      timeout: 10_000,
+      timeoutMsg: "the discarded copy is still on disk",
+    });
 
     await application.kill("SIGKILL");
     await relaunch(browser, settings);
