@@ -19,7 +19,7 @@ float column_width(const PdfSpec& spec) {
   return (spec.page.width_mm - spec.page.margin_inner_mm - spec.page.margin_outer_mm) * points_per_mm;
 }
 
-// Block `index` of the spec in words and lines of the spec's column.
+// Block `index` of the book's PdfSpec in words, and its lines at the book's column width.
 PreparedBlock prepared(const PdfSpec& spec, std::size_t index = 0) {
   const Metrics metrics(spec.family);
   return LineBreaker(spec, metrics, column_width(spec)).prepare(spec.blocks.at(index));
