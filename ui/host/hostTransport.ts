@@ -3,7 +3,7 @@ import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec"
 /**
  * The one piece of the front end that knows how calls reach the host: a POST to the ipc scheme
  * per call, JSON arguments in the body (raw bytes for file writes, with the target path in a
- * header), and an answer that is JSON, text or raw bytes (asked for with an Accept header where the
+ * header; a long body in parts), and an answer that is JSON, text or raw bytes (asked for with an Accept header where the
  * host would otherwise answer bytes as JSON), or a rejection carrying the host's error text. A `Uint8Array` inside the arguments crosses as a JSON array of its byte values.
  */
 
@@ -12,6 +12,10 @@ const PATH_HEADER = "Fabulanos-Path";
 const OCTET_STREAM = "application/octet-stream";
 const ACCEPT_ENCODING_HEADER = "Fabulanos-Accept-Encoding";
 const ENCODING_HEADER = "Fabulanos-Encoding";
+const PART_HEADER = "Fabulanos-Part";
+// A longer body crosses in parts of this length: the web view copies a request's body whole on its main thread,
+// and the host does on its own, so a body of tens of megabytes sent in one request holds the window.
+export const BODY_PART_BYTES = 4 << 20;
 
 /**
  * Request and answer types of every host call, by name. Each service module adds its own
@@ -49,11 +53,27 @@ function post(name: string, args: unknown, headers: Record<string, string> = {})
 }
 
 function postEncoded(name: string, body: Uint8Array<ArrayBuffer>, headers: Record<string, string> = {}): Promise<Response> {
-  return fetch(HOST_ORIGIN + name, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", ...headers },
-    body,
-  });
+  return postBody(name, body, { "Content-Type": "application/json", ...headers });
+}
+
+/**
+ * Posts one call's body, a long one in parts sent one after another (the host answers each but the last at
+ * once, and the last with the call's answer). Resolves to the last answer, or to the first refusal of a part.
+ */
+async function postBody(name: string, body: Uint8Array<ArrayBuffer> | string, headers: Record<string, string>): Promise<Response> {
+  if (typeof body === "string" || body.byteLength <= BODY_PART_BYTES) {
+    return fetch(HOST_ORIGIN + name, { method: "POST", headers, body });
+  }
+  const upload = crypto.randomUUID();
+  const count = Math.ceil(body.byteLength / BODY_PART_BYTES);
+  for (let index = 0; ; index++) {
+    const response = await fetch(HOST_ORIGIN + name, {
+      method: "POST",
+      headers: { ...headers, [PART_HEADER]: `${upload} ${index} ${count} ${body.byteLength}` },
+      body: body.subarray(index * BODY_PART_BYTES, (index + 1) * BODY_PART_BYTES),
+    });
+    if (index === count - 1 || !response.ok) return response;
+  }
 }
 
 /**
@@ -107,11 +127,7 @@ export async function callHostForByteArrayWithEncodedArguments(
 
 /** Sends raw bytes (a text as its UTF-8 bytes) to a host operation that writes them to `path`. */
 export async function sendBytesToHost(name: keyof HostOperations, path: string, bytes: Uint8Array | string): Promise<void> {
-  const response = await fetch(HOST_ORIGIN + name, {
-    method: "POST",
-    headers: { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(path) },
-    // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
-    body: bytes as Uint8Array<ArrayBuffer> | string,
-  });
-  await answerOf(response);
+  // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
+  const body = bytes as Uint8Array<ArrayBuffer> | string;
+  await answerOf(await postBody(name, body, { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(path) }));
 }

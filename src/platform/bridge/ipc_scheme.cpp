@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* scheme_name = "ipc";
 constexpr const char* path_header = "Fabulanos-Path";
+constexpr const char* part_header = "Fabulanos-Part";
 // WebKit reads a scheme's answer 8 KiB at a time, each piece a turn of the main loop and a message to the web
 // process, so a document of tens of megabytes takes a second to cross. A text or bytes answer that the page asks
 // to have deflated crosses as zlib, compressed piece by piece as WebKit reads it: a document's text is a fraction
@@ -63,7 +64,7 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
   if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", app_origin.c_str());
   soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST");
-  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path, Fabulanos-Accept-Encoding");
+  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Accept-Encoding");
   if (encoding != nullptr) {
     soup_message_headers_append(headers, encoding_header, encoding);
     soup_message_headers_append(headers, "Access-Control-Expose-Headers", encoding_header);
@@ -148,7 +149,8 @@ IpcScheme::IpcScheme(const AccessControlList& access, const CommandRegistry& reg
       app_origin_(std::move(app_origin)),
       workers_(worker_threads),
       serial_worker_(1),
-      long_running_workers_(long_running_threads) {}
+      long_running_workers_(long_running_threads),
+      body_part_assembler_(1) {}
 
 IpcScheme::~IpcScheme() {
   if (trusted_view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
@@ -219,20 +221,53 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
     }
   }
 
+  std::optional<BodyPart> part;
+  if (const char* value = soup_message_headers_get_one(headers, part_header)) {
+    part = body_part_from_header(value);
+    if (!part) {
+      finish_with_answer(request, app_origin_, BridgeAnswer::rejection("malformed " + std::string(part_header) + " header"));
+      return;
+    }
+  }
+
   auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!body) {
-    dispatch(flight);
+    received(flight, part, {});
     return;
   }
   const auto expected_size = static_cast<std::size_t>(std::max<goffset>(soup_message_headers_get_content_length(headers), 0));
-  RequestBodyReader::start(std::move(body), expected_size, [flight](std::string read, std::optional<std::string> failure) {
+  RequestBodyReader::start(std::move(body), expected_size, [flight, part](std::string read, std::optional<std::string> failure) {
     if (failure) {
       finish_with_answer(flight->request.get(), flight->scheme->app_origin_, BridgeAnswer::rejection(std::move(*failure)));
       return;
     }
-    flight->body_size = read.size();
-    flight->call.body = std::move(read);
-    flight->scheme->dispatch(flight);
+    flight->scheme->received(flight, part, std::move(read));
+  });
+}
+
+void IpcScheme::received(const std::shared_ptr<InFlight>& flight, const std::optional<BodyPart>& part, std::string body) {
+  if (!part) {
+    flight->body_size = body.size();
+    flight->call.body = std::move(body);
+    dispatch(flight);
+    return;
+  }
+  // The parts are put together on a thread of their own: copying each into the whole body touches its memory
+  // for the first time, which is slow enough to hold the window when a body has tens of megabytes.
+  body_part_assembler_.post([this, flight, part = *part, body = std::move(body)]() mutable -> std::function<void()> {
+    std::optional<std::string> whole;
+    BridgeAnswer refusal = answer_of([&] {
+      whole = body_parts_.add(part, std::move(body)).whole;
+      return BridgeAnswer::null();
+    });
+    return [this, flight, refusal = std::move(refusal), whole = std::move(whole)]() mutable {
+      // Every part but the last is answered at once; the last one carries the call's answer.
+      if (refusal.kind == BridgeAnswer::Kind::rejection || !whole) {
+        if (trusted_view_ != nullptr) finish_with_answer(flight->request.get(), app_origin_, std::move(refusal));
+        return;
+      }
+      received(flight, std::nullopt, std::move(*whole));
+    };
   });
 }
 

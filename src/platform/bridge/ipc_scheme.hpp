@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/bridge/body_parts.hpp"
 #include "platform/bridge/bridge_messages.hpp"
 #include "platform/bridge/command_registry.hpp"
 #include "platform/bridge/worker_pool.hpp"
@@ -21,7 +22,8 @@ class AccessControlList;
 // The command bridge: the page's only way to the host. The page POSTs to
 // "ipc://localhost/<name>" with one JSON argument object (or, for a file write, the raw bytes
 // with the target in the "Fabulanos-Path" header, percent-encoded); the answer is JSON, text or
-// raw bytes with status 200, or status 400 with the rejection text as a JSON string.
+// raw bytes with status 200, or status 400 with the rejection text as a JSON string. A long body may
+// come in parts (see BodyPart): each part but the last is answered with null, the last with the call's answer.
 //
 // Requests from any web view but the trusted one, or from a page outside the application's own
 // origin, are refused. Program commands go to `program_commands`, unchecked; every host-service
@@ -53,6 +55,8 @@ class IpcScheme {
   struct InFlight;
   static void on_request(WebKitURISchemeRequest* request, void* self);
   void handle(WebKitURISchemeRequest* request);
+  // The request's body as read: a whole one, or one part of a body that the page sends in parts.
+  void received(const std::shared_ptr<InFlight>& flight, const std::optional<BodyPart>& part, std::string body);
   void dispatch(const std::shared_ptr<InFlight>& flight);
   WorkerPool& pool_for(Execution execution);
 
@@ -65,6 +69,9 @@ class IpcScheme {
   WorkerPool serial_worker_;
   // Program commands and the updater: builds and network calls never take the file workers.
   WorkerPool long_running_workers_;
+  // Used on body_part_assembler_'s one thread only, which goes first when the scheme is destroyed.
+  BodyParts body_parts_;
+  WorkerPool body_part_assembler_;
 };
 
 }  // namespace fabulanos

@@ -37,15 +37,17 @@ int RequestBodyReader::on_readable(void*, void* self) {
 bool RequestBodyReader::read_available() {
   constexpr std::size_t chunk = 1 << 20;
   for (;;) {
-    const std::size_t filled = body_.size();
-    body_.resize(body_.capacity() > filled ? body_.capacity() : filled + chunk);
+    // The buffer is sized (and so zeroed) only as it grows: sizing it to its capacity before every read would
+    // zero the unread rest of a body of megabytes once per read.
+    if (filled_ == body_.size()) body_.resize(body_.capacity() > filled_ ? body_.capacity() : filled_ + chunk);
     GErrorPtr error;
     const gssize count = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(stream_.get()),
-                                                                  body_.data() + filled, body_.size() - filled,
+                                                                  body_.data() + filled_, body_.size() - filled_,
                                                                   nullptr, GErrorOut(error));
-    body_.resize(filled + static_cast<std::size_t>(std::max<gssize>(count, 0)));
+    filled_ += static_cast<std::size_t>(std::max<gssize>(count, 0));
     if (count > 0) continue;
     if (count == 0) {
+      body_.resize(filled_);
       done_(std::move(body_), std::nullopt);
       return true;
     }

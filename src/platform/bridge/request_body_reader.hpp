@@ -33,6 +33,7 @@ class RequestBodyReader {
   GObjectPtr<GInputStream> stream_;
   Done done_;
   std::string body_;
+  std::size_t filled_ = 0;  // of body_, whose size runs ahead of what has been read
 };
 
 }  // namespace fabulanos
