@@ -3,12 +3,27 @@
 
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
+import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
 import { remote } from "webdriverio";
+
+// Resolves once something accepts connections on the local `port`; a loaded machine may take seconds to start
+// the driver.
+async function listening(port) {
+  for (const deadline = Date.now() + 60_000; Date.now() < deadline; await new Promise((wait) => setTimeout(wait, 100))) {
+    const open = await new Promise((answer) => {
+      const socket = connect(port, "127.0.0.1", () => {
+        socket.destroy();
+        answer(true);
+      }).on("error", () => answer(false));
+    });
+    if (open) return;
+  }
+  throw new Error(`nothing listens on port ${port}`);
+}
 
 /** A fresh home directory for one benchmark run. */
 export const benchmarkHome = () => mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
@@ -25,8 +40,14 @@ export async function startRealWindow(buildFolder, home, args = []) {
       server.close(() => done(port));
     });
   });
-  const driver = spawn("/usr/bin/WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, HOME: home }, stdio: "ignore" });
-  await new Promise((wait) => setTimeout(wait, 1000));
+  // A session bus of its own: the application lets one instance run per bus and hands a later launch over to
+  // it, so two builds side by side would otherwise both be the first one.
+  const driver = spawn("dbus-run-session", ["--", "/usr/bin/WebKitWebDriver", `--port=${port}`], {
+    env: { ...process.env, HOME: home },
+    stdio: "ignore",
+    detached: true,
+  });
+  await listening(port);
   const browser = await remote({
     hostname: "127.0.0.1",
     port,
@@ -39,7 +60,8 @@ export async function startRealWindow(buildFolder, home, args = []) {
   await browser.waitUntil(() => browser.execute(() => document.readyState === "complete"), { timeout: 60_000 });
   const stop = async () => {
     await browser.deleteSession().catch(() => {});
-    driver.kill("SIGTERM");
+    // The driver, its bus and whatever else runs in their process group.
+    process.kill(-driver.pid, "SIGTERM");
   };
   return { browser, stop };
 }
