@@ -8,6 +8,11 @@ const HAS_INLINE_MARKUP = new RegExp(INLINE_MARKUP.source);
 // At a line's start (after up to three spaces): headings, list markers, setext underlines, ordered markers.
 const LINE_START_MARKUP = /^( {0,3})([#+=-]|\d+(?=[.)]))/gm;
 
+/** Whether the text holds a character that would start inline markup or HTML. */
+export function holdsInlineMarkup(text: string): boolean {
+  return HAS_INLINE_MARKUP.test(text);
+}
+
 /** The text with a backslash before every character that would start inline markup or HTML. */
 export function escapeMarkdown(text: string): string {
   return text.replace(INLINE_MARKUP, (character) => `\\${character}`);
@@ -66,7 +71,7 @@ function addressToMarkdown({ type, value }: FoundAddress): string {
  */
 export function escapeChapterText(text: string): string {
   // Looking for addresses is slow; a text with nothing to escape is written as it stands anyway.
-  if (!HAS_INLINE_MARKUP.test(text)) return text;
+  if (!holdsInlineMarkup(text)) return text;
   let written = "";
   let from = 0;
   for (const address of addressesOf(text)) {
