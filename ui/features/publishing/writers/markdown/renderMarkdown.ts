@@ -29,6 +29,7 @@ import {
   escapeMarkdown,
   escapeMarkdownText,
   holdsInlineMarkup,
+  lineStartSearch,
 } from "./escapeMarkdown";
 import { HeadingIds } from "./headingIds";
 
@@ -120,6 +121,12 @@ function blockChildren(node: RichTextNode, context: MarkdownContext): string {
   return (node.content ?? []).map((child) => blockToMarkdown(child, context)).join("\n\n");
 }
 
+// Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text. Most
+// paragraphs are one line, with one line start to look at.
+const LINE_INDENT = /^[ \t]+/gm;
+const FIRST_LINE_INDENT = new RegExp(LINE_INDENT.source);
+const withoutLineIndents = (text: string) => text.replace(lineStartSearch(text, LINE_INDENT, FIRST_LINE_INDENT), "");
+
 const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && (node.text ?? "").trim() === "");
 
 // A break mark that ends a paragraph is no break to readers but a backslash they show; what follows the
@@ -133,8 +140,7 @@ function withoutClosingBreaks(node: RichTextNode): RichTextNode {
 
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
-    // Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text.
-    paragraph: (node, context) => escapeLineStarts(inlineChildren(withoutClosingBreaks(node), context).replace(/^[ \t]+/gm, "")),
+    paragraph: (node, context) => escapeLineStarts(withoutLineIndents(inlineChildren(withoutClosingBreaks(node), context))),
     heading: (node, context) => {
       const title = inlineChildren(node, { ...context, inHeading: true }).replace(/\s*\n\s*/g, " ").trim();
       // An empty heading would be a heading line without text.
