@@ -108,9 +108,13 @@ async function prepareBuild(folder, documentPath, probe) {
     dot.setAttribute("style", ${JSON.stringify(MARKER)});
     document.body.append(dot);
     return { left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom };`);
-  await wait(500);
-  const [origin] = await probe.ask("find", 1);
-  const [, x, y] = origin.split(" ").map(Number);
+  // A loaded machine may paint the marker late.
+  let [x, y] = [NaN, NaN];
+  for (let tries = 0; Number.isNaN(x) && tries < 20; tries++) {
+    await wait(500);
+    const [origin] = await probe.ask("find", 1);
+    [, x, y] = origin.split(" ").map(Number);
+  }
   if (Number.isNaN(x)) throw new Error(`${folder}: the marker is not on screen`);
   await browser.execute(() => document.getElementById("bench-marker").remove());
   await wait(500);
