@@ -1,4 +1,4 @@
-import { callHost, sendBytesToHost } from "./hostTransport";
+import { callHost, callHostForLongAnswer, sendBytesToHost } from "./hostTransport";
 
 declare module "./hostTransport" {
   interface HostOperations {
@@ -20,7 +20,7 @@ declare module "./hostTransport" {
 export const fileService = {
   /** The file's text as UTF-8; a leading byte-order mark is skipped, bad sequences read as U+FFFD. */
   readText(path: string): Promise<string> {
-    return callHost("fileService.readText", { path });
+    return callHostForLongAnswer("fileService.readText", { path });
   },
   /** Replaces the file with the text, or with a text's UTF-8 bytes; on failure the old file stays as it was. */
   async writeText(path: string, text: string | Uint8Array<ArrayBuffer>): Promise<void> {

@@ -7,7 +7,7 @@ export interface RecordedCall {
   body: Uint8Array;
 }
 
-type Reply = { status?: number; contentType: string; body: BodyInit };
+type Reply = { status?: number; contentType: string; body: BodyInit; headers?: Record<string, string> };
 
 /**
  * Replaces fetch with a fake host that records every call and answers with `reply`.
@@ -20,7 +20,8 @@ export function fakeHost(reply: (call: RecordedCall) => Reply): RecordedCall[] {
     const call = { name: url.replace("ipc://localhost/", ""), headers: request.headers, body: new Uint8Array(await request.arrayBuffer()) };
     calls.push(call);
     const answer = reply(call);
-    return new Response(answer.body, { status: answer.status ?? 200, headers: { "Content-Type": answer.contentType } });
+    const headers = { "Content-Type": answer.contentType, ...answer.headers };
+    return new Response(answer.body, { status: answer.status ?? 200, headers });
   });
   return calls;
 }

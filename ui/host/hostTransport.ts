@@ -10,6 +10,8 @@ import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec"
 const HOST_ORIGIN = "ipc://localhost/";
 const PATH_HEADER = "Fabulanos-Path";
 const OCTET_STREAM = "application/octet-stream";
+const ACCEPT_ENCODING_HEADER = "Fabulanos-Accept-Encoding";
+const ENCODING_HEADER = "Fabulanos-Encoding";
 
 /**
  * Request and answer types of every host call, by name. Each service module adds its own
@@ -28,8 +30,15 @@ async function rejectionOf(response: Response): Promise<never> {
 
 const isOctetStream = (response: Response) => (response.headers.get("Content-Type") ?? "").startsWith(OCTET_STREAM);
 
-async function answerOf(response: Response): Promise<unknown> {
-  if (!response.ok) return rejectionOf(response);
+// The host deflates a long text or bytes answer when asked to: it crosses in a fraction of its size.
+function inflated(response: Response): Response {
+  if (response.headers.get(ENCODING_HEADER) !== "deflate" || response.body === null) return response;
+  return new Response(response.body.pipeThrough(new DecompressionStream("deflate")), { headers: response.headers });
+}
+
+async function answerOf(sent: Response): Promise<unknown> {
+  if (!sent.ok) return rejectionOf(sent);
+  const response = inflated(sent);
   if (isOctetStream(response)) return new Uint8Array(await response.arrayBuffer());
   if ((response.headers.get("Content-Type") ?? "").startsWith("text/plain")) return response.text();
   return response.json();
@@ -56,6 +65,18 @@ export async function callHost<Name extends keyof HostOperations>(
   args: Arguments<Name>,
 ): Promise<Answer<Name>> {
   return (await answerOf(await post(name, args))) as Answer<Name>;
+}
+
+/**
+ * Calls a host operation whose answer may be long text or bytes (a document), asking for it deflated where the
+ * web view can inflate it. Resolves and rejects like `callHost`.
+ */
+export async function callHostForLongAnswer<Name extends keyof HostOperations>(
+  name: Name,
+  args: Arguments<Name>,
+): Promise<Answer<Name>> {
+  const headers: Record<string, string> = typeof DecompressionStream === "undefined" ? {} : { [ACCEPT_ENCODING_HEADER]: "deflate" };
+  return (await answerOf(await post(name, args, headers))) as Answer<Name>;
 }
 
 /**

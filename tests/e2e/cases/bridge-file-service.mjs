@@ -18,6 +18,25 @@ test("writes and reads back text with accents", async ({ browser }) => {
   assert.deepEqual(await hostCall(browser, "fileService.exists", { path }), { ok: true, value: true });
 });
 
+test("a text asked for deflated crosses as zlib and inflates to the file's text", async ({ browser }) => {
+  const path = await dataPath(browser, "longo.fabulano");
+  const text = `{"texto":"${"coração de maçã ✓ ".repeat(50_000)}"}`;
+  assert.deepEqual(await hostWrite(browser, "fileService.writeText", path, text), { ok: true, value: null });
+  const read = await browser.execute(async (path) => {
+    const response = await fetch("ipc://localhost/fileService.readText", {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "Fabulanos-Accept-Encoding": "deflate" },
+      body: JSON.stringify({ path }),
+    });
+    const deflated = new Uint8Array(await response.arrayBuffer());
+    const inflated = await new Response(new Blob([deflated]).stream().pipeThrough(new DecompressionStream("deflate"))).text();
+    return { encoding: response.headers.get("Fabulanos-Encoding"), crossed: deflated.length, inflated };
+  }, path);
+  assert.equal(read.encoding, "deflate");
+  assert.equal(read.inflated, text);
+  assert.ok(read.crossed < Buffer.byteLength(text) / 10, `${read.crossed} bytes crossed`);
+});
+
 test("writes and reads back 1 MB of bytes", async ({ browser }) => {
   const path = await dataPath(browser, "capa.bin");
   const matched = await browser.execute(async (path) => {
