@@ -20,6 +20,8 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { build, runnerImport } from "vite";
+import { benchmarkDocument } from "./bigUniverse.mjs";
+import { launcher } from "./launcher.mjs";
 import { remote } from "webdriverio";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
@@ -33,42 +35,6 @@ const load = async (path) => (await runnerImport(join(root, path), { configFile:
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 
 // ---- the universe ----
-
-const LONG = { paragraphs: 1000, headings: 10, mentions: 100, wordsPerParagraph: 50 };
-
-function longChapterContent(universe) {
-  const words = universe.chapters
-    .slice(1)
-    .flatMap((chapter) => chapter.content.content.flatMap((block) => block.content ?? []))
-    .filter((node) => node.type === "text")
-    .flatMap((node) => node.text.split(/\s+/).filter(Boolean));
-  let next = 0;
-  const text = (count) => Array.from({ length: count }, () => words[next++ % words.length]).join(" ");
-  const content = [];
-  for (let index = 0; index < LONG.paragraphs; index++) {
-    if (index % (LONG.paragraphs / LONG.headings) === 0) {
-      content.push({ type: "heading", attrs: { level: 2 }, content: [{ type: "text", text: text(4) }] });
-    }
-    const paragraph = [{ type: "text", text: text(LONG.wordsPerParagraph - (index % 10 === 5 ? 2 : 0)) }];
-    if (index % 10 === 5) {
-      const entity = universe.entities[(index * 7) % universe.entities.length];
-      paragraph.push({ type: "text", text: " " }, { type: "entityMention", attrs: { entityId: entity.id, label: null } });
-    }
-    content.push({ type: "paragraph", content: paragraph });
-  }
-  return { type: "doc", content };
-}
-
-async function benchmarkDocument() {
-  const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
-    load("bench/ui/generateUniverse.ts"),
-    load("ui/features/document-file/model.ts"),
-  ]);
-  const universe = generateUniverse();
-  const long = { ...universe.chapters[0], content: longChapterContent(universe) };
-  const shaped = { ...universe, chapters: [long, ...universe.chapters.slice(1)] };
-  return { text: serializeDocumentFile(shaped), universe: shaped };
-}
 
 // The same universe with 20 saved versions of its long chapter, each differing in its last paragraph.
 async function versionedDocument(universe) {
@@ -135,15 +101,6 @@ const exeOf = (pid) => {
     return "";
   }
 };
-
-// The driver starts this launcher in the application's place: it notes the time, in nanoseconds since the
-// epoch, just before it becomes the application (the kernel's start times are whole seconds off).
-function launcher(folder, application) {
-  const path = join(folder, "launch-fabulanos.sh");
-  const stamp = join(folder, "spawned-at");
-  writeFileSync(path, `#!/bin/sh\ndate +%s%N > '${stamp}'\nexec '${application}' "$@"\n`, { mode: 0o755 });
-  return { path, spawnedAtEpochMs: () => Number(readFileSync(stamp, "utf8").trim()) / 1e6 };
-}
 
 const statusField = (pid, field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB$`, "m").exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]);
 const resetPeak = (pid) => writeFileSync(`/proc/${pid}/clear_refs`, "5");

@@ -9,15 +9,14 @@
 //
 // Each round starts both programs one after the other (so that the shared machine's load falls on both alike),
 // presses "e" through XTest one key at a time and polls a strip of the screen around the caret until its pixels
-// change (bench/key_to_pixels_probe.c). The caret blink is off, so only the key changes the strip. Prints p50 and
+// change (bench/screen_probe.c). The caret blink is off, so only the key changes the strip. Prints p50 and
 // p95 per program, their ratio, the load average and the runs.
 
 import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { createInterface } from "node:readline";
-import { fileURLToPath } from "node:url";
 import { benchmarkHome, startWithGeneratedUniverse } from "./realWindow.mjs";
+import { startProbe } from "./screenProbe.mjs";
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const buildFolder = process.argv[2] ?? "build";
@@ -35,22 +34,6 @@ const wait = (ms) => new Promise((done) => setTimeout(done, ms));
 process.env.XDG_CONFIG_HOME = join(benchmarkHome(), "config");
 mkdirSync(join(process.env.XDG_CONFIG_HOME, "gtk-3.0"), { recursive: true });
 writeFileSync(join(process.env.XDG_CONFIG_HOME, "gtk-3.0", "settings.ini"), "[Settings]\ngtk-cursor-blink=false\n");
-
-function startProbe() {
-  const folder = benchmarkHome();
-  const binary = join(folder, "key_to_pixels_probe");
-  const source = fileURLToPath(new URL("key_to_pixels_probe.c", import.meta.url));
-  execFileSync("cc", ["-O2", "-o", binary, source, "-lX11", "-lXtst"]);
-  const child = spawn(binary, [], { stdio: ["pipe", "pipe", "inherit"] });
-  const lines = createInterface({ input: child.stdout })[Symbol.asyncIterator]();
-  const ask = async (command, answers) => {
-    child.stdin.write(`${command}\n`);
-    const replies = [];
-    for (let index = 0; index < answers; index++) replies.push((await lines.next()).value);
-    return replies;
-  };
-  return { ask, stop: () => child.stdin.end() };
-}
 
 const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
 

@@ -2,7 +2,7 @@
 // so a case or a benchmark can drive them against the real host. The entry sets what it offers on
 // globalThis.
 
-import { dirname, join } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
 
@@ -20,7 +20,7 @@ export async function pageBundle(entry) {
       write: false,
       minify: false,
       assetsInlineLimit: 0,
-      lib: { entry: join(root, entry), formats: ["iife"], name: "pageModules", fileName: "page-modules" },
+      lib: { entry: resolve(root, entry), formats: ["iife"], name: "pageModules", fileName: "page-modules" },
     },
   });
   const results = Array.isArray(output) ? output : [output];

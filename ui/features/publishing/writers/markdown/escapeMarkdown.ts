@@ -7,6 +7,20 @@ const INLINE_MARKUP = /[\\`*_[\]<>~|]|&(?=#?\w+;)/g;
 const HAS_INLINE_MARKUP = new RegExp(INLINE_MARKUP.source);
 // At a line's start (after up to three spaces): headings, list markers, setext underlines, ordered markers.
 const LINE_START_MARKUP = /^( {0,3})([#+=-]|\d+(?=[.)]))/gm;
+// The same for a text of one line, which has one line start only: a search that stops at the first place.
+const FIRST_LINE_START_MARKUP = new RegExp(LINE_START_MARKUP.source);
+// What ends a line for "^" in a multiline search.
+const LINE_TERMINATOR = /[\n\r\u2028\u2029]/;
+
+/** The search of a multiline pattern, or of its first line's pattern where the text is one line. */
+export function lineStartSearch(text: string, everyLine: RegExp, firstLine: RegExp): RegExp {
+  return LINE_TERMINATOR.test(text) ? everyLine : firstLine;
+}
+
+/** Whether the text holds a character that would start inline markup or HTML. */
+export function holdsInlineMarkup(text: string): boolean {
+  return HAS_INLINE_MARKUP.test(text);
+}
 
 /** The text with a backslash before every character that would start inline markup or HTML. */
 export function escapeMarkdown(text: string): string {
@@ -66,7 +80,7 @@ function addressToMarkdown({ type, value }: FoundAddress): string {
  */
 export function escapeChapterText(text: string): string {
   // Looking for addresses is slow; a text with nothing to escape is written as it stands anyway.
-  if (!HAS_INLINE_MARKUP.test(text)) return text;
+  if (!holdsInlineMarkup(text)) return text;
   let written = "";
   let from = 0;
   for (const address of addressesOf(text)) {
@@ -81,7 +95,7 @@ export function escapeChapterText(text: string): string {
  * parenthesis after digits ("1." stays a number, not a list).
  */
 export function escapeLineStarts(markdown: string): string {
-  return markdown.replace(LINE_START_MARKUP, (_match, indent: string, marker: string) =>
+  return markdown.replace(lineStartSearch(markdown, LINE_START_MARKUP, FIRST_LINE_START_MARKUP), (_match, indent: string, marker: string) =>
     /\d/.test(marker[0]) ? `${indent}${marker}\\` : `${indent}\\${marker}`,
   );
 }

@@ -22,7 +22,15 @@ import {
 } from "../shared/bookTexts";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
 import { wellFormedText } from "../shared/wellFormedText";
-import { escapeChapterText, escapeHeadingText, escapeLineStarts, escapeMarkdown, escapeMarkdownText } from "./escapeMarkdown";
+import {
+  escapeChapterText,
+  escapeHeadingText,
+  escapeLineStarts,
+  escapeMarkdown,
+  escapeMarkdownText,
+  holdsInlineMarkup,
+  lineStartSearch,
+} from "./escapeMarkdown";
 import { HeadingIds } from "./headingIds";
 
 interface MarkdownContext {
@@ -44,6 +52,8 @@ const MARK_WRAPPERS: Readonly<Record<string, string>> = { bold: "**", italic: "*
 // white space at a marked text's edges stands outside the delimiters; white space alone takes no marks.
 function textToMarkdown(node: RichTextNode): string {
   const text = node.text ?? "";
+  // Most runs are plain words: no mark to place and nothing to escape.
+  if ((node.marks ?? []).length === 0 && !holdsInlineMarkup(text)) return text;
   const inner = text.trim();
   if (inner === "") return text;
   const before = text.slice(0, text.length - text.trimStart().length);
@@ -111,6 +121,12 @@ function blockChildren(node: RichTextNode, context: MarkdownContext): string {
   return (node.content ?? []).map((child) => blockToMarkdown(child, context)).join("\n\n");
 }
 
+// Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text. Most
+// paragraphs are one line, with one line start to look at.
+const LINE_INDENT = /^[ \t]+/gm;
+const FIRST_LINE_INDENT = new RegExp(LINE_INDENT.source);
+const withoutLineIndents = (text: string) => text.replace(lineStartSearch(text, LINE_INDENT, FIRST_LINE_INDENT), "");
+
 const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && (node.text ?? "").trim() === "");
 
 // A break mark that ends a paragraph is no break to readers but a backslash they show; what follows the
@@ -124,8 +140,7 @@ function withoutClosingBreaks(node: RichTextNode): RichTextNode {
 
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
-    // Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text.
-    paragraph: (node, context) => escapeLineStarts(inlineChildren(withoutClosingBreaks(node), context).replace(/^[ \t]+/gm, "")),
+    paragraph: (node, context) => escapeLineStarts(withoutLineIndents(inlineChildren(withoutClosingBreaks(node), context))),
     heading: (node, context) => {
       const title = inlineChildren(node, { ...context, inHeading: true }).replace(/\s*\n\s*/g, " ").trim();
       // An empty heading would be a heading line without text.
@@ -228,27 +243,31 @@ function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
     .join("\n\n");
 }
 
-export function markdownGlossary(book: BookContext, entries: readonly Entity[]): string {
-  return [`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`, ...entries.map((entity) => glossaryEntryMarkdown(entity, book))].join("\n\n");
+/** The glossary of the entries whose texts (`glossaryEntryMarkdown`) are given, in their order. */
+function markdownGlossary(book: BookContext, entryTexts: readonly string[]): string {
+  return [`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`, ...entryTexts].join("\n\n");
 }
 
 /**
  * The id a reader gives each glossary entry's heading, by entity id, reading the blocks before the glossary
- * and then the glossary: each entry's heading comes first in its text. Two entries of one name, or an entry
- * named as a chapter, get the numbered ids readers give them.
+ * and then the entries' texts: each entry's heading comes first in its text. Two entries of one name, or an
+ * entry named as a chapter, get the numbered ids readers give them.
  */
-function readerGlossaryAnchors(before: readonly string[], entries: readonly Entity[], book: BookContext) {
+function readerGlossaryAnchors(before: readonly string[], entries: readonly Entity[], entryTexts: readonly string[], book: BookContext) {
   const ids = new HeadingIds();
   for (const block of before) ids.ofMarkdown(block);
   ids.ofMarkdown(`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`);
-  return new Map(entries.map((entity) => [entity.id, ids.ofMarkdown(glossaryEntryMarkdown(entity, book))[0]]));
+  return new Map(entries.map((entity, index) => [entity.id, ids.ofMarkdown(entryTexts[index])[0]]));
 }
 
 const sameAnchors = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>) =>
   [...a].every(([id, anchor]) => b.get(id) === anchor);
 
 function joinBlocks(blocks: string[]): string {
-  const text = `${blocks.filter((block) => block.trim() !== "").join(BLOCK_SEPARATOR)}\n`;
+  const present = blocks.filter((block) => block.trim() !== "");
+  // The closing line feed goes onto the last block: added to the whole text, it would copy the whole text again.
+  if (present.length > 0) present[present.length - 1] += "\n";
+  const text = present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
   // Lines end in a line feed only; a carriage return from another program's file would end a line too.
   return wellFormedText(text).replace(/\r\n?/g, "\n");
 }
@@ -271,11 +290,12 @@ export function renderMarkdownBook(
   const guessedAnchors = new Map(entries.map((entity) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]));
   let blocks = markdownBodyBlocks(book, guessedAnchors);
   if (entries.length > 0) {
-    const glossary = markdownGlossary(book, entries);
-    const anchors = readerGlossaryAnchors(blocks, entries, book);
+    // Each entry's text is written once, for the reader's ids and for the glossary.
+    const entryTexts = entries.map((entity) => glossaryEntryMarkdown(entity, book));
+    const anchors = readerGlossaryAnchors(blocks, entries, entryTexts, book);
     // Only a name that a reader numbers makes the text be written again with the numbered ids.
     if (!sameAnchors(anchors, guessedAnchors)) blocks = markdownBodyBlocks(book, anchors);
-    blocks.push(glossary);
+    blocks.push(markdownGlossary(book, entryTexts));
   }
   const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
@@ -311,6 +331,6 @@ export function renderMarkdownGlossary(universe: Universe, settings: PublishSett
   const book = bookContext(universe, settings, "", new Date());
   const entries = glossaryEntities(book.universe, settings);
   const blocks = [`# ${escapeHeadingText(book.universe.name)}`];
-  if (entries.length > 0) blocks.push(markdownGlossary(book, entries));
+  if (entries.length > 0) blocks.push(markdownGlossary(book, entries.map((entity) => glossaryEntryMarkdown(entity, book))));
   return joinBlocks(blocks);
 }

@@ -1,21 +1,32 @@
-// Times a real key press to changed pixels on the X screen. Reads commands on stdin, one a line:
+// Watches the X screen for the benchmarks. Reads commands on stdin, one a line:
 //   find               prints "origin X Y": the top-left corner of the 8x8 magenta marker on screen
 //   keys N X Y W H     presses "e" N times through XTest, each time polling the screen region X Y W H
 //                      until it differs from its look before the press; prints one line of
 //                      milliseconds per key ("timeout" after two seconds without a change)
-// Built by bench/key_to_pixels.mjs with: cc -O2 key_to_pixels_probe.c -lX11 -lXtst
+//   grab X Y W H FILE  writes the region's pixels to FILE; prints "grabbed"
+//   wait X Y W H FILE  polls the region until its pixels equal FILE's; prints the wall-clock time of the
+//                      first equal poll in milliseconds since the epoch, the clock a launcher's `date +%s%N`
+//                      reads ("timeout" after a minute)
+// Built by bench/screenProbe.mjs with: cc -O2 screen_probe.c -lX11 -lXtst
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
 static double now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static double wall_ms(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_REALTIME, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -76,6 +87,43 @@ static void press_keys(Display *display, Window root, int count, int x, int y, i
   }
 }
 
+static size_t image_size(XImage *image) { return (size_t)image->bytes_per_line * image->height; }
+
+static void grab(Display *display, Window root, int x, int y, int width, int height, const char *path) {
+  XImage *image = XGetImage(display, root, x, y, width, height, AllPlanes, ZPixmap);
+  FILE *file = fopen(path, "wb");
+  fwrite(image->data, 1, image_size(image), file);
+  fclose(file);
+  XDestroyImage(image);
+  printf("grabbed\n");
+}
+
+static void wait_for_look(Display *display, Window root, int x, int y, int width, int height, const char *path) {
+  FILE *file = fopen(path, "rb");
+  fseek(file, 0, SEEK_END);
+  size_t size = (size_t)ftell(file);
+  rewind(file);
+  char *wanted = malloc(size);
+  size_t read = fread(wanted, 1, size, file);
+  fclose(file);
+  double start = wall_ms();
+  double seen = -1;
+  while (seen < 0 && wall_ms() - start < 60000) {
+    // The region is off screen while no window covers it (XGetImage fails then).
+    XImage *image = XGetImage(display, root, x, y, width, height, AllPlanes, ZPixmap);
+    double now = wall_ms();
+    if (image) {
+      if (read == size && image_size(image) == size && memcmp(image->data, wanted, size) == 0) seen = now;
+      XDestroyImage(image);
+    }
+    // Every 2 ms: far below a display frame, and light on the machine being measured.
+    if (seen < 0) sleep_ms(2);
+  }
+  free(wanted);
+  if (seen < 0) printf("timeout\n");
+  else printf("%.3f\n", seen);
+}
+
 int main(void) {
   Display *display = XOpenDisplay(NULL);
   if (!display) {
@@ -83,12 +131,17 @@ int main(void) {
     return 1;
   }
   Window root = DefaultRootWindow(display);
-  char line[256];
+  char line[4096];
+  char path[4000];
   while (fgets(line, sizeof line, stdin)) {
     int count, x, y, width, height;
     if (strncmp(line, "find", 4) == 0) find_marker(display, root);
     else if (sscanf(line, "keys %d %d %d %d %d", &count, &x, &y, &width, &height) == 5)
       press_keys(display, root, count, x, y, width, height);
+    else if (sscanf(line, "grab %d %d %d %d %3999s", &x, &y, &width, &height, path) == 5)
+      grab(display, root, x, y, width, height, path);
+    else if (sscanf(line, "wait %d %d %d %d %3999s", &x, &y, &width, &height, path) == 5)
+      wait_for_look(display, root, x, y, width, height, path);
     fflush(stdout);
   }
   XCloseDisplay(display);
