@@ -57,5 +57,13 @@ TEST(PercentDecoded, DecodesPathsAndRefusesHiddenNul) {
   EXPECT_EQ(percent_decoded("/tmp/a%00b"), std::nullopt);
 }
 
+TEST(IpcRouteTest, DecimalCountTakesDigitsOnly) {
+  EXPECT_EQ(decimal_count("0"), 0u);
+  EXPECT_EQ(decimal_count("45000000"), 45000000u);
+  for (const char* malformed : {"", "-1", "+1", " 1", "1 ", "1e3", "0x10", "99999999999999999999999"}) {
+    EXPECT_EQ(decimal_count(malformed), std::nullopt) << malformed;
+  }
+}
+
 }  // namespace
 }  // namespace fabulanos

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { fileService } from "./fileService";
 import { argumentsOf, fakeHost, jsonReply } from "./hostTestDouble";
+import { PIECE_BYTES } from "./hostTransport";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -19,6 +20,46 @@ describe("fileService", () => {
     }
     expect(new TextDecoder().decode(calls[0].body)).toBe("coração");
     expect([...calls[1].body]).toEqual([0, 255, 10]);
+  });
+
+  // Parts of every size around a piece's: small ones joined, one longer than a piece cut, the last piece short.
+  const partsOf = (sizes: number[]) =>
+    sizes.map((size, index) => {
+      const part = new Uint8Array(size);
+      for (let at = 0; at < size; at++) part[at] = (index * 31 + at) % 251;
+      return part;
+    });
+  const joinedBytes = (parts: Uint8Array[]) => Buffer.concat(parts);
+
+  it.each([
+    ["one small part", [10]],
+    ["small parts that fill a piece exactly", [PIECE_BYTES / 2, PIECE_BYTES / 2]],
+    ["parts across pieces, one longer than two", [700, PIECE_BYTES - 100, 2 * PIECE_BYTES + 5, 3, 0, 40]],
+  ])("writes %s in pieces that the host is told where in the file they start", async (_, sizes) => {
+    const calls = fakeHost(() => jsonReply(null));
+    const parts = partsOf(sizes);
+    await fileService.writeText("/a.fabulano", parts);
+
+    const total = sizes.reduce((sum, size) => sum + size, 0);
+    const names = calls.map((call) => call.name);
+    expect(names.at(-1)).toBe("fileService.writeText");
+    expect(names.slice(0, -1).every((name) => name === "fileService.writePart")).toBe(true);
+    let offset = 0;
+    for (const call of calls) {
+      expect(decodeURIComponent(call.headers.get("Fabulanos-Path")!)).toBe("/a.fabulano");
+      expect(call.headers.get("Fabulanos-Part-Offset")).toBe(String(offset));
+      expect(call.body.length).toBeLessThanOrEqual(PIECE_BYTES);
+      offset += call.body.length;
+    }
+    expect(offset).toBe(total);
+    expect(calls.length).toBe(Math.max(1, Math.ceil(total / PIECE_BYTES)));
+    expect(joinedBytes(calls.map((call) => call.body)).equals(joinedBytes(parts))).toBe(true);
+  });
+
+  it("sends nothing after a piece the host refused, so that the file is never written from some of them", async () => {
+    const calls = fakeHost((call) => (calls.length === 2 ? jsonReply("out of memory", 500) : jsonReply(null)));
+    await expect(fileService.writeText("/a.fabulano", partsOf([3 * PIECE_BYTES]))).rejects.toBe("out of memory");
+    expect(calls.map((call) => call.name)).toEqual(["fileService.writePart", "fileService.writePart"]);
   });
 
   it("turns each kind of answer into its value", async () => {

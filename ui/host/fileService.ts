@@ -1,4 +1,4 @@
-import { callHost, callHostForLongAnswer, sendBytesToHost } from "./hostTransport";
+import { callHost, callHostForLongAnswer, sendBytesToHost, sendPartsToHost } from "./hostTransport";
 
 declare module "./hostTransport" {
   interface HostOperations {
@@ -6,6 +6,7 @@ declare module "./hostTransport" {
     "fileService.readBytes": { args: { path: string }; answer: Uint8Array };
     "fileService.writeText": { args: never; answer: null };
     "fileService.writeBytes": { args: never; answer: null };
+    "fileService.writePart": { args: never; answer: null };
     "fileService.exists": { args: { path: string }; answer: boolean };
     "fileService.remove": { args: { path: string }; answer: null };
     "fileService.makeDirectory": { args: { path: string; recursive: boolean }; answer: null };
@@ -22,10 +23,14 @@ export const fileService = {
   readText(path: string): Promise<string> {
     return callHostForLongAnswer("fileService.readText", { path });
   },
-  /** Replaces the file with the text, or with a text's UTF-8 bytes; on failure the old file stays as it was. */
-  async writeText(path: string, text: string | Uint8Array<ArrayBuffer>): Promise<void> {
+  /**
+   * Replaces the file with the text, or with a text's UTF-8 bytes, whole or in parts (joined in order); on
+   * failure, or a page gone before the last part, the old file stays as it was.
+   */
+  async writeText(path: string, text: string | Uint8Array<ArrayBuffer> | readonly Uint8Array<ArrayBuffer>[]): Promise<void> {
+    if (Array.isArray(text)) return sendPartsToHost("fileService.writeText", path, text);
     // The web view encodes a text body in UTF-8 itself, without a copy of megabytes made by the script first.
-    await sendBytesToHost("fileService.writeText", path, text);
+    await sendBytesToHost("fileService.writeText", path, text as string | Uint8Array<ArrayBuffer>);
   },
   readBytes(path: string): Promise<Uint8Array> {
     return callHost("fileService.readBytes", { path });

@@ -9,6 +9,7 @@ import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec"
 
 const HOST_ORIGIN = "ipc://localhost/";
 const PATH_HEADER = "Fabulanos-Path";
+const PART_OFFSET_HEADER = "Fabulanos-Part-Offset";
 const OCTET_STREAM = "application/octet-stream";
 const ACCEPT_ENCODING_HEADER = "Fabulanos-Accept-Encoding";
 const ENCODING_HEADER = "Fabulanos-Encoding";
@@ -107,11 +108,66 @@ export async function callHostForByteArrayWithEncodedArguments(
 
 /** Sends raw bytes (a text as its UTF-8 bytes) to a host operation that writes them to `path`. */
 export async function sendBytesToHost(name: keyof HostOperations, path: string, bytes: Uint8Array | string): Promise<void> {
-  const response = await fetch(HOST_ORIGIN + name, {
+  await answerOf(await postBytes(name, path, bytes));
+}
+
+function postBytes(name: string, path: string, bytes: Uint8Array | string, headers: Record<string, string> = {}): Promise<Response> {
+  return fetch(HOST_ORIGIN + name, {
     method: "POST",
-    headers: { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(path) },
+    headers: { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(path), ...headers },
     // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
     body: bytes as Uint8Array<ArrayBuffer> | string,
   });
-  await answerOf(response);
+}
+
+// The web view copies a request's body on the page's thread, and a copy of tens of megabytes into fresh memory
+// holds it for a few hundred milliseconds: a long body crosses in pieces of this size, the page drawing between.
+export const PIECE_BYTES = 1 << 20;
+
+// The parts' bytes in pieces of PIECE_BYTES (the last one shorter); a part that fills a piece is not copied.
+function* piecesOf(parts: readonly Uint8Array<ArrayBuffer>[]): Generator<Uint8Array<ArrayBuffer>> {
+  let group: Uint8Array<ArrayBuffer>[] = [];
+  let length = 0;
+  let yielded = false;
+  const joined = () => {
+    if (group.length === 1) return group[0];
+    const piece = new Uint8Array(length);
+    let offset = 0;
+    for (const part of group) {
+      piece.set(part, offset);
+      offset += part.length;
+    }
+    return piece;
+  };
+  for (const part of parts) {
+    for (let from = 0; from < part.length; ) {
+      const taken = Math.min(part.length - from, PIECE_BYTES - length);
+      group.push(part.subarray(from, from + taken));
+      length += taken;
+      from += taken;
+      if (length < PIECE_BYTES) continue;
+      yield joined();
+      yielded = true;
+      group = [];
+      length = 0;
+    }
+  }
+  if (length > 0 || !yielded) yield joined();
+}
+
+/**
+ * `sendBytesToHost` of the parts' bytes joined, sent in pieces: the host holds the first ones and writes the
+ * file only with the last, each piece naming where in the file it starts. Rejects as soon as a piece is refused.
+ */
+export async function sendPartsToHost(name: keyof HostOperations, path: string, parts: readonly Uint8Array<ArrayBuffer>[]): Promise<void> {
+  let offset = 0;
+  let piece: Uint8Array<ArrayBuffer> | undefined;
+  for (const next of piecesOf(parts)) {
+    if (piece !== undefined) {
+      await answerOf(await postBytes("fileService.writePart", path, piece, { [PART_OFFSET_HEADER]: String(offset) }));
+      offset += piece.length;
+    }
+    piece = next;
+  }
+  await answerOf(await postBytes(name, path, piece!, { [PART_OFFSET_HEADER]: String(offset) }));
 }

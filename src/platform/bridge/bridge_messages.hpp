@@ -17,6 +17,8 @@ struct BridgeRequest {
   bool body_is_bytes = false;
   // The target of a file write, carried in a request header, already percent-decoded.
   std::optional<std::string> target_path;
+  // Where in the file a write's body starts, for a write sent in parts (see PendingWrites).
+  std::optional<std::size_t> part_offset;
   // The page asked for bytes raw (Accept: application/octet-stream) where they would otherwise
   // be answered as a JSON array of numbers.
   bool accepts_raw_bytes = false;

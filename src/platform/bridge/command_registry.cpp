@@ -39,6 +39,11 @@ std::string write_target(const BridgeRequest& request) {
   return *request.target_path;
 }
 
+std::size_t part_offset(const BridgeRequest& request) {
+  if (!request.part_offset) ServiceArguments(request).fail("offset", "missing part offset header");
+  return *request.part_offset;
+}
+
 FileDialogOptions file_dialog_options(const ServiceArguments& arguments) {
   FileDialogOptions options{arguments.optional_text("title"), {}, arguments.optional_text("defaultPath")};
   if (const auto* filters = arguments.find("filters")) {
@@ -96,6 +101,17 @@ CommandRegistry::CommandRegistry(HostServices services) {
   auto& window = services.window;
   auto& links = services.links;
 
+  // A write sent in parts carries its last part, the others having come before (see PendingWrites).
+  const Run write_file = [this, &files](const BridgeRequest& request) {
+    const auto target = write_target(request);
+    if (request.part_offset) {
+      files.write(target, pending_writes_.finish(target, *request.part_offset, request.body));
+    } else {
+      files.write(target, request.body);
+    }
+    return BridgeAnswer::null();
+  };
+
   entries_ = {
       {"fileService.readText",
        on(Execution::worker,
@@ -107,16 +123,12 @@ CommandRegistry::CommandRegistry(HostServices services) {
           [&files](const BridgeRequest& request) {
             return BridgeAnswer::bytes(files.read_bytes(ServiceArguments(request).text("path")));
           })},
-      {"fileService.writeText",
+      {"fileService.writeText", on(Execution::worker, write_file)},
+      {"fileService.writeBytes", on(Execution::worker, write_file)},
+      {"fileService.writePart",
        on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            files.write(write_target(request), request.body);
-            return BridgeAnswer::null();
-          })},
-      {"fileService.writeBytes",
-       on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            files.write(write_target(request), request.body);
+          [this](const BridgeRequest& request) {
+            pending_writes_.append(write_target(request), part_offset(request), request.body);
             return BridgeAnswer::null();
           })},
       {"fileService.exists",

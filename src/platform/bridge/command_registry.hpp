@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/bridge/bridge_messages.hpp"
+#include "platform/services/pending_writes.hpp"
 
 namespace fabulanos {
 
@@ -52,6 +53,9 @@ struct HostServices {
 class CommandRegistry {
  public:
   explicit CommandRegistry(HostServices services);
+  // Its operations hold on to its own state.
+  CommandRegistry(const CommandRegistry&) = delete;
+  CommandRegistry& operator=(const CommandRegistry&) = delete;
 
   // Only when the configuration has the updater entry.
   void add_updater_service(UpdaterService& updater);
@@ -61,6 +65,7 @@ class CommandRegistry {
   const CommandEntry* find(std::string_view operation) const;
 
  private:
+  PendingWrites pending_writes_;
   std::map<std::string, CommandEntry, std::less<>> entries_;
 };
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/webview/glib_ptr.hpp"
 
@@ -34,6 +35,14 @@ std::optional<std::string> percent_decoded(std::string_view encoded) {
   const GCharPtr decoded(g_uri_unescape_string(text.c_str(), nullptr));
   if (!decoded) return std::nullopt;
   return std::string(decoded.get());
+}
+
+std::optional<std::size_t> decimal_count(std::string_view text) {
+  std::size_t count = 0;
+  const auto* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, count);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return count;
 }
 
 }  // namespace fabulanos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,8 @@ bool is_application_page(std::string_view origin_header, std::string_view page_u
 
 // A percent-encoded header value decoded, or nothing when it is malformed or hides a NUL.
 std::optional<std::string> percent_decoded(std::string_view encoded);
+
+// A header value of decimal digits only, or nothing for anything else (a sign, spaces, an overflow).
+std::optional<std::size_t> decimal_count(std::string_view text);
 
 }  // namespace fabulanos

@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* scheme_name = "ipc";
 constexpr const char* path_header = "Fabulanos-Path";
+constexpr const char* part_offset_header = "Fabulanos-Part-Offset";
 // WebKit reads a scheme's answer 8 KiB at a time, each piece a turn of the main loop and a message to the web
 // process, so a document of tens of megabytes takes a second to cross. A text or bytes answer that the page asks
 // to have deflated crosses as zlib, compressed piece by piece as WebKit reads it: a document's text is a fraction
@@ -215,6 +216,14 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
     flight->call.target_path = percent_decoded(target);
     if (!flight->call.target_path) {
       finish_with_answer(request, app_origin_, BridgeAnswer::rejection("malformed " + std::string(path_header) + " header"));
+      return;
+    }
+  }
+
+  if (const char* offset = soup_message_headers_get_one(headers, part_offset_header)) {
+    flight->call.part_offset = decimal_count(offset);
+    if (!flight->call.part_offset) {
+      finish_with_answer(request, app_origin_, BridgeAnswer::rejection("malformed " + std::string(part_offset_header) + " header"));
       return;
     }
   }

@@ -18,6 +18,23 @@ test("writes and reads back text with accents", async ({ browser }) => {
   assert.deepEqual(await hostCall(browser, "fileService.exists", { path }), { ok: true, value: true });
 });
 
+test("a write sent in parts writes the file only with its last part, and one with a part lost leaves it as it was", async ({ browser }) => {
+  const path = await dataPath(browser, "partes.fabulano");
+  const written = { ok: true, value: null };
+  assert.deepEqual(await hostWrite(browser, "fileService.writeText", path, "antigo"), written);
+  assert.deepEqual(await hostWrite(browser, "fileService.writePart", path, "Era ", "0"), written);
+  assert.deepEqual(await hostWrite(browser, "fileService.writePart", path, "uma ", "4"), written);
+  assert.equal(readFileSync(path, "utf8"), "antigo");
+  assert.deepEqual(await hostWrite(browser, "fileService.writeText", path, "vez ✓", "8"), written);
+  assert.equal(readFileSync(path, "utf8"), "Era uma vez ✓");
+
+  assert.deepEqual(await hostWrite(browser, "fileService.writePart", path, "Era ", "0"), written);
+  assert.equal((await hostWrite(browser, "fileService.writePart", path, "vez", "8")).ok, false);
+  assert.equal((await hostWrite(browser, "fileService.writeText", path, "fim", "11")).ok, false);
+  assert.equal((await hostWrite(browser, "fileService.writeText", path, "fim", "x")).ok, false);
+  assert.equal(readFileSync(path, "utf8"), "Era uma vez ✓");
+});
+
 test("a text asked for deflated crosses as zlib and inflates to the file's text", async ({ browser }) => {
   const path = await dataPath(browser, "longo.fabulano");
   const text = `{"texto":"${"coração de maçã ✓ ".repeat(50_000)}"}`;
