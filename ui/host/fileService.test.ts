@@ -57,7 +57,7 @@ describe("fileService", () => {
   });
 
   it("sends nothing after a piece the host refused, so that the file is never written from some of them", async () => {
-    const calls = fakeHost((call) => (calls.length === 2 ? jsonReply("out of memory", 500) : jsonReply(null)));
+    const calls = fakeHost(() => (calls.length === 2 ? jsonReply("out of memory", 500) : jsonReply(null)));
     await expect(fileService.writeText("/a.fabulano", partsOf([3 * PIECE_BYTES]))).rejects.toBe("out of memory");
     expect(calls.map((call) => call.name)).toEqual(["fileService.writePart", "fileService.writePart"]);
   });
