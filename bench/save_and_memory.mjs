@@ -7,7 +7,7 @@
 //     node bench/save_and_memory.mjs <old build folder> <new build folder>
 //
 // Per build and document, over the rounds (ROUNDS, default 3): the web process's resident and proportional
-// memory once the opened world has been left alone for a while, and Ctrl+S after a one-word edit in the long
+// memory once the opened world has been left alone for a while (and again once the saves are done), and Ctrl+S after a one-word edit in the long
 // chapter (to the unsaved mark gone, the written file read back as holding the word) with the longest frame gap
 // meanwhile, the first save after opening apart from the later ones (SAVES per round, default 3).
 
@@ -93,7 +93,8 @@ async function oneRound(folder, document, round) {
     await caretInLongChapter(browser);
     const saves = [];
     for (let save = 0; save < SAVES; save++) saves.push(await saveAfterEdit(browser, path, `palavra${round}x${save}`));
-    return { memory, saves };
+    await new Promise((wait) => setTimeout(wait, SETTLE_MS));
+    return { memory, saves, savedMemory: memoryOf(webProcess) };
   } finally {
     await stop();
   }
@@ -115,7 +116,8 @@ async function measureDocument(label, document) {
       const saves = result.saves.map((save) => `${save.ms.toFixed(0)} ms (gap ${save.gap.toFixed(0)})`).join(", ");
       console.log(
         `  ${label}, round ${round + 1}, ${folder}: web process ${result.memory.rss.toFixed(0)} MiB resident, ` +
-          `${result.memory.pss.toFixed(0)} MiB proportional; saves ${saves}   (load ${loadAverage()})`,
+          `${result.memory.pss.toFixed(0)} MiB proportional, after the saves ${result.savedMemory.rss.toFixed(0)} / ` +
+          `${result.savedMemory.pss.toFixed(0)} MiB; saves ${saves}   (load ${loadAverage()})`,
       );
     }
   }
@@ -125,6 +127,7 @@ async function measureDocument(label, document) {
     const laters = rounds.flatMap((result) => result.saves.slice(1));
     console.log(`${folder}:`);
     console.log(`  web process at rest: resident ${range(rounds.map((result) => result.memory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.memory.pss), "MiB")}`);
+    console.log(`  web process at rest after the saves: resident ${range(rounds.map((result) => result.savedMemory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.savedMemory.pss), "MiB")}`);
     console.log(`  first save after opening: ${range(firsts.map((save) => save.ms), "ms")}; longest gap ${range(firsts.map((save) => save.gap), "ms")}`);
     if (laters.length > 0) {
       console.log(`  later saves: ${range(laters.map((save) => save.ms), "ms")}; longest gap ${range(laters.map((save) => save.gap), "ms")}`);
