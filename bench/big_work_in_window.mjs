@@ -19,38 +19,25 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { build, runnerImport } from "vite";
-import { benchmarkDocument } from "./bigUniverse.mjs";
-import { launcher } from "./launcher.mjs";
+import { build } from "vite";
 import { remote } from "webdriverio";
+import { VERSIONS, benchmarkDocument, versionedDocument } from "./bigDocuments.mjs";
+import { launcher } from "./launcher.mjs";
+import {
+  FRAME_GAPS,
+  PAINTED,
+  caretInLongChapter,
+  clickAndWaitPainted,
+  savesAfterOneWordEdits,
+} from "./windowSteps.mjs";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 const buildFolder = resolve(process.argv[2] ?? "build");
 const ROUNDS = Number(process.argv[3] ?? 3);
 const KEYS = 40;
-const VERSIONS = 20;
 const AUTOSAVE_WAIT_MS = 35_000;
 const { binary } = JSON.parse(readFileSync(join(buildFolder, "e2e", "settings.json"), "utf8"));
-const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
-
-// ---- the universe ----
-
-// The same universe with 20 saved versions of its long chapter, each differing in its last paragraph.
-async function versionedDocument(universe) {
-  const [{ serializeDocumentFile }, { withVersionSnapshot }] = await Promise.all([
-    load("ui/features/document-file/model.ts"),
-    load("ui/features/snapshots/withVersionSnapshot.ts"),
-  ]);
-  const [long, ...others] = universe.chapters;
-  let versioned = universe;
-  for (let version = 0; version < VERSIONS; version++) {
-    const ending = { type: "paragraph", content: [{ type: "text", text: `Versão ${version} do fim.` }] };
-    const chapter = { ...long, content: { type: "doc", content: [...long.content.content, ending] } };
-    versioned = withVersionSnapshot({ ...versioned, chapters: [chapter, ...others] });
-  }
-  return serializeDocumentFile({ ...versioned, chapters: universe.chapters });
-}
 
 // The page's own transport, bundled so that the builders' calls go through the code the product runs.
 async function transportBundle() {
@@ -119,66 +106,6 @@ async function startSession(port, args) {
 
 // ---- in the page ----
 
-// Resolves, in the page, to the milliseconds from `start` (a page time) to the frame after `met()` held.
-const PAINTED = `
-  const painted = (met) => new Promise((done) => {
-    const frame = () => {
-      if (!met()) return requestAnimationFrame(frame);
-      requestAnimationFrame(() => setTimeout(() => done(performance.now()), 0));
-    };
-    requestAnimationFrame(frame);
-  });`;
-
-async function clickAndWaitPainted(browser, selector, text, blocks) {
-  await browser.execute(
-    `${PAINTED}
-    window.benchTiming = { start: undefined, end: undefined };
-    window.addEventListener("click", () => (window.benchTiming.start = performance.now()), { capture: true, once: true });
-    painted(() => {
-      const editor = document.querySelector(".chapter-pane .ProseMirror");
-      return window.benchTiming.start !== undefined && editor !== null && editor.childElementCount === ${blocks};
-    }).then((end) => (window.benchTiming.end = end));`,
-  );
-  const index = await browser.execute(
-    (selector, text) => [...document.querySelectorAll(selector)].findIndex((row) => row.textContent.trim() === text),
-    selector,
-    text,
-  );
-  if (index < 0) throw new Error(`no ${selector} reads ${text}`);
-  await browser.execute((selector, index) => document.querySelectorAll(selector)[index].click(), selector, index);
-  try {
-    await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 60_000, interval: 20 });
-  } catch (error) {
-    const seen = await browser.execute(() => ({
-      clicked: window.benchTiming.start !== undefined,
-      blocks: document.querySelector(".chapter-pane .ProseMirror")?.childElementCount,
-    }));
-    throw new Error(`${text} never painted ${blocks} blocks: ${JSON.stringify(seen)}`);
-  }
-  return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
-}
-
-// The tour can come back over the chapter (it answers the first chapter opened): it would take the keys.
-async function skipTour(browser) {
-  await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
-}
-
-// The caret at the end of a paragraph in the middle of the long chapter, the tour out of the way.
-async function caretInLongChapter(browser) {
-  await skipTour(browser);
-  await browser.execute(() => {
-    const editor = document.querySelector(".chapter-pane .ProseMirror");
-    const paragraph = editor.querySelectorAll("p")[500];
-    paragraph.scrollIntoView({ block: "center" });
-    editor.focus();
-    const range = document.createRange();
-    range.selectNodeContents(paragraph);
-    range.collapse(false);
-    getSelection().removeAllRanges();
-    getSelection().addRange(range);
-  });
-}
-
 async function typeAndTime(browser) {
   await caretInLongChapter(browser);
   await new Promise((wait) => setTimeout(wait, 500));
@@ -196,57 +123,6 @@ async function typeAndTime(browser) {
   }
   await browser.waitUntil(() => browser.execute((count) => window.benchKeys.length >= count, KEYS), { timeout: 30_000 });
   return browser.execute(() => window.benchKeys);
-}
-
-// The longest gap between two animation frames from window.benchGaps.start() to its stop().
-const FRAME_GAPS = `
-  window.benchGaps = {
-    longest: 0,
-    running: false,
-    start() {
-      this.longest = 0;
-      this.running = true;
-      let last = performance.now();
-      const frame = (now) => {
-        this.longest = Math.max(this.longest, now - last);
-        last = now;
-        if (this.running) requestAnimationFrame(frame);
-      };
-      requestAnimationFrame(frame);
-    },
-    stop() {
-      this.running = false;
-      return this.longest;
-    },
-  };`;
-
-// Ctrl+S to the unsaved mark gone, with the longest frame gap meanwhile.
-async function timedSave(browser) {
-  await browser.execute(
-    `${PAINTED}${FRAME_GAPS}
-    window.benchTiming = { start: undefined, end: undefined, gap: undefined };
-    window.addEventListener("keydown", () => {
-      if (window.benchTiming.start !== undefined) return;
-      window.benchTiming.start = performance.now();
-      window.benchGaps.start();
-    }, { capture: true });
-    painted(() => window.benchTiming.start !== undefined && document.querySelector(".dirty-dot") === null)
-      .then((end) => Object.assign(window.benchTiming, { end, gap: window.benchGaps.stop() }));`,
-  );
-  await browser.keys(["Control", "s"]);
-  await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 120_000, interval: 20 });
-  return browser.execute(() => ({ ms: window.benchTiming.end - window.benchTiming.start, gap: window.benchTiming.gap }));
-}
-
-async function savesAfterOneWordEdits(browser, rounds) {
-  const saves = [];
-  for (let round = 0; round < rounds; round++) {
-    await skipTour(browser);
-    await browser.keys([" ", "p", "a", "l", "a", "v", "r", "a"]);
-    await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 10_000 });
-    saves.push(await timedSave(browser));
-  }
-  return saves;
 }
 
 const saveFigures = (saves) =>

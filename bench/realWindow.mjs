@@ -30,7 +30,8 @@ export const benchmarkHome = () => mkdtempSync(join(tmpdir(), "fabulanos-bench-"
 
 /**
  * Starts the application of `buildFolder` (configured with automation on) with the command-line
- * `args`, living in `home`. Resolves to the webdriverio browser and a `stop` that ends both.
+ * `args`, living in `home`. Resolves to the webdriverio browser, a `stop` that ends both and the driver's process
+ * identifier (the application is its child).
  */
 export async function startRealWindow(buildFolder, home, args = []) {
   const { binary } = JSON.parse(readFileSync(join(resolve(buildFolder), "e2e", "settings.json"), "utf8"));
@@ -63,7 +64,7 @@ export async function startRealWindow(buildFolder, home, args = []) {
     // The driver, its bus and whatever else runs in their process group.
     process.kill(-driver.pid, "SIGTERM");
   };
-  return { browser, stop };
+  return { browser, stop, driverPid: driver.pid };
 }
 
 /**

@@ -19,7 +19,7 @@ import { readFileSync, readdirSync, readlinkSync, writeFileSync } from "node:fs"
 import { createServer } from "node:net";
 import { join, resolve } from "node:path";
 import { remote } from "webdriverio";
-import { benchmarkDocument } from "./bigUniverse.mjs";
+import { benchmarkDocument } from "./bigDocuments.mjs";
 import { launcher } from "./launcher.mjs";
 import { benchmarkHome } from "./realWindow.mjs";
 import { startProbe } from "./screenProbe.mjs";

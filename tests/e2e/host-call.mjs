@@ -26,19 +26,18 @@ export function hostCall(browser, name, args = {}) {
 }
 
 // A file write from the page: the raw bytes (text is sent as UTF-8) with the path in a header.
-export function hostWrite(browser, name, path, text) {
+export function hostWrite(browser, name, path, text, partOffset) {
   return browser.execute(
-    async (name, path, text) => {
-      const response = await fetch(`ipc://localhost/${name}`, {
-        method: "POST",
-        headers: { "Content-Type": "application/octet-stream", "Fabulanos-Path": encodeURIComponent(path) },
-        body: new TextEncoder().encode(text),
-      });
+    async (name, path, text, partOffset) => {
+      const headers = { "Content-Type": "application/octet-stream", "Fabulanos-Path": encodeURIComponent(path) };
+      if (partOffset !== null) headers["Fabulanos-Part-Offset"] = partOffset;
+      const response = await fetch(`ipc://localhost/${name}`, { method: "POST", headers, body: new TextEncoder().encode(text) });
       return { ok: response.ok, value: await response.json() };
     },
     name,
     path,
     text,
+    partOffset ?? null,
   );
 }
 

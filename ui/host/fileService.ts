@@ -22,8 +22,11 @@ export const fileService = {
   readText(path: string): Promise<string> {
     return callHostForLongAnswer("fileService.readText", { path });
   },
-  /** Replaces the file with the text, or with a text's UTF-8 bytes; on failure the old file stays as it was. */
-  async writeText(path: string, text: string | Uint8Array<ArrayBuffer>): Promise<void> {
+  /**
+   * Replaces the file with the text, or with a text's UTF-8 bytes, whole or in parts (joined in order); on
+   * failure, or a page gone before the last part, the old file stays as it was.
+   */
+  async writeText(path: string, text: string | Uint8Array<ArrayBuffer> | readonly Uint8Array<ArrayBuffer>[]): Promise<void> {
     // The web view encodes a text body in UTF-8 itself, without a copy of megabytes made by the script first.
     await sendBytesToHost("fileService.writeText", path, text);
   },

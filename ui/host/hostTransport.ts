@@ -15,7 +15,7 @@ const ENCODING_HEADER = "Fabulanos-Encoding";
 const PART_HEADER = "Fabulanos-Part";
 // A longer body crosses in parts of this length: the web view copies a request's body whole on its main thread,
 // and the host does on its own, so a body of tens of megabytes sent in one request holds the window.
-export const BODY_PART_BYTES = 4 << 20;
+export const BODY_PART_BYTES = 1 << 20;
 
 /**
  * Request and answer types of every host call, by name. Each service module adds its own
@@ -57,23 +57,59 @@ function postEncoded(name: string, body: Uint8Array<ArrayBuffer>, headers: Recor
 }
 
 /**
- * Posts one call's body, a long one in parts sent one after another (the host answers each but the last at
- * once, and the last with the call's answer). Resolves to the last answer, or to the first refusal of a part.
+ * Posts one call's body: a text, bytes, or bytes in parts to be joined in order. A body longer than
+ * BODY_PART_BYTES crosses in pieces of that length, one request after another (the host answers each but the
+ * last at once, and the last with the call's answer). Resolves to the last answer, or to a piece's refusal.
  */
-async function postBody(name: string, body: Uint8Array<ArrayBuffer> | string, headers: Record<string, string>): Promise<Response> {
-  if (typeof body === "string" || body.byteLength <= BODY_PART_BYTES) {
-    return fetch(HOST_ORIGIN + name, { method: "POST", headers, body });
-  }
+async function postBody(
+  name: string,
+  body: Uint8Array<ArrayBuffer> | string | readonly Uint8Array<ArrayBuffer>[],
+  headers: Record<string, string>,
+): Promise<Response> {
+  const post = (piece: Uint8Array<ArrayBuffer> | string, pieceHeaders = headers) =>
+    fetch(HOST_ORIGIN + name, { method: "POST", headers: pieceHeaders, body: piece });
+  if (typeof body === "string") return post(body);
+  const parts = Array.isArray(body) ? body : [body as Uint8Array<ArrayBuffer>];
+  const length = parts.reduce((sum, part) => sum + part.length, 0);
+  if (length <= BODY_PART_BYTES) return post(parts.length === 1 ? parts[0] : joined(parts, length));
   const upload = crypto.randomUUID();
-  const count = Math.ceil(body.byteLength / BODY_PART_BYTES);
-  for (let index = 0; ; index++) {
-    const response = await fetch(HOST_ORIGIN + name, {
-      method: "POST",
-      headers: { ...headers, [PART_HEADER]: `${upload} ${index} ${count} ${body.byteLength}` },
-      body: body.subarray(index * BODY_PART_BYTES, (index + 1) * BODY_PART_BYTES),
-    });
-    if (index === count - 1 || !response.ok) return response;
+  const count = Math.ceil(length / BODY_PART_BYTES);
+  let index = 0;
+  for (const piece of piecesOf(parts)) {
+    const response = await post(piece, { ...headers, [PART_HEADER]: `${upload} ${index} ${count} ${length}` });
+    if (++index === count || !response.ok) return response;
   }
+  throw new Error("a body's pieces ended before their count");
+}
+
+function joined(parts: readonly Uint8Array<ArrayBuffer>[], length: number): Uint8Array<ArrayBuffer> {
+  const whole = new Uint8Array(length);
+  let offset = 0;
+  for (const part of parts) {
+    whole.set(part, offset);
+    offset += part.length;
+  }
+  return whole;
+}
+
+// The parts' bytes in pieces of BODY_PART_BYTES, the last one shorter; a part's slice that fills a piece alone
+// is sent as it is, without a copy.
+function* piecesOf(parts: readonly Uint8Array<ArrayBuffer>[]): Generator<Uint8Array<ArrayBuffer>> {
+  let group: Uint8Array<ArrayBuffer>[] = [];
+  let length = 0;
+  for (const part of parts) {
+    for (let from = 0; from < part.length; ) {
+      const taken = Math.min(part.length - from, BODY_PART_BYTES - length);
+      group.push(part.subarray(from, from + taken));
+      length += taken;
+      from += taken;
+      if (length < BODY_PART_BYTES) continue;
+      yield group.length === 1 ? group[0] : joined(group, length);
+      group = [];
+      length = 0;
+    }
+  }
+  if (length > 0) yield group.length === 1 ? group[0] : joined(group, length);
 }
 
 /**
@@ -125,9 +161,16 @@ export async function callHostForByteArrayWithEncodedArguments(
   return isOctetStream(response) ? bytes : decodeByteArrayJson(bytes);
 }
 
-/** Sends raw bytes (a text as its UTF-8 bytes) to a host operation that writes them to `path`. */
-export async function sendBytesToHost(name: keyof HostOperations, path: string, bytes: Uint8Array | string): Promise<void> {
+/**
+ * Sends raw bytes (a text as its UTF-8 bytes, or bytes in parts to be joined in order) to a host operation that
+ * writes them to `path`.
+ */
+export async function sendBytesToHost(
+  name: keyof HostOperations,
+  path: string,
+  bytes: Uint8Array | string | readonly Uint8Array<ArrayBuffer>[],
+): Promise<void> {
   // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
-  const body = bytes as Uint8Array<ArrayBuffer> | string;
+  const body = bytes as Uint8Array<ArrayBuffer> | string | readonly Uint8Array<ArrayBuffer>[];
   await answerOf(await postBody(name, body, { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(path) }));
 }

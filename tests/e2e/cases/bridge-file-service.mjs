@@ -80,34 +80,46 @@ function makeReadOnlyDirectory(directory) {
   return () => execFileSync("umount", [directory]);
 }
 
-test("a body sent in parts is written whole, and a part out of order is refused", async ({ browser }) => {
+test("a body sent in parts is written whole with its last part; a part out of order leaves the file as it was", async ({ browser }) => {
   const path = await dataPath(browser, "em-partes.bin");
-  const answers = await browser.execute(async (path) => {
-    const whole = new Uint8Array(5_000_000).map((_, index) => (index * 13 + (index >> 10)) % 256);
-    const send = (upload, index, count, body) =>
-      fetch("ipc://localhost/fileService.writeBytes", {
-        method: "POST",
-        headers: {
-          "Content-Type": "application/octet-stream",
-          "Fabulanos-Path": encodeURIComponent(path),
-          "Fabulanos-Part": `${upload} ${index} ${count} ${whole.length}`,
-        },
-        body,
-      }).then(async (response) => ({ status: response.status, value: await response.json() }));
-    const cut = [0, 2_000_000, 4_000_000, whole.length];
-    const sent = [];
-    for (let index = 0; index < 3; index++) sent.push(await send("inteira", index, 3, whole.subarray(cut[index], cut[index + 1])));
-    const first = await send("fora-de-ordem", 0, 3, whole.subarray(0, 2_000_000));
-    const skipped = await send("fora-de-ordem", 2, 3, whole.subarray(4_000_000));
-    return { sent, first, skipped };
-  }, path);
-  assert.deepEqual(answers.sent, [0, 1, 2].map(() => ({ status: 200, value: null })));
+  writeFileSync(path, "antigo");
+  const expected = (index) => (index * 13 + (index >> 10)) % 256;
+  const send = (upload, index, cut) =>
+    browser.execute(
+      async (path, upload, index, cut) => {
+        const whole = new Uint8Array(cut.at(-1)).map((_, at) => (at * 13 + (at >> 10)) % 256);
+        const response = await fetch("ipc://localhost/fileService.writeBytes", {
+          method: "POST",
+          headers: {
+            "Content-Type": "application/octet-stream",
+            "Fabulanos-Path": encodeURIComponent(path),
+            "Fabulanos-Part": `${upload} ${index} ${cut.length - 1} ${whole.length}`,
+          },
+          body: whole.subarray(cut[index], cut[index + 1]),
+        });
+        return { status: response.status, value: await response.json() };
+      },
+      path,
+      upload,
+      index,
+      cut,
+    );
+  const cut = [0, 2_000_000, 4_000_000, 5_000_000];
+  const accepted = { status: 200, value: null };
+  assert.deepEqual(await send("inteira", 0, cut), accepted);
+  assert.deepEqual(await send("inteira", 1, cut), accepted);
+  assert.equal(readFileSync(path, "utf8"), "antigo");
+  assert.deepEqual(await send("inteira", 2, cut), accepted);
   const onDisk = readFileSync(path);
   assert.equal(onDisk.length, 5_000_000);
-  assert.ok(onDisk.every((value, index) => value === (index * 13 + (index >> 10)) % 256));
-  assert.deepEqual(answers.first, { status: 200, value: null });
-  assert.equal(answers.skipped.status, 400);
-  assert.match(answers.skipped.value, /does not continue/);
+  assert.ok(onDisk.every((value, index) => value === expected(index)));
+
+  writeFileSync(path, "antigo");
+  assert.deepEqual(await send("fora-de-ordem", 0, cut), accepted);
+  const skipped = await send("fora-de-ordem", 2, cut);
+  assert.equal(skipped.status, 400);
+  assert.match(skipped.value, /does not continue/);
+  assert.equal(readFileSync(path, "utf8"), "antigo");
 });
 
 test("a write into a read-only directory rejects and keeps the existing file", async ({ browser }) => {

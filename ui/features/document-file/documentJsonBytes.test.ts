@@ -17,7 +17,7 @@ vi.mock("../../frame/nextTask", async (importOriginal) => {
 
 afterEach(() => vi.restoreAllMocks());
 
-const decoded = async (value: unknown, layout: JsonLayout) => new TextDecoder().decode(await documentJsonBytes(value, layout));
+const decoded = async (value: unknown, layout: JsonLayout) => new Blob([...(await documentJsonBytes(value, layout))]).text();
 const stringified = (value: unknown, layout: JsonLayout) =>
   layout === "indented" ? JSON.stringify(value, null, 2) : JSON.stringify(value);
 

@@ -12,7 +12,7 @@ const WALKED_DEPTH = 2;
 export const STEP_MS = 30;
 
 const encoder = new TextEncoder();
-const kept: Record<JsonLayout, Map<number, WeakMap<object, Uint8Array>>> = { indented: new Map(), compact: new Map() };
+const kept: Record<JsonLayout, Map<number, WeakMap<object, Uint8Array<ArrayBuffer>>>> = { indented: new Map(), compact: new Map() };
 
 const isWalked = (value: object, depth: number) =>
   depth < WALKED_DEPTH
@@ -23,7 +23,7 @@ const isWalked = (value: object, depth: number) =>
 const hasNoJson = (value: unknown) => value === undefined || typeof value === "function" || typeof value === "symbol";
 
 class BodyWriter {
-  private readonly parts: Uint8Array[] = [];
+  private readonly written: Uint8Array<ArrayBuffer>[] = [];
   private text = "";
   private stepStart = performance.now();
 
@@ -41,17 +41,10 @@ class BodyWriter {
     }
   }
 
-  /** The body's bytes; the pieces are joined a few at a time too. */
-  async bytes(): Promise<Uint8Array<ArrayBuffer>> {
+  /** The body's bytes, in order, in the parts they were written as. */
+  parts(): readonly Uint8Array<ArrayBuffer>[] {
     this.flushText();
-    const body = new Uint8Array(this.parts.reduce((length, part) => length + part.length, 0));
-    let offset = 0;
-    for (const part of this.parts) {
-      body.set(part, offset);
-      offset += part.length;
-      await this.yieldWhenDue();
-    }
-    return body;
+    return this.written;
   }
 
   private async writeObject(object: Record<string, unknown>, depth: number) {
@@ -98,7 +91,7 @@ class BodyWriter {
       await this.yieldWhenDue();
     }
     this.flushText();
-    this.parts.push(bytes);
+    this.written.push(bytes);
   }
 
   private recordText(record: object, depth: number): string {
@@ -109,7 +102,7 @@ class BodyWriter {
 
   private flushText() {
     if (this.text === "") return;
-    this.parts.push(encoder.encode(this.text));
+    this.written.push(encoder.encode(this.text));
     this.text = "";
   }
 
@@ -122,11 +115,12 @@ class BodyWriter {
 
 /**
  * The UTF-8 bytes of `JSON.stringify(value, null, 2)` (indented) or of `JSON.stringify(value)` (compact), for a
- * document file's value: built in steps that leave the page free to draw between them, with the text of every
- * record written before taken as it was. The value must not change while it is written.
+ * document file's value, in parts to be joined in order: built in steps that leave the page free to draw between
+ * them, with the text of every record written before taken as it was. The value must not change while it is
+ * written; the parts must not be changed.
  */
-export async function documentJsonBytes(value: unknown, layout: JsonLayout): Promise<Uint8Array<ArrayBuffer>> {
+export async function documentJsonBytes(value: unknown, layout: JsonLayout): Promise<readonly Uint8Array<ArrayBuffer>[]> {
   const writer = new BodyWriter(layout);
   await writer.write(value, 0);
-  return writer.bytes();
+  return writer.parts();
 }

@@ -45,11 +45,11 @@ function createFakeDocumentHost() {
         if (text === undefined) throw `No such file: ${path}`;
         return text;
       },
-      async writeText(path: string, text: string | Uint8Array) {
+      async writeText(path: string, text: string | Uint8Array | readonly Uint8Array<ArrayBuffer>[]) {
         log.push(`writeText ${path}`);
         await state.writesPaused;
         await step("writeText", path);
-        files.set(path, typeof text === "string" ? text : new TextDecoder().decode(text));
+        files.set(path, typeof text === "string" ? text : await new Blob(Array.isArray(text) ? text : [text]).text());
         log.push(`written ${path}`);
       },
       async exists(path: string) {

@@ -38,8 +38,8 @@ export function serializeDocumentFile(universe: Universe): string {
   return JSON.stringify(documentFile(universe), null, 2);
 }
 
-/** The document text's UTF-8 bytes, built in steps that leave the page free, unchanged records' text reused. */
-export function documentFileBytes(universe: Universe): Promise<Uint8Array<ArrayBuffer>> {
+/** The document text's UTF-8 bytes in parts, built in steps that leave the page free, unchanged records' text reused. */
+export function documentFileBytes(universe: Universe): Promise<readonly Uint8Array<ArrayBuffer>[]> {
   return documentJsonBytes(documentFile(universe), "indented");
 }
 
@@ -48,7 +48,7 @@ export function serializeAutosaveFile(universe: Universe): string {
 }
 
 /** The autosave text's UTF-8 bytes, built as `documentFileBytes` builds the document's. */
-export function autosaveFileBytes(universe: Universe): Promise<Uint8Array<ArrayBuffer>> {
+export function autosaveFileBytes(universe: Universe): Promise<readonly Uint8Array<ArrayBuffer>[]> {
   return documentJsonBytes(autosaveFile(universe), "compact");
 }
 

@@ -4,6 +4,7 @@ import { startAutosaveTimer, writeAutosave } from "./autosave";
 import { guardWindowClose } from "./closeGuard";
 import { openFromLaterLaunch } from "./documentCommands";
 import { runStartupSequence } from "./runStartupSequence";
+import { saveBytesAhead } from "./saveBytesAhead";
 
 /** What the document files need from the shell. */
 export interface DocumentFilesShell {
@@ -28,18 +29,20 @@ function listenForLaterLaunches(): Promise<Unlisten> {
 /**
  * Starts the documents' side of the front end; the shell calls it when it mounts, on whatever
  * screen shows first, and calls the returned function when it goes away. Starts the 30-second
- * autosave and hands the autosave writer to the error screen; inside the host, also the window
- * close guard and the listener for documents named by later launches. The start-up sequence
- * (pending document, last document, autosave recovery) runs once per page, however often this
- * is called.
+ * autosave and the writing ahead of each opened document's bytes, and hands the autosave writer to the
+ * error screen; inside the host, also the window close guard and the listener for documents named
+ * by later launches. The start-up sequence (pending document, last document, autosave recovery)
+ * runs once per page, however often this is called.
  */
 export function startDocumentFiles(shell: DocumentFilesShell): () => void {
   setErrorScreenAutosave(writeAutosave);
   const stopAutosave = startAutosaveTimer();
+  const stopWritingAhead = saveBytesAhead();
   const listening = runsInsideHost() ? [guardWindowClose(shell.onCloseHeld), listenForLaterLaunches()] : [];
   startup ??= runStartupSequence(shell.questionsCanShow);
   return () => {
     stopAutosave();
+    stopWritingAhead();
     for (const listener of listening) void listener.then((unlisten) => unlisten()).catch(() => undefined);
   };
 }

@@ -1,5 +1,6 @@
-// The universe of the start and big-work benchmarks: the 400,000-word universe of the store's benchmark, whose
-// first chapter is made 50,000 words long in 1,000 paragraphs with 10 headings and 100 mention chips.
+// The big documents of the window benchmarks: the 400,000-word universe of the store's benchmark, whose first
+// chapter is made 50,000 words long in 1,000 paragraphs with 10 headings and 100 mention chips, and the same
+// universe with 20 saved versions of its long chapter.
 
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -7,6 +8,7 @@ import { runnerImport } from "vite";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+export const VERSIONS = 20;
 
 const LONG = { paragraphs: 1000, headings: 10, mentions: 100, wordsPerParagraph: 50 };
 
@@ -33,7 +35,7 @@ function longChapterContent(universe) {
   return { type: "doc", content };
 }
 
-/** The document's text, and the universe it holds. */
+/** The universe with its long chapter, and its document text. */
 export async function benchmarkDocument() {
   const [{ generateUniverse }, { serializeDocumentFile }] = await Promise.all([
     load("bench/ui/generateUniverse.ts"),
@@ -43,5 +45,21 @@ export async function benchmarkDocument() {
   const long = { ...universe.chapters[0], content: longChapterContent(universe) };
   const shaped = { ...universe, chapters: [long, ...universe.chapters.slice(1)] };
   return { text: serializeDocumentFile(shaped), universe: shaped };
+}
+
+// The same universe with 20 saved versions of its long chapter, each differing in its last paragraph.
+export async function versionedDocument(universe) {
+  const [{ serializeDocumentFile }, { withVersionSnapshot }] = await Promise.all([
+    load("ui/features/document-file/model.ts"),
+    load("ui/features/snapshots/withVersionSnapshot.ts"),
+  ]);
+  const [long, ...others] = universe.chapters;
+  let versioned = universe;
+  for (let version = 0; version < VERSIONS; version++) {
+    const ending = { type: "paragraph", content: [{ type: "text", text: `Versão ${version} do fim.` }] };
+    const chapter = { ...long, content: { type: "doc", content: [...long.content.content, ending] } };
+    versioned = withVersionSnapshot({ ...versioned, chapters: [chapter, ...others] });
+  }
+  return serializeDocumentFile({ ...versioned, chapters: universe.chapters });
 }
 

@@ -1,0 +1,145 @@
+// Benchmark of saving big documents and of the web process's memory at rest, for two builds side by side: the
+// 20 MB universe of bench/bigDocuments.mjs, and the same with 20 saved versions of its long chapter (45 MB).
+// Each round opens the document afresh in each build's window, the builds taking turns and the first of them
+// alternating from round to round, so that the load of a shared machine falls on both alike.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
+//     node bench/save_and_memory.mjs <old build folder> <new build folder>
+//
+// Per build and document, over the rounds (ROUNDS, default 3): the web process's resident and proportional
+// memory once the opened world has been left alone for a while (and again once the saves are done), and Ctrl+S after a one-word edit in the long
+// chapter (to the unsaved mark gone, the written file read back as holding the word) with the longest frame gap
+// meanwhile, the first save after opening apart from the later ones (SAVES per round, default 3).
+
+import { readFileSync, readdirSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { benchmarkDocument, versionedDocument } from "./bigDocuments.mjs";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+import { caretInLongChapter, clickAndWaitPainted, timedSave } from "./windowSteps.mjs";
+
+const ROUNDS = Number(process.env.ROUNDS ?? 3);
+const SAVES = Number(process.env.SAVES ?? 3);
+const SETTLE_MS = 15_000;
+const BUILDS = process.argv.slice(2);
+if (BUILDS.length === 0) throw new Error("usage: save_and_memory.mjs <old build folder> <new build folder>");
+const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+
+const processes = () => readdirSync("/proc").filter((name) => /^\d+$/.test(name)).map(Number);
+const readOr = (path, otherwise) => {
+  try {
+    return readFileSync(path, "utf8");
+  } catch {
+    return otherwise;
+  }
+};
+const exeOf = (pid) => {
+  try {
+    return readlinkSync(`/proc/${pid}/exe`);
+  } catch {
+    return "";
+  }
+};
+const parentOf = (pid) => Number(readOr(`/proc/${pid}/stat`, ") ? 0").split(") ").at(-1).split(" ")[1]);
+
+// The web process of the application of `binary` that the driver started.
+function webProcessOf(driverPid, binary) {
+  const apps = processes().filter((pid) => parentOf(pid) === driverPid && exeOf(pid) === binary);
+  if (apps.length !== 1) throw new Error(`expected one process of ${binary}, found ${apps.length}`);
+  const web = processes().filter((pid) => parentOf(pid) === apps[0] && exeOf(pid).endsWith("WebKitWebProcess"));
+  if (web.length !== 1) throw new Error(`expected one web process of ${binary}, found ${web.length}`);
+  return web[0];
+}
+
+const kilobytes = (text, field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB$`, "m").exec(text)[1]);
+const memoryOf = (pid) => ({
+  rss: kilobytes(readFileSync(`/proc/${pid}/status`, "utf8"), "VmRSS") / 1024,
+  pss: kilobytes(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"), "Pss") / 1024,
+});
+
+const worldShown = () => [...document.querySelectorAll(".universe-name")].some((node) => node.textContent.length > 0);
+
+async function openWindow(folder, path) {
+  const { binary } = JSON.parse(readFileSync(join(resolve(folder), "e2e", "settings.json"), "utf8"));
+  const window = await startRealWindow(folder, benchmarkHome(), [path]);
+  const { browser } = window;
+  const click = async (selector) => {
+    const element = await browser.$(selector);
+    await element.waitForClickable({ timeout: 120_000 });
+    await element.click();
+  };
+  await click(".consent-actions .form-button-primary");
+  await click(".onboarding-skip");
+  await browser.waitUntil(() => browser.execute(worldShown), { timeout: 120_000, interval: 50 });
+  return { ...window, webProcess: webProcessOf(window.driverPid, realpathSync(binary)) };
+}
+
+// A one-word edit in the long chapter, then Ctrl+S to the unsaved mark gone; the file must hold the word.
+async function saveAfterEdit(browser, path, word) {
+  await browser.keys([" ", ...word]);
+  await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 10_000 });
+  const save = await timedSave(browser);
+  if (!readFileSync(path, "utf8").includes(word)) throw new Error(`the saved file lacks ${word}`);
+  return save;
+}
+
+async function oneRound(folder, document, round) {
+  const path = join(benchmarkHome(), "grande.fabulano");
+  writeFileSync(path, document.text);
+  const { browser, stop, webProcess } = await openWindow(folder, path);
+  try {
+    await new Promise((wait) => setTimeout(wait, SETTLE_MS));
+    const memory = memoryOf(webProcess);
+    await clickAndWaitPainted(browser, ".chapter-row-title", document.longTitle, document.longBlocks);
+    await caretInLongChapter(browser);
+    const saves = [];
+    for (let save = 0; save < SAVES; save++) saves.push(await saveAfterEdit(browser, path, `palavra${round}x${save}`));
+    await new Promise((wait) => setTimeout(wait, SETTLE_MS));
+    return { memory, saves, savedMemory: memoryOf(webProcess) };
+  } finally {
+    await stop();
+  }
+}
+
+const range = (values, unit) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const figure = (value) => `${value.toFixed(0)} ${unit}`;
+  return `median ${figure(sorted[sorted.length >> 1])}, range ${figure(sorted[0])}–${figure(sorted.at(-1))}`;
+};
+
+async function measureDocument(label, document) {
+  const results = new Map(BUILDS.map((folder) => [folder, []]));
+  const before = loadAverage();
+  for (let round = 0; round < ROUNDS; round++) {
+    for (const folder of round % 2 === 0 ? BUILDS : [...BUILDS].reverse()) {
+      const result = await oneRound(folder, document, round);
+      results.get(folder).push(result);
+      const saves = result.saves.map((save) => `${save.ms.toFixed(0)} ms (gap ${save.gap.toFixed(0)})`).join(", ");
+      console.log(
+        `  ${label}, round ${round + 1}, ${folder}: web process ${result.memory.rss.toFixed(0)} MiB resident, ` +
+          `${result.memory.pss.toFixed(0)} MiB proportional, after the saves ${result.savedMemory.rss.toFixed(0)} / ` +
+          `${result.savedMemory.pss.toFixed(0)} MiB; saves ${saves}   (load ${loadAverage()})`,
+      );
+    }
+  }
+  console.log(`\n${label}: ${ROUNDS} rounds, load average before ${before}, after ${loadAverage()}`);
+  for (const [folder, rounds] of results) {
+    const firsts = rounds.map((result) => result.saves[0]);
+    const laters = rounds.flatMap((result) => result.saves.slice(1));
+    console.log(`${folder}:`);
+    console.log(`  web process at rest: resident ${range(rounds.map((result) => result.memory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.memory.pss), "MiB")}`);
+    console.log(`  web process at rest after the saves: resident ${range(rounds.map((result) => result.savedMemory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.savedMemory.pss), "MiB")}`);
+    console.log(`  first save after opening: ${range(firsts.map((save) => save.ms), "ms")}; longest gap ${range(firsts.map((save) => save.gap), "ms")}`);
+    if (laters.length > 0) {
+      console.log(`  later saves: ${range(laters.map((save) => save.ms), "ms")}; longest gap ${range(laters.map((save) => save.gap), "ms")}`);
+    }
+  }
+  console.log("");
+}
+
+const { text, universe } = await benchmarkDocument();
+const shape = { longTitle: universe.chapters[0].title, longBlocks: universe.chapters[0].content.content.length };
+const megabytes = (value) => `${(Buffer.byteLength(value) / 1e6).toFixed(0)} MB`;
+await measureDocument(`${megabytes(text)} universe`, { ...shape, text });
+const versioned = await versionedDocument(universe);
+await measureDocument(`${megabytes(versioned)} universe with 20 versions of the long chapter`, { ...shape, text: versioned });
+process.exit(0);

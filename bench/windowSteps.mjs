@@ -1,0 +1,113 @@
+// Steps in the real window that the big-work benchmarks share: waits that end on the new drawing, and timed saves.
+
+// Resolves, in the page, to the milliseconds from `start` (a page time) to the frame after `met()` held.
+export const PAINTED = `
+  const painted = (met) => new Promise((done) => {
+    const frame = () => {
+      if (!met()) return requestAnimationFrame(frame);
+      requestAnimationFrame(() => setTimeout(() => done(performance.now()), 0));
+    };
+    requestAnimationFrame(frame);
+  });`;
+
+export async function clickAndWaitPainted(browser, selector, text, blocks) {
+  await browser.execute(
+    `${PAINTED}
+    window.benchTiming = { start: undefined, end: undefined };
+    window.addEventListener("click", () => (window.benchTiming.start = performance.now()), { capture: true, once: true });
+    painted(() => {
+      const editor = document.querySelector(".chapter-pane .ProseMirror");
+      return window.benchTiming.start !== undefined && editor !== null && editor.childElementCount === ${blocks};
+    }).then((end) => (window.benchTiming.end = end));`,
+  );
+  const index = await browser.execute(
+    (selector, text) => [...document.querySelectorAll(selector)].findIndex((row) => row.textContent.trim() === text),
+    selector,
+    text,
+  );
+  if (index < 0) throw new Error(`no ${selector} reads ${text}`);
+  await browser.execute((selector, index) => document.querySelectorAll(selector)[index].click(), selector, index);
+  try {
+    await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 60_000, interval: 20 });
+  } catch (error) {
+    const seen = await browser.execute(() => ({
+      clicked: window.benchTiming.start !== undefined,
+      blocks: document.querySelector(".chapter-pane .ProseMirror")?.childElementCount,
+    }));
+    throw new Error(`${text} never painted ${blocks} blocks: ${JSON.stringify(seen)}`);
+  }
+  return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
+}
+
+// The tour can come back over the chapter (it answers the first chapter opened): it would take the keys.
+export async function skipTour(browser) {
+  await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
+}
+
+// The caret at the end of a paragraph in the middle of the long chapter, the tour out of the way.
+export async function caretInLongChapter(browser) {
+  await skipTour(browser);
+  await browser.execute(() => {
+    const editor = document.querySelector(".chapter-pane .ProseMirror");
+    const paragraph = editor.querySelectorAll("p")[500];
+    paragraph.scrollIntoView({ block: "center" });
+    editor.focus();
+    const range = document.createRange();
+    range.selectNodeContents(paragraph);
+    range.collapse(false);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  });
+}
+
+// The longest gap between two animation frames from window.benchGaps.start() to its stop().
+export const FRAME_GAPS = `
+  window.benchGaps = {
+    longest: 0,
+    running: false,
+    start() {
+      this.longest = 0;
+      this.running = true;
+      let last = performance.now();
+      const frame = (now) => {
+        this.longest = Math.max(this.longest, now - last);
+        last = now;
+        if (this.running) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    },
+    stop() {
+      this.running = false;
+      return this.longest;
+    },
+  };`;
+
+// Ctrl+S to the unsaved mark gone, with the longest frame gap meanwhile.
+export async function timedSave(browser) {
+  await browser.execute(
+    `${PAINTED}${FRAME_GAPS}
+    window.benchTiming = { start: undefined, end: undefined, gap: undefined };
+    window.addEventListener("keydown", () => {
+      if (window.benchTiming.start !== undefined) return;
+      window.benchTiming.start = performance.now();
+      window.benchGaps.start();
+    }, { capture: true });
+    painted(() => window.benchTiming.start !== undefined && document.querySelector(".dirty-dot") === null)
+      .then((end) => Object.assign(window.benchTiming, { end, gap: window.benchGaps.stop() }));`,
+  );
+  await browser.keys(["Control", "s"]);
+  await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 120_000, interval: 20 });
+  return browser.execute(() => ({ ms: window.benchTiming.end - window.benchTiming.start, gap: window.benchTiming.gap }));
+}
+
+export async function savesAfterOneWordEdits(browser, rounds) {
+  const saves = [];
+  for (let round = 0; round < rounds; round++) {
+    await skipTour(browser);
+    await browser.keys([" ", "p", "a", "l", "a", "v", "r", "a"]);
+    await (await browser.$(".dirty-dot")).waitForDisplayed({ timeout: 10_000 });
+    saves.push(await timedSave(browser));
+  }
+  return saves;
+}
+
