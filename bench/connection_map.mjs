@@ -127,7 +127,8 @@ function installSwitchProbe(STILL_FRAMES) {
   };
 }
 
-// The world layout and the picture, run on the page itself.
+// The world layout and the picture, run on the page itself. Both come from this checkout's sources, bundled
+// for the page, whatever the build: they time this code in each build's window, not the build's own.
 const inPage = (browser) =>
   browser.execute(async () => {
     const { buildConnectionGraph, layoutConnectionGraph, renderConnectionMapPng } = window.connectionMap;
@@ -199,8 +200,8 @@ for (let round = 0; round < ROUNDS; round++) {
     try {
       const { browser } = window;
       const timing = await inPage(browser);
-      add(folder, "world layout on the page", timing.layout);
-      add(folder, "renderConnectionMapPng", timing.picture);
+      add(folder, "world layout on the page (this checkout's code)", timing.layout);
+      add(folder, "renderConnectionMapPng (this checkout's code)", timing.picture);
       console.log(`round ${round + 1}, ${folder}: ${timing.nodes} entries, ${timing.edges} edges (load ${loadAverage()})`);
       for (const [label, selector] of SWITCHES) {
         const shown = await browser.execute((selector) => window.benchMapSwitch(selector), selector);
