@@ -14,6 +14,7 @@ export class PointQuadtree {
   cellCount = 0;
   /** Four child slots per cell, in d3's quadrant order (top left, top right, bottom left, bottom right). */
   children = new Int32Array(0);
+  /** Per point: the next coincident point of its leaf, or −1. */
   next = new Int32Array(0);
   entryCount = 0;
   /** Per entry of `list`: its slot, the entry after its subtree, and four bounds (x0, y0, x1, y1). */
@@ -27,6 +28,7 @@ export class PointQuadtree {
   build(xs: Float64Array, ys: Float64Array, n: number): void {
     this.root = 0;
     this.cellCount = 0;
+    this.entryCount = 0;
     if (this.next.length < n) this.next = new Int32Array(n);
     if (n === 0) return;
     let minX = Infinity;
@@ -58,8 +60,6 @@ export class PointQuadtree {
    * entries k + 1, then each one's end, up to k's end.
    */
   private list(): void {
-    this.entryCount = 0;
-    if (this.root === 0) return;
     const slots = this.cellCount + this.next.length;
     if (this.entrySlot.length < slots) {
       this.entrySlot = new Int32Array(2 * slots);
