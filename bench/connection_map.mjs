@@ -9,26 +9,39 @@
 //   frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
 //
 //   cmake --build build && dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-//     sh tests/e2e/with-window-manager.sh node bench/connection_map.mjs <build folder>
+//     sh tests/e2e/with-window-manager.sh node bench/connection_map.mjs <build folder> [<other build folder>]
 //
-// Prints the median and the slowest of several rounds, with the load average.
+// The builds take turns round by round, each in a window of its own started afresh, which one goes first
+// alternating, so that the load of a shared machine falls on both alike. Prints per build the median and range over the rounds
+// (ROUNDS, default 3), with the load average.
 
-import { writeFileSync } from "node:fs";
-import { loadavg } from "node:os";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
 import { bundleForPage } from "../tests/e2e/mapPicture.mjs";
-import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
 import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 
-const ROUNDS = Number(process.env.ROUNDS ?? 5);
+const ROUNDS = Number(process.env.ROUNDS ?? 3);
+const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
 const MOVES = 60;
 // Frames a drawing must stay as it is to count as whole.
 const STILL_FRAMES = 3;
+const SWITCHES = [
+  ["to World", ".map-mode:nth-child(2)"],
+  ["to Focus", ".map-mode:nth-child(1)"],
+  ["back to World", ".map-mode:nth-child(2)"],
+  ["mentions layer on", ".map-chip.wide"],
+  ["mentions layer off (back)", ".map-chip.wide"],
+  ["a category hidden", ".map-cat"],
+  ["the category shown (back)", ".map-cat"],
+  ["to Chapters", ".map-mode:nth-child(3)"],
+  ["back to World", ".map-mode:nth-child(2)"],
+];
 
 const root = fileURLToPath(new URL("..", import.meta.url));
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
+const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 
 const [{ generateConnectionWeb }, { serializeDocumentFile }] = await Promise.all([
   load("bench/ui/generateConnectionWeb.ts"),
@@ -37,122 +50,103 @@ const [{ generateConnectionWeb }, { serializeDocumentFile }] = await Promise.all
 const universe = generateConnectionWeb();
 const script = await bundleForPage("bench/ui/connectionMapInPage.ts");
 
-const home = benchmarkHome();
-const { browser, stop } = await startRealWindow(process.argv[2] ?? "build", home);
-
-const report = (label, values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  console.log(`${label}: median ${sorted[sorted.length >> 1].toFixed(1)} ms, slowest ${sorted.at(-1).toFixed(1)} ms`);
-};
-
-async function click(selector) {
-  const element = await browser.$(selector);
-  await element.waitForClickable({ timeout: 10_000 });
-  await element.click();
-}
-
-try {
-  console.log(`load average at the start: ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
+// The world opened as a document of the command line, the map page shown with its switch probe.
+async function openMap(folder) {
+  const home = benchmarkHome();
+  const path = join(home, "web.fabulano");
+  writeFileSync(path, serializeDocumentFile(universe));
+  const window = await startRealWindow(folder, home, [path]);
+  const { browser } = window;
+  const click = async (selector) => {
+    const element = await browser.$(selector);
+    await element.waitForClickable({ timeout: 120_000 });
+    await element.click();
+  };
   await browser.setTimeout({ script: 300_000 });
   await browser.execute(script);
-  // One round per call, so that no call of a loaded machine outlasts the driver's wait.
   await browser.execute((universe) => {
     window.benchWorld = universe;
   }, universe);
-  const inPage = { layout: [], picture: [] };
-  for (let round = 0; round < ROUNDS; round++) {
-    const timing = await browser.execute(async () => {
-      const { buildConnectionGraph, layoutConnectionGraph, renderConnectionMapPng } = window.connectionMap;
-      const graph = buildConnectionGraph(window.benchWorld);
-      let start = performance.now();
-      layoutConnectionGraph(graph, "world");
-      const layout = performance.now() - start;
-      start = performance.now();
-      const png = await renderConnectionMapPng(window.benchWorld);
-      const picture = performance.now() - start;
-      return { layout, picture, bytes: png.length, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
-    });
-    inPage.layout.push(timing.layout);
-    inPage.picture.push(timing.picture);
-    Object.assign(inPage, { bytes: timing.bytes, nodes: timing.nodes, edges: timing.edges });
-  }
-  console.log(`web: ${inPage.nodes} entries, ${inPage.edges} edges; picture ${(inPage.bytes / 1024).toFixed(0)} KiB`);
-  report("world layout", inPage.layout);
-  report("renderConnectionMapPng", inPage.picture);
-
-  // The page itself: the world opened through the interface, the map in world mode with every line.
-  const path = join(home, "web.fabulano");
-  writeFileSync(path, serializeDocumentFile(universe));
   await click(".consent-actions .form-button-primary");
-  await click(".welcome-open-link");
-  await pickInFileDialog(path);
   await click(".onboarding-skip");
   for (const link of await browser.$$(".sidebar-nav-link")) {
     if (["Connection map", "Mapa de conexões"].includes(await link.getText())) await link.click();
   }
-  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-node").length > 0));
-  await browser.execute((STILL_FRAMES) => {
-    // From the click until the drawing of the choice is shown and painted, with the longest frame gap meanwhile.
-    window.benchMapSwitch = async (selector) => {
-      let longest = 0;
-      let last;
-      let probing = true;
-      const frame = (time) => {
-        if (last !== undefined) longest = Math.max(longest, time - last);
-        last = time;
-        if (probing) requestAnimationFrame(frame);
-      };
-      requestAnimationFrame(frame);
-      await new Promise((done) => setTimeout(done, 100));
-      // What is drawn: every disc and line with its place. A switch ends at the frame that first showed the new
-      // drawing whole: one that differs from the drawing at the click, with nothing being laid out, and that the
-      // next frames leave as it is (the map draws a large web over several frames). The previous drawing, still
-      // shown, never ends it.
-      const drawing = () => {
-        const canvas = document.querySelector(".map-canvas");
-        const nodes = [...canvas.querySelectorAll(".map-node")].map((node) => node.getAttribute("transform"));
-        const lines = canvas.querySelectorAll("line").length;
-        return `${nodes.length}/${lines}/${nodes.join(";")}`;
-      };
-      const before = drawing();
-      const start = performance.now();
-      document.querySelector(selector).click();
-      const shownAt = await new Promise((done) => {
-        let seen = before;
-        let seenAt;
-        let unchanged = 0;
-        const look = (time) => {
-          const now = document.querySelector(".map-laying-out") === null ? drawing() : before;
-          if (now !== seen) [seen, seenAt, unchanged] = [now, time, 0];
-          else if (seen !== before && ++unchanged === STILL_FRAMES) return done(seenAt);
-          requestAnimationFrame(look);
-        };
-        requestAnimationFrame(look);
-      });
-      const elapsed = shownAt - start;
-      await new Promise((done) => setTimeout(done, 100));
-      probing = false;
-      return { elapsed, longest };
+  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-node").length > 0), { timeout: 120_000 });
+  await browser.execute(installSwitchProbe, STILL_FRAMES);
+  return { ...window, folder, click };
+}
+
+function installSwitchProbe(STILL_FRAMES) {
+  // From the click until the drawing of the choice is shown and painted, with the longest frame gap meanwhile.
+  window.benchMapSwitch = async (selector) => {
+    let longest = 0;
+    let longestEndedAt = 0;
+    let last;
+    let probing = true;
+    let start = Infinity;
+    // When the page had the layout: the first frame after the click without the laying-out mark.
+    let laidOutAt;
+    const frame = (time) => {
+      if (last !== undefined && time - last > longest) [longest, longestEndedAt] = [time - last, time];
+      last = time;
+      if (laidOutAt === undefined && time > start && document.querySelector(".map-laying-out") === null) laidOutAt = time;
+      if (probing) requestAnimationFrame(frame);
     };
-  }, STILL_FRAMES);
-  const switches = [
-    ["to World", ".map-mode:nth-child(2)"],
-    ["to Focus", ".map-mode:nth-child(1)"],
-    ["back to World", ".map-mode:nth-child(2)"],
-    ["mentions layer on", ".map-chip.wide"],
-    ["mentions layer off (back)", ".map-chip.wide"],
-    ["a category hidden", ".map-cat"],
-    ["the category shown (back)", ".map-cat"],
-    ["to Chapters", ".map-mode:nth-child(3)"],
-    ["back to World", ".map-mode:nth-child(2)"],
-  ];
-  for (const [label, selector] of switches) {
-    const { elapsed, longest } = await browser.execute((selector) => window.benchMapSwitch(selector), selector);
-    console.log(`map switch ${label}: ${elapsed.toFixed(0)} ms on the screen, longest frame gap ${longest.toFixed(0)} ms`);
-  }
+    requestAnimationFrame(frame);
+    await new Promise((done) => setTimeout(done, 100));
+    // What is drawn: every disc and line with its place. A switch ends at the frame that first showed the new
+    // drawing whole: one that differs from the drawing at the click, with nothing being laid out, and that the
+    // next frames leave as it is (the map draws a large web over several frames). The previous drawing, still
+    // shown, never ends it.
+    const drawing = () => {
+      const canvas = document.querySelector(".map-canvas");
+      const nodes = [...canvas.querySelectorAll(".map-node")].map((node) => node.getAttribute("transform"));
+      const lines = canvas.querySelectorAll("line").length;
+      return `${nodes.length}/${lines}/${nodes.join(";")}`;
+    };
+    const before = drawing();
+    start = performance.now();
+    document.querySelector(selector).click();
+    const shownAt = await new Promise((done) => {
+      let seen = before;
+      let seenAt;
+      let unchanged = 0;
+      const look = (time) => {
+        const now = document.querySelector(".map-laying-out") === null ? drawing() : before;
+        if (now !== seen) [seen, seenAt, unchanged] = [now, time, 0];
+        else if (seen !== before && ++unchanged === STILL_FRAMES) return done(seenAt);
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
+    const elapsed = shownAt - start;
+    await new Promise((done) => setTimeout(done, 100));
+    probing = false;
+    return { elapsed, longest, longestEnded: longestEndedAt - start, laidOut: laidOutAt - start };
+  };
+}
+
+// The world layout and the picture, run on the page itself. Both come from this checkout's sources, bundled
+// for the page, whatever the build: they time this code in each build's window, not the build's own.
+const inPage = (browser) =>
+  browser.execute(async () => {
+    const { buildConnectionGraph, layoutConnectionGraph, renderConnectionMapPng } = window.connectionMap;
+    const graph = buildConnectionGraph(window.benchWorld);
+    let start = performance.now();
+    layoutConnectionGraph(graph, "world");
+    const layout = performance.now() - start;
+    start = performance.now();
+    const png = await renderConnectionMapPng(window.benchWorld);
+    const picture = performance.now() - start;
+    return { layout, picture, bytes: png.length, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
+  });
+
+// Pointer moves over a node of the world with the mentions layer on.
+async function dragOnce({ browser, click }) {
   await click(".map-chip.wide");
-  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-mentions line").length > 0));
-  const drag = await browser.execute(async (moves) => {
+  await browser.waitUntil(() => browser.execute(() => document.querySelectorAll(".map-mentions line").length > 0), { timeout: 120_000 });
+  return browser.execute(async (moves) => {
     const canvas = document.querySelector(".map-canvas");
     const node = [...document.querySelectorAll(".map-node")].find((each) => {
       const box = each.getBoundingClientRect();
@@ -184,12 +178,51 @@ try {
       await nextFrame();
     }
     canvas.dispatchEvent(pointer("pointerup", moves * 2, moves));
-    return { times, commits, nodes: document.querySelectorAll(".map-node").length, lines: document.querySelectorAll(".map-canvas line").length };
+    return { times, commits };
   }, MOVES);
-  console.log(`page: ${drag.nodes} nodes, ${drag.lines} lines`);
-  report(`pointer move while dragging (${MOVES} moves)`, drag.times);
-  report("  of which until the page's update is committed", drag.commits);
-  console.log(`load average at the end: ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
-} finally {
-  await stop();
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const summary = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `median ${median(values).toFixed(0)} ms, range ${sorted[0].toFixed(0)}–${sorted.at(-1).toFixed(0)} ms`;
+};
+
+const results = new Map();
+const add = (folder, label, value) => {
+  const key = `${folder}\t${label}`;
+  results.set(key, [...(results.get(key) ?? []), value]);
+};
+const before = loadAverage();
+for (let round = 0; round < ROUNDS; round++) {
+  for (const folder of round % 2 === 0 ? BUILDS : [...BUILDS].reverse()) {
+    const window = await openMap(folder);
+    try {
+      const { browser } = window;
+      const timing = await inPage(browser);
+      add(folder, "world layout on the page (this checkout's code)", timing.layout);
+      add(folder, "renderConnectionMapPng (this checkout's code)", timing.picture);
+      console.log(`round ${round + 1}, ${folder}: ${timing.nodes} entries, ${timing.edges} edges (load ${loadAverage()})`);
+      for (const [label, selector] of SWITCHES) {
+        const shown = await browser.execute((selector) => window.benchMapSwitch(selector), selector);
+        add(folder, `map switch ${label}: on the screen`, shown.elapsed);
+        add(folder, `map switch ${label}: longest frame gap`, shown.longest);
+        console.log(
+          `  ${label}: ${shown.elapsed.toFixed(0)} ms on the screen (laid out at ${shown.laidOut.toFixed(0)} ms), ` +
+            `longest frame gap ${shown.longest.toFixed(0)} ms, ending at ${shown.longestEnded.toFixed(0)} ms`,
+        );
+      }
+      const drag = await dragOnce(window);
+      add(folder, `pointer move while dragging (median of ${MOVES})`, median(drag.times));
+      add(folder, "  of which until the page's update is committed", median(drag.commits));
+    } finally {
+      await window.stop();
+    }
+  }
+}
+console.log(`\n${ROUNDS} rounds, load average before ${before}, after ${loadAverage()}`);
+const labels = [...new Set([...results.keys()].map((key) => key.split("\t")[1]))];
+for (const label of labels) {
+  console.log(label);
+  for (const folder of BUILDS) console.log(`  ${folder}: ${summary(results.get(`${folder}\t${label}`))}`);
 }

@@ -143,11 +143,17 @@ function useSplitByEnd<E extends Edge>(edges: readonly E[], draggedId: string | 
   }, [edges, draggedId]);
 }
 
+// Each run in a group of its own, so that a drawing replaced by another leaves the page as a few groups rather
+// than thousands of lines one by one.
 const EdgeLines = memo(function EdgeLines({ edges, placeOf }: { edges: readonly Edge[]; placeOf: PlaceOf }) {
-  return edges.map((edge) => {
-    const [from, to] = [placeOf(edge.sourceId), placeOf(edge.targetId)];
-    return from && to && <EdgeLine key={pairKey(edge.sourceId, edge.targetId)} from={from} to={to} />;
-  });
+  return (
+    <g>
+      {edges.map((edge) => {
+        const [from, to] = [placeOf(edge.sourceId), placeOf(edge.targetId)];
+        return from && to && <EdgeLine key={pairKey(edge.sourceId, edge.targetId)} from={from} to={to} />;
+      })}
+    </g>
+  );
 });
 
 interface SettledNodesProps {
@@ -158,7 +164,13 @@ interface SettledNodesProps {
 
 // Redrawn when the web, the settled positions or the look of the nodes change, not at each move of a drag.
 const SettledNodes = memo(function SettledNodes({ nodes, placeOf, nodeProps }: SettledNodesProps) {
-  return nodes.map((node) => <EntityNode key={node.entityId} {...nodeProps(node)} at={placeOf(node.entityId)!} />);
+  return (
+    <g>
+      {nodes.map((node) => (
+        <EntityNode key={node.entityId} {...nodeProps(node)} at={placeOf(node.entityId)!} />
+      ))}
+    </g>
+  );
 });
 
 interface EntityNodeProps {

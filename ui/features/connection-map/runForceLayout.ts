@@ -1,11 +1,7 @@
-import {
-  forceCenter,
-  forceCollide,
-  forceLink,
-  forceManyBody,
-  forceSimulation,
-  type SimulationNodeDatum,
-} from "d3-force";
+import { forceCenter, forceSimulation, type SimulationNodeDatum } from "d3-force";
+import { collideForce } from "./collideForce";
+import { linkForce } from "./linkForce";
+import { manyBodyForce } from "./manyBodyForce";
 import { MAP_CENTRE } from "./mapSpace";
 
 const TICKS = 320;
@@ -27,7 +23,8 @@ export interface ForceSettings<Node> {
 
 /**
  * Moves the nodes in place under the four forces, synchronously: the simulation's own timer is stopped and it
- * runs all its ticks at once. Every other setting is the library's default. Links must join existing keys.
+ * runs all its ticks at once. Every other setting is the library's default; the many-body, link and collision
+ * forces are the library's own, worked over typed arrays (see manyBodyForce). Links must join existing keys.
  */
 export function runForceLayout<Node extends SimulationNodeDatum & { r: number }>(
   nodes: Node[],
@@ -36,16 +33,10 @@ export function runForceLayout<Node extends SimulationNodeDatum & { r: number }>
 ): void {
   forceSimulation(nodes)
     .stop()
-    .force("carga", forceManyBody<Node>().strength(settings.charge))
-    .force(
-      "ligacao",
-      forceLink<Node, LayoutLink>(links)
-        .id(settings.key)
-        .distance(settings.distance)
-        .strength(settings.strength),
-    )
+    .force("carga", manyBodyForce<Node>(settings.charge))
+    .force("ligacao", linkForce(links, settings.key, settings.distance, settings.strength))
     .force("centro", forceCenter<Node>(MAP_CENTRE.x, MAP_CENTRE.y))
-    .force("colisao", forceCollide<Node>((node) => node.r + COLLISION_GAP))
+    .force("colisao", collideForce<Node>((node) => node.r + COLLISION_GAP))
     .tick(TICKS);
 }
 
