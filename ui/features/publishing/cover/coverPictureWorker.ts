@@ -1,6 +1,7 @@
 /// <reference lib="webworker" />
 // Decodes the cover's picture, paints and encodes the cover beside the page, so that a photo of many megabytes
 // never holds it. Answers the PNG's bytes, or null when it cannot paint here, so that the page paints it itself.
+import { textOfBlobs } from "../../../frame/textInBlobs";
 import { loadFontFacesHere } from "../../../frame/workerFontFaces";
 import { drawCoverPicture, type CoverImage, type CoverWorkerRequest } from "./drawCoverPicture";
 
@@ -9,7 +10,7 @@ self.onmessage = async ({ data: request }: MessageEvent<CoverWorkerRequest>) => 
   try {
     if (typeof OffscreenCanvas !== "undefined" && typeof createImageBitmap === "function") {
       const [image] = await Promise.all([
-        request.picture === null ? null : request.picture.text().then(decodedImage),
+        request.picture === null ? null : textOfBlobs(request.picture).then(decodedImage),
         loadFontFacesHere(request.fonts),
       ]);
       const canvas = new OffscreenCanvas(request.width, request.height);

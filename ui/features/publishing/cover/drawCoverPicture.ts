@@ -15,11 +15,11 @@ export interface CoverPictureRequest {
 }
 
 /**
- * A cover request as it goes to the cover worker: a background picture's data URL travels as the Blob
- * `picture` (which crosses without a copy), and the background's own data URL is left empty.
+ * A cover request as it goes to the cover worker: a background picture's data URL travels as the Blobs
+ * `picture` (`textInBlobs`, which cross without a copy), and the background's own data URL is left empty.
  */
 export interface CoverWorkerRequest extends CoverPictureRequest {
-  picture: Blob | null;
+  picture: Blob[] | null;
 }
 
 /** A decoded background picture with its size in its own pixels. */

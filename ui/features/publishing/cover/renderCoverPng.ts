@@ -5,7 +5,7 @@ import { loadCoverFonts } from "./coverFonts";
 import { COVER_WIDTH, coverHeight, coverRatio } from "./coverRatio";
 import { coverTextValue, visibleCoverLayers } from "./coverTextValue";
 import { getCoverDesign } from "./readCoverDesign";
-import { textBlobInTurns } from "../../../frame/textBlobInTurns";
+import { textInBlobs } from "../../../frame/textInBlobs";
 import { drawCoverPicture, type CoverPictureRequest, type CoverWorkerRequest } from "./drawCoverPicture";
 import { loadImageFromUrl } from "./loadImageFromUrl";
 
@@ -46,7 +46,7 @@ export async function renderCoverPng(universe: Universe): Promise<Uint8Array | n
 async function workerRequest(request: CoverPictureRequest): Promise<CoverWorkerRequest> {
   const { background } = request;
   if (background.kind !== "image") return { ...request, picture: null };
-  return { ...request, background: { ...background, dataUrl: "" }, picture: await textBlobInTurns(background.dataUrl) };
+  return { ...request, background: { ...background, dataUrl: "" }, picture: await textInBlobs(background.dataUrl) };
 }
 
 async function paintedHere(request: CoverPictureRequest): Promise<ArrayBuffer | null> {

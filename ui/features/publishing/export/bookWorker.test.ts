@@ -47,7 +47,7 @@ async function answerOfWorker(job: BookJob, path?: string): Promise<unknown> {
   LocaleStore.getState().setLocale("pt");
   const { lead, request } = await inParts({ job, path });
   for (const message of [...lead, request]) {
-    // A Blob crosses as itself.
+    // Blobs cross as themselves.
     const data = "worldMap" in message ? message : inTestRealm(deserialize(serialize(message)));
     self.onmessage!(new MessageEvent("message", { data }));
   }

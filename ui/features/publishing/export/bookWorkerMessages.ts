@@ -1,4 +1,4 @@
-import { textBlobInTurns } from "../../../frame/textBlobInTurns";
+import { textInBlobs, textOfBlobs } from "../../../frame/textInBlobs";
 import type { Chapter, Entity, Universe } from "../../universe/model";
 import type { BookJob } from "./BookJob";
 
@@ -12,10 +12,10 @@ export interface BookWorkerRequest {
 export type BookWorkerAnswer = { saved: true } | { refused: unknown };
 
 /**
- * A few of the universe's chapters or entries, or its world map's data URL as a Blob (which crosses without a
- * copy), sent to the worker ahead of the request that lacks them.
+ * A few of the universe's chapters or entries, or its world map's data URL as Blobs (`textInBlobs`, which cross
+ * without a copy), sent to the worker ahead of the request that lacks them.
  */
-export type UniversePart = { chapters: Chapter[] } | { entities: Entity[] } | { worldMap: Blob };
+export type UniversePart = { chapters: Chapter[] } | { entities: Entity[] } | { worldMap: Blob[] };
 
 // Small enough that copying one part to the worker takes a few milliseconds in a book of 400,000 words.
 const RECORDS_PER_PART = 4;
@@ -31,7 +31,7 @@ export async function inParts(request: BookWorkerRequest): Promise<{ lead: Unive
   const { chapters, entities, worldMap, ...rest } = request.job.universe;
   const universe: Universe = { ...rest, chapters: [], entities: [] };
   const lead = [...parts(chapters, (slice) => ({ chapters: slice })), ...parts(entities, (slice) => ({ entities: slice }))];
-  if (worldMap !== undefined) lead.push({ worldMap: await textBlobInTurns(worldMap.dataUrl) });
+  if (worldMap !== undefined) lead.push({ worldMap: await textInBlobs(worldMap.dataUrl) });
   return { lead, request: { ...request, job: { ...request.job, universe } } };
 }
 
@@ -39,7 +39,7 @@ export async function inParts(request: BookWorkerRequest): Promise<{ lead: Unive
 export function partCollector() {
   const chapters: Chapter[] = [];
   const entities: Entity[] = [];
-  let worldMap: Blob | undefined;
+  let worldMap: Blob[] | undefined;
   return {
     take(part: UniversePart): void {
       if ("chapters" in part) chapters.push(...part.chapters);
@@ -48,7 +48,7 @@ export function partCollector() {
     },
     async whole(request: BookWorkerRequest): Promise<BookWorkerRequest> {
       const universe: Universe = { ...request.job.universe, chapters, entities };
-      if (worldMap !== undefined) universe.worldMap = { dataUrl: await worldMap.text() };
+      if (worldMap !== undefined) universe.worldMap = { dataUrl: await textOfBlobs(worldMap) };
       return { ...request, job: { ...request.job, universe } };
     },
   };
