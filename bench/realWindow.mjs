@@ -31,7 +31,7 @@ export const benchmarkHome = () => mkdtempSync(join(tmpdir(), "fabulanos-bench-"
 /**
  * Starts the application of `buildFolder` (configured with automation on) with the command-line
  * `args`, living in `home`. Resolves to the webdriverio browser, a `stop` that ends both and the driver's process
- * identifier (the application is its child).
+ * identifier (the session it runs in: the application descends from it).
  */
 export async function startRealWindow(buildFolder, home, args = []) {
   const { binary } = JSON.parse(readFileSync(join(resolve(buildFolder), "e2e", "settings.json"), "utf8"));

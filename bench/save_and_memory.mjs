@@ -41,9 +41,14 @@ const exeOf = (pid) => {
 };
 const parentOf = (pid) => Number(readOr(`/proc/${pid}/stat`, ") ? 0").split(") ").at(-1).split(" ")[1]);
 
-// The web process of the application of `binary` that the driver started.
+const descendsFrom = (pid, ancestor) => {
+  for (let parent = parentOf(pid); parent > 1; parent = parentOf(parent)) if (parent === ancestor) return true;
+  return false;
+};
+
+// The web process of the application of `binary` that the driver (or the bus session it runs in) started.
 function webProcessOf(driverPid, binary) {
-  const apps = processes().filter((pid) => parentOf(pid) === driverPid && exeOf(pid) === binary);
+  const apps = processes().filter((pid) => exeOf(pid) === binary && descendsFrom(pid, driverPid));
   if (apps.length !== 1) throw new Error(`expected one process of ${binary}, found ${apps.length}`);
   const web = processes().filter((pid) => parentOf(pid) === apps[0] && exeOf(pid).endsWith("WebKitWebProcess"));
   if (web.length !== 1) throw new Error(`expected one web process of ${binary}, found ${web.length}`);
