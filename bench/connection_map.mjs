@@ -20,7 +20,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
 import { bundleForPage } from "../tests/e2e/mapPicture.mjs";
-import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+import { benchmarkHome, clickWhenClickable, startRealWindow } from "./realWindow.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
@@ -57,11 +57,7 @@ async function openMap(folder) {
   writeFileSync(path, serializeDocumentFile(universe));
   const window = await startRealWindow(folder, home, [path]);
   const { browser } = window;
-  const click = async (selector) => {
-    const element = await browser.$(selector);
-    await element.waitForClickable({ timeout: 120_000 });
-    await element.click();
-  };
+  const click = (selector) => clickWhenClickable(browser, selector);
   await browser.setTimeout({ script: 300_000 });
   await browser.execute(script);
   await browser.execute((universe) => {

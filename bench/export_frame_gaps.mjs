@@ -17,7 +17,7 @@ import { join } from "node:path";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
 import { longestFrame, watchFrames } from "./frameWatch.mjs";
 import { noisePhotoDataUrl } from "./noisePhoto.mjs";
-import { startWithGeneratedUniverse } from "./realWindow.mjs";
+import { clickWhenClickable, startWithGeneratedUniverse } from "./realWindow.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
@@ -53,11 +53,7 @@ async function openWindow(buildFolder, edit) {
   const window = await startWithGeneratedUniverse(buildFolder, identified);
   const { browser } = window;
   await browser.setTimeout({ script: 300_000 });
-  const click = async (selector) => {
-    const element = await browser.$(selector);
-    await element.waitForClickable({ timeout: 120_000 });
-    await element.click();
-  };
+  const click = (selector) => clickWhenClickable(browser, selector);
   await click(".consent-actions .form-button-primary");
   await click(".onboarding-skip");
   await click('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])');

@@ -25,6 +25,13 @@ async function listening(port) {
   throw new Error(`nothing listens on port ${port}`);
 }
 
+/** Clicks the element of `selector` once it can be clicked; a loaded machine may take long to show it. */
+export async function clickWhenClickable(browser, selector) {
+  const element = await browser.$(selector);
+  await element.waitForClickable({ timeout: 120_000 });
+  await element.click();
+}
+
 /** A fresh home directory for one benchmark run. */
 export const benchmarkHome = () => mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
 

@@ -14,7 +14,7 @@
 import { readFileSync, readdirSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { benchmarkDocument, versionedDocument } from "./bigDocuments.mjs";
-import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+import { benchmarkHome, clickWhenClickable, startRealWindow } from "./realWindow.mjs";
 import { caretInLongChapter, clickAndWaitPainted, timedSave } from "./windowSteps.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
@@ -67,11 +67,7 @@ async function openWindow(folder, path) {
   const { binary } = JSON.parse(readFileSync(join(resolve(folder), "e2e", "settings.json"), "utf8"));
   const window = await startRealWindow(folder, benchmarkHome(), [path]);
   const { browser } = window;
-  const click = async (selector) => {
-    const element = await browser.$(selector);
-    await element.waitForClickable({ timeout: 120_000 });
-    await element.click();
-  };
+  const click = (selector) => clickWhenClickable(browser, selector);
   await click(".consent-actions .form-button-primary");
   await click(".onboarding-skip");
   await browser.waitUntil(() => browser.execute(worldShown), { timeout: 120_000, interval: 50 });

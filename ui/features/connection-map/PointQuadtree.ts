@@ -23,6 +23,8 @@ export class PointQuadtree {
   entryBounds = new Float64Array(0);
   private stack = new Int32Array(0);
   private stackBounds = new Float64Array(0);
+  // The bounds of the cell an add is in, reused from point to point.
+  private readonly cellBounds = new Float64Array(4);
 
   /** Fills the tree with points 0 … n − 1 at (xs[i], ys[i]), every one a finite number, and lists it. */
   build(xs: Float64Array, ys: Float64Array, n: number): void {
@@ -120,24 +122,14 @@ export class PointQuadtree {
       this.root = leaf;
       return;
     }
-    let x0 = this.extent[0];
-    let y0 = this.extent[1];
-    let x1 = this.extent[2];
-    let y1 = this.extent[3];
+    const cell = this.cellBounds;
+    cell.set(this.extent);
     let parent = -1;
     let quadrant = 0;
     let slot = this.root;
     while (slot > 0) {
       parent = slot - 1;
-      const xm = (x0 + x1) / 2;
-      const ym = (y0 + y1) / 2;
-      const right = x >= xm;
-      const bottom = y >= ym;
-      if (right) x0 = xm;
-      else x1 = xm;
-      if (bottom) y0 = ym;
-      else y1 = ym;
-      quadrant = (bottom ? 2 : 0) | (right ? 1 : 0);
+      quadrant = narrowToQuadrant(cell, x, y);
       slot = this.children[4 * parent + quadrant];
       if (slot === 0) {
         this.children[4 * parent + quadrant] = leaf;
@@ -155,19 +147,11 @@ export class PointQuadtree {
     // Split until the two points part.
     let otherQuadrant: number;
     for (;;) {
-      const cell = this.newCell();
-      this.setSlot(parent, quadrant, cell + 1);
-      parent = cell;
-      const xm = (x0 + x1) / 2;
-      const ym = (y0 + y1) / 2;
-      const right = x >= xm;
-      const bottom = y >= ym;
-      if (right) x0 = xm;
-      else x1 = xm;
-      if (bottom) y0 = ym;
-      else y1 = ym;
-      quadrant = (bottom ? 2 : 0) | (right ? 1 : 0);
-      otherQuadrant = (yp >= ym ? 2 : 0) | (xp >= xm ? 1 : 0);
+      const split = this.newCell();
+      this.setSlot(parent, quadrant, split + 1);
+      parent = split;
+      otherQuadrant = quadrantIn(cell, xp, yp);
+      quadrant = narrowToQuadrant(cell, x, y);
       if (quadrant !== otherQuadrant) break;
     }
     this.children[4 * parent + otherQuadrant] = slot;
@@ -189,4 +173,22 @@ export class PointQuadtree {
     this.children.fill(0, 4 * cell, 4 * cell + 4);
     return cell;
   }
+}
+
+// The quadrant of `cell` (x0, y0, x1, y1) that holds (x, y): 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+function quadrantIn(cell: Float64Array, x: number, y: number): number {
+  return (y >= (cell[1] + cell[3]) / 2 ? 2 : 0) | (x >= (cell[0] + cell[2]) / 2 ? 1 : 0);
+}
+
+// Narrows `cell` to its quadrant that holds (x, y), halving it as d3-quadtree does; answers that quadrant.
+function narrowToQuadrant(cell: Float64Array, x: number, y: number): number {
+  const xm = (cell[0] + cell[2]) / 2;
+  const ym = (cell[1] + cell[3]) / 2;
+  const right = x >= xm;
+  const bottom = y >= ym;
+  if (right) cell[0] = xm;
+  else cell[2] = xm;
+  if (bottom) cell[1] = ym;
+  else cell[3] = ym;
+  return (bottom ? 2 : 0) | (right ? 1 : 0);
 }
