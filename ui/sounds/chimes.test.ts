@@ -59,6 +59,9 @@ class FakeAudioContext {
 
 let contexts: FakeAudioContext[] = [];
 
+// The chimes wait for the next frame to be drawn.
+const afterNextFrame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+
 async function chimes() {
   vi.resetModules();
   const [{ playSaveChime }, { playExportChime }] = await Promise.all([
@@ -89,6 +92,7 @@ describe("chimes", () => {
   ] as const)("the %s chime schedules its sine tones from the context's current time", async (_, name, expected) => {
     const play = (await chimes())[name];
     play();
+    await afterNextFrame();
     const tones = contexts[0].tones;
     expect(tones.map((tone) => [tone.frequency, tone.start, tone.stop])).toEqual(
       expected.map(([frequency, start, stop]) => [frequency, expect.closeTo(start, 9), expect.closeTo(stop, 9)]),
@@ -109,6 +113,9 @@ describe("chimes", () => {
     playSaveChime();
     playExportChime();
     playSaveChime();
+    // Nothing starts the audio output before the frame that shows what the chime decorates.
+    expect(FakeAudioContext.created).toBe(0);
+    await afterNextFrame();
     expect(FakeAudioContext.created).toBe(1);
     expect(contexts[0].tones).toHaveLength(7);
   });
@@ -123,6 +130,11 @@ describe("chimes", () => {
       },
     );
     const { playSaveChime } = await chimes();
-    expect(() => playSaveChime()).not.toThrow();
+    const thrown = vi.fn();
+    window.addEventListener("error", thrown);
+    playSaveChime();
+    await afterNextFrame();
+    window.removeEventListener("error", thrown);
+    expect(thrown).not.toHaveBeenCalled();
   });
 });

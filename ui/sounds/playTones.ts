@@ -20,10 +20,16 @@ function audioContext(): AudioContext {
 }
 
 /**
- * Plays the tones on the one audio context of the run, created at the first call.
+ * Plays the tones on the one audio context of the run, created at the first call, once the next frame has been
+ * drawn: starting the audio output the first time holds the page for a few hundred milliseconds in this web view,
+ * and the frame that shows what the chime decorates (a saved document, a written book) goes first.
  * A chime only decorates an operation that already succeeded, so any failure is dropped.
  */
 export function playTones(tones: readonly Tone[]): void {
+  requestAnimationFrame(() => setTimeout(() => scheduleTones(tones), 0));
+}
+
+function scheduleTones(tones: readonly Tone[]): void {
   try {
     const audio = audioContext();
     const now = audio.currentTime;
