@@ -98,8 +98,11 @@ test("saves with Ctrl+S through the native save dialog", async ({ browser }) => 
 test("at 800 px the sidebar becomes a rail with a drawer (changes the window)", async ({ browser }) => {
   await browser.setWindowRect(40, 40, 800, 600);
   await browser.waitUntil(() => shown(browser, ".sidebar-rail"), { timeout: 5_000, timeoutMsg: "no rail" });
-  await settled(browser); // the sidebar slides out as a drawer
-  assert.equal(await shown(browser, ".sidebar.sidebar-drawer"), false);
+  // The sidebar slides out as a drawer; on a loaded machine its slide may start after the rail shows.
+  await browser.waitUntil(async () => !(await shown(browser, ".sidebar.sidebar-drawer")), {
+    timeout: 5_000,
+    timeoutMsg: "the sidebar is still shown beside the rail",
+  });
   assert.equal((await browser.$$(".rail-button")).length, 4);
 
   await click(browser, `.sidebar-rail ${labelled("Open menu", "Abrir menu")}`);
