@@ -1,11 +1,12 @@
-import { memo, useCallback, type PointerEvent, type RefObject } from "react";
+import { memo, useCallback, useMemo, type PointerEvent, type RefObject } from "react";
 import type { UiDictionary } from "../../i18n/UiDictionary";
 import type { ChapterLink } from "../connection-graph/ConnectionGraph";
-import { EdgeLine } from "./EdgeLine";
+import { EdgeLines, type Edge, type PlaceOf } from "./EdgeLines";
 import { chapterKey, entityKey } from "./layoutChapterGraph";
-import type { LaidOutChapterGraph, LaidOutChapterNode } from "./LaidOutNodes";
+import type { LaidOutChapterGraph, LaidOutChapterNode, LaidOutEntityNode } from "./LaidOutNodes";
 import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
 import type { DragTarget, MapDrag } from "./useMapDrag";
+import { inRuns, LINES_PER_STEP, NODES_PER_STEP, useStepsShown } from "./useStepsShown";
 
 export interface ChapterDrawingProps {
   layout: LaidOutChapterGraph;
@@ -18,79 +19,163 @@ export interface ChapterDrawingProps {
   drag: MapDrag;
 }
 
-/** The chapters mode: entities linked to the boxes of the chapters that mention them. */
+type Press = (event: PointerEvent, target: DragTarget) => void;
+
+/**
+ * The chapters mode: entities linked to the boxes of the chapters that mention them. A new layout is drawn a
+ * part at each frame, as the web is; while a node is dragged only the runs that hold it or its lines redraw.
+ */
 export function ChapterDrawing({ layout, links, manual, dragged, colours, t, canvas, drag }: ChapterDrawingProps) {
-  const positions = new Map<string, Point>();
-  const place = (key: string, node: Point) => positions.set(key, placed(manual, key, node, dragged));
-  for (const node of layout.entities) place(entityKey(node.entityId), node);
-  for (const node of layout.chapters) place(chapterKey(node.chapterId), node);
-  const press = useCallback(
-    (event: PointerEvent, target: DragTarget) => drag.startNodeDrag(event, canvas.current, target),
+  const laidOut = useMemo(() => {
+    const byKey = new Map<string, Point>();
+    for (const node of layout.entities) byKey.set(entityKey(node.entityId), node);
+    for (const node of layout.chapters) byKey.set(chapterKey(node.chapterId), node);
+    return byKey;
+  }, [layout]);
+  const settledAt = useCallback<PlaceOf>(
+    (key) => {
+      const node = laidOut.get(key);
+      return node && placed(manual, key, node);
+    },
+    [laidOut, manual],
+  );
+  const liveAt: PlaceOf = (key) => {
+    const node = laidOut.get(key);
+    return node && placed(manual, key, node, dragged);
+  };
+  const linkRuns = useMemo(
+    () =>
+      inRuns(
+        links.map((link) => ({ sourceId: entityKey(link.entityId), targetId: chapterKey(link.chapterId) })),
+        LINES_PER_STEP,
+      ),
+    [links],
+  );
+  const entityRuns = useMemo(() => inRuns(layout.entities, NODES_PER_STEP), [layout.entities]);
+  const steps = entityRuns.length;
+  const step = useStepsShown(layout, steps);
+  // Dashed and long, the links are the dearest to paint, and each step repaints all that is shown: they come
+  // with the last step only, so that a new drawing paints them once.
+  const linkRunsShown = step === steps ? linkRuns : [];
+  // Kept in their places, the runs that hold the dragged node follow it and the others stay as they are.
+  const draggedKey = dragged?.key;
+  const linkPlaces = (run: readonly Edge[]) =>
+    run.some((edge) => edge.sourceId === draggedKey || edge.targetId === draggedKey) ? liveAt : settledAt;
+  const entityPlaces = (run: readonly LaidOutEntityNode[]) =>
+    run.some((node) => entityKey(node.entityId) === draggedKey) ? liveAt : settledAt;
+  const press = useCallback<Press>(
+    (event, target) => drag.startNodeDrag(event, canvas.current, target),
     [drag, canvas],
   );
+  const entityRunsShown = entityRuns.slice(0, step);
   return (
     <>
       <g className="map-mentions">
-        {links.map((link) => {
-          const [from, to] = [positions.get(entityKey(link.entityId)), positions.get(chapterKey(link.chapterId))];
-          return from && to && <EdgeLine key={`${link.entityId}\u0000${link.chapterId}`} from={from} to={to} />;
-        })}
+        {linkRunsShown.map((run, index) => (
+          <EdgeLines key={index} edges={run} placeOf={linkPlaces(run)} />
+        ))}
       </g>
       <g className="map-nodes">
         {layout.chapters.map((chapter) => (
           <ChapterBox
             key={chapter.chapterId}
             chapter={chapter}
-            at={positions.get(chapterKey(chapter.chapterId))!}
+            at={liveAt(chapterKey(chapter.chapterId))!}
             tooltip={t.map.chapterLabel(chapter.title, chapter.entityCount)}
             onPress={press}
           />
         ))}
-        {layout.entities.map((node) => {
-          const at = positions.get(entityKey(node.entityId))!;
-          const colour = colours.get(node.categoryId);
-          const target: DragTarget = { kind: "node", key: entityKey(node.entityId), entityId: node.entityId };
-          return (
-            <g
-              key={node.entityId}
-              className="map-node"
-              transform={`translate(${at.x} ${at.y})`}
-              data-entity-id={node.entityId}
-              onPointerDown={(event) => press(event, target)}
-            >
-              <title>{t.map.nodeLabel(node.name, node.mentions)}</title>
-              <circle className="map-disc" r={node.r} style={colour === undefined ? undefined : { fill: colour }} />
-            </g>
-          );
-        })}
+        {entityRunsShown.map((run, index) => (
+          <EntityDiscs key={index} nodes={run} placeOf={entityPlaces(run)} colours={colours} t={t} onPress={press} />
+        ))}
       </g>
       <g className="map-labels">
         {layout.chapters.map((chapter) => {
-          const at = positions.get(chapterKey(chapter.chapterId))!;
+          const at = liveAt(chapterKey(chapter.chapterId))!;
           return (
             <text key={chapter.chapterId} className="map-chapter-label" x={at.x} y={at.y + 3}>
               {chapter.label}
             </text>
           );
         })}
-        {layout.entities.map((node) => {
-          const at = positions.get(entityKey(node.entityId))!;
-          return (
-            <text key={node.entityId} className="map-node-label outside" x={at.x} y={at.y + node.r + 12}>
-              {node.name}
-            </text>
-          );
-        })}
+        {entityRunsShown.map((run, index) => (
+          <EntityNames key={index} nodes={run} placeOf={entityPlaces(run)} />
+        ))}
       </g>
     </>
   );
 }
 
+interface EntityRunProps {
+  nodes: readonly LaidOutEntityNode[];
+  placeOf: PlaceOf;
+}
+
+interface EntityDiscsProps extends EntityRunProps {
+  colours: ReadonlyMap<string, string>;
+  t: UiDictionary;
+  onPress: Press;
+}
+
+const EntityDiscs = memo(function EntityDiscs({ nodes, placeOf, colours, t, onPress }: EntityDiscsProps) {
+  return (
+    <g>
+      {nodes.map((node) => (
+        <EntityDisc
+          key={node.entityId}
+          node={node}
+          at={placeOf(entityKey(node.entityId))!}
+          colour={colours.get(node.categoryId)}
+          tooltip={t.map.nodeLabel(node.name, node.mentions)}
+          onPress={onPress}
+        />
+      ))}
+    </g>
+  );
+});
+
+interface EntityDiscProps {
+  node: LaidOutEntityNode;
+  at: Point;
+  colour: string | undefined;
+  tooltip: string;
+  onPress: Press;
+}
+
+const EntityDisc = memo(function EntityDisc({ node, at, colour, tooltip, onPress }: EntityDiscProps) {
+  return (
+    <g
+      className="map-node"
+      transform={`translate(${at.x} ${at.y})`}
+      data-entity-id={node.entityId}
+      onPointerDown={(event) => onPress(event, { kind: "node", key: entityKey(node.entityId), entityId: node.entityId })}
+    >
+      <title>{tooltip}</title>
+      <circle className="map-disc" r={node.r} style={colour === undefined ? undefined : { fill: colour }} />
+    </g>
+  );
+});
+
+const EntityNames = memo(function EntityNames({ nodes, placeOf }: EntityRunProps) {
+  return (
+    <g>
+      {nodes.map((node) => {
+        const at = placeOf(entityKey(node.entityId))!;
+        return (
+          <text key={node.entityId} className="map-node-label outside" x={at.x} y={at.y + node.r + 12}>
+            {node.name}
+          </text>
+        );
+      })}
+    </g>
+  );
+});
+
 interface ChapterBoxProps {
   chapter: LaidOutChapterNode;
   at: Point;
   tooltip: string;
-  onPress(event: PointerEvent, target: DragTarget): void;
+  onPress: Press;
 }
 
 const ChapterBox = memo(function ChapterBox({ chapter, at, tooltip, onPress }: ChapterBoxProps) {

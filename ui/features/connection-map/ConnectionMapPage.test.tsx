@@ -128,6 +128,70 @@ describe("ConnectionMapPage", () => {
     await vi.waitFor(() => expect(shown()).toEqual([300, 299]));
   });
 
+  // A chain of 300 entries, ten to a chapter: 299 relations, 300 chapter links, 30 × 45 co-mentions.
+  function largeWeb(): Universe {
+    const names = Array.from({ length: 300 }, (_, index) => `e${index}`);
+    return testUniverse({
+      entities: names.map((id, index) =>
+        testEntity(id, id, { relations: index === 0 ? [] : [{ id: `r${id}`, targetEntityId: names[index - 1], label: "" }] }),
+      ),
+      chapters: Array.from({ length: 30 }, (_, chapter) =>
+        testChapter(`c${chapter}`, doc(paragraph(...names.slice(chapter * 10, chapter * 10 + 10).map((id) => mention(id))))),
+      ),
+    });
+  }
+  const count = (selector: string) => document.querySelectorAll(selector).length;
+  // Rounded, for ends worked out again from a box's corner.
+  const ends = (...values: number[]) => values.map((value) => value.toFixed(6)).join(" ");
+  const lineEnds = (selector: string) =>
+    [...document.querySelectorAll(selector)].map((line) =>
+      ends(...["x1", "y1", "x2", "y2"].map((name) => Number(line.getAttribute(name)))),
+    );
+  const centre = (transform: string | null) => /translate\((\S+) (\S+)\)/.exec(transform!)!.slice(1).map(Number);
+
+  it("brings the co-mention lines with the last part of a large web, each once", async () => {
+    openMap(largeWeb());
+    tab("Mundo");
+    fireEvent.click(screen.getByRole("button", { name: "Menções · 1350" }));
+    expect(count(".map-node")).toBeGreaterThan(0);
+    expect(count(".map-node")).toBeLessThan(300);
+    expect(count(".map-mentions line")).toBe(0);
+    await vi.waitFor(() => expect(count(".map-node")).toBe(300));
+    expect(count(".map-relations line")).toBe(299);
+    expect(new Set(lineEnds(".map-mentions line")).size).toBe(1350);
+  });
+
+  it("draws a large chapters web a part at each frame, the links last, and a dragged entity takes its name and links", async () => {
+    openMap(largeWeb());
+    tab("Capítulos");
+    const [discs, names] = [count(".map-node"), count(".map-node-label")];
+    expect(discs).toBeGreaterThan(0);
+    expect(discs).toBeLessThan(300);
+    expect(names).toBe(discs);
+    expect(count(".map-mentions line")).toBe(0);
+    await vi.waitFor(() => expect(count(".map-mentions line")).toBe(300));
+    expect([count(".map-node"), count(".map-node-label"), count(".map-chapter")]).toEqual([300, 300, 30]);
+    const boxCentres = new Map(
+      [...document.querySelectorAll(".map-chapter")].map((box) => {
+        const size = (name: string) => Number(box.getAttribute(name));
+        return [box.textContent!.split(" ")[0], [size("x") + size("width") / 2, size("y") + size("height") / 2]];
+      }),
+    );
+    const linkTo = (index: number, [x, y]: number[]) => ends(x, y, ...boxCentres.get(`c${Math.floor(index / 10)}`)!);
+    const expectedLinks = (at: (index: number) => number[]) => Array.from({ length: 300 }, (_, index) => linkTo(index, at(index)));
+    const laidOut = Array.from({ length: 300 }, (_, index) => centre(nodePlace(`e${index}`)));
+    expect(lineEnds(".map-mentions line").sort()).toEqual(expectedLinks((index) => laidOut[index]).sort());
+
+    // The last entry: its disc, its name and its link follow the pointer; nothing else moves.
+    press(nodeGroup("e299"), [[130, 90]]);
+    const [x, y] = laidOut[299];
+    expect(nodePlace("e299")).toBe(`translate(${x + 30} ${y - 10})`);
+    const label = [...document.querySelectorAll(".map-node-label")].find((name) => name.textContent === "e299")!;
+    expect(Number(label.getAttribute("x"))).toBe(x + 30);
+    const moved = (index: number) => (index === 299 ? [x + 30, y - 10] : laidOut[index]);
+    expect(lineEnds(".map-mentions line").sort()).toEqual(expectedLinks(moved).sort());
+  });
+
   it("hides a category's entities and counts categories that still exist", () => {
     openMap(web());
     tab("Mundo");

@@ -2,16 +2,12 @@ import { memo, useCallback, useMemo, type KeyboardEvent, type PointerEvent, type
 import { pairKey } from "../connection-graph/pairKey";
 import type { ConnectionGraph } from "../connection-graph/ConnectionGraph";
 import type { UiDictionary } from "../../i18n/UiDictionary";
-import { EdgeLine } from "./EdgeLine";
+import { EdgeLines, type Edge, type PlaceOf } from "./EdgeLines";
 import { entityKey } from "./layoutChapterGraph";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
 import type { MapDrag } from "./useMapDrag";
-import { inRuns, useStepsShown } from "./useStepsShown";
-
-// What one animation frame adds of a new drawing, so that no frame holds the window long.
-const LINES_PER_STEP = 200;
-const NODES_PER_STEP = 80;
+import { inRuns, LINES_PER_STEP, NODES_PER_STEP, useStepsShown } from "./useStepsShown";
 
 export interface WebDrawingProps {
   mode: "focus" | "world";
@@ -27,9 +23,6 @@ export interface WebDrawingProps {
   drag: MapDrag;
   onSelect(entityId: string): void;
 }
-
-type Edge = { sourceId: string; targetId: string };
-type PlaceOf = (entityId: string) => Point | undefined;
 
 /**
  * The entity web of the focus and world modes: lines, discs and, in focus mode, names and relation labels.
@@ -58,7 +51,11 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   const mentionRuns = useMemo(() => inRuns(mentions.settled, LINES_PER_STEP), [mentions.settled]);
   const relationRuns = useMemo(() => inRuns(relations.settled, LINES_PER_STEP), [relations.settled]);
   const nodeRuns = useMemo(() => inRuns(settledNodes, NODES_PER_STEP), [settledNodes]);
-  const step = useStepsShown(nodes, Math.max(mentionRuns.length, relationRuns.length, nodeRuns.length));
+  const steps = Math.max(relationRuns.length, nodeRuns.length);
+  const step = useStepsShown(nodes, steps);
+  // Dashed and crossing the whole canvas, co-mention lines are the dearest to paint, and each step repaints all
+  // that is shown: they come with the last step only, so that a new drawing paints them once.
+  const mentionRunsShown = step === steps ? mentionRuns : [];
   const draggedNode = draggedId === undefined ? undefined : laidOut.get(draggedId);
   const press = useCallback(
     (event: PointerEvent, entityId: string) =>
@@ -82,7 +79,7 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   return (
     <>
       <g className="map-mentions">
-        {mentionRuns.slice(0, step).map((run, index) => (
+        {mentionRunsShown.map((run, index) => (
           <EdgeLines key={index} edges={run} placeOf={settledAt} />
         ))}
         <EdgeLines edges={mentions.moving} placeOf={liveAt} />
@@ -142,19 +139,6 @@ function useSplitByEnd<E extends Edge>(edges: readonly E[], draggedId: string | 
       : { settled: edges.filter((edge) => !touches(edge)), moving: edges.filter(touches) };
   }, [edges, draggedId]);
 }
-
-// Each run in a group of its own, so that a drawing replaced by another leaves the page as a few groups rather
-// than thousands of lines one by one.
-const EdgeLines = memo(function EdgeLines({ edges, placeOf }: { edges: readonly Edge[]; placeOf: PlaceOf }) {
-  return (
-    <g>
-      {edges.map((edge) => {
-        const [from, to] = [placeOf(edge.sourceId), placeOf(edge.targetId)];
-        return from && to && <EdgeLine key={pairKey(edge.sourceId, edge.targetId)} from={from} to={to} />;
-      })}
-    </g>
-  );
-});
 
 interface SettledNodesProps {
   nodes: readonly LaidOutEntityNode[];

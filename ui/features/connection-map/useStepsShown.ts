@@ -1,5 +1,9 @@
 import { useEffect, useState } from "react";
 
+// What one animation frame adds of a new drawing, so that no frame holds the window long.
+export const LINES_PER_STEP = 200;
+export const NODES_PER_STEP = 80;
+
 /**
  * How many steps of a large drawing to show: one at first, one more at each animation frame until all `steps`
  * are shown, counting again from one whenever `drawing` changes. A drawing of thousands of elements then
