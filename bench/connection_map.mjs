@@ -110,8 +110,12 @@ function installSwitchProbe(STILL_FRAMES) {
       let unchanged = 0;
       const look = (time) => {
         const now = document.querySelector(".map-laying-out") === null ? drawing() : before;
-        if (now !== seen) [seen, seenAt, unchanged] = [now, time, 0];
-        else if (seen !== before && ++unchanged === STILL_FRAMES) return done(seenAt);
+        if (now !== seen) [seen, seenAt, unchanged] = [now, undefined, 0];
+        else if (seen !== before) {
+          // The first frame to start after the change: the one that drew the change has been painted by then.
+          seenAt ??= time;
+          if (++unchanged === STILL_FRAMES) return done(seenAt);
+        }
         requestAnimationFrame(look);
       };
       requestAnimationFrame(look);
