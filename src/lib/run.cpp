@@ -12,6 +12,7 @@
 #include "lib/desktop_shell.hpp"
 #include "platform/webview/application.hpp"
 #include "platform/webview/application_context.hpp"
+#include "platform/webview/painting_without_gpu.hpp"
 #include "platform/webview/process_arguments.hpp"
 #include "platform/webview/start_up_failure.hpp"
 #include "platform/services/single_instance_service.hpp"
@@ -68,6 +69,8 @@ bool automation_requested() {
 }  // namespace
 
 void run() {
+  // Before any thread starts: the web process takes the environment when it is spawned.
+  paint_on_cpu_without_gpu();
   ApplicationBuilder builder;
   builder.allow_automation(automation_requested());
 
