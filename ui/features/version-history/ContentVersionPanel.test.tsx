@@ -39,7 +39,7 @@ async function mountPanel(fetchHistory: FetchHistory) {
       onClose={onClose}
     />,
   );
-  await act(async () => undefined);
+  await waitFor(() => expect(screen.queryByText("Loading…")).toBeNull());
   return { onRestore, onClose };
 }
 
@@ -85,6 +85,24 @@ describe("ContentVersionPanel", () => {
 
     fireEvent.click(screen.getByText("Now · current version"));
     expect(document.querySelector(".version-diff-box")).toBeNull();
+  });
+
+  it("is drawn before it counts the versions' words, which it does a text at a time", async () => {
+    render(
+      <ContentVersionPanel
+        universeId="u1"
+        targetId="c1"
+        title=""
+        content={present}
+        fetchHistory={async () => versions}
+        onRestore={vi.fn()}
+        onClose={vi.fn()}
+      />,
+    );
+    await act(async () => undefined);
+    expect(screen.getByText("Loading…")).toBeTruthy();
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    expect(screen.getByText("+1 words")).toBeTruthy();
   });
 
   it("lists only the present text when the history cannot be read", async () => {

@@ -1,8 +1,10 @@
 import { RotateCcw, X } from "lucide-react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { focusBack } from "../../frame/mainField";
+import { nextTask } from "../../frame/nextTask";
 import { currentDictionary, watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { countWords } from "../rich-text/countWords";
 import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
@@ -47,9 +49,18 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
   useEffect(() => {
     let current = true;
     const content = latest.current.content;
-    const build = (versions: ContentVersion[]) => {
-      if (!current) return;
-      setTimeline(buildVersionTimeline(content, versions, new Date(), currentDictionary(), currentNameResolver()));
+    const build = async (versions: ContentVersion[]) => {
+      // One text counted a task, so that the panel is drawn and the page stays responsive while twenty
+      // versions of a long chapter are counted.
+      const resolveName = currentNameResolver();
+      const counts = new Map<RichTextDocument, number>();
+      for (const text of [content, ...versions.map((version) => version.content)]) {
+        await nextTask();
+        if (!current) return;
+        counts.set(text, countWords(text, resolveName));
+      }
+      const wordsOf = (text: RichTextDocument) => counts.get(text)!;
+      setTimeline(buildVersionTimeline(content, versions, new Date(), currentDictionary(), wordsOf));
     };
     setTimeline(null);
     setSelectedKey(null);

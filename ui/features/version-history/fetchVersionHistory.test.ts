@@ -82,6 +82,15 @@ describe("fetchVersionHistory", () => {
     ]);
   });
 
+  it("parses the texts held in memory a snapshot a task, so that a long history leaves the page time to draw", async () => {
+    await fetchEntityHistory("u1", "e2");
+    let read = false;
+    const reading = fetchChapterHistory("u1", "c1").then((versions) => ((read = true), versions));
+    for (let turn = 0; turn < 100; turn++) await null;
+    expect(read).toBe(false);
+    expect((await reading).map((version) => version.content)).toEqual([first, second]);
+  });
+
   it("rejects when a snapshot cannot be decoded, naming it in one console message", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
     const universe = universeStore.getState().universe!;
