@@ -23,7 +23,10 @@ beforeEach(() => {
   LocaleStore.getState().setLocale("en");
   universeStore.getState().setUniverse(testUniverse(), "/a.fabulano");
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
 
 async function mountPanel(fetchHistory: FetchHistory) {
   const onRestore = vi.fn();
@@ -103,6 +106,28 @@ describe("ContentVersionPanel", () => {
     expect(screen.getByText("Loading…")).toBeTruthy();
     await waitFor(() => expect(rows()).toHaveLength(3));
     expect(screen.getByText("+1 words")).toBeTruthy();
+  });
+
+  it("reads the history only once its first frame is drawn", async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (frame: FrameRequestCallback) => frames.push(frame));
+    const fetchHistory = vi.fn(async () => versions);
+    render(
+      <ContentVersionPanel
+        universeId="u1"
+        targetId="c1"
+        title=""
+        content={present}
+        fetchHistory={fetchHistory}
+        onRestore={vi.fn()}
+        onClose={vi.fn()}
+      />,
+    );
+    await act(async () => undefined);
+    expect(fetchHistory).not.toHaveBeenCalled();
+    act(() => frames.forEach((frame) => frame(performance.now())));
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    expect(fetchHistory).toHaveBeenCalledWith("u1", "c1");
   });
 
   it("lists only the present text when the history cannot be read", async () => {

@@ -64,9 +64,11 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
     };
     setTimeline(null);
     setSelectedKey(null);
-    fetchHistory(universeId, targetId).then(build, () => build([]));
+    // Read once the panel is drawn: beside a long chapter that drawing is the chapter's layout at its new width.
+    const frame = requestAnimationFrame(() => void fetchHistory(universeId, targetId).then(build, () => build([])));
     return () => {
       current = false;
+      cancelAnimationFrame(frame);
     };
   }, [universeId, targetId, fetchHistory]);
 
