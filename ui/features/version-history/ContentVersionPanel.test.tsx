@@ -90,7 +90,7 @@ describe("ContentVersionPanel", () => {
     expect(document.querySelector(".version-diff-box")).toBeNull();
   });
 
-  it("is drawn before it counts the versions' words, which it does a text at a time", async () => {
+  it("is drawn before the versions are read and their words counted", async () => {
     render(
       <ContentVersionPanel
         universeId="u1"

@@ -2,6 +2,7 @@ import { RotateCcw, X } from "lucide-react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { focusBack } from "../../frame/mainField";
 import { nextTask } from "../../frame/nextTask";
+import { taskEvery } from "../../frame/taskEvery";
 import { currentDictionary, watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { countWords } from "../rich-text/countWords";
@@ -27,6 +28,8 @@ export interface ContentVersionPanelProps {
   onClose(): void;
 }
 
+const STEP_MS = 30;
+
 const currentNameResolver = () => entityNameResolver(readUniverse(universeStore.getState().universe) ?? { entities: [] });
 
 /**
@@ -50,12 +53,12 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
     let current = true;
     const content = latest.current.content;
     const build = async (versions: ContentVersion[]) => {
-      // One text counted a task, so that the panel is drawn and the page stays responsive while twenty
-      // versions of a long chapter are counted.
+      // Counted in steps, so that the page stays responsive while twenty versions of a long chapter are counted.
       const resolveName = currentNameResolver();
       const counts = new Map<RichTextDocument, number>();
+      const stepDue = taskEvery(STEP_MS);
       for (const text of [content, ...versions.map((version) => version.content)]) {
-        await nextTask();
+        await stepDue();
         if (!current) return;
         counts.set(text, countWords(text, resolveName));
       }
@@ -65,7 +68,10 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
     setTimeline(null);
     setSelectedKey(null);
     // Read once the panel is drawn: beside a long chapter that drawing is the chapter's layout at its new width.
-    const frame = requestAnimationFrame(() => void fetchHistory(universeId, targetId).then(build, () => build([])));
+    const frame = requestAnimationFrame(async () => {
+      await nextTask();
+      if (current) await fetchHistory(universeId, targetId).then(build, () => build([]));
+    });
     return () => {
       current = false;
       cancelAnimationFrame(frame);

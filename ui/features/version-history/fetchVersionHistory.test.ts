@@ -82,8 +82,11 @@ describe("fetchVersionHistory", () => {
     ]);
   });
 
-  it("parses the texts held in memory a snapshot a task, so that a long history leaves the page time to draw", async () => {
+  it("parses the texts held in memory in steps, giving the page a task once a step has run long", async () => {
     await fetchEntityHistory("u1", "e2");
+    // Each step seems to take 50 ms.
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 50));
     let read = false;
     const reading = fetchChapterHistory("u1", "c1").then((versions) => ((read = true), versions));
     for (let turn = 0; turn < 100; turn++) await null;
