@@ -23,7 +23,10 @@ beforeEach(() => {
   LocaleStore.getState().setLocale("en");
   universeStore.getState().setUniverse(testUniverse(), "/a.fabulano");
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
 
 async function mountPanel(fetchHistory: FetchHistory) {
   const onRestore = vi.fn();
@@ -39,7 +42,7 @@ async function mountPanel(fetchHistory: FetchHistory) {
       onClose={onClose}
     />,
   );
-  await act(async () => undefined);
+  await waitFor(() => expect(screen.queryByText("Loading…")).toBeNull());
   return { onRestore, onClose };
 }
 
@@ -85,6 +88,46 @@ describe("ContentVersionPanel", () => {
 
     fireEvent.click(screen.getByText("Now · current version"));
     expect(document.querySelector(".version-diff-box")).toBeNull();
+  });
+
+  it("is drawn before the versions are read and their words counted", async () => {
+    render(
+      <ContentVersionPanel
+        universeId="u1"
+        targetId="c1"
+        title=""
+        content={present}
+        fetchHistory={async () => versions}
+        onRestore={vi.fn()}
+        onClose={vi.fn()}
+      />,
+    );
+    await act(async () => undefined);
+    expect(screen.getByText("Loading…")).toBeTruthy();
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    expect(screen.getByText("+1 words")).toBeTruthy();
+  });
+
+  it("reads the history only once its first frame is drawn", async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (frame: FrameRequestCallback) => frames.push(frame));
+    const fetchHistory = vi.fn(async () => versions);
+    render(
+      <ContentVersionPanel
+        universeId="u1"
+        targetId="c1"
+        title=""
+        content={present}
+        fetchHistory={fetchHistory}
+        onRestore={vi.fn()}
+        onClose={vi.fn()}
+      />,
+    );
+    await act(async () => undefined);
+    expect(fetchHistory).not.toHaveBeenCalled();
+    act(() => frames.forEach((frame) => frame(performance.now())));
+    await waitFor(() => expect(rows()).toHaveLength(3));
+    expect(fetchHistory).toHaveBeenCalledWith("u1", "c1");
   });
 
   it("lists only the present text when the history cannot be read", async () => {

@@ -1,8 +1,11 @@
 import { RotateCcw, X } from "lucide-react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { focusBack } from "../../frame/mainField";
+import { nextTask } from "../../frame/nextTask";
+import { taskEvery } from "../../frame/taskEvery";
 import { currentDictionary, watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { countWords } from "../rich-text/countWords";
 import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
@@ -24,6 +27,8 @@ export interface ContentVersionPanelProps {
   onRestore(content: RichTextDocument): void;
   onClose(): void;
 }
+
+const STEP_MS = 30;
 
 const currentNameResolver = () => entityNameResolver(readUniverse(universeStore.getState().universe) ?? { entities: [] });
 
@@ -47,15 +52,29 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
   useEffect(() => {
     let current = true;
     const content = latest.current.content;
-    const build = (versions: ContentVersion[]) => {
-      if (!current) return;
-      setTimeline(buildVersionTimeline(content, versions, new Date(), currentDictionary(), currentNameResolver()));
+    const build = async (versions: ContentVersion[]) => {
+      // Counted in steps, so that the page stays responsive while twenty versions of a long chapter are counted.
+      const resolveName = currentNameResolver();
+      const counts = new Map<RichTextDocument, number>();
+      const stepDue = taskEvery(STEP_MS);
+      for (const text of [content, ...versions.map((version) => version.content)]) {
+        await stepDue();
+        if (!current) return;
+        counts.set(text, countWords(text, resolveName));
+      }
+      const wordsOf = (text: RichTextDocument) => counts.get(text)!;
+      setTimeline(buildVersionTimeline(content, versions, new Date(), currentDictionary(), wordsOf));
     };
     setTimeline(null);
     setSelectedKey(null);
-    fetchHistory(universeId, targetId).then(build, () => build([]));
+    // Read once the panel is drawn: beside a long chapter that drawing is the chapter's layout at its new width.
+    const frame = requestAnimationFrame(async () => {
+      await nextTask();
+      if (current) await fetchHistory(universeId, targetId).then(build, () => build([]));
+    });
     return () => {
       current = false;
+      cancelAnimationFrame(frame);
     };
   }, [universeId, targetId, fetchHistory]);
 

@@ -82,6 +82,18 @@ describe("fetchVersionHistory", () => {
     ]);
   });
 
+  it("parses the texts held in memory in steps, giving the page a task once a step has run long", async () => {
+    await fetchEntityHistory("u1", "e2");
+    // Each step seems to take 50 ms.
+    let clock = 0;
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 50));
+    let read = false;
+    const reading = fetchChapterHistory("u1", "c1").then((versions) => ((read = true), versions));
+    for (let turn = 0; turn < 100; turn++) await null;
+    expect(read).toBe(false);
+    expect((await reading).map((version) => version.content)).toEqual([first, second]);
+  });
+
   it("rejects when a snapshot cannot be decoded, naming it in one console message", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
     const universe = universeStore.getState().universe!;

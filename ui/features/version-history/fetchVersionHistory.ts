@@ -1,5 +1,6 @@
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { nextTask } from "../../frame/nextTask";
+import { taskEvery } from "../../frame/taskEvery";
 import {
   inflateSnapshotText,
   parsedTextRecord,
@@ -26,6 +27,8 @@ export interface PickedText {
   id: string;
 }
 
+const STEP_MS = 30;
+
 // The last text parsed out of each snapshot, so that reopening a history parses nothing. Snapshots are never
 // changed, only replaced, and one text per snapshot bounds what is kept.
 const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTextDocument | undefined }>();
@@ -36,7 +39,7 @@ const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTex
  * console message naming it, so a damaged file can be told from a text without history. `target`, naming what
  * `pick` picks, lets the read take that one record from the snapshots' texts held in memory (read beside the
  * page, in the background once the world opened, or now), and a later read of the same text reuse what this
- * one parsed. Without it snapshots are decoded one per task, so the page stays responsive.
+ * one parsed. Either way snapshots are decoded or parsed in steps, so the page stays responsive.
  */
 export async function fetchVersionHistory(
   universeId: string,
@@ -48,21 +51,29 @@ export async function fetchVersionHistory(
   const targetKey = target === undefined ? undefined : snapshotTextKey(target.list, target.id);
   const snapshots = universe.versionSnapshots ?? [];
   const texts = target === undefined ? undefined : snapshotTextsInMemory(snapshots);
+  const stepDue = taskEvery(STEP_MS);
   const reads = snapshots.map((snapshot, index) => {
     const remembered = lastRead.get(snapshot);
-    if (targetKey !== undefined && remembered?.target === targetKey) return { snapshot, content: remembered.content };
-    const content = picked(snapshot, pick, target, texts?.[index]).then((content) => {
-      if (targetKey !== undefined) lastRead.set(snapshot, { target: targetKey, content: readVersionText(content) });
+    if (targetKey !== undefined && remembered?.target === targetKey) return { snapshot, content: () => remembered.content };
+    if (targetKey === undefined) {
+      const content = picked(snapshot, pick, target);
+      content.catch(() => undefined); // Only the first failure in stored order is reported and rejects the read.
+      return { snapshot, content: () => content };
+    }
+    // Parsed in order, in steps, so that the page draws and takes keys between a long text's versions.
+    const content = async () => {
+      await stepDue();
+      const content = await picked(snapshot, pick, target, texts?.[index]);
+      lastRead.set(snapshot, { target: targetKey, content: readVersionText(content) });
       return content;
-    });
-    content.catch(() => undefined); // Only the first failure in stored order is reported and rejects the read.
+    };
     return { snapshot, content };
   });
   const versions: ContentVersion[] = [];
   for (const { snapshot, content } of reads) {
     let picked: unknown;
     try {
-      picked = await content;
+      picked = await content();
     } catch (error) {
       console.error(`Instantâneo de ${snapshot.timestamp} ilegível; o histórico mostra só o texto atual.`, error);
       throw error;

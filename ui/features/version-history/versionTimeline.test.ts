@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { en } from "../../i18n/en";
 import { ptBR } from "../../i18n/ptBR";
-import { noEntityNames } from "../rich-text/mentionText";
+import { countWords } from "../rich-text/countWords";
 import { doc, paragraph, text } from "../rich-text/testDocuments";
 import { buildVersionTimeline, relativeVersionTime, wordDeltaLabel } from "./versionTimeline";
 
@@ -46,7 +46,7 @@ describe("buildVersionTimeline", () => {
 
   it("lists the present text and, for a text saved once, its first draft", () => {
     vi.stubEnv("TZ", "UTC");
-    const timeline = buildVersionTimeline(words(7), [{ timestamp: "2025-03-11T10:00:00.000Z", content: words(5) }], now, en, noEntityNames);
+    const timeline = buildVersionTimeline(words(7), [{ timestamp: "2025-03-11T10:00:00.000Z", content: words(5) }], now, en, countWords);
     expect(timeline.map(({ key, label, isCurrent, wordCount, deltaLabel }) => ({ key, label, isCurrent, wordCount, deltaLabel }))).toEqual([
       { key: "current", label: "Now · current version", isCurrent: true, wordCount: 7, deltaLabel: "7 words" },
       { key: "2025-03-11T10:00:00.000Z", label: "Today, 10:00 AM", isCurrent: false, wordCount: 5, deltaLabel: "first draft" },
@@ -61,7 +61,7 @@ describe("buildVersionTimeline", () => {
       { timestamp: "2025-03-10T10:00:00.000Z", content: words(22) },
       { timestamp: "2025-03-08T10:00:00.000Z", content: words(10) },
     ];
-    const timeline = buildVersionTimeline(words(100), versions, now, en, noEntityNames);
+    const timeline = buildVersionTimeline(words(100), versions, now, en, countWords);
     expect(timeline.map((entry) => [entry.key, entry.deltaLabel])).toEqual([
       ["current", "100 words"],
       ["2025-03-11T10:00:00.000Z", "\u22123 words"],
@@ -80,7 +80,7 @@ describe("buildVersionTimeline", () => {
       { timestamp: "2025-03-08T10:00:00.000Z", content: words(4) },
       { timestamp: "2025-03-08T11:00:00.000Z", content: words(5) },
     ];
-    const timeline = buildVersionTimeline(words(6), versions, now, ptBR, noEntityNames);
+    const timeline = buildVersionTimeline(words(6), versions, now, ptBR, countWords);
     expect(timeline.map((entry) => entry.label)).toEqual([
       "Agora · versão atual",
       "Hoje, 10:00:47",

@@ -1,6 +1,4 @@
 import type { UiDictionary } from "../../i18n";
-import { countWords } from "../rich-text/countWords";
-import type { EntityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import type { ContentVersion } from "./ContentVersion";
 
@@ -48,23 +46,24 @@ export function wordDeltaLabel(delta: number, t: UiDictionary): string {
 
 /**
  * The rows of the timeline: the present text, then every version newest first, each compared with the next
- * older version (the oldest is the first draft).
+ * older version (the oldest is the first draft). `wordsOf` gives the word count of the present text or of a
+ * version's.
  */
 export function buildVersionTimeline(
   content: RichTextDocument,
   versions: readonly ContentVersion[],
   now: Date,
   t: UiDictionary,
-  resolveName: EntityNameResolver,
+  wordsOf: (content: RichTextDocument) => number,
 ): VersionEntry[] {
   const newestFirst = [...versions].sort((first, second) =>
     first.timestamp < second.timestamp ? 1 : first.timestamp > second.timestamp ? -1 : 0,
   );
-  const counts = newestFirst.map((version) => countWords(version.content, resolveName));
+  const counts = newestFirst.map((version) => wordsOf(version.content));
   // Versions saved within one minute would read alike: those rows show the seconds too.
   const minuteLabels = newestFirst.map((version) => relativeVersionTime(version.timestamp, now, t));
   const readAlike = (label: string) => minuteLabels.indexOf(label) !== minuteLabels.lastIndexOf(label);
-  const currentCount = countWords(content, resolveName);
+  const currentCount = wordsOf(content);
   const current: VersionEntry = {
     key: CURRENT_VERSION_KEY,
     label: t.version.nowCurrent,

@@ -1,6 +1,7 @@
 import { lazy } from "react";
 import { universeStore } from "../../features/universe/store";
 import { whenIdle } from "../whenIdle";
+import { preloadableLazy } from "./preloadableLazy";
 
 // Pages loaded the first time they are drawn; until a module arrives its place stays empty.
 export const SettingsPage = lazy(() => import("../../pages/settings/SettingsPage"));
@@ -11,8 +12,8 @@ export const SearchPanel = lazy(() => import("../../features/search/SearchPanel"
 export const WritingStatsPage = lazy(() => import("../../features/statistics/WritingStatsPage"));
 export const ConnectionMapPage = lazy(() => import("../../features/connection-map/ConnectionMapPage"));
 export const WelcomePanel = lazy(() => import("../../features/overview/WelcomePanel"));
-const loadContentVersionPanel = () => import("../../features/version-history/ContentVersionPanel");
-export const ContentVersionPanel = lazy(loadContentVersionPanel);
+const historyPanel = preloadableLazy(() => import("../../features/version-history/ContentVersionPanel"));
+export const ContentVersionPanel = historyPanel.Component;
 
 /**
  * Fetches the history panel's code once a world is open and the page is idle, so that the first history opened
@@ -25,7 +26,7 @@ export function loadHistoryPanelOnceWorldOpens(): () => void {
   });
   const follow = () => {
     unsubscribe();
-    cancel = whenIdle(() => void loadContentVersionPanel());
+    cancel = whenIdle(() => void historyPanel.preload());
   };
   if (universeStore.getState().universe !== null) follow();
   return () => {
