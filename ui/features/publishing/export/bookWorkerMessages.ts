@@ -28,8 +28,11 @@ function parts<Record>(records: readonly Record[], wrap: (slice: Record[]) => Un
   return cut;
 }
 
-/** The request without the universe's chapters, entries and world map, and these in parts, in their order. */
-export async function inParts(request: BookWorkerRequest): Promise<{ lead: UniversePart[]; request: BookWorkerRequest }> {
+/**
+ * The request without the universe's chapters, entries, world map and EPUB cover picture, and these in parts,
+ * in their order. The cover's pieces are cut as they are taken, one per part, so that no task copies them all.
+ */
+export async function inParts(request: BookWorkerRequest): Promise<{ lead: Iterable<UniversePart>; request: BookWorkerRequest }> {
   const { chapters, entities, worldMap, ...rest } = request.job.universe;
   const universe: Universe = { ...rest, chapters: [], entities: [] };
   const lead = [...parts(chapters, (slice) => ({ chapters: slice })), ...parts(entities, (slice) => ({ entities: slice }))];
@@ -37,9 +40,13 @@ export async function inParts(request: BookWorkerRequest): Promise<{ lead: Unive
   const { job } = request;
   if (job.kind !== "epub" || job.extras.coverPng === undefined) return { lead, request: { ...request, job: { ...job, universe } } };
   const { coverPng, ...extras } = job.extras;
+  return { lead: withCoverPieces(lead, coverPng), request: { ...request, job: { ...job, universe, extras } } };
+}
+
+function* withCoverPieces(lead: readonly UniversePart[], coverPng: Uint8Array): Generator<UniversePart> {
+  yield* lead;
   // Sliced, as a view would take its whole buffer along.
-  for (let start = 0; start < coverPng.length; start += COVER_PIECE_BYTES) lead.push({ coverPngPiece: coverPng.slice(start, start + COVER_PIECE_BYTES) });
-  return { lead, request: { ...request, job: { ...job, universe, extras } } };
+  for (let start = 0; start < coverPng.length; start += COVER_PIECE_BYTES) yield { coverPngPiece: coverPng.slice(start, start + COVER_PIECE_BYTES) };
 }
 
 /** Takes the parts in as they come and gives the request back its universe whole. */
