@@ -11,7 +11,8 @@ describe("dataUrlBytesInBlobs", () => {
     const decoded = await dataUrlBytesInBlobs(dataUrl);
     expect(decoded?.type).toBe("image/jpeg");
     expect(decoded!.parts.length).toBeGreaterThan(1);
-    expect(await bytesOf(decoded!.parts)).toEqual(picture);
+    // Compared whole at once: an element-wise comparison of a megabyte takes seconds.
+    expect(Buffer.from(await bytesOf(decoded!.parts)).equals(picture)).toBe(true);
   });
 
   it.each([
