@@ -5,14 +5,14 @@ import { nextTask } from "./nextTask";
  * Sends one request to a worker started for it and resolves to the worker's answer, after which the worker
  * ends. Null when no worker can run it: the page has none, a policy refuses the script, or it fails.
  * `start` must call `new Worker(new URL(…), …)` itself, so that the bundler finds the worker's module.
- * The `lead` messages go first, each in a task of its own: copying a large request to the worker in parts
+ * The `lead` messages go first, each taken and posted in a task of its own: copying a large request to the worker in parts
  * that way never holds the page for long.
  */
 export function askFreshWorker<Answer>(
   start: () => Worker,
   request: unknown,
   transfer: Transferable[] = [],
-  lead: readonly unknown[] = [],
+  lead: Iterable<unknown> = [],
 ): Promise<Answer | null> {
   if (typeof Worker === "undefined") return Promise.resolve(null);
   let worker: Worker;

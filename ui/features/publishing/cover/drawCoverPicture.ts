@@ -1,3 +1,4 @@
+import type { BytesInBlobs } from "../../../frame/dataUrlBytesInBlobs";
 import type { WorkerFontFace } from "../../../frame/workerFontFaces";
 import type { CoverBackground, CoverTextLayer } from "./CoverDesign";
 import { coverLayerFont } from "./coverFonts";
@@ -15,11 +16,12 @@ export interface CoverPictureRequest {
 }
 
 /**
- * A cover request as it goes to the cover worker: a background picture's data URL travels as the Blobs
- * `picture` (`textInBlobs`, which cross without a copy), and the background's own data URL is left empty.
+ * A cover request as it goes to the cover worker: a background picture travels as its decoded bytes in Blobs
+ * (`dataUrlBytesInBlobs`, which cross without a copy), null when there is none or it does not decode, and the
+ * background's own data URL is left empty.
  */
 export interface CoverWorkerRequest extends CoverPictureRequest {
-  picture: Blob[] | null;
+  picture: BytesInBlobs | null;
 }
 
 /** A decoded background picture with its size in its own pixels. */

@@ -5,7 +5,7 @@ import { loadCoverFonts } from "./coverFonts";
 import { COVER_WIDTH, coverHeight, coverRatio } from "./coverRatio";
 import { coverTextValue, visibleCoverLayers } from "./coverTextValue";
 import { getCoverDesign } from "./readCoverDesign";
-import { textInBlobs } from "../../../frame/textInBlobs";
+import { dataUrlBytesInBlobs } from "../../../frame/dataUrlBytesInBlobs";
 import { drawCoverPicture, type CoverPictureRequest, type CoverWorkerRequest } from "./drawCoverPicture";
 import { loadImageFromUrl } from "./loadImageFromUrl";
 
@@ -42,11 +42,12 @@ export async function renderCoverPng(universe: Universe): Promise<Uint8Array | n
   }
 }
 
-// A photo's data URL of many megabytes would be copied to the worker in one go: it goes as a Blob made in turns.
+// A photo's data URL of many megabytes would be copied to the worker in one go: its bytes go as Blobs made in
+// turns.
 async function workerRequest(request: CoverPictureRequest): Promise<CoverWorkerRequest> {
   const { background } = request;
   if (background.kind !== "image") return { ...request, picture: null };
-  return { ...request, background: { ...background, dataUrl: "" }, picture: await textInBlobs(background.dataUrl) };
+  return { ...request, background: { ...background, dataUrl: "" }, picture: await dataUrlBytesInBlobs(background.dataUrl) };
 }
 
 async function paintedHere(request: CoverPictureRequest): Promise<ArrayBuffer | null> {

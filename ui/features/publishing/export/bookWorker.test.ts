@@ -94,6 +94,17 @@ describe("the book worker", () => {
     expect(await answerOfWorker(jobOf("pdf", universe, settings), "/books/atlas.pdf")).toEqual({ refused: "página sem dimensão" });
   });
 
+  it("gets a cover picture of megabytes in pieces of about a megabyte, and writes the EPUB the page writes", async () => {
+    const coverPng = Uint8Array.from({ length: 2_500_000 }, (_, index) => index % 251);
+    const job: BookJob = { ...jobOf("epub", universe, settings), extras: { ...EXTRAS, coverPng } } as BookJob;
+    const { lead, request } = await inParts({ job });
+    // What the page copies for each message it posts.
+    expect(Math.max(...[...lead, request].map((message) => serialize(message).length))).toBeLessThan(1_200_000);
+    const expected = encodeJsonWithByteArrays({ ...buildEpubRequest(universe, settings, "1.9.0", NOW, { ...EXTRAS, coverPng }) });
+    // Compared whole at once: an element-wise comparison of megabytes takes a minute.
+    expect(Buffer.from((await answerOfWorker(job)) as Uint8Array).equals(expected)).toBe(true);
+  });
+
   it("answers nothing for a book it cannot write, so that the page writes it and reports why", async () => {
     const job = jobOf("pdf", universe, settings);
     expect(await answerOfWorker({ ...job, settings: null as never })).toBeNull();

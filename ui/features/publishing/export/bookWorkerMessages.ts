@@ -12,13 +12,15 @@ export interface BookWorkerRequest {
 export type BookWorkerAnswer = { saved: true } | { refused: unknown };
 
 /**
- * A few of the universe's chapters or entries, or its world map's data URL as Blobs (`textInBlobs`, which cross
- * without a copy), sent to the worker ahead of the request that lacks them.
+ * A few of the universe's chapters or entries, its world map's data URL as Blobs (`textInBlobs`, which cross
+ * without a copy), or a piece of the EPUB's cover picture, sent to the worker ahead of the request that lacks them.
  */
-export type UniversePart = { chapters: Chapter[] } | { entities: Entity[] } | { worldMap: Blob[] };
+export type UniversePart = { chapters: Chapter[] } | { entities: Entity[] } | { worldMap: Blob[] } | { coverPngPiece: Uint8Array };
 
 // Small enough that copying one part to the worker takes a few milliseconds in a book of 400,000 words.
 const RECORDS_PER_PART = 4;
+// A cover's PNG of many megabytes copied to the worker in one go would hold the page for a tenth of a second.
+const COVER_PIECE_BYTES = 1 << 20;
 
 function parts<Record>(records: readonly Record[], wrap: (slice: Record[]) => UniversePart): UniversePart[] {
   const cut: UniversePart[] = [];
@@ -26,13 +28,25 @@ function parts<Record>(records: readonly Record[], wrap: (slice: Record[]) => Un
   return cut;
 }
 
-/** The request without the universe's chapters, entries and world map, and these in parts, in their order. */
-export async function inParts(request: BookWorkerRequest): Promise<{ lead: UniversePart[]; request: BookWorkerRequest }> {
+/**
+ * The request without the universe's chapters, entries, world map and EPUB cover picture, and these in parts,
+ * in their order. The cover's pieces are cut as they are taken, one per part, so that no task copies them all.
+ */
+export async function inParts(request: BookWorkerRequest): Promise<{ lead: Iterable<UniversePart>; request: BookWorkerRequest }> {
   const { chapters, entities, worldMap, ...rest } = request.job.universe;
   const universe: Universe = { ...rest, chapters: [], entities: [] };
   const lead = [...parts(chapters, (slice) => ({ chapters: slice })), ...parts(entities, (slice) => ({ entities: slice }))];
   if (worldMap !== undefined) lead.push({ worldMap: await textInBlobs(worldMap.dataUrl) });
-  return { lead, request: { ...request, job: { ...request.job, universe } } };
+  const { job } = request;
+  if (job.kind !== "epub" || job.extras.coverPng === undefined) return { lead, request: { ...request, job: { ...job, universe } } };
+  const { coverPng, ...extras } = job.extras;
+  return { lead: withCoverPieces(lead, coverPng), request: { ...request, job: { ...job, universe, extras } } };
+}
+
+function* withCoverPieces(lead: readonly UniversePart[], coverPng: Uint8Array): Generator<UniversePart> {
+  yield* lead;
+  // Sliced, as a view would take its whole buffer along.
+  for (let start = 0; start < coverPng.length; start += COVER_PIECE_BYTES) yield { coverPngPiece: coverPng.slice(start, start + COVER_PIECE_BYTES) };
 }
 
 /** Takes the parts in as they come and gives the request back its universe whole. */
@@ -40,16 +54,30 @@ export function partCollector() {
   const chapters: Chapter[] = [];
   const entities: Entity[] = [];
   let worldMap: Blob[] | undefined;
+  const coverPieces: Uint8Array[] = [];
   return {
     take(part: UniversePart): void {
       if ("chapters" in part) chapters.push(...part.chapters);
       else if ("entities" in part) entities.push(...part.entities);
+      else if ("coverPngPiece" in part) coverPieces.push(part.coverPngPiece);
       else worldMap = part.worldMap;
     },
     async whole(request: BookWorkerRequest): Promise<BookWorkerRequest> {
       const universe: Universe = { ...request.job.universe, chapters, entities };
       if (worldMap !== undefined) universe.worldMap = { dataUrl: await textOfBlobs(worldMap) };
-      return { ...request, job: { ...request.job, universe } };
+      const { job } = request;
+      if (job.kind !== "epub" || coverPieces.length === 0) return { ...request, job: { ...job, universe } };
+      return { ...request, job: { ...job, universe, extras: { ...job.extras, coverPng: joined(coverPieces) } } };
     },
   };
+}
+
+function joined(pieces: readonly Uint8Array[]): Uint8Array {
+  const whole = new Uint8Array(pieces.reduce((length, piece) => length + piece.length, 0));
+  let offset = 0;
+  for (const piece of pieces) {
+    whole.set(piece, offset);
+    offset += piece.length;
+  }
+  return whole;
 }
