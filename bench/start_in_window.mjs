@@ -69,6 +69,24 @@ async function untilDrivenGone(build) {
   }
 }
 
+// The tour's skip is written to the preferences in the background. A session that ends before it lands leaves
+// the tour to show at every later start, over the name, and the start by hand would then wait for the tour too.
+async function untilOnboardingSeen(home) {
+  const data = join(home, ".local", "share");
+  for (let tries = 0; tries < 300; tries++) {
+    const seen = readdirSync(data).some((folder) => {
+      try {
+        return JSON.parse(readFileSync(join(data, folder, "preferences.json"), "utf8")).onboardingSeen === true;
+      } catch {
+        return false;
+      }
+    });
+    if (seen) return;
+    await wait(100);
+  }
+  throw new Error(`${home}: the tour's skip was never written`);
+}
+
 // One build with a home of its own, its driver, its launcher and the look of its world's name on screen.
 async function prepareBuild(folder, documentPath, probe) {
   const { binary } = JSON.parse(readFileSync(join(folder, "e2e", "settings.json"), "utf8"));
@@ -94,6 +112,7 @@ async function prepareBuild(folder, documentPath, probe) {
   await (await browser.$(".consent-actions .form-button-primary")).click();
   await (await browser.$(".onboarding-skip")).waitForClickable({ timeout: 60_000 });
   await (await browser.$(".onboarding-skip")).click();
+  await untilOnboardingSeen(home);
   await browser.deleteSession();
   await untilDrivenGone(build);
 

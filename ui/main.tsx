@@ -1,8 +1,12 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { startReadingPendingDocument } from "./features/document-file";
 import { ErrorBoundary } from "./frame/ErrorBoundary";
 import { AppShell } from "./shell/AppShell";
 import "./styles/index.css";
+
+// The document named at launch crosses from the host while the shell first renders.
+startReadingPendingDocument();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>

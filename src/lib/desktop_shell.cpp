@@ -88,7 +88,8 @@ void DesktopShell::prepare_web_view(MainWindow& window) {
 void DesktopShell::run_setup_step() {
   try {
     setup_app(arguments_, SetupTargets{has_updater_entry_, [this] { register_update_services(); },
-                                       access_->file_scope(), pending_file_});
+                                       access_->file_scope(), pending_file_,
+                                       [this](const std::string& path) { files_.read_text_ahead(path); }});
   } catch (const std::exception& error) {
     fail_start_up(std::string("Failed to setup app: error encountered during setup hook: ") + error.what());
   }

@@ -15,13 +15,15 @@ struct SetupTargets {
   std::function<void()> register_update_services;
   FileScope& file_scope;
   PendingFile& pending_file;
+  // Starts reading the pending document's text before the page asks for it.
+  std::function<void(const std::string&)> read_text_ahead = {};
 };
 
 // The setup step: runs once on the UI thread after the main window exists and before the page's
 // first command is answered. With the updater entry it registers the update services; then it
 // records the first document argument of `arguments` (program name first) as the pending
 // document, in the form document_path_for_page gives it, after granting the file service that
-// one file. A failed grant does not stop it.
+// one file, and starts reading it ahead. A failed grant does not stop it.
 void setup_app(const std::vector<std::string>& arguments, const SetupTargets& targets);
 
 // Grants the file scope one handed-over document: the file its path leads to, once every link

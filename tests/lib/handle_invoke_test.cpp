@@ -37,9 +37,11 @@ struct StartUp {
   FileScope scope{{}, {}};
   PendingFile pending;
   int update_registrations = 0;
+  std::vector<std::string> read_ahead;
 
   void run(const std::vector<std::string>& arguments, bool has_updater_entry = false) {
-    setup_app(arguments, SetupTargets{has_updater_entry, [this] { ++update_registrations; }, scope, pending});
+    setup_app(arguments, SetupTargets{has_updater_entry, [this] { ++update_registrations; }, scope, pending,
+                                      [this](const std::string& path) { read_ahead.push_back(path); }});
   }
 };
 
@@ -56,6 +58,15 @@ TEST(TakePendingFile, AnswersNullWithoutADocumentArgument) {
   setup.run({"fabulanos", "notas.json"});
   ProgramState state{setup.pending, false};
   EXPECT_EQ(answer_of("take_pending_file", state), "null");
+  EXPECT_TRUE(setup.read_ahead.empty());
+}
+
+TEST(SetupApp, ReadsAheadThePendingDocumentAsThePageWillNameIt) {
+  StartUp setup;
+  setup.run({"fabulanos", "mundo.fabulano", "outro.fabulano"});
+  const auto pending = setup.pending.take();
+  ASSERT_TRUE(pending);
+  EXPECT_EQ(setup.read_ahead, std::vector<std::string>{*pending});
 }
 
 TEST(SetupApp, GrantsTheHandedOverDocumentOnly) {

@@ -36,6 +36,23 @@ std::string in_place_copy_name(std::string_view path) {
   return digest.get();
 }
 
+FileDescriptor opened_for_reading(const std::filesystem::path& file, std::string_view path) {
+  FileDescriptor descriptor = open_for_reading(file);
+  if (!descriptor.valid()) throw_failure("cannot open", file, path, errno);
+  return descriptor;
+}
+
+std::string as_text(std::string text) {
+  if (std::string_view(text).starts_with(byte_order_mark)) text.erase(0, byte_order_mark.size());
+  if (g_utf8_validate_len(text.data(), text.size(), nullptr)) return text;
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  return valid.get();
+}
+
+std::string read_as_text(const FileDescriptor& descriptor, const std::filesystem::path& file) {
+  return as_text(read_file_contents(descriptor, file));
+}
+
 }  // namespace
 
 FilesService::FilesService(const FileScope& scope, const std::filesystem::path& data_directory)
@@ -59,18 +76,23 @@ std::filesystem::path FilesService::entry_to_remove(const std::filesystem::path&
 }
 
 std::string FilesService::read_text(std::string_view path) const {
-  std::string text = read_bytes(path);
-  if (std::string_view(text).starts_with(byte_order_mark)) text.erase(0, byte_order_mark.size());
-  if (g_utf8_validate_len(text.data(), text.size(), nullptr)) return text;
-  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
-  return valid.get();
+  const auto file = scope_.check(parse_path_argument(path));
+  const FileDescriptor descriptor = opened_for_reading(file, path);
+  if (auto text = read_ahead_.take(file, descriptor)) return std::move(*text);
+  return read_as_text(descriptor, file);
+}
+
+void FilesService::read_text_ahead(std::string_view path) noexcept {
+  try {
+    read_ahead_.start(scope_.check(parse_path_argument(path)), read_as_text);
+  } catch (...) {
+    // The page's own read meets the refusal.
+  }
 }
 
 std::string FilesService::read_bytes(std::string_view path) const {
   const auto file = scope_.check(parse_path_argument(path));
-  const FileDescriptor descriptor = open_for_reading(file);
-  if (!descriptor.valid()) throw_failure("cannot open", file, path, errno);
-  return read_file_contents(descriptor, file);
+  return read_file_contents(opened_for_reading(file, path), file);
 }
 
 void FilesService::write(std::string_view path, std::string_view contents) const {

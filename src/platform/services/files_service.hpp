@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/read_ahead.hpp"
+
 namespace fabulanos {
 
 class FileScope;
@@ -24,6 +26,9 @@ class FilesService {
   // Regular files only: a FIFO or a device is refused at once (see read_file_contents).
   // UTF-8 text; a leading byte-order mark is skipped and invalid sequences become U+FFFD.
   std::string read_text(std::string_view path) const;
+  // Starts reading `path`'s text on a thread of its own, for the first read_text of it that finds the file
+  // unchanged (see ReadAhead). A path the scope refuses is left alone. Never throws.
+  void read_text_ahead(std::string_view path) noexcept;
   std::string read_bytes(std::string_view path) const;
   // Text and bytes alike; the old file survives any failure, but for a save in place, which keeps
   // the new text first (see write_file_atomically) in "in-place-saves/<h>" of the data directory,
@@ -41,6 +46,7 @@ class FilesService {
   std::optional<std::filesystem::path> in_place_copy_for(std::string_view path) const;
 
   const FileScope& scope_;
+  mutable ReadAhead read_ahead_;
   // Free of links, as the writes open it; nothing when the data directory's path loops.
   std::optional<std::filesystem::path> in_place_copies_;
 };

@@ -15,6 +15,7 @@ export { duplicateUniverse } from "./duplicateUniverse";
 export { fileNameSafeText } from "./fileNameCharacters";
 export { APP_VERSION, compareVersions, displayNameFromPath, isNewerVersion } from "./model";
 export { openUniverseDialog, openUniverseFile } from "./openUniverse";
+export { startReadingPendingDocument } from "./pendingDocument";
 export { getRecentFileName, getRecentFiles, removeRecentFile } from "./recentFiles";
 export { SaveBeforeCloseDialog, type SaveBeforeCloseDialogProps } from "./SaveBeforeCloseDialog";
 export { saveUniverse, saveUniverseAs } from "./saveUniverse";

@@ -37,11 +37,11 @@ type DocumentFound =
 const currentGeneration = () => universeStore.getState().documentGeneration;
 
 // An unfinished in-place save's copy is offered as later work on the document; a document that does not
-// open, with a copy that can stand in for it, under its path.
-async function findDocument(path: string, withSlot: boolean): Promise<DocumentFound> {
+// open, with a copy that can stand in for it, under its path. `reading`: the read of its text, if already asked.
+async function findDocument(path: string, withSlot: boolean, reading?: Promise<string>): Promise<DocumentFound> {
   let text: string | null = null;
   try {
-    text = await fileService.readText(path);
+    text = await (reading ?? fileService.readText(path));
     const opened = await loadDocument(path, text);
     const later = await readInPlaceCopy(path, text);
     const copy = later === null ? null : inPlaceRecoveryCopy(path, later);
@@ -60,9 +60,10 @@ const showingNow = () => Promise.resolve();
  * copy an unfinished save of it left is offered once `questionsCanShow`. Fails when the file cannot be read or
  * is no document, leaving the open document as it was, unless a copy can stand in for it: then the error box
  * shows and the copy is offered. Fails with the document open when only the recent list could not be written.
+ * `reading`: the read of the file's text, when it was already asked for.
  */
-export async function openUniverseFile(path: string, questionsCanShow = showingNow): Promise<void> {
-  const found = await findDocument(path, true);
+export async function openUniverseFile(path: string, questionsCanShow = showingNow, reading?: Promise<string>): Promise<void> {
+  const found = await findDocument(path, true, reading);
   if (found.opened === null) {
     if (found.offer === null) throw found.error;
     await showErrorBox(currentDictionary().errors.open, found.error);

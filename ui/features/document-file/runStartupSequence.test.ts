@@ -6,6 +6,7 @@ import { forgetAutosaveSlot, writeAutosave } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
+import { startReadingPendingDocument } from "./pendingDocument";
 import { runStartupSequence } from "./runStartupSequence";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
@@ -81,6 +82,22 @@ describe("the pending document", () => {
       { message: "Não foi possível abrir o arquivo: Error: Versão de arquivo não suportada: undefined", title: "Erro", kind: "error" },
     ]);
     expect(state().filePath).toBe("/atlas.fabulano");
+  });
+
+  it.each([
+    { case: "opens", failure: null, opened: "/pending.fabulano" },
+    { case: "cannot be read", failure: "disk gone", opened: "/atlas.fabulano" },
+  ])("reads it once when its read was started before start-up, and opens it as then: $case", async ({ failure, opened }) => {
+    startWith(LAST_ATLAS);
+    host.setPendingFile("/pending.fabulano");
+    if (failure !== null) host.fail("readText", "/pending.fabulano", failure);
+    const reads = vi.spyOn(host.fakeHostModule.fileService, "readText");
+    startReadingPendingDocument();
+    await vi.waitFor(() => expect(reads).toHaveBeenCalledWith("/pending.fabulano"));
+    await runStartupSequence(ready);
+    expect(state().filePath).toBe(opened);
+    expect(reads.mock.calls.filter(([path]) => path === "/pending.fabulano")).toHaveLength(1);
+    expect(host.messages.map(({ message }) => message.includes("disk gone"))).toEqual(failure === null ? [] : [true]);
   });
 
   it("goes on without one when the host cannot hand it over", async () => {

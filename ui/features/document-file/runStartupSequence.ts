@@ -7,7 +7,7 @@ import { readKeptCopies } from "./keptCopies";
 import { openUniverseFile, reopenLastUniverse } from "./openUniverse";
 import { keptRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
-import { takePendingFile } from "./takePendingFile";
+import { takePendingDocument } from "./pendingDocument";
 
 const documentGeneration = () => universeStore.getState().documentGeneration;
 
@@ -50,10 +50,10 @@ async function offerKeptCopies(questionsCanShow: () => Promise<void>, asked: str
  */
 export async function runStartupSequence(questionsCanShow: () => Promise<void>): Promise<void> {
   const startGeneration = documentGeneration();
-  const pending = await takePendingFile();
+  const pending = await takePendingDocument();
   if (pending !== null) {
     try {
-      await openUniverseFile(pending, questionsCanShow);
+      await openUniverseFile(pending.path, questionsCanShow, pending.text);
       const copy = await readAutosave().catch(() => null);
       if (copy !== null) await setSlotAsideUnlessOlder(universeStore.getState().universe, copy);
       return;
