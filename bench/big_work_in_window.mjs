@@ -26,8 +26,9 @@ import { launcher } from "./launcher.mjs";
 import {
   FRAME_GAPS,
   PAINTED,
-  caretInLongChapter,
+  caretMidChapter,
   clickAndWaitPainted,
+  keysToNextFrame,
   savesAfterOneWordEdits,
 } from "./windowSteps.mjs";
 
@@ -105,25 +106,6 @@ async function startSession(port, args) {
 }
 
 // ---- in the page ----
-
-async function typeAndTime(browser) {
-  await caretInLongChapter(browser);
-  await new Promise((wait) => setTimeout(wait, 500));
-  await browser.execute(
-    `${PAINTED}
-    window.benchKeys = [];
-    window.addEventListener("keydown", (event) => {
-      const start = event.timeStamp;
-      painted(() => true).then((end) => window.benchKeys.push(end - start));
-    }, { capture: true });`,
-  );
-  for (let key = 0; key < KEYS; key++) {
-    await browser.keys(key % 6 === 5 ? " " : "e");
-    await new Promise((wait) => setTimeout(wait, 120));
-  }
-  await browser.waitUntil(() => browser.execute((count) => window.benchKeys.length >= count, KEYS), { timeout: 30_000 });
-  return browser.execute(() => window.benchKeys);
-}
 
 const saveFigures = (saves) =>
   `median ${ms(median(saves.map((save) => save.ms)))} (${saves.map((save) => ms(save.ms)).join(", ")}), ` +
@@ -211,7 +193,8 @@ try {
   report("leave it for another chapter", `median ${ms(median(leaves))} (${leaves.map(ms).join(", ")})`);
 
   await clickAndWaitPainted(browser, ".chapter-row-title", longTitle, longBlocks);
-  const keys = await typeAndTime(browser);
+  await caretMidChapter(browser);
+  const keys = await keysToNextFrame(browser, KEYS);
   report(
     "one typed character in it: key → next frame",
     `p50 ${ms(quantile(keys, 0.5))}, p95 ${ms(quantile(keys, 0.95))}, worst ${ms(Math.max(...keys))} over ${keys.length} keys, 1 run`,
@@ -241,7 +224,7 @@ try {
     { timeout: 60_000, interval: 50 },
   );
   await clickAndWaitPainted(browser, ".chapter-row-title", longTitle, longBlocks);
-  await caretInLongChapter(browser);
+  await caretMidChapter(browser);
   report(
     `save after a one-word edit with ${VERSIONS} saved versions of the long chapter, ${documentMegabytes(versioned)} document`,
     saveFigures(await savesAfterOneWordEdits(browser, ROUNDS)),

@@ -1,16 +1,19 @@
-// Benchmark of a real key to the glyph's pixels on the X screen, for this application, for a bare contenteditable
-// holding the same paragraph in this application's own window (the floor of its web view), and for the same bare
-// page in WebKitGTK's MiniBrowser, its window sized so that its web view (below its toolbar) is as large as ours.
+// Benchmark of a real key to the glyph's pixels on the X screen, for this application's builds side by side, for
+// a bare contenteditable holding the same paragraph in each one's own window (the floor of its web view), and for
+// the same bare page in WebKitGTK's MiniBrowser, its window sized so that its web view (below its toolbar) is as
+// large as ours.
 // The bare page's font asks for the application's, whose face is the application's own: MiniBrowser falls back to
 // a system face.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
-//     node bench/key_to_pixels.mjs <build folder> [rounds]
+//     node bench/key_to_pixels.mjs <build folder> [<other build folder> ...]
 //
-// Each round starts both programs one after the other (so that the shared machine's load falls on both alike),
+// Each round (ROUNDS, default 3) starts every build and then MiniBrowser one after the other (so that the shared
+// machine's load falls on all alike); COMPOSITING=off starts all of them with WebKit's compositing turned off
+// (WEBKIT_DISABLE_COMPOSITING_MODE=1), COMPOSITING=both runs every build in both modes.
 // presses "e" through XTest one key at a time and polls a strip of the screen around the caret until its pixels
 // change (bench/screen_probe.c). The caret blink is off, so only the key changes the strip. Prints p50 and
-// p95 per program, their ratio, the load average and the runs.
+// p95 per program and mode, each build's difference to its bare page, the load average and the runs.
 
 import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -19,8 +22,14 @@ import { benchmarkHome, startWithGeneratedUniverse } from "./realWindow.mjs";
 import { startProbe } from "./screenProbe.mjs";
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
-const buildFolder = process.argv[2] ?? "build";
-const ROUNDS = Number(process.argv[3] ?? 3);
+const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
+const ROUNDS = Number(process.env.ROUNDS ?? 3);
+const MODES = { default: ["default"], off: ["off"], both: ["default", "off"] }[process.env.COMPOSITING ?? "default"];
+const named = (label, mode) => (MODES.length > 1 || mode !== "default" ? `${label}, compositing ${mode}` : label);
+const compositing = (mode) => {
+  if (mode === "off") process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
+  else delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
+};
 const KEYS = 20;
 const TEXT = "A maré subiu devagar sobre as pedras do cais";
 // Left of the caret a little, right of it far enough for every key of a round, around the line.
@@ -89,7 +98,7 @@ const barePage = (font) => `<!doctype html><meta charset="utf-8"><body style="ma
 const caretOfTitle = (title) => JSON.parse(title.slice("caret ".length));
 
 // This application: the universe cut to one chapter holding the paragraph, the caret at its end.
-async function ourRun(probe) {
+async function ourRun(probe, buildFolder) {
   const { browser, stop } = await startWithGeneratedUniverse(buildFolder, (universe) => ({
     ...universe,
     chapters: [{ ...universe.chapters[0], content: { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: TEXT }] }] } }],
@@ -179,27 +188,43 @@ const quantile = (values, q) => {
 };
 
 const probe = startProbe();
-const ours = [];
-const floor = [];
-const bare = [];
+const figures = new Map();
 const loads = [loadAverage()];
+const add = (label, times) => figures.set(label, [...(figures.get(label) ?? []), ...times]);
 try {
   for (let round = 0; round < ROUNDS; round++) {
-    const run = await ourRun(probe);
-    ours.push(...run.times);
-    floor.push(...run.floor);
-    bare.push(...(await miniBrowserRun(probe, run.font, run.geometry, run.view)));
-    loads.push(loadAverage());
-    console.log(
-      `round ${round + 1}, view ${run.view.join("×")}: ours p50 ${quantile(run.times, 0.5).toFixed(1)} ms, ` +
-        `bare page in our window p50 ${quantile(run.floor, 0.5).toFixed(1)} ms, MiniBrowser p50 ${quantile(bare.slice(-KEYS), 0.5).toFixed(1)} ms`,
-    );
+    for (const mode of MODES) {
+      compositing(mode);
+      let shown;
+      for (const build of BUILDS) {
+        const run = await ourRun(probe, build);
+        shown = run;
+        add(named(`${build}`, mode), run.times);
+        add(named(`bare page in the window of ${build}`, mode), run.floor);
+        console.log(
+          `round ${round + 1}, ${named(build, mode)}, view ${run.view.join("×")}: p50 ${quantile(run.times, 0.5).toFixed(1)} ms, ` +
+            `bare page in its window p50 ${quantile(run.floor, 0.5).toFixed(1)} ms   (load ${loadAverage()})`,
+        );
+      }
+      const bare = await miniBrowserRun(probe, shown.font, shown.geometry, shown.view);
+      add(named("MiniBrowser at the same view size", mode), bare);
+      console.log(`round ${round + 1}, ${named("MiniBrowser", mode)}: p50 ${quantile(bare, 0.5).toFixed(1)} ms   (load ${loadAverage()})`);
+      loads.push(loadAverage());
+    }
   }
 } finally {
   probe.stop();
 }
-const line = (label, times) => `${label}: p50 ${quantile(times, 0.5).toFixed(1)} ms, p95 ${quantile(times, 0.95).toFixed(1)} ms`;
-console.log(line("this application, key → glyph pixels", ours));
-console.log(line("bare contenteditable in this application's window, key → glyph pixels", floor));
-console.log(line("MiniBrowser at the same view size, key → glyph pixels", bare));
-console.log(`ours minus the bare page in our window, p50 ${(quantile(ours, 0.5) - quantile(floor, 0.5)).toFixed(1)} ms; ratio of p50s to MiniBrowser ${(quantile(ours, 0.5) / quantile(bare, 0.5)).toFixed(2)}; ${ROUNDS} rounds of ${KEYS} keys each; load ${loads.join(" → ")}`);
+console.log("\n| key → glyph pixels | p50 | p95 |\n|---|---|---|");
+for (const [label, times] of figures) {
+  console.log(`| ${label} | ${quantile(times, 0.5).toFixed(1)} ms | ${quantile(times, 0.95).toFixed(1)} ms |`);
+}
+for (const mode of MODES) {
+  for (const build of BUILDS) {
+    const ours = figures.get(named(build, mode));
+    const floor = figures.get(named(`bare page in the window of ${build}`, mode));
+    console.log(`${named(build, mode)} minus its bare page, p50: ${(quantile(ours, 0.5) - quantile(floor, 0.5)).toFixed(1)} ms`);
+  }
+}
+console.log(`${ROUNDS} rounds of ${KEYS} keys each; load ${loads.join(" → ")}`);
+process.exit(0);

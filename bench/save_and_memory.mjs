@@ -15,7 +15,7 @@ import { readFileSync, readdirSync, readlinkSync, realpathSync, writeFileSync } 
 import { join, resolve } from "node:path";
 import { benchmarkDocument, versionedDocument } from "./bigDocuments.mjs";
 import { benchmarkHome, clickWhenClickable, startRealWindow } from "./realWindow.mjs";
-import { caretInLongChapter, clickAndWaitPainted, timedSave } from "./windowSteps.mjs";
+import { caretMidChapter, clickAndWaitPainted, timedSave } from "./windowSteps.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const SAVES = Number(process.env.SAVES ?? 3);
@@ -91,7 +91,7 @@ async function oneRound(folder, document, round) {
     await new Promise((wait) => setTimeout(wait, SETTLE_MS));
     const memory = memoryOf(webProcess);
     await clickAndWaitPainted(browser, ".chapter-row-title", document.longTitle, document.longBlocks);
-    await caretInLongChapter(browser);
+    await caretMidChapter(browser);
     const saves = [];
     for (let save = 0; save < SAVES; save++) saves.push(await saveAfterEdit(browser, path, `palavra${round}x${save}`));
     await new Promise((wait) => setTimeout(wait, SETTLE_MS));

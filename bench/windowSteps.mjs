@@ -44,12 +44,13 @@ export async function skipTour(browser) {
   await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
 }
 
-// The caret at the end of a paragraph in the middle of the long chapter, the tour out of the way.
-export async function caretInLongChapter(browser) {
+// The caret at the end of the paragraph in the middle of the chapter shown, the tour out of the way.
+export async function caretMidChapter(browser) {
   await skipTour(browser);
   await browser.execute(() => {
     const editor = document.querySelector(".chapter-pane .ProseMirror");
-    const paragraph = editor.querySelectorAll("p")[500];
+    const paragraphs = editor.querySelectorAll("p");
+    const paragraph = paragraphs[Math.floor(paragraphs.length / 2)];
     paragraph.scrollIntoView({ block: "center" });
     editor.focus();
     const range = document.createRange();
@@ -58,6 +59,29 @@ export async function caretInLongChapter(browser) {
     getSelection().removeAllRanges();
     getSelection().addRange(range);
   });
+}
+
+// Each of `keys` typed characters (a space now and then), from its keydown to the frame after it: where the caret
+// stands, with the tour out of the way.
+export async function keysToNextFrame(browser, keys) {
+  await new Promise((wait) => setTimeout(wait, 500));
+  await browser.execute(
+    `${PAINTED}
+    window.benchKeys = [];
+    // The watch of an earlier call in this page would count each key twice.
+    window.removeEventListener("keydown", window.benchKeyWatch, { capture: true });
+    window.benchKeyWatch = (event) => {
+      const start = event.timeStamp;
+      painted(() => true).then((end) => window.benchKeys.push(end - start));
+    };
+    window.addEventListener("keydown", window.benchKeyWatch, { capture: true });`,
+  );
+  for (let key = 0; key < keys; key++) {
+    await browser.keys(key % 6 === 5 ? " " : "e");
+    await new Promise((wait) => setTimeout(wait, 120));
+  }
+  await browser.waitUntil(() => browser.execute((count) => window.benchKeys.length >= count, keys), { timeout: 30_000 });
+  return browser.execute(() => window.benchKeys);
 }
 
 // The longest gap between two animation frames from window.benchGaps.start() to its stop().

@@ -1,4 +1,4 @@
-import { Suspense } from "react";
+import { Suspense, useCallback } from "react";
 import { ChapterPane, StatusBar } from "../features/chapter-editor";
 import { EntityPage } from "../features/entity";
 import { entityCard, quoteCard, type ShareCardContent } from "../features/share-card";
@@ -38,6 +38,8 @@ export interface MainPanelProps {
  * alone; otherwise each chosen view in a fixed order, which the transitions keep to exactly one.
  */
 export function MainPanel({ universe, view, shown, settings, exports, exporting, dispatch, onShareCard }: MainPanelProps) {
+  // The same function at every redraw, so that a keystroke does not redraw the headers that hold it.
+  const toggleHistory = useCallback(() => dispatch({ type: "toggleHistory" }), [dispatch]);
   if (view.bookOpen) {
     return (
       <main className="main-panel">
@@ -66,7 +68,7 @@ export function MainPanel({ universe, view, shown, settings, exports, exporting,
                 focusText={view.focusMainField}
                 scrollResetKey={view.scrollResetKey}
                 historyPanelOpen={view.historyPanelOpen}
-                onToggleHistory={() => dispatch({ type: "toggleHistory" })}
+                onToggleHistory={toggleHistory}
                 onShareQuote={(text) => onShareCard(quoteCard(text, universe, shown.chapter?.title ?? ""))}
               />
             )}
@@ -76,7 +78,7 @@ export function MainPanel({ universe, view, shown, settings, exports, exporting,
                 categories={universe.categories}
                 historyPanelOpen={view.historyPanelOpen}
                 focusName={view.focusMainField}
-                onToggleHistory={() => dispatch({ type: "toggleHistory" })}
+                onToggleHistory={toggleHistory}
                 onDeleted={() => dispatch({ type: "entityDeleted" })}
                 onShare={() => onShareCard(entityCard(entity, universe))}
               />

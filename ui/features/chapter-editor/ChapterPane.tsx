@@ -1,18 +1,11 @@
-import { CheckCheck } from "lucide-react";
-import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
-import { WrappingTextField } from "../../frame/WrappingTextField";
-import { watchDictionary } from "../../i18n";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import type { TextMatch } from "../rich-text/TextMatch";
-import { TagPicker, tagPickerActions } from "../tags";
 import type { Chapter } from "../universe/model";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
+import { ChapterPaneHeader } from "./ChapterPaneHeader";
 import { LazyChapterEditor } from "./LazyChapterEditor";
-
-/** The history button's text, the same in both languages. */
-const HISTORY_LABEL = "Histórico";
 
 export interface ChapterPaneProps {
   /** The chapter shown. */
@@ -54,34 +47,19 @@ export function ChapterPane({
   onToggleHistory,
   onShareQuote,
 }: ChapterPaneProps) {
-  const t = watchDictionary();
   const updateChapter = useUniverseStore((state) => state.updateChapter);
-  const reviewed = chapter.reviewed === true;
   const writeContent = (content: RichTextDocument) => updateChapter(chapter.id, { content });
-  const tagActions = tagPickerActions(chapter.tags, (tags) => updateChapter(chapter.id, { tags }));
 
   return (
     <div className="chapter-pane">
-      <div className="chapter-pane-header">
-        <WrappingTextField
-          className="chapter-title-input"
-          value={chapter.title}
-          onChange={(title) => updateChapter(chapter.id, { title })}
-        />
-        <button
-          type="button"
-          className={reviewed ? "history-toggle-button active" : "history-toggle-button"}
-          title={reviewed ? t.editor.unmarkReviewed : t.editor.markReviewed}
-          aria-pressed={reviewed}
-          onClick={() => updateChapter(chapter.id, { reviewed: !reviewed })}
-        >
-          <CheckCheck size={13} /> {t.editor.reviewed}
-        </button>
-        <HistoryToggleButton panelOpen={historyPanelOpen} label={HISTORY_LABEL} onToggle={onToggleHistory} />
-      </div>
-      <div className="chapter-tags-row">
-        <TagPicker selectedTagIds={chapter.tags} {...tagActions} />
-      </div>
+      <ChapterPaneHeader
+        chapterId={chapter.id}
+        title={chapter.title}
+        reviewed={chapter.reviewed === true}
+        tags={chapter.tags}
+        historyPanelOpen={historyPanelOpen}
+        onToggleHistory={onToggleHistory}
+      />
       <LazyChapterEditor
         key={chapter.id}
         content={chapter.content}

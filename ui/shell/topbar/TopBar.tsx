@@ -1,4 +1,5 @@
 import { BookOpen, Search } from "lucide-react";
+import { memo } from "react";
 import { watchDictionary } from "../../i18n";
 import { ProjectMenu, type ProjectMenuActions } from "./ProjectMenu";
 
@@ -11,8 +12,19 @@ export interface TopBarProps extends ProjectMenuActions {
   onOpenBook(): void;
 }
 
-/** The bar above the shell: the universe's name and unsaved mark, Publish, Search and the project menu. */
-export function TopBar({ universeName, isDirty, searchOpen, bookOpen, onOpenSearch, onOpenBook, ...menu }: TopBarProps) {
+/**
+ * The bar above the shell: the universe's name and unsaved mark, Publish, Search and the project menu. A
+ * keystroke changes none of what it shows, so it is not drawn again for one.
+ */
+export const TopBar = memo(function TopBar({
+  universeName,
+  isDirty,
+  searchOpen,
+  bookOpen,
+  onOpenSearch,
+  onOpenBook,
+  ...menu
+}: TopBarProps) {
   const t = watchDictionary();
   return (
     <header className="top-bar">
@@ -41,4 +53,4 @@ export function TopBar({ universeName, isDirty, searchOpen, bookOpen, onOpenSear
       <ProjectMenu {...menu} />
     </header>
   );
-}
+});

@@ -12,11 +12,11 @@ function readMark(value: unknown): RichTextMark | undefined {
 }
 
 // Most nodes of a long text read as they are stored: they are checked without building anything.
-function readStoredNode(node: Stored): RichTextNode | undefined {
+function readStoredNode(node: Stored, readChild = readNode): RichTextNode | undefined {
   if (typeof node.type !== "string") return undefined;
   if (node.type === "text" && typeof node.text !== "string") return undefined;
   const attrs = node.attrs === undefined || isRecord(node.attrs) ? node.attrs : undefined;
-  const content = node.content === undefined ? undefined : listOf(node.content, readNode);
+  const content = node.content === undefined ? undefined : listOf(node.content, readChild);
   const marks = node.marks === undefined ? undefined : listOf(node.marks, readMark);
   const text = typeof node.text === "string" ? node.text : undefined;
   if (attrs === node.attrs && content === node.content && marks === node.marks && text === node.text) {
@@ -29,8 +29,11 @@ function readNode(value: unknown): RichTextNode | undefined {
   return isRecord(value) ? readStoredNode(value) : undefined;
 }
 
-// A text is replaced, never changed in place, so each stored text is read once.
-const readStoredText = readOnce(readStoredNode);
+// A text is replaced, never changed in place, and so are its blocks: the text made by a keystroke holds every
+// other block as it was, so each stored text and each of its blocks is read once.
+const readStoredBlock = readOnce((block) => readStoredNode(block));
+const readBlock = (value: unknown) => (isRecord(value) ? readStoredBlock(value) : undefined);
+const readStoredText = readOnce((text) => readStoredNode(text, readBlock));
 
 /** The stored text as a document every reader can walk, or undefined when it is no document at all. */
 export function readRichText(value: unknown): RichTextDocument | undefined {

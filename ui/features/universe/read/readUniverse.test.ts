@@ -108,6 +108,24 @@ describe("readers of stored records", () => {
     expect(readRichText(text)).toEqual(expected);
   });
 
+  it("reads the blocks that a new text keeps from an earlier one without walking them again", () => {
+    let walks = 0;
+    const words = [{ type: "text", text: "a" }];
+    const kept = {
+      type: "paragraph",
+      get content() {
+        walks++;
+        return words;
+      },
+    };
+    const typed = { type: "paragraph", content: [{ type: "text", text: "b" }] };
+    expect(readRichText({ type: "doc", content: [kept] })).toBeDefined();
+    const walksOfFirstText = walks;
+    const next = { type: "doc", content: [kept, typed] };
+    expect(readRichText(next)).toBe(next);
+    expect(walks).toBe(walksOfFirstText);
+  });
+
   it("keeps nodes and marks of types it does not know, for the editor to show read-only", () => {
     const text = { type: "doc", content: [{ type: "hologram", content: [{ type: "text", text: "a", marks: [{ type: "sparkle" }] }] }] };
     expect(readRichText(text)).toBe(text);

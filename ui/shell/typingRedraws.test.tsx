@@ -14,8 +14,10 @@ vi.stubGlobal("matchMedia", (query: string) => ({
   removeEventListener: () => {},
 }));
 
-// Each draw of the sidebar's chapter and category lists, counted in the test alone.
+// Each draw of the sidebar's chapter and category lists, counted in the test alone; so are those of the top
+// bar's menu and of the chapter header's history button.
 const draws = vi.hoisted(() => ({ chapters: 0, categories: 0 }));
+const shellDraws = vi.hoisted(() => ({ topBar: 0, chapterHeader: 0 }));
 vi.mock("./sidebar/ChapterSection", async (original) => {
   const { ChapterSection } = await original<typeof import("./sidebar/ChapterSection")>();
   return { ChapterSection: (props: Parameters<typeof ChapterSection>[0]) => (draws.chapters++, ChapterSection(props)) };
@@ -23,6 +25,19 @@ vi.mock("./sidebar/ChapterSection", async (original) => {
 vi.mock("./sidebar/CategorySection", async (original) => {
   const { CategorySection } = await original<typeof import("./sidebar/CategorySection")>();
   return { CategorySection: (props: Parameters<typeof CategorySection>[0]) => (draws.categories++, CategorySection(props)) };
+});
+
+vi.mock("./topbar/ProjectMenu", async (original) => {
+  const { ProjectMenu } = await original<typeof import("./topbar/ProjectMenu")>();
+  return { ProjectMenu: (props: Parameters<typeof ProjectMenu>[0]) => (shellDraws.topBar++, ProjectMenu(props)) };
+});
+vi.mock("../frame/HistoryToggleButton", async (original) => {
+  const { HistoryToggleButton } = await original<typeof import("../frame/HistoryToggleButton")>();
+  return {
+    HistoryToggleButton: (props: Parameters<typeof HistoryToggleButton>[0]) => (
+      shellDraws.chapterHeader++, HistoryToggleButton(props)
+    ),
+  };
 });
 
 beforeEach(() => {
@@ -73,5 +88,28 @@ describe("the sidebar while typing", () => {
     expect(draws.categories).toBeGreaterThan(before.categories);
     expect(document.querySelector(".chapter-row.active")?.textContent).toBe("Prólogo");
     expect(screen.getByText("Ana Lima")).toBeTruthy();
+  });
+
+  it("draws neither the top bar nor the chapter's header again for keystrokes, only for what they show", async () => {
+    const { chapter } = await openWorldWithChapter();
+    await vi.waitFor(() => expect(document.querySelector(".chapter-title-input")).not.toBeNull());
+    // The first key marks the world unsaved, which the top bar shows.
+    act(() => universeStore.getState().updateChapter(chapter.id, { content: typed("e") }));
+    await settle();
+    const before = { ...shellDraws };
+
+    let words = "e";
+    for (const key of "ra uma vez") {
+      words += key;
+      act(() => universeStore.getState().updateChapter(chapter.id, { content: typed(words) }));
+    }
+    await settle();
+    expect(shellDraws.topBar).toBe(before.topBar);
+    expect(shellDraws.chapterHeader).toBe(before.chapterHeader);
+
+    act(() => universeStore.getState().updateChapter(chapter.id, { title: "Prólogo", reviewed: true }));
+    expect(shellDraws.chapterHeader).toBeGreaterThan(before.chapterHeader);
+    expect(screen.getByDisplayValue("Prólogo")).toBeTruthy();
+    expect(document.querySelector(".history-toggle-button[aria-pressed='true']")).not.toBeNull();
   });
 });

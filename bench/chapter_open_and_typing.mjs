@@ -1,0 +1,93 @@
+// Benchmark of opening the 50,000-word chapter and of typing in it and in a chapter of some 3,000 words, for
+// builds side by side: the universe of bench/bigDocuments.mjs, each build's window started afresh in each round,
+// the builds taking turns, so that the load of a shared machine falls on all alike.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
+//     node bench/chapter_open_and_typing.mjs <build folder> [<other build folder> ...]
+//
+// Per round and build: the long chapter opened from the sidebar three times, each after the short one (click to
+// the frame after all its blocks are there), then KEYS characters typed in the middle of each chapter (keydown
+// to the frame after it). COMPOSITING=off starts the windows with WebKit's compositing turned off
+// (WEBKIT_DISABLE_COMPOSITING_MODE=1); COMPOSITING=both runs every build in both modes. Prints, per build and
+// mode, the median and range of the opens and p50/p95 of the keys over all rounds, with the load average.
+
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { benchmarkDocument } from "./bigDocuments.mjs";
+import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
+import { caretMidChapter, clickAndWaitPainted, keysToNextFrame, skipTour } from "./windowSteps.mjs";
+
+const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
+const ROUNDS = Number(process.env.ROUNDS ?? 3);
+const KEYS = Number(process.env.KEYS ?? 40);
+const OPENS = 3;
+const MODES = { default: ["default"], off: ["off"], both: ["default", "off"] }[process.env.COMPOSITING ?? "default"];
+const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const quantile = (values, q) => sorted(values)[Math.min(values.length - 1, Math.floor(q * values.length))];
+const ms = (value) => `${value.toFixed(0)} ms`;
+const range = (values) => `median ${ms(quantile(values, 0.5))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
+const keyFigures = (values) => `p50 ${ms(quantile(values, 0.5))}, p95 ${ms(quantile(values, 0.95))} over ${values.length} keys`;
+
+const documentText = await benchmarkDocument();
+const [long, short] = documentText.universe.chapters;
+const blocks = (chapter) => chapter.content.content.length;
+
+async function round(build, mode) {
+  const home = benchmarkHome();
+  const path = join(home, "grande.fabulano");
+  writeFileSync(path, documentText.text);
+  if (mode === "off") process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
+  else delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
+  const { browser, stop } = await startRealWindow(build, home, [path]);
+  try {
+    await browser.waitUntil(
+      () => browser.execute(() => document.querySelector(".consent-actions .form-button-primary, .chapter-row-title") !== null),
+      { timeout: 120_000 },
+    );
+    await browser.execute(() => document.querySelector(".consent-actions .form-button-primary")?.click());
+    await browser.waitUntil(() => browser.execute(() => document.querySelector(".chapter-row-title") !== null), { timeout: 60_000 });
+    await new Promise((wait) => setTimeout(wait, 1000));
+    await skipTour(browser);
+    const opens = [];
+    for (let open = 0; open < OPENS; open++) {
+      await clickAndWaitPainted(browser, ".chapter-row-title", short.title, blocks(short));
+      await skipTour(browser);
+      opens.push(await clickAndWaitPainted(browser, ".chapter-row-title", long.title, blocks(long)));
+    }
+    await caretMidChapter(browser);
+    const longKeys = await keysToNextFrame(browser, KEYS);
+    await clickAndWaitPainted(browser, ".chapter-row-title", short.title, blocks(short));
+    await caretMidChapter(browser);
+    const shortKeys = await keysToNextFrame(browser, KEYS);
+    return { opens, longKeys, shortKeys };
+  } finally {
+    await stop();
+  }
+}
+
+const runs = new Map();
+const loads = [loadAverage()];
+for (let index = 0; index < ROUNDS; index++) {
+  for (const mode of MODES) {
+    for (const build of BUILDS) {
+      const key = `${build}${MODES.length > 1 || mode !== "default" ? `, compositing ${mode}` : ""}`;
+      const run = await round(build, mode);
+      const all = runs.get(key) ?? { opens: [], longKeys: [], shortKeys: [] };
+      for (const field of Object.keys(all)) all[field].push(...run[field]);
+      runs.set(key, all);
+      loads.push(loadAverage());
+      console.log(
+        `round ${index + 1}, ${key}: opens ${run.opens.map(ms).join(", ")}; keys 50k p95 ${ms(quantile(run.longKeys, 0.95))}, ` +
+          `3k p95 ${ms(quantile(run.shortKeys, 0.95))}   (load ${loadAverage()})`,
+      );
+    }
+  }
+}
+console.log(`\n| build | open the 50k chapter | keydown → next frame, 50k | keydown → next frame, 3k |\n|---|---|---|---|`);
+for (const [key, all] of runs) {
+  console.log(`| ${key} | ${range(all.opens)}, ${all.opens.length} opens | ${keyFigures(all.longKeys)} | ${keyFigures(all.shortKeys)} |`);
+}
+console.log(`${ROUNDS} rounds; load average ${loads.join(" → ")}`);
+process.exit(0);
