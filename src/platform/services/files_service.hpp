@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/services/kept_bases.hpp"
 
 namespace fabulanos {
 
@@ -29,7 +32,14 @@ class FilesService {
   // the new text first (see write_file_atomically) in "in-place-saves/<h>" of the data directory,
   // <h> the lower-case hex SHA-256 of `path` as named here: where the page looks for it when it
   // opens the document.
+  // A write forgets the bytes kept of the file's last write.
   void write(std::string_view path, std::string_view contents) const;
+  // A write whose bytes are then kept under `keep_as`, for the next write of the file to edit (see
+  // write_edit).
+  void write_keeping(std::string_view path, std::string contents, std::string keep_as) const;
+  // Writes, as write does, the file that `edit` (see DocumentEdit) makes of the bytes kept of its last write, and
+  // keeps those under `keep_as`. Throws EditRefused, the file untouched, when those are not the edit's base.
+  void write_edit(std::string_view path, std::string edit, std::string keep_as) const;
   bool exists(std::string_view path) const;
   // A link is removed itself when the scope admits it; one that only leads to an admitted file
   // (a document opened through it) removes that file.
@@ -40,7 +50,10 @@ class FilesService {
   std::filesystem::path entry_to_remove(const std::filesystem::path& path) const;
   std::optional<std::filesystem::path> in_place_copy_for(std::string_view path) const;
 
+  void write_spans(std::string_view path, const std::filesystem::path& target, const ByteSpans& contents) const;
+
   const FileScope& scope_;
+  mutable KeptBases kept_;
   // Free of links, as the writes open it; nothing when the data directory's path loops.
   std::optional<std::filesystem::path> in_place_copies_;
 };
