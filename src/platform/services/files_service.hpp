@@ -31,8 +31,7 @@ class FilesService {
   // Text and bytes alike; the old file survives any failure, but for a save in place, which keeps
   // the new text first (see write_file_atomically) in "in-place-saves/<h>" of the data directory,
   // <h> the lower-case hex SHA-256 of `path` as named here: where the page looks for it when it
-  // opens the document.
-  // A write forgets the bytes kept of the file's last write.
+  // opens the document. Forgets what was kept of the file's last write (see write_keeping).
   void write(std::string_view path, std::string_view contents) const;
   // A write whose bytes are then kept under `keep_as`, for the next write of the file to edit (see
   // write_edit).
