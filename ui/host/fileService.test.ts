@@ -21,6 +21,22 @@ describe("fileService", () => {
     expect([...calls[1].body]).toEqual([0, 255, 10]);
   });
 
+  it("sends an edit as its plan's line and then its new bytes, under the id to keep the result as", async () => {
+    const calls = fakeHost(() => jsonReply(null));
+    const bytes = (text: string) => new TextEncoder().encode(text);
+    const pieces = [{ from: 0, to: 6 }, bytes("ç"), bytes("ab"), { from: 9, to: 12 }, bytes(""), { from: 12, to: 14 }, bytes("!")];
+    await fileService.writeEdit("/a.fabulano", { id: "v1", length: 14 }, pieces, "v2");
+
+    const [call] = calls;
+    expect(call.name).toBe("fileService.writeEdit");
+    expect(call.headers.get("Fabulanos-Keep-As")).toBe("v2");
+    expect(decodeURIComponent(call.headers.get("Fabulanos-Path")!)).toBe("/a.fabulano");
+    const body = new TextDecoder().decode(call.body);
+    const lineEnd = body.indexOf("\n");
+    expect(JSON.parse(body.slice(0, lineEnd))).toEqual({ base: "v1", length: 14, steps: [[0, 6], 4, [9, 12], [12, 14], 1] });
+    expect(body.slice(lineEnd + 1)).toBe("çab!");
+  });
+
   it("turns each kind of answer into its value", async () => {
     fakeHost((call) => {
       if (call.name === "fileService.readBytes") {

@@ -6,10 +6,44 @@ declare module "./hostTransport" {
     "fileService.readBytes": { args: { path: string }; answer: Uint8Array };
     "fileService.writeText": { args: never; answer: null };
     "fileService.writeBytes": { args: never; answer: null };
+    "fileService.writeEdit": { args: never; answer: null };
     "fileService.exists": { args: { path: string }; answer: boolean };
     "fileService.remove": { args: { path: string }; answer: null };
     "fileService.makeDirectory": { args: { path: string; recursive: boolean }; answer: null };
   }
+}
+
+/** Bytes [from, to) of what the host wrote last to a file. */
+export interface KeptRange {
+  readonly from: number;
+  readonly to: number;
+}
+
+/** What the host kept of a write made with `keepAs`: its id and its length. */
+export interface KeptWrite {
+  readonly id: string;
+  readonly length: number;
+}
+
+/** The start of every refusal of `writeEdit`, in the host's error text. */
+export const EDIT_REFUSED = "edit refused: ";
+
+const encoder = new TextEncoder();
+
+// The edit's plan, one line of JSON, then the new bytes in the order the plan takes them.
+function editBody(base: KeptWrite, pieces: readonly (Uint8Array<ArrayBuffer> | KeptRange)[]): Uint8Array<ArrayBuffer>[] {
+  const steps: (number | [number, number])[] = [];
+  const bytes: Uint8Array<ArrayBuffer>[] = [];
+  for (const piece of pieces) {
+    if (!ArrayBuffer.isView(piece)) {
+      steps.push([piece.from, piece.to]);
+    } else if (piece.length > 0) {
+      if (typeof steps.at(-1) === "number") (steps[steps.length - 1] as number) += piece.length;
+      else steps.push(piece.length);
+      bytes.push(piece);
+    }
+  }
+  return [encoder.encode(`${JSON.stringify({ base: base.id, length: base.length, steps })}\n`), ...bytes];
 }
 
 /**
@@ -26,9 +60,22 @@ export const fileService = {
    * Replaces the file with the text, or with a text's UTF-8 bytes, whole or in parts (joined in order); on
    * failure, or a page gone before the last part, the old file stays as it was.
    */
-  async writeText(path: string, text: string | Uint8Array<ArrayBuffer> | readonly Uint8Array<ArrayBuffer>[]): Promise<void> {
+  async writeText(
+    path: string,
+    text: string | Uint8Array<ArrayBuffer> | readonly Uint8Array<ArrayBuffer>[],
+    keepAs?: string,
+  ): Promise<void> {
     // The web view encodes a text body in UTF-8 itself, without a copy of megabytes made by the script first.
-    await sendBytesToHost("fileService.writeText", path, text);
+    await sendBytesToHost("fileService.writeText", path, text, keepAs);
+  },
+  /**
+   * Replaces the file, as `writeText` does, with the pieces joined in order, where a range is of the bytes of the
+   * last write of `path`, `base`, which the host kept; then keeps the new bytes under `keepAs`. Rejects with a
+   * text that starts with EDIT_REFUSED, the file untouched, when the host no longer keeps that write as it was:
+   * another write of the file, the file changed on disk, or a host started since.
+   */
+  async writeEdit(path: string, base: KeptWrite, pieces: readonly (Uint8Array<ArrayBuffer> | KeptRange)[], keepAs: string): Promise<void> {
+    await sendBytesToHost("fileService.writeEdit", path, editBody(base, pieces), keepAs);
   },
   readBytes(path: string): Promise<Uint8Array> {
     return callHost("fileService.readBytes", { path });

@@ -20,6 +20,8 @@ struct BridgeRequest {
   // The page asked for bytes raw (Accept: application/octet-stream) where they would otherwise
   // be answered as a JSON array of numbers.
   bool accepts_raw_bytes = false;
+  // For a file write: the id under which the host keeps its bytes, for the next write to edit.
+  std::optional<std::string> keep_as;
 };
 
 // An answer's body written piece by piece while the page reads it, for answers many times larger

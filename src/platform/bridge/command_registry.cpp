@@ -16,7 +16,7 @@
 namespace fabulanos {
 namespace {
 
-using Run = std::function<BridgeAnswer(const BridgeRequest&)>;
+using Run = std::function<BridgeAnswer(BridgeRequest&)>;
 using Start = std::function<void(const BridgeRequest&, Responder)>;
 
 CommandEntry on(Execution execution, Run run) { return {execution, std::move(run), {}}; }
@@ -109,8 +109,19 @@ CommandRegistry::CommandRegistry(HostServices services) {
           })},
       {"fileService.writeText",
        on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            files.write(write_target(request), request.body);
+          [&files](BridgeRequest& request) {
+            if (request.keep_as) {
+              files.write_keeping(write_target(request), std::move(request.body), *request.keep_as);
+            } else {
+              files.write(write_target(request), request.body);
+            }
+            return BridgeAnswer::null();
+          })},
+      {"fileService.writeEdit",
+       on(Execution::worker,
+          [&files](BridgeRequest& request) {
+            if (!request.keep_as) ServiceArguments(request).fail("keepAs", "missing keep header");
+            files.write_edit(write_target(request), std::move(request.body), *request.keep_as);
             return BridgeAnswer::null();
           })},
       {"fileService.writeBytes",

@@ -31,8 +31,9 @@ using Responder = std::function<void(BridgeAnswer)>;
 
 struct CommandEntry {
   Execution execution;
-  // Every kind but deferred. May throw: the bridge turns the exception into the rejection.
-  std::function<BridgeAnswer(const BridgeRequest&)> run;
+  // Every kind but deferred; may take the request's body. May throw: the bridge turns the exception into the
+  // rejection.
+  std::function<BridgeAnswer(BridgeRequest&)> run;
   // Deferred only; may throw before it has answered.
   std::function<void(const BridgeRequest&, Responder)> start;
 };

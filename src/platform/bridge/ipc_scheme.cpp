@@ -25,6 +25,7 @@ namespace {
 constexpr const char* scheme_name = "ipc";
 constexpr const char* path_header = "Fabulanos-Path";
 constexpr const char* part_header = "Fabulanos-Part";
+constexpr const char* keep_header = "Fabulanos-Keep-As";
 // WebKit reads a scheme's answer 8 KiB at a time, each piece a turn of the main loop and a message to the web
 // process, so a document of tens of megabytes takes a second to cross. A text or bytes answer that the page asks
 // to have deflated crosses as zlib, compressed piece by piece as WebKit reads it: a document's text is a fraction
@@ -64,7 +65,7 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
   if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", app_origin.c_str());
   soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST");
-  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Accept-Encoding");
+  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Keep-As, Fabulanos-Accept-Encoding");
   if (encoding != nullptr) {
     soup_message_headers_append(headers, encoding_header, encoding);
     soup_message_headers_append(headers, "Access-Control-Expose-Headers", encoding_header);
@@ -221,6 +222,8 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
     }
   }
 
+  if (const char* id = soup_message_headers_get_one(headers, keep_header)) flight->call.keep_as = id;
+
   std::optional<BodyPart> part;
   if (const char* value = soup_message_headers_get_one(headers, part_header)) {
     part = body_part_from_header(value);
@@ -310,7 +313,7 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   }
   switch (entry->execution) {
     case Execution::ui_thread:
-      respond(answer_of([&] { return entry->run(call); }));
+      respond(answer_of([&] { return entry->run(flight->call); }));
       return;
     case Execution::worker:
     case Execution::serial_worker:

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "access/access_error.hpp"
@@ -37,7 +39,15 @@ std::mutex& lock_for(const std::filesystem::path& target) {
   return locks[std::hash<std::string>{}(target.native()) % locks.size()];
 }
 
-bool write_all(int file, std::string_view contents) {
+using Pieces = std::span<const std::string_view>;
+
+std::size_t length_of(Pieces contents) {
+  std::size_t length = 0;
+  for (const auto piece : contents) length += piece.size();
+  return length;
+}
+
+bool write_piece(int file, std::string_view contents) {
   while (!contents.empty()) {
     const ssize_t written = write(file, contents.data(), contents.size());
     if (written < 0 && errno == EINTR) continue;
@@ -48,6 +58,10 @@ bool write_all(int file, std::string_view contents) {
     contents.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+bool write_all(int file, Pieces contents) {
+  return std::all_of(contents.begin(), contents.end(), [&](std::string_view piece) { return write_piece(file, piece); });
 }
 
 FileDescriptor open_directory(const std::filesystem::path& directory) {
@@ -122,10 +136,10 @@ void discard_copy(const std::filesystem::path& copy) {
   if (folder.valid() && unlinkat(folder.get(), copy.filename().c_str(), 0) == 0) fsync(folder.get());
 }
 
-void replace_file(const std::filesystem::path& target, std::string_view contents, mode_t new_file_mode,
+void replace_file(const std::filesystem::path& target, Pieces contents, mode_t new_file_mode,
                   const std::optional<std::filesystem::path>& in_place_copy);
 
-void keep_copy(const std::filesystem::path& copy, std::string_view contents) {
+void keep_copy(const std::filesystem::path& copy, Pieces contents) {
   if (const int error_number = make_directory_link_free(copy.parent_path(), true, 0700)) fail(copy, error_number);
   replace_file(copy, contents, 0600, std::nullopt);
 }
@@ -134,7 +148,7 @@ void keep_copy(const std::filesystem::path& copy, std::string_view contents) {
 // only once the whole new text is safe in the copy, so that whatever stops the write half-way (a
 // kill, a full disk) leaves either the old text or the copy; its length is set once, at the end.
 // The space is set aside first, so that a full disk mostly stops the save before the first byte.
-void write_in_place(const FileDescriptor& document, std::string_view contents, const std::filesystem::path& target,
+void write_in_place(const FileDescriptor& document, Pieces contents, const std::filesystem::path& target,
                     const std::optional<std::filesystem::path>& copy, int refusal) {
   if (!copy) fail(target, refusal);
   try {
@@ -147,7 +161,7 @@ void write_in_place(const FileDescriptor& document, std::string_view contents, c
     throw ServiceError("cannot save " + target.string() + ": " + g_strerror(error_number) + "; the document on disk " +
                        std::string(document_state) + ", and the new text is kept in " + copy->string());
   };
-  const auto length = static_cast<off_t>(contents.size());
+  const auto length = static_cast<off_t>(length_of(contents));
   if (length > 0) {
     int reserved = 0;
     while ((reserved = fallocate(document.get(), FALLOC_FL_KEEP_SIZE, 0, length)) != 0 && errno == EINTR) {
@@ -160,7 +174,7 @@ void write_in_place(const FileDescriptor& document, std::string_view contents, c
   discard_copy(*copy);
 }
 
-void replace_file(const std::filesystem::path& target, std::string_view contents, mode_t new_file_mode,
+void replace_file(const std::filesystem::path& target, Pieces contents, mode_t new_file_mode,
                   const std::optional<std::filesystem::path>& in_place_copy) {
   const std::string name = target.filename().native();
   if (name.empty()) fail(target, EISDIR);
@@ -237,10 +251,15 @@ std::string save_name_for(std::string_view document_name) {
   return "." + std::string(digest.get(), save_name_hash_length) + std::string(save_suffix);
 }
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
+void write_file_atomically(const std::filesystem::path& target, std::span<const std::string_view> contents,
                            const std::optional<std::filesystem::path>& in_place_copy) {
   const std::lock_guard lock(lock_for(target));
   replace_file(target, contents, 0666, in_place_copy);
+}
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
+                           const std::optional<std::filesystem::path>& in_place_copy) {
+  write_file_atomically(target, std::span<const std::string_view>(&contents, 1), in_place_copy);
 }
 
 }  // namespace fabulanos

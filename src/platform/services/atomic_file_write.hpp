@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ namespace fabulanos {
 // path: <target>" when a link has appeared on the way, ServiceError with the system's text
 // otherwise. Blocks on disk I/O: never call it on the UI thread.
 void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
+                           const std::optional<std::filesystem::path>& in_place_copy = std::nullopt);
+// The same, for contents given as pieces written one after another.
+void write_file_atomically(const std::filesystem::path& target, std::span<const std::string_view> contents,
                            const std::optional<std::filesystem::path>& in_place_copy = std::nullopt);
 
 // The name a save of a document called `document_name` is written under before it takes the

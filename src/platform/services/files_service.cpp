@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "access/link_free_path.hpp"
 #include "access/path_argument.hpp"
 #include "platform/services/atomic_file_write.hpp"
+#include "platform/services/document_edit.hpp"
 #include "platform/services/read_file_contents.hpp"
 #include "platform/services/service_error.hpp"
 #include "platform/webview/glib_ptr.hpp"
@@ -28,6 +30,12 @@ constexpr std::string_view in_place_copies_folder = "in-place-saves";
                                 int error_number) {
   if (error_number == ELOOP) throw forbidden_path(path);
   throw ServiceError(std::string(action) + " " + target.string() + ": " + g_strerror(error_number));
+}
+
+FileIdentity identity_of(const std::filesystem::path& target) {
+  struct stat status {};
+  if (lstat(target.c_str(), &status) != 0) return {};
+  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 std::string in_place_copy_name(std::string_view path) {
@@ -96,7 +104,31 @@ std::string FilesService::read_bytes(std::string_view path) const {
 }
 
 void FilesService::write(std::string_view path, std::string_view contents) const {
-  write_file_atomically(scope_.check(parse_path_argument(path)), contents, in_place_copy_for(path));
+  const auto target = scope_.check(parse_path_argument(path));
+  kept_.forget(target.native());
+  write_file_atomically(target, contents, in_place_copy_for(path));
+}
+
+void FilesService::write_spans(std::string_view path, const std::filesystem::path& target,
+                               const ByteSpans& contents) const {
+  kept_.forget(target.native());
+  write_file_atomically(target, contents.views(), in_place_copy_for(path));
+}
+
+void FilesService::write_keeping(std::string_view path, std::string contents, std::string keep_as) const {
+  const auto target = scope_.check(parse_path_argument(path));
+  const ByteSpans bytes(std::move(contents));
+  write_spans(path, target, bytes);
+  kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
+}
+
+void FilesService::write_edit(std::string_view path, std::string edit, std::string keep_as) const {
+  const auto target = scope_.check(parse_path_argument(path));
+  const DocumentEdit parsed(std::make_shared<const std::string>(std::move(edit)));
+  const ByteSpans bytes =
+      parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(), identity_of(target)));
+  write_spans(path, target, bytes);
+  kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }
 
 bool FilesService::exists(std::string_view path) const {

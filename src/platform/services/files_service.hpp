@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/services/kept_bases.hpp"
 #include "platform/services/read_ahead.hpp"
 
 namespace fabulanos {
@@ -33,8 +35,14 @@ class FilesService {
   // Text and bytes alike; the old file survives any failure, but for a save in place, which keeps
   // the new text first (see write_file_atomically) in "in-place-saves/<h>" of the data directory,
   // <h> the lower-case hex SHA-256 of `path` as named here: where the page looks for it when it
-  // opens the document.
+  // opens the document. Forgets what was kept of the file's last write (see write_keeping).
   void write(std::string_view path, std::string_view contents) const;
+  // A write whose bytes are then kept under `keep_as`, for the next write of the file to edit (see
+  // write_edit).
+  void write_keeping(std::string_view path, std::string contents, std::string keep_as) const;
+  // Writes, as write does, the file that `edit` (see DocumentEdit) makes of the bytes kept of its last write, and
+  // keeps those under `keep_as`. Throws EditRefused, the file untouched, when those are not the edit's base.
+  void write_edit(std::string_view path, std::string edit, std::string keep_as) const;
   bool exists(std::string_view path) const;
   // A link is removed itself when the scope admits it; one that only leads to an admitted file
   // (a document opened through it) removes that file.
@@ -45,8 +53,11 @@ class FilesService {
   std::filesystem::path entry_to_remove(const std::filesystem::path& path) const;
   std::optional<std::filesystem::path> in_place_copy_for(std::string_view path) const;
 
+  void write_spans(std::string_view path, const std::filesystem::path& target, const ByteSpans& contents) const;
+
   const FileScope& scope_;
   mutable ReadAhead read_ahead_;
+  mutable KeptBases kept_;
   // Free of links, as the writes open it; nothing when the data directory's path loops.
   std::optional<std::filesystem::path> in_place_copies_;
 };

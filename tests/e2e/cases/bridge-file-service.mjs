@@ -122,6 +122,43 @@ test("a body sent in parts is written whole with its last part; a part out of or
   assert.equal(readFileSync(path, "utf8"), "antigo");
 });
 
+test("a write kept under an id is edited by the next; an edit of anything but the last kept write is refused, the file as it was", async ({ browser }) => {
+  const path = await dataPath(browser, "editado.fabulano");
+  const send = (name, keepAs, body) =>
+    browser.execute(
+      async (name, path, keepAs, body) => {
+        const response = await fetch(`ipc://localhost/${name}`, {
+          method: "POST",
+          headers: { "Content-Type": "application/octet-stream", "Fabulanos-Path": encodeURIComponent(path), "Fabulanos-Keep-As": keepAs },
+          body,
+        });
+        return { status: response.status, value: await response.json() };
+      },
+      name,
+      path,
+      keepAs,
+      body,
+    );
+  const edit = (base, length, steps, bytes) => `${JSON.stringify({ base, length, steps })}\n${bytes}`;
+  const accepted = { status: 200, value: null };
+  assert.deepEqual(await send("fileService.writeText", "v1", "alfa beta gama"), accepted);
+  assert.deepEqual(await send("fileService.writeEdit", "v2", edit("v1", 14, [[0, 5], 5, [9, 14]], "delta")), accepted);
+  assert.equal(readFileSync(path, "utf8"), "alfa delta gama");
+
+  const refusals = [
+    ["an edit of an older write", () => undefined, edit("v1", 14, [[0, 4]], "")],
+    ["an edit of a file changed on disk", () => writeFileSync(path, "mudado por outro programa"), edit("v2", 15, [[0, 4]], "")],
+  ];
+  for (const [what, meanwhile, body] of refusals) {
+    meanwhile();
+    const before = readFileSync(path, "utf8");
+    const refused = await send("fileService.writeEdit", "v3", body);
+    assert.equal(refused.status, 400, what);
+    assert.match(refused.value, /^edit refused: /, what);
+    assert.equal(readFileSync(path, "utf8"), before, what);
+  }
+});
+
 test("a write into a read-only directory rejects and keeps the existing file", async ({ browser }) => {
   const path = await dataPath(browser, "somente-leitura/mundo.fabulano");
   const restore = makeReadOnlyDirectory(dirname(path));

@@ -1,4 +1,5 @@
 import { nextTask } from "../../frame/nextTask";
+import type { KeptRange } from "../../host";
 
 /** The file's two-space indentation (`JSON.stringify(value, null, 2)`) or the autosave slot's compact form. */
 export type JsonLayout = "indented" | "compact";
@@ -10,6 +11,18 @@ export type JsonLayout = "indented" | "compact";
 const WALKED_DEPTH = 2;
 /** The longest the writer works before it gives the page a task of its own, give or take one record. */
 export const STEP_MS = 30;
+
+/** Where every record and every text between records sits in a written file, by UTF-8 byte offset. */
+export interface WrittenFile {
+  readonly layout: JsonLayout;
+  readonly length: number;
+  readonly records: WeakMap<object, { readonly depth: number; readonly start: number; readonly end: number }>;
+  /** By start offset: the text written there and its end. */
+  readonly texts: ReadonlyMap<number, { readonly text: string; readonly end: number }>;
+}
+
+/** A file's bytes in order: new bytes, and ranges of the file it was written over, as the host keeps it. */
+export type FilePieces = readonly (Uint8Array<ArrayBuffer> | KeptRange)[];
 
 const encoder = new TextEncoder();
 const kept: Record<JsonLayout, Map<number, WeakMap<object, Uint8Array<ArrayBuffer>>>> = { indented: new Map(), compact: new Map() };
@@ -23,11 +36,19 @@ const isWalked = (value: object, depth: number) =>
 const hasNoJson = (value: unknown) => value === undefined || typeof value === "function" || typeof value === "symbol";
 
 class BodyWriter {
-  private readonly written: Uint8Array<ArrayBuffer>[] = [];
+  private readonly written: (Uint8Array<ArrayBuffer> | KeptRange)[] = [];
+  private readonly records: WrittenFile["records"] = new WeakMap();
+  private readonly texts = new Map<number, { text: string; end: number }>();
+  private length = 0;
+  // Where the base goes on with the same bytes as those written last; null after new bytes.
+  private baseAt: number | null = 0;
   private text = "";
   private stepStart = performance.now();
 
-  constructor(private readonly layout: JsonLayout) {}
+  constructor(
+    private readonly layout: JsonLayout,
+    private readonly base: WrittenFile | null,
+  ) {}
 
   async write(value: unknown, depth: number): Promise<void> {
     if (typeof value !== "object" || value === null) {
@@ -41,10 +62,11 @@ class BodyWriter {
     }
   }
 
-  /** The body's bytes, in order, in the parts they were written as. */
-  parts(): readonly Uint8Array<ArrayBuffer>[] {
+  /** The body's pieces, in order, and where everything in it sits. */
+  finish(): { pieces: FilePieces; written: WrittenFile } {
     this.flushText();
-    return this.written;
+    const written = { layout: this.layout, length: this.length, records: this.records, texts: this.texts };
+    return { pieces: this.written, written };
   }
 
   private async writeObject(object: Record<string, unknown>, depth: number) {
@@ -82,6 +104,18 @@ class BodyWriter {
   }
 
   private async writeRecord(record: object, depth: number) {
+    this.flushText();
+    const start = this.length;
+    const inBase = this.base?.records.get(record);
+    if (inBase !== undefined && inBase.depth === depth) {
+      this.copy(inBase.start, inBase.end);
+    } else {
+      this.push(await this.recordBytes(record, depth));
+    }
+    this.records.set(record, { depth, start, end: this.length });
+  }
+
+  private async recordBytes(record: object, depth: number): Promise<Uint8Array<ArrayBuffer>> {
     let texts = kept[this.layout].get(depth);
     if (texts === undefined) kept[this.layout].set(depth, (texts = new WeakMap()));
     let bytes = texts.get(record);
@@ -90,8 +124,7 @@ class BodyWriter {
       texts.set(record, bytes);
       await this.yieldWhenDue();
     }
-    this.flushText();
-    this.written.push(bytes);
+    return bytes;
   }
 
   private recordText(record: object, depth: number): string {
@@ -102,8 +135,32 @@ class BodyWriter {
 
   private flushText() {
     if (this.text === "") return;
-    this.written.push(encoder.encode(this.text));
+    const { text, length: start } = this;
     this.text = "";
+    const inBase = this.baseAt === null ? undefined : this.base?.texts.get(this.baseAt);
+    if (inBase?.text === text) {
+      this.copy(this.baseAt!, inBase.end);
+    } else {
+      this.push(encoder.encode(text));
+    }
+    this.texts.set(start, { text, end: this.length });
+  }
+
+  private copy(from: number, to: number) {
+    const last = this.written.at(-1);
+    if (last !== undefined && !ArrayBuffer.isView(last) && last.to === from) {
+      this.written[this.written.length - 1] = { from: last.from, to };
+    } else {
+      this.written.push({ from, to });
+    }
+    this.length += to - from;
+    this.baseAt = to;
+  }
+
+  private push(bytes: Uint8Array<ArrayBuffer>) {
+    this.written.push(bytes);
+    this.length += bytes.length;
+    this.baseAt = null;
   }
 
   private async yieldWhenDue() {
@@ -115,12 +172,22 @@ class BodyWriter {
 
 /**
  * The UTF-8 bytes of `JSON.stringify(value, null, 2)` (indented) or of `JSON.stringify(value)` (compact), for a
- * document file's value, in parts to be joined in order: built in steps that leave the page free to draw between
- * them, with the text of every record written before taken as it was. The value must not change while it is
- * written; the parts must not be changed.
+ * document file's value, in pieces to be joined in order: built in steps that leave the page free to draw between
+ * them, with the text of every record written before taken as it was. Where `base` (a file written before in the
+ * same layout) holds the same bytes, a piece is the range of them instead. Answers where everything sits too, to
+ * be the base of the next. The value must not change while it is written; the pieces must not be changed.
  */
-export async function documentJsonBytes(value: unknown, layout: JsonLayout): Promise<readonly Uint8Array<ArrayBuffer>[]> {
-  const writer = new BodyWriter(layout);
+export async function documentJsonPieces(
+  value: unknown,
+  layout: JsonLayout,
+  base: WrittenFile | null,
+): Promise<{ pieces: FilePieces; written: WrittenFile }> {
+  const writer = new BodyWriter(layout, base?.layout === layout ? base : null);
   await writer.write(value, 0);
-  return writer.parts();
+  return writer.finish();
+}
+
+/** `documentJsonPieces` over no base: the bytes alone. */
+export async function documentJsonBytes(value: unknown, layout: JsonLayout): Promise<readonly Uint8Array<ArrayBuffer>[]> {
+  return (await documentJsonPieces(value, layout, null)).pieces as readonly Uint8Array<ArrayBuffer>[];
 }

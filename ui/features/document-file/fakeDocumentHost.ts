@@ -1,7 +1,8 @@
 // Test support: the host services the document files use, in memory, with the latency of a
 // real host call in every operation so that interleavings show. Tests mock the host module with
 //   vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
-import type { CloseRequest, FileDialogOptions, MessageKind, UpdatePackage } from "../../host";
+import type { CloseRequest, FileDialogOptions, KeptRange, KeptWrite, MessageKind, UpdatePackage } from "../../host";
+import { EDIT_REFUSED } from "../../host/fileService";
 import { fakePreferencesHost } from "../../preferences/fakePreferencesHost";
 
 export const APP_DATA_DIRECTORY = "/data/dev.tovk.fabulanos";
@@ -9,10 +10,22 @@ export const AUTOSAVE_PATH = `${APP_DATA_DIRECTORY}/autosave.fabulano.json`;
 
 const hostLatency = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-type Operation = "readText" | "writeText" | "remove" | "take_pending_file";
+type Operation = "readText" | "writeText" | "writeEdit" | "remove" | "take_pending_file";
+
+function joinedBytes(parts: readonly Uint8Array[]): Uint8Array {
+  const joined = new Uint8Array(parts.reduce((length, part) => length + part.length, 0));
+  let offset = 0;
+  for (const part of parts) {
+    joined.set(part, offset);
+    offset += part.length;
+  }
+  return joined;
+}
 
 function createFakeDocumentHost() {
   const files = new Map<string, string>();
+  // What the host keeps of the last write of a file made with an id to keep it under, as the host does.
+  const kept = new Map<string, { id: string; bytes: Uint8Array }>();
   const directories = new Set<string>();
   const failures = new Map<string, string>();
   const saveAnswers: (string | null)[] = [];
@@ -45,11 +58,27 @@ function createFakeDocumentHost() {
         if (text === undefined) throw `No such file: ${path}`;
         return text;
       },
-      async writeText(path: string, text: string | Uint8Array | readonly Uint8Array<ArrayBuffer>[]) {
+      async writeText(path: string, text: string | Uint8Array | readonly Uint8Array<ArrayBuffer>[], keepAs?: string) {
         log.push(`writeText ${path}`);
         await state.writesPaused;
+        kept.delete(path);
         await step("writeText", path);
-        files.set(path, typeof text === "string" ? text : await new Blob(Array.isArray(text) ? text : [text]).text());
+        const bytes = typeof text === "string" ? new TextEncoder().encode(text) : joinedBytes(Array.isArray(text) ? text : [text]);
+        files.set(path, new TextDecoder().decode(bytes));
+        if (keepAs !== undefined) kept.set(path, { id: keepAs, bytes });
+        log.push(`written ${path}`);
+      },
+      async writeEdit(path: string, base: KeptWrite, pieces: readonly (Uint8Array | KeptRange)[], keepAs: string) {
+        // A refused edit writes nothing: the log shows the whole write that follows it.
+        const last = kept.get(path);
+        if (last?.id !== base.id || last.bytes.length !== base.length) throw `${EDIT_REFUSED}no base ${base.id} kept for ${path}`;
+        log.push(`writeEdit ${path}`);
+        await state.writesPaused;
+        kept.delete(path);
+        await step("writeEdit", path);
+        const bytes = joinedBytes(pieces.map((piece) => (ArrayBuffer.isView(piece) ? piece : last.bytes.subarray(piece.from, piece.to))));
+        files.set(path, new TextDecoder().decode(bytes));
+        kept.set(path, { id: keepAs, bytes });
         log.push(`written ${path}`);
       },
       async exists(path: string) {
@@ -60,6 +89,7 @@ function createFakeDocumentHost() {
         log.push(`remove ${path}`);
         await step("remove", path);
         files.delete(path);
+        kept.delete(path);
       },
       async makeDirectory(path: string, options: { recursive?: boolean } = {}) {
         await hostLatency();
@@ -151,6 +181,7 @@ function createFakeDocumentHost() {
       return pending;
     },
     runsInsideHost: () => true,
+    EDIT_REFUSED,
     keyValueStore: fakePreferencesHost.keyValueStore,
   };
 
@@ -164,6 +195,7 @@ function createFakeDocumentHost() {
     /** Starts a test with these files and preferences, nothing failing and no dialog answers. */
     reset(stored: { files?: Record<string, string>; preferences?: Record<string, unknown> } = {}) {
       files.clear();
+      kept.clear();
       for (const [path, text] of Object.entries(stored.files ?? {})) files.set(path, text);
       directories.clear();
       failures.clear();
@@ -179,6 +211,10 @@ function createFakeDocumentHost() {
       state.destroyed = 0;
       state.selfUpdate = null;
       fakePreferencesHost.reset(stored.preferences);
+    },
+    /** The host forgets what it kept of every write, as a host started again would have. */
+    forgetKeptWrites() {
+      kept.clear();
     },
     /** The operation on this path rejects with the text. */
     fail(operation: Operation, path: string, error = `${operation} failed`) {

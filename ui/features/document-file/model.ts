@@ -1,7 +1,7 @@
 import { version } from "../../../package.json";
 import type { FileFilter } from "../../host";
 import type { Universe } from "../universe/model";
-import { documentJsonBytes } from "./documentJsonBytes";
+import { documentJsonBytes, documentJsonPieces, type FilePieces, type WrittenFile } from "./documentJsonBytes";
 import { fileNameSafeText } from "./fileNameCharacters";
 import { parseDocumentJson } from "./parseDocumentJson";
 
@@ -41,6 +41,11 @@ export function serializeDocumentFile(universe: Universe): string {
 /** The document text's UTF-8 bytes in parts, built in steps that leave the page free, unchanged records' text reused. */
 export function documentFileBytes(universe: Universe): Promise<readonly Uint8Array<ArrayBuffer>[]> {
   return documentJsonBytes(documentFile(universe), "indented");
+}
+
+/** `documentFileBytes` as pieces, where the ranges are of `base`, a document text written before. */
+export function documentFilePieces(universe: Universe, base: WrittenFile | null): Promise<{ pieces: FilePieces; written: WrittenFile }> {
+  return documentJsonPieces(documentFile(universe), "indented", base);
 }
 
 export function serializeAutosaveFile(universe: Universe): string {

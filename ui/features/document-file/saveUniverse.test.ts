@@ -72,7 +72,7 @@ describe("saveUniverse", () => {
     expect(host.log).toEqual([
       "writeText /atlas.fabulano",
       "written /atlas.fabulano",
-      "writeText /atlas.fabulano",
+      "writeEdit /atlas.fabulano",
       "written /atlas.fabulano",
     ]);
     expect(written("/atlas.fabulano").chapters[0].title).toBe("between the saves");

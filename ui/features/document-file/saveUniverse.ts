@@ -7,8 +7,9 @@ import { autosaveWorkSaved } from "./autosave";
 import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
 import { addRecentFile } from "./recentFiles";
+import { saveDocumentFile } from "./savedDocumentEdits";
 
-/** Writes the universe's document text to `path`, replacing the file. */
+/** Writes the universe's document text to `path`, replacing the file, whole; the host keeps nothing of it. */
 export async function writeDocumentFile(path: string, universe: Universe): Promise<void> {
   await fileService.writeText(path, await documentFileBytes(universe));
 }
@@ -53,7 +54,7 @@ async function saveToChosenPath(actionText: string): Promise<boolean> {
   if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
   const target = await recordSaveHistory();
   if (target === null) return false;
-  await writeDocumentFile(path, target.universe);
+  await saveDocumentFile(path, target.universe);
   markWritten(path, target);
   await addRecentFile(path, target.universe.name);
   return true;
@@ -66,7 +67,7 @@ async function saveToKnownPath(): Promise<boolean> {
   const target = await recordSaveHistory();
   if (target === null) return false;
   try {
-    await writeDocumentFile(filePath, target.universe);
+    await saveDocumentFile(filePath, target.universe);
   } catch (error) {
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
     return saveToChosenPath(currentDictionary().topBar.save);

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "access/file_scope.hpp"
+#include "platform/services/files_service.hpp"
+#include "platform/services/kept_bases.hpp"
+#include "temporary_folder.hpp"
+
+namespace fabulanos {
+namespace {
+
+using testing::TemporaryFolder;
+
+FileScope scope_over(const std::filesystem::path& folder) { return FileScope({{folder, {}}, {folder, {"**"}}}, {}); }
+
+std::string edit(const std::string& base, std::size_t length, const std::string& steps, const std::string& bytes) {
+  return R"({"base":")" + base + R"(","length":)" + std::to_string(length) + R"(,"steps":)" + steps + "}\n" + bytes;
+}
+
+struct DocumentEditTest : ::testing::Test {
+  TemporaryFolder folder;
+  FileScope scope = scope_over(folder.path);
+  std::optional<FilesService> host{std::in_place, scope, folder.path / "dados"};
+  FilesService& files() { return *host; }
+  std::string document = (folder.path / "mundo.fabulano").string();
+
+  std::string on_disk() const { return TemporaryFolder::contents(document); }
+};
+
+TEST_F(DocumentEditTest, EditsTheBytesOfTheLastWriteAndKeepsTheResultForTheNext) {
+  files().write_keeping(document, "alpha beta gamma", "v1");
+  files().write_edit(document, edit("v1", 16, R"([[0,6],5,[10,16]])", "delta"), "v2");
+  EXPECT_EQ(on_disk(), "alpha delta gamma");
+
+  // Ranges across the first file and the new bytes of the second.
+  files().write_edit(document, edit("v2", 17, R"([2,[3,8],[11,17],1,[0,5]])", "ab."), "v3");
+  EXPECT_EQ(on_disk(), "abha de gamma.alpha");
+  files().write_edit(document, edit("v3", 19, R"([])", ""), "v4");
+  EXPECT_EQ(on_disk(), "");
+}
+
+TEST_F(DocumentEditTest, AnEditOfAnyOtherThanTheLastKeptBytesIsRefusedAndTheFileStays) {
+  const std::string plain = edit("v1", 16, R"([[0,6],5])", "delta");
+  const struct {
+    const char* what;
+    std::function<void(DocumentEditTest&)> before;
+    std::string edit;
+  } cases[] = {
+      {"another id", {}, edit("v0", 16, R"([[0,6],5])", "delta")},
+      {"another length", {}, edit("v1", 15, R"([[0,6],5])", "delta")},
+      {"a write without keeping since", [](DocumentEditTest& test) { test.files().write(test.document, "alpha beta gamma"); }, plain},
+      {"the file changed on disk", [](DocumentEditTest& test) { test.folder.write("mundo.fabulano", "alpha beta gamma, changed"); }, plain},
+      {"a host started since", [](DocumentEditTest& test) { test.host.emplace(test.scope, test.folder.path / "dados"); }, plain},
+      {"no plan line", {}, "delta"},
+      {"a plan that is not JSON", {}, "{\"base\":\"v1\"\ndelta"},
+      {"a copy beyond the base", {}, edit("v1", 16, R"([[0,17],5])", "delta")},
+      {"a copy that runs backwards", {}, edit("v1", 16, R"([[6,0],5])", "delta")},
+      {"more new bytes taken than sent", {}, edit("v1", 16, R"([[0,6],6])", "delta")},
+      {"new bytes that no step takes", {}, edit("v1", 16, R"([[0,6],4])", "delta")},
+      {"a negative count", {}, edit("v1", 16, R"([[0,6],-5])", "delta")},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    files().write_keeping(document, "alpha beta gamma", "v1");
+    if (row.before) row.before(*this);
+    const std::string before = on_disk();
+    EXPECT_THROW(files().write_edit(document, row.edit, "v2"), EditRefused);
+    EXPECT_EQ(on_disk(), before);
+  }
+}
+
+TEST_F(DocumentEditTest, ARefusedEditKeepsNothingUnderItsOwnId) {
+  files().write_keeping(document, "alpha beta gamma", "v1");
+  EXPECT_THROW(files().write_edit(document, edit("v0", 16, "[]", ""), "v2"), EditRefused);
+  EXPECT_THROW(files().write_edit(document, edit("v2", 0, "[]", ""), "v3"), EditRefused);
+  // The base written before the refusal is still good.
+  files().write_edit(document, edit("v1", 16, R"([[0,5]])", ""), "v3");
+  EXPECT_EQ(on_disk(), "alpha");
+}
+
+}  // namespace
+}  // namespace fabulanos
