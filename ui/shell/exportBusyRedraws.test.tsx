@@ -45,7 +45,7 @@ const button = (name: string) => screen.getByRole("button", { name }) as HTMLBut
 
 describe("the shell while an export runs", () => {
   it("draws again only the export footer when the export starts and ends, and keeps it busy across leaving the page", async () => {
-    let finish = (_: null) => undefined as void;
+    let finish!: (result: null) => void;
     vi.mocked(exportCurrentFormat).mockReturnValue(new Promise((resolve) => (finish = resolve)));
     render(<AppShell />);
     fireEvent.change(await screen.findByRole("textbox", { name: "World name" }), { target: { value: "Atlas" } });
@@ -61,7 +61,8 @@ describe("the shell while an export runs", () => {
     expect(button("Exporting…").disabled).toBe(true);
     expect(draws).toEqual(before);
 
-    fireEvent.click(within(document.querySelector<HTMLElement>(".top-bar")!).getByRole("button", { name: "Search this world…" }));
+    const topBar = within(document.querySelector<HTMLElement>(".top-bar")!);
+    fireEvent.click(topBar.getByRole("button", { name: "Search this world…" }));
     fireEvent.click(button("Publish"));
     expect((await screen.findByRole("button", { name: "Exporting…" }, LAZY_VIEW)).hasAttribute("disabled")).toBe(true);
     const reopened = { ...draws };

@@ -8,7 +8,10 @@ export interface PublishUiState {
   selectedLayer: string;
   /** The name being typed for a new preset in the rail; null while no name entry is open. */
   presetDraft: string | null;
-  /** An export started from the page runs. Only what shows it reads it, so its start and end redraw the export footer alone. */
+  /**
+   * An export started from the page runs. Only what shows it reads it, so its start and end redraw the
+   * export footer alone.
+   */
   exporting: boolean;
   setSection(section: PublishSection): void;
   setSelectedLayer(id: string): void;
