@@ -55,17 +55,14 @@ export function AppShell() {
   );
   const actions = shellActions(dispatch, sound.enabled);
 
-  // The handlers read the busy flag and the sound choice when they run, not when they were made.
-  const exportingNow = useRef(false);
+  // The handlers read the sound choice when they run, not when they were made. The busy flag lives in the
+  // publishing page's store: held here, each export's start and end would redraw the whole shell.
   const soundNow = useRef(sound.enabled);
   soundNow.current = sound.enabled;
   const [exports] = useState(() =>
     exportHandlers({
-      isExporting: () => exportingNow.current,
-      setExporting: (exporting) => {
-        exportingNow.current = exporting;
-        setState((current) => ({ ...current, exporting }));
-      },
+      isExporting: () => PublishUiStore.getState().exporting,
+      setExporting: (exporting) => PublishUiStore.getState().setExporting(exporting),
       soundEnabled: () => soundNow.current,
     }),
   );

@@ -14,8 +14,6 @@ export interface AppShellState extends ShellViewState {
   closeDialogOpen: boolean;
   /** A save-then-close is running. */
   closing: boolean;
-  /** An export started from the publishing page is running. */
-  exporting: boolean;
   consent: ConsentState;
   /** What the version check found; the update notice shows while it is set. */
   update: UpdateInformation | null;
@@ -36,7 +34,6 @@ export const INITIAL_APP_SHELL_STATE: AppShellState = {
   shareCard: null,
   closeDialogOpen: false,
   closing: false,
-  exporting: false,
   consent: "not read",
   update: null,
   installable: null,

@@ -25,9 +25,8 @@ export interface MainPanelProps {
   view: ShellViewState;
   shown: ShownRecords;
   settings: SettingsPageProps;
-  /** The export handlers of the publishing page, and whether one of them runs. */
+  /** The export handlers of the publishing page. */
   exports: ExportHandlers;
-  exporting: boolean;
   dispatch(event: ShellViewEvent): void;
   /** Opens the share-card dialog with a card. */
   onShareCard(content: ShareCardContent): void;
@@ -37,14 +36,14 @@ export interface MainPanelProps {
  * The main panel and, beside it, the version-history panel. While publishing, the publishing page
  * alone; otherwise each chosen view in a fixed order, which the transitions keep to exactly one.
  */
-export function MainPanel({ universe, view, shown, settings, exports, exporting, dispatch, onShareCard }: MainPanelProps) {
+export function MainPanel({ universe, view, shown, settings, exports, dispatch, onShareCard }: MainPanelProps) {
   // The same function at every redraw, so that a keystroke does not redraw the headers that hold it.
   const toggleHistory = useCallback(() => dispatch({ type: "toggleHistory" }), [dispatch]);
   if (view.bookOpen) {
     return (
       <main className="main-panel">
         <Suspense fallback={null}>
-          <PublishPage exporting={exporting} {...exports} />
+          <PublishPage {...exports} />
         </Suspense>
       </main>
     );

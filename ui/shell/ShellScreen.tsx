@@ -133,7 +133,6 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
           shown={shown}
           settings={settings}
           exports={exports}
-          exporting={state.exporting}
           dispatch={dispatch}
           onShareCard={props.onShareCard}
         />

@@ -15,12 +15,12 @@ export interface PublishExportActions {
 export interface PublishFooterProps extends PublishExportActions {
   universe: Universe;
   settings: PublishSettings;
-  exporting: boolean;
 }
 
 /** The export button, its menu of other exports and the summary line, at the foot of every step. */
-export function PublishFooter({ universe, settings, exporting, ...actions }: PublishFooterProps) {
+export function PublishFooter({ universe, settings, ...actions }: PublishFooterProps) {
   const t = watchDictionary();
+  const exporting = PublishUiStore((state) => state.exporting);
   const [menuOpen, setMenuOpen] = useState(false);
   const summary = buildExportSummary(universe, settings);
   const item = (action: () => void) => () => {

@@ -14,11 +14,6 @@ import { PublishFooter, type PublishExportActions } from "./PublishFooter";
 import { PublishUiStore } from "./PublishUiStore";
 import { settingsWriter } from "./settingsWriter";
 
-export interface PublishPageProps extends PublishExportActions {
-  /** An export runs. */
-  exporting: boolean;
-}
-
 type StepPieces = (universe: Universe, settings: PublishSettings) => { center: ReactNode; panel: ReactNode };
 
 const STEPS: Record<PublishSection, StepPieces> = {
@@ -38,7 +33,7 @@ const STEPS: Record<PublishSection, StepPieces> = {
 };
 
 /** The publishing page: the current step's centre piece, its side panel and the export footer. */
-export default function PublishPage({ exporting, ...actions }: PublishPageProps) {
+export default function PublishPage(actions: PublishExportActions) {
   const t = watchDictionary();
   const universe = useUniverseStore((state) => readUniverse(state.universe));
   const section = PublishUiStore((state) => state.section);
@@ -64,7 +59,7 @@ export default function PublishPage({ exporting, ...actions }: PublishPageProps)
           {panel}
         </div>
         <div className="publish-panel-foot">
-          <PublishFooter universe={universe} settings={settings} exporting={exporting} {...actions} />
+          <PublishFooter universe={universe} settings={settings} {...actions} />
         </div>
       </aside>
     </div>

@@ -8,9 +8,15 @@ export interface PublishUiState {
   selectedLayer: string;
   /** The name being typed for a new preset in the rail; null while no name entry is open. */
   presetDraft: string | null;
+  /**
+   * An export started from the page runs. Only what shows it reads it, so its start and end redraw the
+   * export footer alone.
+   */
+  exporting: boolean;
   setSection(section: PublishSection): void;
   setSelectedLayer(id: string): void;
   setPresetDraft(draft: string | null): void;
+  setExporting(exporting: boolean): void;
 }
 
 /** Interface state of the publishing view, kept for the whole run and never in a document. */
@@ -18,7 +24,9 @@ export const PublishUiStore = create<PublishUiState>()((set) => ({
   section: "metadata",
   selectedLayer: "title",
   presetDraft: null,
+  exporting: false,
   setSection: (section) => set({ section }),
   setSelectedLayer: (id) => set({ selectedLayer: id }),
   setPresetDraft: (draft) => set({ presetDraft: draft }),
+  setExporting: (exporting) => set({ exporting }),
 }));

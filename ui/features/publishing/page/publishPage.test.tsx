@@ -16,15 +16,13 @@ vi.mock("./pickWorldMapImage", () => ({ pickWorldMapImage: vi.fn() }));
 
 const settings = () => getPublishSettings(universeStore.getState().universe!);
 const ignore = () => undefined;
-const page = (exporting = false) => (
-  <PublishPage exporting={exporting} onExport={ignore} onExportGlossary={ignore} onExportReviewed={ignore} onExportEpubAndPdf={ignore} />
-);
+const page = () => <PublishPage onExport={ignore} onExportGlossary={ignore} onExportReviewed={ignore} onExportEpubAndPdf={ignore} />;
 
 afterEach(cleanup);
 
 beforeEach(() => {
   LocaleStore.getState().setLocale("en");
-  PublishUiStore.setState({ section: "metadata", presetDraft: null });
+  PublishUiStore.setState({ section: "metadata", presetDraft: null, exporting: false });
   universeStore.getState().setUniverse(
     testUniverse({ metadata: { language: "en" }, chapters: [testChapter("a", undefined, { order: 0 }), testChapter("b", undefined, { order: 1 })] }),
     "/a.fabulano",
@@ -142,9 +140,9 @@ describe("publishing page and rail", () => {
   });
 
   it("the export button shows the running export and is disabled, as are the menu's other exports", () => {
-    const { rerender } = render(page());
+    render(page());
     expect(screen.getByRole("button", { name: "Export EPUB" })).toBeTruthy();
-    rerender(page(true));
+    act(() => PublishUiStore.getState().setExporting(true));
     expect((screen.getByRole("button", { name: "Exporting…" }) as HTMLButtonElement).disabled).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "More export options" }));
     expect((screen.getByRole("menuitem", { name: "The glossary only" }) as HTMLButtonElement).disabled).toBe(true);
