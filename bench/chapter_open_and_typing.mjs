@@ -14,6 +14,7 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { benchmarkDocument } from "./bigDocuments.mjs";
+import { runInTurns } from "./compositingModes.mjs";
 import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 import { caretMidChapter, clickAndWaitPainted, keysToNextFrame, skipTour } from "./windowSteps.mjs";
 
@@ -21,7 +22,6 @@ const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["buil
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const KEYS = Number(process.env.KEYS ?? 40);
 const OPENS = 3;
-const MODES = { default: ["default"], off: ["off"], both: ["default", "off"] }[process.env.COMPOSITING ?? "default"];
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
@@ -34,12 +34,10 @@ const documentText = await benchmarkDocument();
 const [long, short] = documentText.universe.chapters;
 const blocks = (chapter) => chapter.content.content.length;
 
-async function round(build, mode) {
+async function round(build) {
   const home = benchmarkHome();
   const path = join(home, "grande.fabulano");
   writeFileSync(path, documentText.text);
-  if (mode === "off") process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
-  else delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
   const { browser, stop } = await startRealWindow(build, home, [path]);
   try {
     await browser.waitUntil(
@@ -69,22 +67,16 @@ async function round(build, mode) {
 
 const runs = new Map();
 const loads = [loadAverage()];
-for (let index = 0; index < ROUNDS; index++) {
-  for (const mode of MODES) {
-    for (const build of BUILDS) {
-      const key = `${build}${MODES.length > 1 || mode !== "default" ? `, compositing ${mode}` : ""}`;
-      const run = await round(build, mode);
-      const all = runs.get(key) ?? { opens: [], longKeys: [], shortKeys: [] };
-      for (const field of Object.keys(all)) all[field].push(...run[field]);
-      runs.set(key, all);
-      loads.push(loadAverage());
-      console.log(
-        `round ${index + 1}, ${key}: opens ${run.opens.map(ms).join(", ")}; keys 50k p95 ${ms(quantile(run.longKeys, 0.95))}, ` +
-          `3k p95 ${ms(quantile(run.shortKeys, 0.95))}   (load ${loadAverage()})`,
-      );
-    }
-  }
-}
+await runInTurns(ROUNDS, BUILDS, round, (key, run, index) => {
+  const all = runs.get(key) ?? { opens: [], longKeys: [], shortKeys: [] };
+  for (const field of Object.keys(all)) all[field].push(...run[field]);
+  runs.set(key, all);
+  loads.push(loadAverage());
+  console.log(
+    `round ${index}, ${key}: opens ${run.opens.map(ms).join(", ")}; keys 50k p95 ${ms(quantile(run.longKeys, 0.95))}, ` +
+      `3k p95 ${ms(quantile(run.shortKeys, 0.95))}   (load ${loadAverage()})`,
+  );
+});
 console.log(`\n| build | open the 50k chapter | keydown → next frame, 50k | keydown → next frame, 3k |\n|---|---|---|---|`);
 for (const [key, all] of runs) {
   console.log(`| ${key} | ${range(all.opens)}, ${all.opens.length} opens | ${keyFigures(all.longKeys)} | ${keyFigures(all.shortKeys)} |`);

@@ -18,18 +18,13 @@
 import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { COMPOSITING_MODES, useCompositing, withMode } from "./compositingModes.mjs";
 import { benchmarkHome, startWithGeneratedUniverse } from "./realWindow.mjs";
 import { startProbe } from "./screenProbe.mjs";
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
-const MODES = { default: ["default"], off: ["off"], both: ["default", "off"] }[process.env.COMPOSITING ?? "default"];
-const named = (label, mode) => (MODES.length > 1 || mode !== "default" ? `${label}, compositing ${mode}` : label);
-const compositing = (mode) => {
-  if (mode === "off") process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
-  else delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
-};
 const KEYS = 20;
 const TEXT = "A maré subiu devagar sobre as pedras do cais";
 // Left of the caret a little, right of it far enough for every key of a round, around the line.
@@ -193,22 +188,22 @@ const loads = [loadAverage()];
 const add = (label, times) => figures.set(label, [...(figures.get(label) ?? []), ...times]);
 try {
   for (let round = 0; round < ROUNDS; round++) {
-    for (const mode of MODES) {
-      compositing(mode);
+    for (const mode of COMPOSITING_MODES) {
+      useCompositing(mode);
       let shown;
       for (const build of BUILDS) {
         const run = await ourRun(probe, build);
         shown = run;
-        add(named(`${build}`, mode), run.times);
-        add(named(`bare page in the window of ${build}`, mode), run.floor);
+        add(withMode(`${build}`, mode), run.times);
+        add(withMode(`bare page in the window of ${build}`, mode), run.floor);
         console.log(
-          `round ${round + 1}, ${named(build, mode)}, view ${run.view.join("×")}: p50 ${quantile(run.times, 0.5).toFixed(1)} ms, ` +
+          `round ${round + 1}, ${withMode(build, mode)}, view ${run.view.join("×")}: p50 ${quantile(run.times, 0.5).toFixed(1)} ms, ` +
             `bare page in its window p50 ${quantile(run.floor, 0.5).toFixed(1)} ms   (load ${loadAverage()})`,
         );
       }
       const bare = await miniBrowserRun(probe, shown.font, shown.geometry, shown.view);
-      add(named("MiniBrowser at the same view size", mode), bare);
-      console.log(`round ${round + 1}, ${named("MiniBrowser", mode)}: p50 ${quantile(bare, 0.5).toFixed(1)} ms   (load ${loadAverage()})`);
+      add(withMode("MiniBrowser at the same view size", mode), bare);
+      console.log(`round ${round + 1}, ${withMode("MiniBrowser", mode)}: p50 ${quantile(bare, 0.5).toFixed(1)} ms   (load ${loadAverage()})`);
       loads.push(loadAverage());
     }
   }
@@ -219,11 +214,11 @@ console.log("\n| key → glyph pixels | p50 | p95 |\n|---|---|---|");
 for (const [label, times] of figures) {
   console.log(`| ${label} | ${quantile(times, 0.5).toFixed(1)} ms | ${quantile(times, 0.95).toFixed(1)} ms |`);
 }
-for (const mode of MODES) {
+for (const mode of COMPOSITING_MODES) {
   for (const build of BUILDS) {
-    const ours = figures.get(named(build, mode));
-    const floor = figures.get(named(`bare page in the window of ${build}`, mode));
-    console.log(`${named(build, mode)} minus its bare page, p50: ${(quantile(ours, 0.5) - quantile(floor, 0.5)).toFixed(1)} ms`);
+    const ours = figures.get(withMode(build, mode));
+    const floor = figures.get(withMode(`bare page in the window of ${build}`, mode));
+    console.log(`${withMode(build, mode)} minus its bare page, p50: ${(quantile(ours, 0.5) - quantile(floor, 0.5)).toFixed(1)} ms`);
   }
 }
 console.log(`${ROUNDS} rounds of ${KEYS} keys each; load ${loads.join(" → ")}`);

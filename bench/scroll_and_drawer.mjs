@@ -15,12 +15,12 @@ import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { benchmarkDocument } from "./bigDocuments.mjs";
+import { runInTurns } from "./compositingModes.mjs";
 import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 import { clickAndWaitPainted, skipTour } from "./windowSteps.mjs";
 
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
-const MODES = { default: ["default"], off: ["off"], both: ["default", "off"] }[process.env.COMPOSITING ?? "default"];
 const WHEEL_CLICKS = 40;
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
@@ -95,9 +95,7 @@ async function slideTheDrawer(browser) {
   return browser.execute(() => ({ ...window.benchFrames.stop(window.benchSlide.end), ms: window.benchSlide.end - window.benchSlide.start }));
 }
 
-async function round(build, mode) {
-  if (mode === "off") process.env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
-  else delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
+async function round(build) {
   const home = benchmarkHome();
   const path = join(home, "grande.fabulano");
   writeFileSync(path, documentText.text);
@@ -128,17 +126,11 @@ async function round(build, mode) {
 
 const runs = new Map();
 const loads = [loadAverage()];
-for (let index = 0; index < ROUNDS; index++) {
-  for (const mode of MODES) {
-    for (const build of BUILDS) {
-      const key = `${build}${MODES.length > 1 || mode !== "default" ? `, compositing ${mode}` : ""}`;
-      const run = await round(build, mode);
-      runs.set(key, [...(runs.get(key) ?? []), run]);
-      loads.push(loadAverage());
-      console.log(`round ${index + 1}, ${key}: ${JSON.stringify(run)}   (load ${loadAverage()})`);
-    }
-  }
-}
+await runInTurns(ROUNDS, BUILDS, round, (key, run, index) => {
+  runs.set(key, [...(runs.get(key) ?? []), run]);
+  loads.push(loadAverage());
+  console.log(`round ${index}, ${key}: ${JSON.stringify(run)}   (load ${loadAverage()})`);
+});
 const ms = (value) => `${value.toFixed(0)} ms`;
 console.log("\n| build | wheel scroll of the 50k chapter: frames, mean / longest interval, distance | drawer slide: time, frames, longest interval |\n|---|---|---|");
 for (const [key, all] of runs) {

@@ -1,4 +1,5 @@
 import { deflate } from "pako";
+import { joinedBytes } from "../host/joinedBytes";
 
 // Every row filtered by its Paeth predictor, which suits photos; a reader undoes it row by row.
 const PAETH = 4;
@@ -65,11 +66,5 @@ export function rgbaPng(pixels: Uint8ClampedArray, width: number, height: number
   view.setUint32(4, height);
   header.set([8, 6, 0, 0, 0], 8); // 8 bits per channel, RGBA, deflate, adaptive filtering, no interlace
   const parts = [new Uint8Array(SIGNATURE), chunk("IHDR", header), chunk("IDAT", deflate(filteredRows(pixels, width, height))), chunk("IEND", new Uint8Array())];
-  const file = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-  let offset = 0;
-  for (const part of parts) {
-    file.set(part, offset);
-    offset += part.length;
-  }
-  return file;
+  return joinedBytes(parts);
 }

@@ -1,4 +1,5 @@
 import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec";
+import { joinedBytes } from "./joinedBytes";
 
 /**
  * The one piece of the front end that knows how calls reach the host: a POST to the ipc scheme
@@ -72,7 +73,7 @@ async function postBody(
   if (typeof body === "string") return post(body);
   const parts = Array.isArray(body) ? body : [body as Uint8Array<ArrayBuffer>];
   const length = parts.reduce((sum, part) => sum + part.length, 0);
-  if (length <= BODY_PART_BYTES) return post(parts.length === 1 ? parts[0] : joined(parts, length));
+  if (length <= BODY_PART_BYTES) return post(parts.length === 1 ? parts[0] : joinedBytes(parts));
   const upload = crypto.randomUUID();
   const count = Math.ceil(length / BODY_PART_BYTES);
   let index = 0;
@@ -81,16 +82,6 @@ async function postBody(
     if (++index === count || !response.ok) return response;
   }
   throw new Error("a body's pieces ended before their count");
-}
-
-function joined(parts: readonly Uint8Array<ArrayBuffer>[], length: number): Uint8Array<ArrayBuffer> {
-  const whole = new Uint8Array(length);
-  let offset = 0;
-  for (const part of parts) {
-    whole.set(part, offset);
-    offset += part.length;
-  }
-  return whole;
 }
 
 // The parts' bytes in pieces of BODY_PART_BYTES, the last one shorter; a part's slice that fills a piece alone
@@ -105,12 +96,12 @@ function* piecesOf(parts: readonly Uint8Array<ArrayBuffer>[]): Generator<Uint8Ar
       length += taken;
       from += taken;
       if (length < BODY_PART_BYTES) continue;
-      yield group.length === 1 ? group[0] : joined(group, length);
+      yield group.length === 1 ? group[0] : joinedBytes(group);
       group = [];
       length = 0;
     }
   }
-  if (length > 0) yield group.length === 1 ? group[0] : joined(group, length);
+  if (length > 0) yield group.length === 1 ? group[0] : joinedBytes(group);
 }
 
 /**

@@ -3,6 +3,7 @@
 //   vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 import type { CloseRequest, FileDialogOptions, KeptRange, KeptWrite, MessageKind, UpdatePackage } from "../../host";
 import { EDIT_REFUSED } from "../../host/fileService";
+import { joinedBytes } from "../../host/joinedBytes";
 import { fakePreferencesHost } from "../../preferences/fakePreferencesHost";
 
 export const APP_DATA_DIRECTORY = "/data/dev.tovk.fabulanos";
@@ -11,16 +12,6 @@ export const AUTOSAVE_PATH = `${APP_DATA_DIRECTORY}/autosave.fabulano.json`;
 const hostLatency = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 type Operation = "readText" | "writeText" | "writeEdit" | "remove" | "take_pending_file";
-
-function joinedBytes(parts: readonly Uint8Array[]): Uint8Array {
-  const joined = new Uint8Array(parts.reduce((length, part) => length + part.length, 0));
-  let offset = 0;
-  for (const part of parts) {
-    joined.set(part, offset);
-    offset += part.length;
-  }
-  return joined;
-}
 
 function createFakeDocumentHost() {
   const files = new Map<string, string>();

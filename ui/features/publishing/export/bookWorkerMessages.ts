@@ -1,4 +1,5 @@
 import { textInBlobs, textOfBlobs } from "../../../frame/textInBlobs";
+import { joinedBytes } from "../../../host/joinedBytes";
 import type { Chapter, Entity, Universe } from "../../universe/model";
 import type { BookJob } from "./BookJob";
 
@@ -67,17 +68,8 @@ export function partCollector() {
       if (worldMap !== undefined) universe.worldMap = { dataUrl: await textOfBlobs(worldMap) };
       const { job } = request;
       if (job.kind !== "epub" || coverPieces.length === 0) return { ...request, job: { ...job, universe } };
-      return { ...request, job: { ...job, universe, extras: { ...job.extras, coverPng: joined(coverPieces) } } };
+      return { ...request, job: { ...job, universe, extras: { ...job.extras, coverPng: joinedBytes(coverPieces) } } };
     },
   };
 }
 
-function joined(pieces: readonly Uint8Array[]): Uint8Array {
-  const whole = new Uint8Array(pieces.reduce((length, piece) => length + piece.length, 0));
-  let offset = 0;
-  for (const piece of pieces) {
-    whole.set(piece, offset);
-    offset += piece.length;
-  }
-  return whole;
-}
