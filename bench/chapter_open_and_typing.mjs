@@ -16,7 +16,7 @@ import { join } from "node:path";
 import { benchmarkDocument } from "./bigDocuments.mjs";
 import { runInTurns } from "./compositingModes.mjs";
 import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
-import { caretMidChapter, clickAndWaitPainted, keysToNextFrame, skipTour } from "./windowSteps.mjs";
+import { caretMidChapter, clickAndWaitPainted, keysToNextFrame, pastConsent, skipTour } from "./windowSteps.mjs";
 
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
@@ -40,12 +40,7 @@ async function round(build) {
   writeFileSync(path, documentText.text);
   const { browser, stop } = await startRealWindow(build, home, [path]);
   try {
-    await browser.waitUntil(
-      () => browser.execute(() => document.querySelector(".consent-actions .form-button-primary, .chapter-row-title") !== null),
-      { timeout: 120_000 },
-    );
-    await browser.execute(() => document.querySelector(".consent-actions .form-button-primary")?.click());
-    await browser.waitUntil(() => browser.execute(() => document.querySelector(".chapter-row-title") !== null), { timeout: 60_000 });
+    await pastConsent(browser, 120_000);
     await new Promise((wait) => setTimeout(wait, 1000));
     await skipTour(browser);
     const opens = [];

@@ -21,6 +21,7 @@ import { join } from "node:path";
 import { COMPOSITING_MODES, useCompositing, withMode } from "./compositingModes.mjs";
 import { benchmarkHome, startWithGeneratedUniverse } from "./realWindow.mjs";
 import { startProbe } from "./screenProbe.mjs";
+import { pastConsent } from "./windowSteps.mjs";
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
@@ -99,9 +100,7 @@ async function ourRun(probe, buildFolder) {
     chapters: [{ ...universe.chapters[0], content: { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: TEXT }] }] } }],
   }));
   try {
-    await browser.waitUntil(() => browser.execute(() => document.querySelector(".consent-actions .form-button-primary, .chapter-row-title") !== null), { timeout: 30_000 });
-    await browser.execute(() => document.querySelector(".consent-actions .form-button-primary")?.click());
-    await browser.waitUntil(() => browser.execute(() => document.querySelector(".chapter-row-title") !== null), { timeout: 30_000 });
+    await pastConsent(browser, 30_000);
     await wait(500);
     await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
     await browser.execute(() => document.querySelector(".chapter-row-title").click());

@@ -17,7 +17,7 @@ import { join } from "node:path";
 import { benchmarkDocument } from "./bigDocuments.mjs";
 import { runInTurns } from "./compositingModes.mjs";
 import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
-import { clickAndWaitPainted, skipTour } from "./windowSteps.mjs";
+import { clickAndWaitPainted, pastConsent, skipTour } from "./windowSteps.mjs";
 
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
@@ -101,12 +101,7 @@ async function round(build) {
   writeFileSync(path, documentText.text);
   const { browser, stop } = await startRealWindow(build, home, [path]);
   try {
-    await browser.waitUntil(
-      () => browser.execute(() => document.querySelector(".consent-actions .form-button-primary, .chapter-row-title") !== null),
-      { timeout: 120_000 },
-    );
-    await browser.execute(() => document.querySelector(".consent-actions .form-button-primary")?.click());
-    await browser.waitUntil(() => browser.execute(() => document.querySelector(".chapter-row-title") !== null), { timeout: 60_000 });
+    await pastConsent(browser, 120_000);
     await wait(1000);
     await skipTour(browser);
     await clickAndWaitPainted(browser, ".chapter-row-title", long.title, long.content.content.length);

@@ -39,6 +39,16 @@ export async function clickAndWaitPainted(browser, selector, text, blocks) {
   return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
 }
 
+// A fresh home's window past its consent screen, once the world's chapters are listed.
+export async function pastConsent(browser, timeout) {
+  await browser.waitUntil(
+    () => browser.execute(() => document.querySelector(".consent-actions .form-button-primary, .chapter-row-title") !== null),
+    { timeout },
+  );
+  await browser.execute(() => document.querySelector(".consent-actions .form-button-primary")?.click());
+  await browser.waitUntil(() => browser.execute(() => document.querySelector(".chapter-row-title") !== null), { timeout });
+}
+
 // The tour can come back over the chapter (it answers the first chapter opened): it would take the keys.
 export async function skipTour(browser) {
   await browser.execute(() => document.querySelector(".onboarding-skip")?.click());
