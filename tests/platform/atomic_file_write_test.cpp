@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -499,12 +500,17 @@ const FullDiskCase full_disk_cases[] = {
 };
 
 // A save in place that runs out of space: the error says what is on disk, and a start after it
-// finds the old text or a whole copy of the new one.
+// finds the old text or a whole copy of the new one; alike for a text given whole and in pieces
+// (a save that edits the last one).
 TEST(AtomicFileWrite, AFullDiskDuringASaveInPlaceLosesNothingAndSaysWhatIsOnDisk) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting small file systems and acting as another user need root";
   const std::string old_text = "{\"texto\":\"" + std::string(64 << 10, 'a') + "\"}";
   const std::string new_text = "{\"texto\":\"" + std::string(1 << 20, 'b') + "\"}";
-  for (const auto& row : full_disk_cases) {
+  const std::string_view whole = new_text;
+  const std::string_view pieces[] = {whole.substr(0, 10), whole.substr(10, 300 << 10), whole.substr(10 + (300 << 10))};
+  const std::span<const std::string_view> texts[] = {std::span(&whole, 1), pieces};
+  for (const auto& row : full_disk_cases) for (const auto written : texts) {
+    SCOPED_TRACE(written.size() == 1 ? "whole" : "in pieces");
     InPlaceSetting setting;
     std::optional<SmallFileSystem> full_copies, full_documents;
     if (row.copies_disk_full) full_copies.emplace(setting.copy.parent_path(), 64 << 10);
@@ -522,7 +528,7 @@ TEST(AtomicFileWrite, AFullDiskDuringASaveInPlaceLosesNothingAndSaysWhatIsOnDisk
     child.without_preallocation = row.without_preallocation;
     const std::string failure = testing::run_unprivileged(child, [&]() -> std::string {
       try {
-        write_file_atomically(setting.document, new_text, setting.copy);
+        write_file_atomically(setting.document, written, setting.copy);
         return "saved";
       } catch (const std::exception& error) {
         return error.what();
