@@ -206,16 +206,24 @@ describe("ConnectionMapPage", () => {
 });
 
 describe("ConnectionMapPage with a layout worker", () => {
-  // Workers that answer only when told to, so the page can be seen while they work.
+  // Workers that answer only when told to, so the page can be seen while they work; an ended one never answers.
   const asked: { job: MapLayoutJob; answer(): void }[] = [];
+  const workers = { started: 0, ended: 0 };
   class HeldWorker {
     onmessage: ((event: { data: unknown }) => void) | null = null;
     onerror = null;
     onmessageerror = null;
-    postMessage(job: MapLayoutJob) {
-      asked.push({ job, answer: () => this.onmessage?.({ data: runMapLayoutJob(job) }) });
+    ended = false;
+    constructor() {
+      workers.started++;
     }
-    terminate() {}
+    postMessage(job: MapLayoutJob) {
+      asked.push({ job, answer: () => this.ended || this.onmessage?.({ data: runMapLayoutJob(job) }) });
+    }
+    terminate() {
+      this.ended = true;
+      workers.ended++;
+    }
   }
   const answerAll = () =>
     act(async () => {
@@ -225,8 +233,10 @@ describe("ConnectionMapPage with a layout worker", () => {
   const layingOut = () => screen.queryByRole("status")?.textContent;
 
   afterEach(() => {
+    cleanup();
     vi.unstubAllGlobals();
     asked.length = 0;
+    Object.assign(workers, { started: 0, ended: 0 });
   });
 
   it("says it is laying out until the worker answers, and shows a choice made again at once, as it was", async () => {
@@ -248,5 +258,35 @@ describe("ConnectionMapPage with a layout worker", () => {
     expect(asked).toEqual([]);
     expect(layingOut()).toBeUndefined();
     expect(places()).toEqual(world);
+  });
+
+  it("lays out every switch in the one worker it keeps while shown, and ends it when the page goes", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    const page = openMap(web());
+    await answerAll();
+    tab("Mundo");
+    await answerAll();
+    fireEvent.click(screen.getByRole("button", { name: "Menções · 1" }));
+    await answerAll();
+    expect(document.querySelectorAll(".map-mentions line")).toHaveLength(1);
+    expect(workers).toEqual({ started: 1, ended: 0 });
+    page.unmount();
+    expect(workers).toEqual({ started: 1, ended: 1 });
+  });
+
+  it("lays out the latest choice at once, ending the work on the choices it replaced", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    await answerAll();
+    tab("Mundo");
+    fireEvent.click(screen.getByRole("button", { name: "Menções · 1" }));
+    fireEvent.click(screen.getByRole("button", { name: "Lugar" }));
+    const latest = asked.at(-1)!.job;
+    expect(latest.kind === "web" && latest.graph.nodes.map((node) => node.entityId)).toEqual(["ana", "bento", "caio"]);
+    expect(workers.ended).toBe(2);
+    await answerAll();
+    expect(layingOut()).toBeUndefined();
+    expect(places()).toHaveLength(3);
+    expect(document.querySelectorAll(".map-mentions line")).toHaveLength(1);
   });
 });

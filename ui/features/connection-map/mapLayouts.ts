@@ -1,9 +1,8 @@
-import { inFreshWorkerOrHere, tellWorkLeftItsWorker } from "../../frame/inFreshWorkerOrHere";
+import { tellWorkLeftItsWorker } from "../../frame/inFreshWorkerOrHere";
 import type { Universe } from "../universe/model";
 import { runMapLayoutJob, type MapLayout, type MapLayoutJob } from "./mapLayoutJob";
 import type { MapMode } from "./mapSpace";
 
-const MAX_RUNNING = 2;
 const LAID_OUT_ON_THE_PAGE = "Mapa disposto na página, sem worker: a página pode parar enquanto isso.";
 
 // The layouts of each universe (an edit makes a new universe object), by what decides them. A layout starts
@@ -11,15 +10,17 @@ const LAID_OUT_ON_THE_PAGE = "Mapa disposto na página, sem worker: a página po
 const done = new WeakMap<Universe, Map<string, MapLayout>>();
 const underWay = new WeakMap<Universe, Map<string, Promise<MapLayout | null>>>();
 
-interface Waiting {
+interface Request {
   universe: Universe;
   key: string;
   job: MapLayoutJob;
   resolve: (layout: MapLayout | null) => void;
 }
 
-let running = 0;
-let waiting: Waiting | null = null;
+let worker: Worker | null = null;
+// Holders of the worker between jobs, and the job it is doing.
+let keepers = 0;
+let running: Request | null = null;
 
 const kept = <Value>(maps: WeakMap<Universe, Map<string, Value>>, universe: Universe) => {
   let byKey = maps.get(universe);
@@ -62,8 +63,8 @@ export function laidOutMap(universe: Universe, key: string, job: () => MapLayout
 
 /**
  * Lays the map out in a worker unless that layout is kept or under way; resolves when it is kept, or to null
- * when a later request took its place before it started. A few run at once; of the requests that find them
- * all busy only the latest waits, since the page shows only what was asked last.
+ * when a later request took its place before it was done: the page shows only what was asked last, so the
+ * job it replaces is stopped rather than left to hold the worker.
  */
 export function layOutMap(universe: Universe, key: string, job: () => MapLayoutJob): Promise<MapLayout | null> {
   const ready = keptMapLayout(universe, key);
@@ -71,35 +72,84 @@ export function layOutMap(universe: Universe, key: string, job: () => MapLayoutJ
   const pending = kept(underWay, universe);
   const already = pending.get(key);
   if (already !== undefined) return already;
-  const layout = new Promise<MapLayout | null>((resolve) => {
-    const finish = (laidOut: MapLayout | null) => {
-      pending.delete(key);
-      resolve(laidOut);
-    };
-    const request = { universe, key, job: job(), resolve: finish };
-    if (running < MAX_RUNNING) start(request);
-    else {
-      waiting?.resolve(null);
-      waiting = request;
-    }
-  });
+  let resolve!: (layout: MapLayout | null) => void;
+  const layout = new Promise<MapLayout | null>((settle) => (resolve = settle));
   pending.set(key, layout);
+  const finish = (laidOut: MapLayout | null) => {
+    pending.delete(key);
+    resolve(laidOut);
+  };
+  start({ universe, key, job: job(), resolve: finish });
   return layout;
 }
 
-function start({ universe, key, job, resolve }: Waiting) {
-  running++;
-  void inFreshWorkerOrHere<MapLayout>(
-    () => new Worker(new URL("./mapLayoutWorker.ts", import.meta.url), { type: "module" }),
-    job,
-    () => runMapLayoutJob(job),
-    LAID_OUT_ON_THE_PAGE,
-  ).then((layout) => {
-    kept(done, universe).set(key, layout);
-    resolve(layout);
-    running--;
-    const next = waiting;
-    waiting = null;
-    if (next !== null) start(next);
-  });
+/**
+ * Keeps the layout worker from one job to the next until the returned function is called (the map page holds
+ * it while shown): each switch then skips a worker's start and runs code the earlier jobs have compiled.
+ */
+export function keepMapLayoutWorker(): () => void {
+  keepers++;
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    keepers--;
+    if (keepers === 0 && running === null) endWorker();
+  };
+}
+
+function start(request: Request) {
+  if (running !== null) {
+    const superseded = running;
+    running = null;
+    endWorker();
+    superseded.resolve(null);
+  }
+  const onWorker = layoutWorker();
+  if (onWorker === null) return keepLayout(request, null);
+  running = request;
+  const answer = (layout: MapLayout | null) => {
+    if (running !== request) return;
+    running = null;
+    if (layout === null || keepers === 0) endWorker();
+    keepLayout(request, layout);
+  };
+  onWorker.onmessage = ({ data }: MessageEvent<MapLayout | null>) => answer(data);
+  onWorker.onerror = (event) => {
+    event.preventDefault();
+    answer(null);
+  };
+  onWorker.onmessageerror = () => answer(null);
+  try {
+    onWorker.postMessage(request.job);
+  } catch {
+    answer(null);
+  }
+}
+
+/** Keeps the worker's layout, or when it gave none lays the job out here. */
+function keepLayout({ universe, key, job, resolve }: Request, layout: MapLayout | null) {
+  let laidOut = layout;
+  if (laidOut === null) {
+    tellWorkLeftItsWorker(LAID_OUT_ON_THE_PAGE);
+    laidOut = runMapLayoutJob(job);
+  }
+  kept(done, universe).set(key, laidOut);
+  resolve(laidOut);
+}
+
+/** The kept worker, started if there is none; null where no worker can start. */
+function layoutWorker(): Worker | null {
+  if (worker !== null || typeof Worker === "undefined") return worker;
+  try {
+    worker = new Worker(new URL("./mapLayoutWorker.ts", import.meta.url), { type: "module" });
+  } catch {
+    worker = null;
+  }
+  return worker;
+}
+
+function endWorker() {
+  worker?.terminate();
+  worker = null;
 }

@@ -5,7 +5,7 @@ import { graphDiagnostics } from "../connection-graph/graphDiagnostics";
 import type { Universe } from "../universe/model";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { chaptersLayoutJob, webLayoutJob, type MapLayout, type MapLayoutJob } from "./mapLayoutJob";
-import { laidOutMap, layOutMap, mapLayoutKey } from "./mapLayouts";
+import { keepMapLayoutWorker, laidOutMap, layOutMap, mapLayoutKey } from "./mapLayouts";
 import type { MapMode } from "./mapSpace";
 import { chapterGraphWithoutHiddenCategories, shownConnectionGraph, withoutHiddenCategories } from "./shownGraphs";
 
@@ -22,10 +22,12 @@ const NO_NODES: LaidOutEntityNode[] = [];
 /**
  * The web, its diagnostics and the layouts of what the page shows. A layout runs beside the page when its
  * inputs change, from new random starting positions, and is kept for that universe: a choice made again
- * shows at once what it showed before. `layingOut` tells that the current one is not ready yet.
+ * shows at once what it showed before. `layingOut` tells that the current one is not ready yet. The layout
+ * worker is kept while the page is shown.
  */
 export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const { mode, selectedId, depth, coMentions, hidden } = choice;
+  useEffect(keepMapLayoutWorker, []);
   const graph = useMemo(() => buildConnectionGraph(universe), [universe]);
   const diagnostics = useMemo(() => graphDiagnostics(graph, coMentions), [graph, coMentions]);
   const filtered = useMemo(() => withoutHiddenCategories(graph, hidden), [graph, hidden]);
