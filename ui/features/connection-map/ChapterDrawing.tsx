@@ -52,10 +52,11 @@ export function ChapterDrawing({ layout, links, manual, dragged, colours, t, can
     [links],
   );
   const entityRuns = useMemo(() => inRuns(layout.entities, NODES_PER_STEP), [layout.entities]);
-  const steps = entityRuns.length;
+  const runSteps = entityRuns.length;
+  // Dashed and long, the links are the dearest to paint, and each step repaints all that is shown: they come as
+  // a last step of their own, so that a new drawing paints them once, or with the rest of a small drawing.
+  const steps = runSteps > 1 && linkRuns.length > 0 ? runSteps + 1 : runSteps;
   const step = useStepsShown(layout, steps);
-  // Dashed and long, the links are the dearest to paint, and each step repaints all that is shown: they come
-  // with the last step only, so that a new drawing paints them once.
   const linkRunsShown = step === steps ? linkRuns : [];
   // Kept in their places, the runs that hold the dragged node follow it and the others stay as they are.
   const draggedKey = dragged?.key;

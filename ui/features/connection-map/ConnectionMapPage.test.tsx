@@ -149,14 +149,15 @@ describe("ConnectionMapPage", () => {
     );
   const centre = (transform: string | null) => /translate\((\S+) (\S+)\)/.exec(transform!)!.slice(1).map(Number);
 
-  it("brings the co-mention lines with the last part of a large web, each once", async () => {
+  it("brings the co-mention lines after every other part of a large web, each once", async () => {
     openMap(largeWeb());
     tab("Mundo");
     fireEvent.click(screen.getByRole("button", { name: "Menções · 1350" }));
     expect(count(".map-node")).toBeGreaterThan(0);
     expect(count(".map-node")).toBeLessThan(300);
     expect(count(".map-mentions line")).toBe(0);
-    await vi.waitFor(() => expect(count(".map-node")).toBe(300));
+    await vi.waitFor(() => expect(count(".map-mentions line")).toBeGreaterThan(0));
+    expect(count(".map-node")).toBe(300);
     expect(count(".map-relations line")).toBe(299);
     expect(new Set(lineEnds(".map-mentions line")).size).toBe(1350);
   });

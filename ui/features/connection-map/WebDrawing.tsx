@@ -51,10 +51,12 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   const mentionRuns = useMemo(() => inRuns(mentions.settled, LINES_PER_STEP), [mentions.settled]);
   const relationRuns = useMemo(() => inRuns(relations.settled, LINES_PER_STEP), [relations.settled]);
   const nodeRuns = useMemo(() => inRuns(settledNodes, NODES_PER_STEP), [settledNodes]);
-  const steps = Math.max(relationRuns.length, nodeRuns.length);
-  const step = useStepsShown(nodes, steps);
+  const runSteps = Math.max(relationRuns.length, nodeRuns.length);
   // Dashed and crossing the whole canvas, co-mention lines are the dearest to paint, and each step repaints all
-  // that is shown: they come with the last step only, so that a new drawing paints them once.
+  // that is shown: they come as a last step of their own, so that a new drawing paints them once, or with the
+  // rest of a drawing small enough for one step.
+  const steps = runSteps > 1 && mentionRuns.length > 0 ? runSteps + 1 : runSteps;
+  const step = useStepsShown(nodes, steps);
   const mentionRunsShown = step === steps ? mentionRuns : [];
   const draggedNode = draggedId === undefined ? undefined : laidOut.get(draggedId);
   const press = useCallback(

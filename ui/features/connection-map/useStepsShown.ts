@@ -1,23 +1,38 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 
-// What one animation frame adds of a new drawing, so that no frame holds the window long.
+// What one step adds of a new drawing; a frame adds as many steps as fit in FRAME_BUDGET_MS.
 export const LINES_PER_STEP = 200;
 export const NODES_PER_STEP = 80;
+// Under the 50 ms past which a held window shows, with room for the frame's own work.
+const FRAME_BUDGET_MS = 40;
 
 /**
- * How many steps of a large drawing to show: one at first, one more at each animation frame until all `steps`
+ * How many steps of a large drawing to show: one at first, then more at each animation frame until all `steps`
  * are shown, counting again from one whenever `drawing` changes. A drawing of thousands of elements then
- * reaches the screen over a few short frames instead of holding the window for one long one.
+ * reaches the screen over a few short frames instead of holding the window for one long one. Each frame adds
+ * as many steps as the time between the last two frames says fit in the budget, at most twice as many as the
+ * frame before, so a fast machine draws in a few frames and a slow one in many short ones. The last step, where
+ * a drawing puts what is dearest to paint, comes in a frame of its own.
  */
 export function useStepsShown(drawing: unknown, steps: number): number {
-  const [shown, setShown] = useState({ drawing, count: 1 });
-  const count = shown.drawing === drawing ? shown.count : 1;
-  if (shown.drawing !== drawing) setShown({ drawing, count });
+  const [shown, setShown] = useState({ drawing, count: 1, added: 1 });
+  const current = shown.drawing === drawing ? shown : { drawing, count: 1, added: 1 };
+  if (shown.drawing !== drawing) setShown(current);
+  const { count, added } = current;
+  const lastFrame = useRef<{ drawing: unknown; at: number } | null>(null);
   useEffect(() => {
     if (count >= steps) return;
-    const frame = requestAnimationFrame(() => setShown({ drawing, count: count + 1 }));
+    const frame = requestAnimationFrame((at) => {
+      const last = lastFrame.current;
+      lastFrame.current = { drawing, at };
+      const took = last !== null && last.drawing === drawing ? at - last.at : 0;
+      const fit = took > 0 ? Math.floor((added * FRAME_BUDGET_MS) / took) : 1;
+      const beforeLast = Math.min(count + Math.max(1, Math.min(2 * added, fit)), steps - 1);
+      const next = count < steps - 1 ? beforeLast : steps;
+      setShown({ drawing, count: next, added: next - count });
+    });
     return () => cancelAnimationFrame(frame);
-  }, [drawing, count, steps]);
+  }, [drawing, count, added, steps]);
   return Math.min(count, steps);
 }
 
