@@ -10,9 +10,10 @@ const FRAME_BUDGET_MS = 40;
  * How many steps of a large drawing to show: one at first, then more at each animation frame until all `steps`
  * are shown, counting again from one whenever `drawing` changes. A drawing of thousands of elements then
  * reaches the screen over a few short frames instead of holding the window for one long one. Each frame adds
- * as many steps as the time between the last two frames says fit in the budget, at most twice as many as the
- * frame before, so a fast machine draws in a few frames and a slow one in many short ones. The last step, where
- * a drawing puts what is dearest to paint, comes in a frame of its own.
+ * as many steps as the time between the last two frames says fit in the budget, at most one more than the
+ * frame before (a loaded machine's next frame can be slower), so a fast machine draws in a few frames and a slow
+ * one in many short ones. The last step, where a drawing puts what is dearest to paint, comes in a frame of its
+ * own.
  */
 export function useStepsShown(drawing: unknown, steps: number): number {
   const [shown, setShown] = useState({ drawing, count: 1, added: 1 });
@@ -27,7 +28,7 @@ export function useStepsShown(drawing: unknown, steps: number): number {
       lastFrame.current = { drawing, at };
       const took = last !== null && last.drawing === drawing ? at - last.at : 0;
       const fit = took > 0 ? Math.floor((added * FRAME_BUDGET_MS) / took) : 1;
-      const beforeLast = Math.min(count + Math.max(1, Math.min(2 * added, fit)), steps - 1);
+      const beforeLast = Math.min(count + Math.max(1, Math.min(added + 1, fit)), steps - 1);
       const next = count < steps - 1 ? beforeLast : steps;
       setShown({ drawing, count: next, added: next - count });
     });
