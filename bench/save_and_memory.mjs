@@ -7,7 +7,8 @@
 //     node bench/save_and_memory.mjs <old build folder> <new build folder>
 //
 // Per build and document, over the rounds (ROUNDS, default 3): the web process's resident and proportional
-// memory once the opened world has been left alone for a while (and again once the saves are done), and Ctrl+S after a one-word edit in the long
+// memory once the opened world has been left alone for a while (and again once the saves are done), the host
+// process's resident memory at the same moments, and Ctrl+S after a one-word edit in the long
 // chapter (to the unsaved mark gone, the written file read back as holding the word) with the longest frame gap
 // meanwhile, the first save after opening apart from the later ones (SAVES per round, default 3).
 
@@ -46,13 +47,14 @@ const descendsFrom = (pid, ancestor) => {
   return false;
 };
 
-// The web process of the application of `binary` that the driver (or the bus session it runs in) started.
-function webProcessOf(driverPid, binary) {
+// The host process of the application of `binary` that the driver (or the bus session it runs in) started, and
+// its web process.
+function processesOf(driverPid, binary) {
   const apps = processes().filter((pid) => exeOf(pid) === binary && descendsFrom(pid, driverPid));
   if (apps.length !== 1) throw new Error(`expected one process of ${binary}, found ${apps.length}`);
   const web = processes().filter((pid) => parentOf(pid) === apps[0] && exeOf(pid).endsWith("WebKitWebProcess"));
   if (web.length !== 1) throw new Error(`expected one web process of ${binary}, found ${web.length}`);
-  return web[0];
+  return { hostProcess: apps[0], webProcess: web[0] };
 }
 
 const kilobytes = (text, field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB$`, "m").exec(text)[1]);
@@ -71,7 +73,7 @@ async function openWindow(folder, path) {
   await click(".consent-actions .form-button-primary");
   await click(".onboarding-skip");
   await browser.waitUntil(() => browser.execute(worldShown), { timeout: 120_000, interval: 50 });
-  return { ...window, webProcess: webProcessOf(window.driverPid, realpathSync(binary)) };
+  return { ...window, ...processesOf(window.driverPid, realpathSync(binary)) };
 }
 
 // A one-word edit in the long chapter, then Ctrl+S to the unsaved mark gone; the file must hold the word.
@@ -86,16 +88,17 @@ async function saveAfterEdit(browser, path, word) {
 async function oneRound(folder, document, round) {
   const path = join(benchmarkHome(), "grande.fabulano");
   writeFileSync(path, document.text);
-  const { browser, stop, webProcess } = await openWindow(folder, path);
+  const { browser, stop, webProcess, hostProcess } = await openWindow(folder, path);
   try {
     await new Promise((wait) => setTimeout(wait, SETTLE_MS));
     const memory = memoryOf(webProcess);
+    const hostMemory = memoryOf(hostProcess);
     await clickAndWaitPainted(browser, ".chapter-row-title", document.longTitle, document.longBlocks);
     await caretMidChapter(browser);
     const saves = [];
     for (let save = 0; save < SAVES; save++) saves.push(await saveAfterEdit(browser, path, `palavra${round}x${save}`));
     await new Promise((wait) => setTimeout(wait, SETTLE_MS));
-    return { memory, saves, savedMemory: memoryOf(webProcess) };
+    return { memory, hostMemory, saves, savedMemory: memoryOf(webProcess), savedHostMemory: memoryOf(hostProcess) };
   } finally {
     await stop();
   }
@@ -118,7 +121,8 @@ async function measureDocument(label, document) {
       console.log(
         `  ${label}, round ${round + 1}, ${folder}: web process ${result.memory.rss.toFixed(0)} MiB resident, ` +
           `${result.memory.pss.toFixed(0)} MiB proportional, after the saves ${result.savedMemory.rss.toFixed(0)} / ` +
-          `${result.savedMemory.pss.toFixed(0)} MiB; saves ${saves}   (load ${loadAverage()})`,
+          `${result.savedMemory.pss.toFixed(0)} MiB; host process ${result.hostMemory.rss.toFixed(0)} MiB resident, after the saves ` +
+          `${result.savedHostMemory.rss.toFixed(0)} MiB; saves ${saves}   (load ${loadAverage()})`,
       );
     }
   }
@@ -129,6 +133,7 @@ async function measureDocument(label, document) {
     console.log(`${folder}:`);
     console.log(`  web process at rest: resident ${range(rounds.map((result) => result.memory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.memory.pss), "MiB")}`);
     console.log(`  web process at rest after the saves: resident ${range(rounds.map((result) => result.savedMemory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.savedMemory.pss), "MiB")}`);
+    console.log(`  host process at rest: resident ${range(rounds.map((result) => result.hostMemory.rss), "MiB")}; after the saves ${range(rounds.map((result) => result.savedHostMemory.rss), "MiB")}`);
     console.log(`  first save after opening: ${range(firsts.map((save) => save.ms), "ms")}; longest gap ${range(firsts.map((save) => save.gap), "ms")}`);
     if (laters.length > 0) {
       console.log(`  later saves: ${range(laters.map((save) => save.ms), "ms")}; longest gap ${range(laters.map((save) => save.gap), "ms")}`);

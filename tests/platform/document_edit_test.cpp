@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "access/file_scope.hpp"
@@ -80,6 +82,56 @@ TEST_F(DocumentEditTest, ARefusedEditKeepsNothingUnderItsOwnId) {
   // The base written before the refusal is still good.
   files().write_edit(document, edit("v1", 16, R"([[0,5]])", ""), "v3");
   EXPECT_EQ(on_disk(), "alpha");
+}
+
+TEST_F(DocumentEditTest, ADocumentReadAsItIsOnDiskIsKeptForItsFirstWriteToEdit) {
+  const struct {
+    const char* what;
+    bool read_ahead;
+  } cases[] = {{"read when asked", false}, {"read ahead", true}};
+  folder.write("mundo.fabulano", "alpha beta gamma");
+  // A read ahead hands over only a file older than its settling time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    if (row.read_ahead) files().read_text_ahead(document);
+    EXPECT_EQ(*files().read_text_keeping(document, "r1"), "alpha beta gamma");
+    files().write_edit(document, edit("r1", 16, R"([[0,6],5,[10,16]])", "delta"), "v1");
+    EXPECT_EQ(on_disk(), "alpha delta gamma");
+    folder.write("mundo.fabulano", "alpha beta gamma");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  }
+}
+
+TEST_F(DocumentEditTest, AReadThatIsNotTheFileAsItIsOnDiskOrAFileChangedSinceItsReadIsNotEdited) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::function<void(DocumentEditTest&)> after_read;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" "alpha beta gamma", {}},
+      {"a byte that is no UTF-8", "alpha b\xE9ta gamma", {}},
+      {"rewritten since, the same length",
+       "alpha beta gamma",
+       [](DocumentEditTest& test) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         test.folder.write("mundo.fabulano", "ALPHA BETA GAMMA");
+       }},
+      {"replaced since",
+       "alpha beta gamma",
+       [](DocumentEditTest& test) {
+         std::filesystem::rename(test.folder.write("outro.fabulano", "alpha beta gamma"), test.document);
+       }},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    folder.write("mundo.fabulano", row.file);
+    const auto text = files().read_text_keeping(document, "r1");
+    if (row.after_read) row.after_read(*this);
+    const std::string before = on_disk();
+    EXPECT_THROW(files().write_edit(document, edit("r1", text->size(), R"([[0,6],5])", "delta"), "v1"), EditRefused);
+    EXPECT_EQ(on_disk(), before);
+  }
 }
 
 }  // namespace

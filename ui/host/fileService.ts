@@ -52,9 +52,13 @@ function editBody(base: KeptWrite, pieces: readonly (Uint8Array<ArrayBuffer> | K
  * error text on failure ("forbidden path: …" for a path outside them).
  */
 export const fileService = {
-  /** The file's text as UTF-8; a leading byte-order mark is skipped, bad sequences read as U+FFFD. */
-  readText(path: string): Promise<string> {
-    return callHostForLongAnswer("fileService.readText", { path });
+  /**
+   * The file's text as UTF-8; a leading byte-order mark is skipped, bad sequences read as U+FFFD. With `keepAs`,
+   * when the text is the file's bytes as they are, the host keeps them as if a write of `length` (their UTF-8
+   * length) made with `keepAs` had written them, for `writeEdit`.
+   */
+  readText(path: string, keepAs?: string): Promise<string> {
+    return callHostForLongAnswer("fileService.readText", { path }, keepAs);
   },
   /**
    * Replaces the file with the text, or with a text's UTF-8 bytes, whole or in parts (joined in order); on

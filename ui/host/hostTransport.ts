@@ -117,13 +117,16 @@ export async function callHost<Name extends keyof HostOperations>(
 
 /**
  * Calls a host operation whose answer may be long text or bytes (a document), asking for it deflated where the
- * web view can inflate it. Resolves and rejects like `callHost`.
+ * web view can inflate it; with `keepAs`, the host keeps what it read under that id (letters, digits and dashes).
+ * Resolves and rejects like `callHost`.
  */
 export async function callHostForLongAnswer<Name extends keyof HostOperations>(
   name: Name,
   args: Arguments<Name>,
+  keepAs?: string,
 ): Promise<Answer<Name>> {
   const headers: Record<string, string> = typeof DecompressionStream === "undefined" ? {} : { [ACCEPT_ENCODING_HEADER]: "deflate" };
+  if (keepAs !== undefined) headers[KEEP_HEADER] = keepAs;
   return (await answerOf(await post(name, args, headers))) as Answer<Name>;
 }
 

@@ -20,7 +20,8 @@ struct BridgeRequest {
   // The page asked for bytes raw (Accept: application/octet-stream) where they would otherwise
   // be answered as a JSON array of numbers.
   bool accepts_raw_bytes = false;
-  // For a file write: the id under which the host keeps its bytes, for the next write to edit.
+  // For a file write, or the read of a document: the id under which the host keeps its bytes, for the next write
+  // to edit.
   std::optional<std::string> keep_as;
 };
 
@@ -44,12 +45,19 @@ struct BridgeAnswer {
   std::string body;
   // When set, the body is this instead of `body`.
   std::shared_ptr<StreamedBody> streamed;
+  // When set, the body is these bytes instead of `body`, held by others too (a file's, kept for its next write).
+  std::shared_ptr<const std::string> shared;
 
-  static BridgeAnswer json(std::string value) { return {Kind::json, std::move(value), nullptr}; }
-  static BridgeAnswer streamed_json(std::shared_ptr<StreamedBody> value) { return {Kind::json, {}, std::move(value)}; }
-  static BridgeAnswer text(std::string value) { return {Kind::text, std::move(value), nullptr}; }
-  static BridgeAnswer bytes(std::string value) { return {Kind::bytes, std::move(value), nullptr}; }
-  static BridgeAnswer rejection(std::string message) { return {Kind::rejection, std::move(message), nullptr}; }
+  static BridgeAnswer json(std::string value) { return {Kind::json, std::move(value), nullptr, nullptr}; }
+  static BridgeAnswer streamed_json(std::shared_ptr<StreamedBody> value) {
+    return {Kind::json, {}, std::move(value), nullptr};
+  }
+  static BridgeAnswer text(std::string value) { return {Kind::text, std::move(value), nullptr, nullptr}; }
+  static BridgeAnswer shared_text(std::shared_ptr<const std::string> value) {
+    return {Kind::text, {}, nullptr, std::move(value)};
+  }
+  static BridgeAnswer bytes(std::string value) { return {Kind::bytes, std::move(value), nullptr, nullptr}; }
+  static BridgeAnswer rejection(std::string message) { return {Kind::rejection, std::move(message), nullptr, nullptr}; }
   static BridgeAnswer null() { return json("null"); }
 };
 

@@ -100,7 +100,9 @@ CommandRegistry::CommandRegistry(HostServices services) {
       {"fileService.readText",
        on(Execution::worker,
           [&files](const BridgeRequest& request) {
-            return BridgeAnswer::text(files.read_text(ServiceArguments(request).text("path")));
+            const auto path = ServiceArguments(request).text("path");
+            if (request.keep_as) return BridgeAnswer::shared_text(files.read_text_keeping(path, *request.keep_as));
+            return BridgeAnswer::text(files.read_text(path));
           })},
       {"fileService.readBytes",
        on(Execution::worker,

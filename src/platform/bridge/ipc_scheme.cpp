@@ -77,16 +77,19 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
 }
 
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
-            std::string body) {
-  const GBytesPtr bytes = bytes_taking(std::move(body));
+            GBytesPtr bytes) {
   const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   release_memory_after(stream.get(), g_bytes_get_size(bytes.get()));
   finish(request, app_origin, status, content_type, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get())));
 }
 
+void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
+            std::string body) {
+  finish(request, app_origin, status, content_type, bytes_taking(std::move(body)));
+}
+
 void finish_deflated(WebKitURISchemeRequest* request, const std::string& app_origin, const char* content_type,
-                     std::string body) {
-  const GBytesPtr bytes = bytes_taking(std::move(body));
+                     GBytesPtr bytes) {
   const auto plain = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   const auto compressor = GObjectPtr<GZlibCompressor>::adopt(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, deflate_level));
   const auto stream = GObjectPtr<GInputStream>::adopt(g_converter_input_stream_new(plain.get(), G_CONVERTER(compressor.get())));
@@ -105,10 +108,13 @@ void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_
     const auto stream = streamed_body_stream(std::move(answer.streamed));
     release_memory_after(stream.get(), size);
     finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size));
-  } else if (deflated && text_or_bytes) {
-    finish_deflated(request, app_origin, content_type_of(answer.kind), std::move(answer.body));
   } else {
-    finish(request, app_origin, 200, content_type_of(answer.kind), std::move(answer.body));
+    GBytesPtr bytes = answer.shared ? bytes_sharing(std::move(answer.shared)) : bytes_taking(std::move(answer.body));
+    if (deflated && text_or_bytes) {
+      finish_deflated(request, app_origin, content_type_of(answer.kind), std::move(bytes));
+    } else {
+      finish(request, app_origin, 200, content_type_of(answer.kind), std::move(bytes));
+    }
   }
 }
 
@@ -185,7 +191,7 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (g_strcmp0(method, "OPTIONS") == 0) {
-    finish(request, app_origin_, 204, nullptr, {});
+    finish(request, app_origin_, 204, nullptr, std::string());
     return;
   }
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);

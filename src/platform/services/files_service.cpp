@@ -32,10 +32,20 @@ constexpr std::string_view in_place_copies_folder = "in-place-saves";
   throw ServiceError(std::string(action) + " " + target.string() + ": " + g_strerror(error_number));
 }
 
+FileIdentity identity_of(const struct stat& status) {
+  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 FileIdentity identity_of(const std::filesystem::path& target) {
   struct stat status {};
   if (lstat(target.c_str(), &status) != 0) return {};
-  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+  return identity_of(status);
+}
+
+std::optional<FileIdentity> identity_of(const FileDescriptor& opened) {
+  struct stat status {};
+  if (fstat(opened.get(), &status) != 0) return std::nullopt;
+  return identity_of(status);
 }
 
 std::string in_place_copy_name(std::string_view path) {
@@ -50,15 +60,21 @@ FileDescriptor opened_for_reading(const std::filesystem::path& file, std::string
   return descriptor;
 }
 
-std::string as_text(std::string text) {
-  if (std::string_view(text).starts_with(byte_order_mark)) text.erase(0, byte_order_mark.size());
-  if (g_utf8_validate_len(text.data(), text.size(), nullptr)) return text;
-  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
-  return valid.get();
-}
+struct FileText {
+  std::string text;
+  // The text is the file's bytes as they are.
+  bool as_on_disk;
+};
 
-std::string read_as_text(const FileDescriptor& descriptor, const std::filesystem::path& file) {
-  return as_text(read_file_contents(descriptor, file));
+FileText text_of(std::string bytes) {
+  bool as_on_disk = true;
+  if (std::string_view(bytes).starts_with(byte_order_mark)) {
+    bytes.erase(0, byte_order_mark.size());
+    as_on_disk = false;
+  }
+  if (g_utf8_validate_len(bytes.data(), bytes.size(), nullptr)) return {std::move(bytes), as_on_disk};
+  const GCharPtr valid(g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size())));
+  return {valid.get(), false};
 }
 
 }  // namespace
@@ -83,16 +99,34 @@ std::filesystem::path FilesService::entry_to_remove(const std::filesystem::path&
   }
 }
 
+std::string FilesService::read_contents(const std::filesystem::path& file, const FileDescriptor& descriptor) const {
+  if (auto contents = read_ahead_.take(file, descriptor)) return std::move(*contents);
+  return read_file_contents(descriptor, file);
+}
+
 std::string FilesService::read_text(std::string_view path) const {
   const auto file = scope_.check(parse_path_argument(path));
+  return text_of(read_contents(file, opened_for_reading(file, path))).text;
+}
+
+std::shared_ptr<const std::string> FilesService::read_text_keeping(std::string_view path, std::string keep_as) const {
+  const auto file = scope_.check(parse_path_argument(path));
   const FileDescriptor descriptor = opened_for_reading(file, path);
-  if (auto text = read_ahead_.take(file, descriptor)) return std::move(*text);
-  return read_as_text(descriptor, file);
+  const auto before = identity_of(descriptor);
+  auto [text, as_on_disk] = text_of(read_contents(file, descriptor));
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  // A file changed while it was read may hold other bytes than those read.
+  if (as_on_disk && before && before == identity_of(descriptor)) {
+    ByteSpans bytes;
+    bytes.append(shared, 0, shared->size());
+    kept_.keep(file.native(), std::move(keep_as), std::move(bytes), *before);
+  }
+  return shared;
 }
 
 void FilesService::read_text_ahead(std::string_view path) noexcept {
   try {
-    read_ahead_.start(scope_.check(parse_path_argument(path)), read_as_text);
+    read_ahead_.start(scope_.check(parse_path_argument(path)), read_file_contents);
   } catch (...) {
     // The page's own read meets the refusal.
   }

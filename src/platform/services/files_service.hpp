@@ -28,7 +28,11 @@ class FilesService {
   // Regular files only: a FIFO or a device is refused at once (see read_file_contents).
   // UTF-8 text; a leading byte-order mark is skipped and invalid sequences become U+FFFD.
   std::string read_text(std::string_view path) const;
-  // Starts reading `path`'s text on a thread of its own, for the first read_text of it that finds the file
+  // read_text, where a text that is the file's bytes as they are (no byte-order mark, valid UTF-8) is kept under
+  // `keep_as` as if this read had written it, for the file's next write to edit (see write_edit). The answer
+  // shares the kept bytes.
+  std::shared_ptr<const std::string> read_text_keeping(std::string_view path, std::string keep_as) const;
+  // Starts reading `path`'s bytes on a thread of its own, for the first read of its text that finds the file
   // unchanged (see ReadAhead). A path the scope refuses is left alone. Never throws.
   void read_text_ahead(std::string_view path) noexcept;
   std::string read_bytes(std::string_view path) const;
@@ -52,6 +56,8 @@ class FilesService {
  private:
   std::filesystem::path entry_to_remove(const std::filesystem::path& path) const;
   std::optional<std::filesystem::path> in_place_copy_for(std::string_view path) const;
+  // The file's bytes, read ahead when they were and the file is unchanged since.
+  std::string read_contents(const std::filesystem::path& file, const FileDescriptor& descriptor) const;
 
   void write_spans(std::string_view path, const std::filesystem::path& target, const ByteSpans& contents) const;
 

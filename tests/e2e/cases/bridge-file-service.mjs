@@ -159,6 +159,52 @@ test("a write kept under an id is edited by the next; an edit of anything but th
   }
 });
 
+test("a document read under a keep id is edited by its first write; a file changed since the read is refused", async ({ browser }) => {
+  const path = await dataPath(browser, "lido.fabulano");
+  const call = (name, keepAs, headers, body) =>
+    browser.execute(
+      async (name, keepAs, headers, body) => {
+        const response = await fetch(`ipc://localhost/${name}`, { method: "POST", headers: { ...headers, "Fabulanos-Keep-As": keepAs }, body });
+        const answer = new Uint8Array(await response.arrayBuffer());
+        const inflated = response.headers.get("Fabulanos-Encoding") === "deflate";
+        const text = await new Response(inflated ? new Blob([answer]).stream().pipeThrough(new DecompressionStream("deflate")) : answer).text();
+        return { status: response.status, text };
+      },
+      name,
+      keepAs,
+      headers,
+      body,
+    );
+  const read = (keepAs, encoding) =>
+    call("fileService.readText", keepAs, { "Content-Type": "application/json", ...encoding }, JSON.stringify({ path }));
+  const edit = (base, length, steps, bytes) =>
+    call(
+      "fileService.writeEdit",
+      `${base}-editado`,
+      { "Content-Type": "application/octet-stream", "Fabulanos-Path": encodeURIComponent(path) },
+      `${JSON.stringify({ base, length, steps })}\n${bytes}`,
+    );
+  const text = "maçã beta gama";
+  const length = Buffer.byteLength(text);
+  for (const [what, encoding] of [
+    ["plain", {}],
+    ["deflated", { "Fabulanos-Accept-Encoding": "deflate" }],
+  ]) {
+    writeFileSync(path, text);
+    assert.deepEqual(await read(what, encoding), { status: 200, text }, what);
+    assert.deepEqual(await edit(what, length, [[0, 7], 5, [11, length]], "delta"), { status: 200, text: "null" }, what);
+    assert.equal(readFileSync(path, "utf8"), "maçã delta gama", what);
+  }
+
+  writeFileSync(path, text);
+  await read("antes", {});
+  writeFileSync(path, "mudado por outro programa");
+  const refused = await edit("antes", length, [[0, 7]], "");
+  assert.equal(refused.status, 400);
+  assert.match(JSON.parse(refused.text), /^edit refused: /);
+  assert.equal(readFileSync(path, "utf8"), "mudado por outro programa");
+});
+
 test("a write into a read-only directory rejects and keeps the existing file", async ({ browser }) => {
   const path = await dataPath(browser, "somente-leitura/mundo.fabulano");
   const restore = makeReadOnlyDirectory(dirname(path));

@@ -35,20 +35,26 @@ const isWalked = (value: object, depth: number) =>
 // What JSON.stringify leaves out of an object, and writes as null in a list.
 const hasNoJson = (value: unknown) => value === undefined || typeof value === "function" || typeof value === "symbol";
 
-class BodyWriter {
-  private readonly written: (Uint8Array<ArrayBuffer> | KeptRange)[] = [];
-  private readonly records: WrittenFile["records"] = new WeakMap();
-  private readonly texts = new Map<number, { text: string; end: number }>();
-  private length = 0;
-  // Where the base goes on with the same bytes as those written last; null after new bytes.
-  private baseAt: number | null = 0;
+// How long `text` is in UTF-8, without encoding it. Texts from JSON.stringify hold no lone surrogate.
+function utf8Length(text: string): number {
+  let length = text.length;
+  for (let index = 0; index < text.length; index++) {
+    const unit = text.charCodeAt(index);
+    if (unit >= 0x80) length += unit < 0x800 || (unit >= 0xd800 && unit < 0xe000) ? 1 : 2;
+  }
+  return length;
+}
+
+// The walk every writer makes of a document: its texts down to its records, in the layout's form, and where each
+// record and each text between records lands. What lands there, and how long it is, is the writer's own.
+abstract class JsonWalk {
+  protected readonly records: WrittenFile["records"] = new WeakMap();
+  protected readonly texts = new Map<number, { text: string; end: number }>();
+  protected length = 0;
   private text = "";
   private stepStart = performance.now();
 
-  constructor(
-    private readonly layout: JsonLayout,
-    private readonly base: WrittenFile | null,
-  ) {}
+  constructor(protected readonly layout: JsonLayout) {}
 
   async write(value: unknown, depth: number): Promise<void> {
     if (typeof value !== "object" || value === null) {
@@ -62,11 +68,26 @@ class BodyWriter {
     }
   }
 
-  /** The body's pieces, in order, and where everything in it sits. */
-  finish(): { pieces: FilePieces; written: WrittenFile } {
+  /** Puts the record, at `depth`, after what was put before, and adds its length. */
+  protected abstract putRecord(record: object, depth: number): Promise<void>;
+  /** Puts a text between records after what was put before, and adds its length. */
+  protected abstract putText(text: string): void;
+
+  protected writtenFile(): WrittenFile {
     this.flushText();
-    const written = { layout: this.layout, length: this.length, records: this.records, texts: this.texts };
-    return { pieces: this.written, written };
+    return { layout: this.layout, length: this.length, records: this.records, texts: this.texts };
+  }
+
+  protected recordText(record: object, depth: number): string {
+    if (this.layout === "compact") return JSON.stringify(record);
+    // Line breaks in the indented text are all between its parts: a string's own are written as \n.
+    return JSON.stringify(record, null, 2).replaceAll("\n", `\n${"  ".repeat(depth)}`);
+  }
+
+  protected async yieldWhenDue() {
+    if (performance.now() - this.stepStart < STEP_MS) return;
+    await nextTask();
+    this.stepStart = performance.now();
   }
 
   private async writeObject(object: Record<string, unknown>, depth: number) {
@@ -106,13 +127,53 @@ class BodyWriter {
   private async writeRecord(record: object, depth: number) {
     this.flushText();
     const start = this.length;
+    await this.putRecord(record, depth);
+    this.records.set(record, { depth, start, end: this.length });
+  }
+
+  private flushText() {
+    if (this.text === "") return;
+    const { text, length: start } = this;
+    this.text = "";
+    this.putText(text);
+    this.texts.set(start, { text, end: this.length });
+  }
+}
+
+class BodyWriter extends JsonWalk {
+  private readonly written: (Uint8Array<ArrayBuffer> | KeptRange)[] = [];
+  // Where the base goes on with the same bytes as those written last; null after new bytes.
+  private baseAt: number | null = 0;
+
+  constructor(
+    layout: JsonLayout,
+    private readonly base: WrittenFile | null,
+  ) {
+    super(layout);
+  }
+
+  /** The body's pieces, in order, and where everything in it sits. */
+  finish(): { pieces: FilePieces; written: WrittenFile } {
+    const written = this.writtenFile();
+    return { pieces: this.written, written };
+  }
+
+  protected async putRecord(record: object, depth: number) {
     const inBase = this.base?.records.get(record);
     if (inBase !== undefined && inBase.depth === depth) {
       this.copy(inBase.start, inBase.end);
     } else {
       this.push(await this.recordBytes(record, depth));
     }
-    this.records.set(record, { depth, start, end: this.length });
+  }
+
+  protected putText(text: string) {
+    const inBase = this.baseAt === null ? undefined : this.base?.texts.get(this.baseAt);
+    if (inBase?.text === text) {
+      this.copy(this.baseAt!, inBase.end);
+    } else {
+      this.push(encoder.encode(text));
+    }
   }
 
   private async recordBytes(record: object, depth: number): Promise<Uint8Array<ArrayBuffer>> {
@@ -125,25 +186,6 @@ class BodyWriter {
       await this.yieldWhenDue();
     }
     return bytes;
-  }
-
-  private recordText(record: object, depth: number): string {
-    if (this.layout === "compact") return JSON.stringify(record);
-    // Line breaks in the indented text are all between its parts: a string's own are written as \n.
-    return JSON.stringify(record, null, 2).replaceAll("\n", `\n${"  ".repeat(depth)}`);
-  }
-
-  private flushText() {
-    if (this.text === "") return;
-    const { text, length: start } = this;
-    this.text = "";
-    const inBase = this.baseAt === null ? undefined : this.base?.texts.get(this.baseAt);
-    if (inBase?.text === text) {
-      this.copy(this.baseAt!, inBase.end);
-    } else {
-      this.push(encoder.encode(text));
-    }
-    this.texts.set(start, { text, end: this.length });
   }
 
   private copy(from: number, to: number) {
@@ -162,11 +204,41 @@ class BodyWriter {
     this.length += bytes.length;
     this.baseAt = null;
   }
+}
 
-  private async yieldWhenDue() {
-    if (performance.now() - this.stepStart < STEP_MS) return;
-    await nextTask();
-    this.stepStart = performance.now();
+class TextDiffers extends Error {}
+
+// Writes nothing: follows a text along what the writer would write, and stops where they differ.
+class TextFollower extends JsonWalk {
+  // Where the text goes on, in UTF-16 units.
+  private at = 0;
+
+  constructor(
+    layout: JsonLayout,
+    private readonly opened: string,
+  ) {
+    super(layout);
+  }
+
+  /** Where everything sits in the text, when it holds nothing more than what was written. */
+  finish(): WrittenFile | null {
+    const written = this.writtenFile();
+    return this.at === this.opened.length ? written : null;
+  }
+
+  protected async putRecord(record: object, depth: number) {
+    this.follow(this.recordText(record, depth));
+    await this.yieldWhenDue();
+  }
+
+  protected putText(text: string) {
+    this.follow(text);
+  }
+
+  private follow(written: string) {
+    if (!this.opened.startsWith(written, this.at)) throw new TextDiffers();
+    this.at += written.length;
+    this.length += utf8Length(written);
   }
 }
 
@@ -190,4 +262,19 @@ export async function documentJsonPieces(
 /** `documentJsonPieces` over no base: the bytes alone. */
 export async function documentJsonBytes(value: unknown, layout: JsonLayout): Promise<readonly Uint8Array<ArrayBuffer>[]> {
   return (await documentJsonPieces(value, layout, null)).pieces as readonly Uint8Array<ArrayBuffer>[];
+}
+
+/**
+ * Where every record and text of `value` sits in `text`, when `text` is exactly what `documentJsonPieces` writes
+ * of it in `layout`, to be the base of the next; else null. Walks in the writer's steps and keeps no bytes.
+ */
+export async function documentJsonLayoutIn(value: unknown, layout: JsonLayout, text: string): Promise<WrittenFile | null> {
+  const follower = new TextFollower(layout, text);
+  try {
+    await follower.write(value, 0);
+    return follower.finish();
+  } catch (error) {
+    if (error instanceof TextDiffers) return null;
+    throw error;
+  }
 }

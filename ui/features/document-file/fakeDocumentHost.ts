@@ -43,10 +43,11 @@ function createFakeDocumentHost() {
 
   const fakeHostModule = {
     fileService: {
-      async readText(path: string) {
+      async readText(path: string, keepAs?: string) {
         await step("readText", path);
         const text = files.get(path);
         if (text === undefined) throw `No such file: ${path}`;
+        if (keepAs !== undefined) kept.set(path, { id: keepAs, bytes: new TextEncoder().encode(text) });
         return text;
       },
       async writeText(path: string, text: string | Uint8Array | readonly Uint8Array<ArrayBuffer>[], keepAs?: string) {

@@ -1,7 +1,7 @@
 import { version } from "../../../package.json";
 import type { FileFilter } from "../../host";
 import type { Universe } from "../universe/model";
-import { documentJsonBytes, documentJsonPieces, type FilePieces, type WrittenFile } from "./documentJsonBytes";
+import { documentJsonBytes, documentJsonLayoutIn, documentJsonPieces, type FilePieces, type WrittenFile } from "./documentJsonBytes";
 import { fileNameSafeText } from "./fileNameCharacters";
 import { parseDocumentJson } from "./parseDocumentJson";
 
@@ -46,6 +46,11 @@ export function documentFileBytes(universe: Universe): Promise<readonly Uint8Arr
 /** `documentFileBytes` as pieces, where the ranges are of `base`, a document text written before. */
 export function documentFilePieces(universe: Universe, base: WrittenFile | null): Promise<{ pieces: FilePieces; written: WrittenFile }> {
   return documentJsonPieces(documentFile(universe), "indented", base);
+}
+
+/** Where everything of the universe's document text sits in `text`, when `text` is exactly that; else null. */
+export function documentFileLayoutIn(universe: Universe, text: string): Promise<WrittenFile | null> {
+  return documentJsonLayoutIn(documentFile(universe), "indented", text);
 }
 
 export function serializeAutosaveFile(universe: Universe): string {

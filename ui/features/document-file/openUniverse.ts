@@ -6,6 +6,7 @@ import { universeStore } from "../universe/store";
 import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
 import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
+import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
 import { findStandIn, inPlaceRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
@@ -38,11 +39,13 @@ const currentGeneration = () => universeStore.getState().documentGeneration;
 
 // An unfinished in-place save's copy is offered as later work on the document; a document that does not
 // open, with a copy that can stand in for it, under its path. `reading`: the read of its text, if already asked.
-async function findDocument(path: string, withSlot: boolean, reading?: Promise<string>): Promise<DocumentFound> {
+async function findDocument(path: string, withSlot: boolean, reading?: Promise<DocumentText>): Promise<DocumentFound> {
   let text: string | null = null;
   try {
-    text = await (reading ?? fileService.readText(path));
+    const read = await (reading ?? readDocumentText(path));
+    text = read.text;
     const opened = await loadDocument(path, text);
+    learnOpenedFile(path, read, opened.universe);
     const later = await readInPlaceCopy(path, text);
     const copy = later === null ? null : inPlaceRecoveryCopy(path, later);
     return { opened, offer: copy && { copy, question: "laterWork", path, generation: opened.generation } };
@@ -62,7 +65,11 @@ const showingNow = () => Promise.resolve();
  * shows and the copy is offered. Fails with the document open when only the recent list could not be written.
  * `reading`: the read of the file's text, when it was already asked for.
  */
-export async function openUniverseFile(path: string, questionsCanShow = showingNow, reading?: Promise<string>): Promise<void> {
+export async function openUniverseFile(
+  path: string,
+  questionsCanShow = showingNow,
+  reading?: Promise<DocumentText>,
+): Promise<void> {
   const found = await findDocument(path, true, reading);
   if (found.opened === null) {
     if (found.offer === null) throw found.error;

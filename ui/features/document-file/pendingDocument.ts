@@ -1,10 +1,10 @@
-import { fileService } from "../../host";
+import { readDocumentText, type DocumentText } from "./openedFileBase";
 import { takePendingFile } from "./takePendingFile";
 
 /** The document named at launch, and its text as the host read it. */
 export interface PendingDocument {
   path: string;
-  text: Promise<string>;
+  text: Promise<DocumentText>;
 }
 
 let early: Promise<PendingDocument | null> | null = null;
@@ -12,7 +12,7 @@ let early: Promise<PendingDocument | null> | null = null;
 function askForPendingDocument(): Promise<PendingDocument | null> {
   return takePendingFile().then((path) => {
     if (path === null) return null;
-    const text = fileService.readText(path);
+    const text = readDocumentText(path);
     // Its failure belongs to whoever opens the document.
     text.catch(() => undefined);
     return { path, text };

@@ -93,7 +93,7 @@ describe("the pending document", () => {
     if (failure !== null) host.fail("readText", "/pending.fabulano", failure);
     const reads = vi.spyOn(host.fakeHostModule.fileService, "readText");
     startReadingPendingDocument();
-    await vi.waitFor(() => expect(reads).toHaveBeenCalledWith("/pending.fabulano"));
+    await vi.waitFor(() => expect(reads).toHaveBeenCalledWith("/pending.fabulano", expect.any(String)));
     await runStartupSequence(ready);
     expect(state().filePath).toBe(opened);
     expect(reads.mock.calls.filter(([path]) => path === "/pending.fabulano")).toHaveLength(1);

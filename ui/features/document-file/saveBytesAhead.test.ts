@@ -4,6 +4,7 @@ import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { fakeDocumentHost as host } from "./fakeDocumentHost";
 import { serializeDocumentFile } from "./model";
+import { learnOpenedFile, readDocumentText } from "./openedFileBase";
 import { saveBytesAhead } from "./saveBytesAhead";
 import { saveUniverse } from "./saveUniverse";
 
@@ -42,11 +43,16 @@ afterEach(() => {
 });
 
 describe("saveBytesAhead", () => {
-  it("writes an opened document's records ahead: its first save writes again only what changed, byte for byte as a whole write", async () => {
+  it("writes an opened document's snapshot texts ahead: its first save writes again only what changed, byte for byte as a whole write", async () => {
     const atlas = testUniverse({
       chapters: [testChapter("c1", counted("era uma vez")), testChapter("c2", counted("outro dia"))],
     });
+    // Opened as it was read from its file: the file's records are found in it ahead too (see openedFileBase).
+    host.reset({ files: { [PATH]: serializeDocumentFile(atlas) } });
+    const read = await readDocumentText(PATH);
+    writes = 0;
     store().setUniverse(atlas, PATH);
+    learnOpenedFile(PATH, read, atlas);
     await vi.waitFor(() => expect(writes).toBe(4));
 
     writes = 0;
@@ -65,6 +71,7 @@ describe("saveBytesAhead", () => {
     store().setUniverse(testUniverse({ chapters: [testChapter("c1", counted("era uma vez"))] }), PATH);
     store().setUniverse(testUniverse({ chapters: [testChapter("c2", counted("outro"))] }), PATH);
     await new Promise((wait) => setTimeout(wait, 20));
-    expect(writes).toBe(2);
+    // The snapshot texts of the one left open.
+    expect(writes).toBe(1);
   });
 });

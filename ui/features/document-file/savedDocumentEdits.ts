@@ -7,6 +7,9 @@ import { documentFilePieces } from "./model";
 // what changed. Nothing while a save is under way, or after one failed.
 let last: { path: string; kept: KeptWrite; written: WrittenFile } | null = null;
 
+// Saves started so far, to tell whether one came after a base was taken.
+let saves = 0;
+
 const isRefusal = (error: unknown) => typeof error === "string" && error.startsWith(EDIT_REFUSED);
 
 /**
@@ -14,6 +17,7 @@ const isRefusal = (error: unknown) => typeof error === "string" && error.startsW
  * the host still keeps it as it was written, else whole. The file holds the same bytes either way.
  */
 export async function saveDocumentFile(path: string, universe: Universe): Promise<void> {
+  saves += 1;
   const base = last?.path === path ? last : null;
   last = null;
   const keepAs = crypto.randomUUID();
@@ -30,4 +34,16 @@ export async function saveDocumentFile(path: string, universe: Universe): Promis
   const { pieces, written } = await documentFilePieces(universe, null);
   await fileService.writeText(path, pieces as readonly Uint8Array<ArrayBuffer>[], keepAs);
   last = { path, kept: { id: keepAs, length: written.length }, written };
+}
+
+/** A mark of the saves started so far, for `adoptOpenedFile`. */
+export const savesSoFar = (): number => saves;
+
+/**
+ * Takes `written`, where everything sits in the file at `path` as it was opened, which the host keeps as `kept`,
+ * as the base of the next save of `path`; unless a save started after `mark` (see `savesSoFar`): what that save
+ * wrote, or failed to, is what the next one goes on from.
+ */
+export function adoptOpenedFile(path: string, kept: KeptWrite, written: WrittenFile, mark: number): void {
+  if (saves === mark) last = { path, kept, written };
 }
