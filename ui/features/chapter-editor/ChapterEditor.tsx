@@ -3,7 +3,7 @@ import { closeHistory } from "@tiptap/pm/history";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { MAIN_FIELD } from "../../frame/mainField";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
@@ -182,16 +182,20 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     return takeKeyboardOnOpen(editor, () => scroller.current, opening.revealMatch, currentNameResolver());
   }, [editor, opening]);
 
+  // The same functions at every redraw, so that the toolbar is not drawn again for each key.
+  const newEntity = useCallback(
+    () => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection),
+    [editor],
+  );
+  const share = useCallback(() => shareSelection(editor, latest.current.onShareQuote), [editor]);
+
   return (
     <div className="chapter-editor">
       <EditorToolbar
         editor={editor}
         selectionNotEmpty={selectionNotEmpty}
-        onNewEntity={
-          onCreateEntityFromSelection &&
-          (() => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection))
-        }
-        onShare={onShareQuote && (() => shareSelection(editor, latest.current.onShareQuote))}
+        onNewEntity={onCreateEntityFromSelection && newEntity}
+        onShare={onShareQuote && share}
       />
       <EditorContent editor={editor} innerRef={scroller} className="chapter-editor-content" />
     </div>
