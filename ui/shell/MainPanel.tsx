@@ -45,7 +45,9 @@ export function MainPanel({ view, shown, settings, exports, dispatch, onShareCar
   const toggleHistory = useCallback(() => dispatch({ type: "toggleHistory" }), [dispatch]);
   // A key typed in a chapter changes neither; the chapter pane and the status bar follow its text themselves.
   const entity = useUniverseStore((store) =>
-    readUniverse(store.universe)?.entities.find((candidate) => candidate.id === shown.entityId),
+    shown.entityId === undefined
+      ? undefined
+      : readUniverse(store.universe)?.entities.find((candidate) => candidate.id === shown.entityId),
   );
   const categories = useUniverseStore((store) => readUniverse(store.universe)?.categories ?? NO_CATEGORIES);
   // The history panel compares the text as it stands: while it is open, the panel follows every change.
@@ -60,10 +62,11 @@ export function MainPanel({ view, shown, settings, exports, dispatch, onShareCar
     );
   }
 
+  const closeHistory = () => dispatch({ type: "closeHistory" });
   const history =
     historyUniverse === null
       ? undefined
-      : historyPanelProps(historyUniverse, shownRecords(view, historyUniverse), () => dispatch({ type: "closeHistory" }));
+      : historyPanelProps(historyUniverse, shownRecords(view, historyUniverse), closeHistory);
   return (
     <>
       {/* Focusable so that a view without a field of its own can still be given the keyboard. */}

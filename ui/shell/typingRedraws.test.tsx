@@ -129,7 +129,7 @@ describe("the sidebar while typing", () => {
 });
 
 describe("the chapter's text while typing", () => {
-  it("draws again only its word count for keys typed in the editor, and its toolbar when a format changes", async () => {
+  it("draws again only its word count for keys typed in the editor, its toolbar when a format changes", async () => {
     await openWorldWithChapter();
     await vi.waitFor(() => expect(document.querySelector(".chapter-pane .ProseMirror")).not.toBeNull());
     const { editor } = document.querySelector(".chapter-pane .ProseMirror") as unknown as { editor: Editor };

@@ -5,6 +5,7 @@ import { universeStore, useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import { ChapterPaneHeader } from "./ChapterPaneHeader";
 import { LazyChapterEditor } from "./LazyChapterEditor";
+import { useChapter } from "./useChapter";
 
 export interface ChapterPaneProps {
   /** The id of the chapter shown. */
@@ -49,7 +50,7 @@ export function ChapterPane({
   onToggleHistory,
   onShareQuote,
 }: ChapterPaneProps) {
-  const chapter = useUniverseStore((state) => readUniverse(state.universe)?.chapters.find(({ id }) => id === chapterId));
+  const chapter = useChapter(chapterId);
   const updateChapter = useUniverseStore((state) => state.updateChapter);
   const writeContent = (content: RichTextDocument) => updateChapter(chapterId, { content });
   if (chapter === undefined) return null;

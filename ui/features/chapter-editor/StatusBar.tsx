@@ -7,6 +7,7 @@ import type { RichTextNode } from "../rich-text/RichTextDocument";
 import type { Entity } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
+import { useChapter } from "./useChapter";
 
 const NO_ENTITIES: Entity[] = [];
 
@@ -34,9 +35,7 @@ export function StatusBar({ chapterId }: StatusBarProps) {
       return words;
     };
   }, [entities, t]);
-  const content = useUniverseStore(
-    (state) => readUniverse(state.universe)?.chapters.find(({ id }) => id === chapterId)?.content ?? EMPTY_DOC,
-  );
+  const content = useChapter(chapterId)?.content ?? EMPTY_DOC;
   const words = useMemo(() => (content.content ?? []).reduce((sum, block) => sum + counter(block), 0), [content, counter]);
   return <footer className="status-bar">{t.editor.wordCount(words)}</footer>;
 }
