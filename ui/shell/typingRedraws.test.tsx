@@ -137,12 +137,15 @@ describe("the chapter's text while typing", () => {
     act(() => void editor.commands.insertContent("e"));
     await settle();
     const before = { ...textDraws };
+    const viewUpdates = vi.spyOn(editor.view, "updateState");
 
     for (const key of "ra uma vez") act(() => void editor.commands.insertContent(key));
     await settle();
     expect(universeStore.getState().universe!.chapters[0].content).toEqual(typed("era uma vez"));
     expect(document.querySelector(".status-bar")?.textContent).toBe("3 words");
     expect(textDraws).toEqual(before);
+    // The editor's view is brought up to date by each key's own transaction, and by nothing drawn after it.
+    expect(viewUpdates).toHaveBeenCalledTimes("ra uma vez".length);
 
     act(() => void editor.chain().selectAll().toggleBold().run());
     await settle();

@@ -59,6 +59,9 @@ interface ContentSync {
 }
 
 const EMPTY_EDITOR_CONTENT = { type: "doc", content: [{ type: "paragraph" }] };
+// The framework compares the options it is given at each redraw with the editor's and, when one differs, sets
+// them all again, which updates the whole view: a fresh object here would do that after every key.
+const EDITOR_PROPS = { attributes: MAIN_FIELD };
 
 // Not an edit of the user's: nothing to report and nothing to undo.
 function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
@@ -113,7 +116,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       // The text arrives once the node views are in place (below): a long chapter is then built once.
       content: EMPTY_EDITOR_CONTENT,
       editable: setup.editable,
-      editorProps: { attributes: MAIN_FIELD },
+      editorProps: EDITOR_PROPS,
       immediatelyRender: true,
       onUpdate: ({ editor: updated, transaction }) => {
         setSelectionNotEmpty(!updated.state.selection.empty);
