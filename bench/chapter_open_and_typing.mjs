@@ -7,7 +7,7 @@
 //
 // Per round and build: the long chapter opened from the sidebar three times, each after the short one (click to
 // the frame after all its blocks are there), then KEYS characters typed in the middle of each chapter (keydown
-// to the frame after it). COMPOSITING=off starts the windows with WebKit's compositing turned off
+// to the end of the first frame that shows it). COMPOSITING=off starts the windows with WebKit's compositing turned off
 // (WEBKIT_DISABLE_COMPOSITING_MODE=1); COMPOSITING=both runs every build in both modes. Prints, per build and
 // mode, the median and range of the opens and p50/p95 of the keys over all rounds, with the load average.
 

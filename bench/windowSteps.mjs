@@ -71,20 +71,29 @@ export async function caretMidChapter(browser) {
   });
 }
 
-// Each of `keys` typed characters (a space now and then), from its keydown to the frame after it: where the caret
-// stands, with the tour out of the way.
+// Each of `keys` typed characters (a space now and then), typed at about a person's pace, from its keydown to the
+// end of the first frame that shows it: the first animation frame after the key's text went in (its input event),
+// and the rendering of that frame (style, layout, paint), which runs before the task queued from its callback. The
+// frame after that one shows nothing new of the key. Where the caret stands, with the tour out of the way.
 export async function keysToNextFrame(browser, keys) {
   await new Promise((wait) => setTimeout(wait, 500));
   await browser.execute(
-    `${PAINTED}
-    window.benchKeys = [];
-    // The watch of an earlier call in this page would count each key twice.
+    `window.benchKeys = [];
+    // The watches of an earlier call in this page would count each key twice.
     window.removeEventListener("keydown", window.benchKeyWatch, { capture: true });
-    window.benchKeyWatch = (event) => {
-      const start = event.timeStamp;
-      painted(() => true).then((end) => window.benchKeys.push(end - start));
+    window.removeEventListener("input", window.benchInputWatch, { capture: true });
+    let typing = [];
+    window.benchKeyWatch = (event) => typing.push(event.timeStamp);
+    window.benchInputWatch = () => {
+      const started = typing;
+      typing = [];
+      requestAnimationFrame(() => setTimeout(() => {
+        const end = performance.now();
+        for (const start of started) window.benchKeys.push(end - start);
+      }, 0));
     };
-    window.addEventListener("keydown", window.benchKeyWatch, { capture: true });`,
+    window.addEventListener("keydown", window.benchKeyWatch, { capture: true });
+    window.addEventListener("input", window.benchInputWatch, { capture: true });`,
   );
   for (let key = 0; key < keys; key++) {
     await browser.keys(key % 6 === 5 ? " " : "e");

@@ -9,7 +9,7 @@ import { TextSelection } from "@tiptap/pm/state";
 import { bench, describe } from "vitest";
 import { ChapterPane } from "../../ui/features/chapter-editor/ChapterPane";
 import { StatusBar } from "../../ui/features/chapter-editor/StatusBar";
-import { universeStore, useUniverseStore } from "../../ui/features/universe/store";
+import { universeStore } from "../../ui/features/universe/store";
 import { generateUniverse } from "./generateUniverse";
 
 // jsdom lays nothing out; the editor only needs these to exist.
@@ -22,18 +22,17 @@ const chapterId = universe.chapters[0].id;
 universeStore.getState().setUniverse(universe, "/bench.fabulano");
 
 function ShownChapter() {
-  const chapter = useUniverseStore((state) => state.universe!.chapters.find((candidate) => candidate.id === chapterId)!);
   return (
     <>
       <ChapterPane
-        chapter={chapter}
+        chapterId={chapterId}
         highlightEntityId={null}
         scrollResetKey={0}
         historyPanelOpen={false}
         onToggleHistory={() => undefined}
         onShareQuote={() => undefined}
       />
-      <StatusBar chapter={chapter} />
+      <StatusBar chapterId={chapterId} />
     </>
   );
 }

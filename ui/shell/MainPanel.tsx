@@ -3,7 +3,7 @@ import { ChapterPane, StatusBar } from "../features/chapter-editor";
 import { EntityPage } from "../features/entity";
 import { entityCard, quoteCard, type ShareCardContent } from "../features/share-card";
 import { TagPage } from "../features/tags";
-import type { Universe } from "../features/universe";
+import { readUniverse, universeStore, useUniverseStore, type Category } from "../features/universe";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
 import {
   ConnectionMapPage,
@@ -18,12 +18,11 @@ import {
 import type { ExportHandlers } from "./exportHandlers";
 import { historyPanelProps } from "./historyPanelProps";
 import type { ShellViewEvent, ShellViewState } from "./shellViewState";
-import type { ShownRecords } from "./shownRecords";
+import { shownRecords, type ShownIds } from "./shownRecords";
 
 export interface MainPanelProps {
-  universe: Universe;
   view: ShellViewState;
-  shown: ShownRecords;
+  shown: ShownIds;
   settings: SettingsPageProps;
   /** The export handlers of the publishing page. */
   exports: ExportHandlers;
@@ -32,13 +31,27 @@ export interface MainPanelProps {
   onShareCard(content: ShareCardContent): void;
 }
 
+const NO_CATEGORIES: Category[] = [];
+
+// Read when a card is asked for, so that the panel need not follow every change of the universe.
+const openUniverse = () => readUniverse(universeStore.getState().universe)!;
+
 /**
  * The main panel and, beside it, the version-history panel. While publishing, the publishing page
  * alone; otherwise each chosen view in a fixed order, which the transitions keep to exactly one.
  */
-export function MainPanel({ universe, view, shown, settings, exports, dispatch, onShareCard }: MainPanelProps) {
+export function MainPanel({ view, shown, settings, exports, dispatch, onShareCard }: MainPanelProps) {
   // The same function at every redraw, so that a keystroke does not redraw the headers that hold it.
   const toggleHistory = useCallback(() => dispatch({ type: "toggleHistory" }), [dispatch]);
+  // A key typed in a chapter changes neither; the chapter pane and the status bar follow its text themselves.
+  const entity = useUniverseStore((store) =>
+    shown.entityId === undefined
+      ? undefined
+      : readUniverse(store.universe)?.entities.find((candidate) => candidate.id === shown.entityId),
+  );
+  const categories = useUniverseStore((store) => readUniverse(store.universe)?.categories ?? NO_CATEGORIES);
+  // The history panel compares the text as it stands: while it is open, the panel follows every change.
+  const historyUniverse = useUniverseStore((store) => (view.historyPanelOpen ? readUniverse(store.universe) : null));
   if (view.bookOpen) {
     return (
       <main className="main-panel">
@@ -49,42 +62,47 @@ export function MainPanel({ universe, view, shown, settings, exports, dispatch, 
     );
   }
 
-  const { entity } = shown;
-  const history = view.historyPanelOpen
-    ? historyPanelProps(universe, shown, () => dispatch({ type: "closeHistory" }))
-    : undefined;
+  const closeHistory = () => dispatch({ type: "closeHistory" });
+  const history =
+    historyUniverse === null
+      ? undefined
+      : historyPanelProps(historyUniverse, shownRecords(view, historyUniverse), closeHistory);
   return (
     <>
       {/* Focusable so that a view without a field of its own can still be given the keyboard. */}
       <main className="main-panel" tabIndex={-1}>
         <div className="main-panel-content">
           <Suspense fallback={null}>
-            {shown.chapter && (
+            {shown.chapterId !== undefined && (
               <ChapterPane
-                chapter={shown.chapter}
+                chapterId={shown.chapterId}
                 highlightEntityId={view.highlightEntityId}
                 revealMatch={view.revealMatch}
                 focusText={view.focusMainField}
                 scrollResetKey={view.scrollResetKey}
                 historyPanelOpen={view.historyPanelOpen}
                 onToggleHistory={toggleHistory}
-                onShareQuote={(text) => onShareCard(quoteCard(text, universe, shown.chapter?.title ?? ""))}
+                onShareQuote={(text) => {
+                  const universe = openUniverse();
+                  const title = universe.chapters.find((chapter) => chapter.id === shown.chapterId)?.title ?? "";
+                  onShareCard(quoteCard(text, universe, title));
+                }}
               />
             )}
             {entity && (
               <EntityPage
                 entity={entity}
-                categories={universe.categories}
+                categories={categories}
                 historyPanelOpen={view.historyPanelOpen}
                 focusName={view.focusMainField}
                 onToggleHistory={toggleHistory}
                 onDeleted={() => dispatch({ type: "entityDeleted" })}
-                onShare={() => onShareCard(entityCard(entity, universe))}
+                onShare={() => onShareCard(entityCard(entity, openUniverse()))}
               />
             )}
-            {shown.tag && (
+            {shown.tagId !== undefined && (
               <TagPage
-                tagId={shown.tag.id}
+                tagId={shown.tagId}
                 onSelectChapter={(id) => dispatch({ type: "tagPageChapter", id })}
                 onSelectEntity={(id) => dispatch({ type: "tagPageEntity", id })}
               />
@@ -97,7 +115,7 @@ export function MainPanel({ universe, view, shown, settings, exports, dispatch, 
             {shown.overviewOpen && <WelcomePanel onShare={onShareCard} />}
           </Suspense>
         </div>
-        {shown.chapter && <StatusBar chapter={shown.chapter} />}
+        {shown.chapterId !== undefined && <StatusBar chapterId={shown.chapterId} />}
       </main>
       {history !== undefined && (
         <Suspense fallback={null}>

@@ -1,4 +1,5 @@
 import { Suspense, useEffect } from "react";
+import { useShallow } from "zustand/react/shallow";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
 import { ShareCardDialog, type ShareCardContent } from "../features/share-card";
@@ -12,7 +13,7 @@ import { MainPanel } from "./MainPanel";
 import { PublishSidebar } from "./pages/lazyPages";
 import type { ShellActions } from "./shellActions";
 import type { ShellViewEvent } from "./shellViewState";
-import { shownRecords } from "./shownRecords";
+import { shownIds } from "./shownRecords";
 import { Sidebar } from "./sidebar/Sidebar";
 import { TopBar } from "./topbar/TopBar";
 
@@ -39,9 +40,10 @@ export interface ShellScreenProps {
 
 /** The screen of an open universe: top bar, sidebar, main panel and the dialogs over them. */
 export function ShellScreen({ state, actions, exports, dispatch, settings, ...props }: ShellScreenProps) {
-  const universe = useUniverseStore((store) => readUniverse(store.universe));
+  // Only what the screen shows itself: a key typed in a text changes the universe but none of these.
+  const universeName = useUniverseStore((store) => readUniverse(store.universe)?.name);
   const isDirty = useUniverseStore((store) => store.isDirty);
-  const shown = shownRecords(state, universe);
+  const shown = useUniverseStore(useShallow((store) => shownIds(state, readUniverse(store.universe))));
   const { onShown } = props;
 
   // Runs after ConfirmDialog's own effect has connected it, so questions can show from here on.
@@ -52,7 +54,7 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
   const answerRestart = (restart: boolean) => async () => props.onRestartAnswer(restart);
 
   // The start screen takes over in the same redraw that closes the universe.
-  if (universe === null) return null;
+  if (universeName === undefined) return null;
 
   return (
     <div className="app-shell">
@@ -68,7 +70,7 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
         />
       )}
       <TopBar
-        universeName={universe.name}
+        universeName={universeName}
         isDirty={isDirty}
         searchOpen={state.searchOpen}
         bookOpen={state.bookOpen}
@@ -128,7 +130,6 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
           }
         />
         <MainPanel
-          universe={universe}
           view={state}
           shown={shown}
           settings={settings}

@@ -22,3 +22,16 @@ export function shownRecords(view: ShellViewState, universe: Universe | null): S
     view.searchOpen || view.statsOpen || view.mapOpen || view.settingsOpen || view.helpOpen || view.bookOpen;
   return { chapter, entity, tag, overviewOpen: !chapter && !entity && !tag && !pageOpen };
 }
+
+/** What the main panel shows, by id: the same while only the records' contents change, as they do at each key. */
+export interface ShownIds {
+  chapterId: string | undefined;
+  entityId: string | undefined;
+  tagId: string | undefined;
+  overviewOpen: boolean;
+}
+
+export function shownIds(view: ShellViewState, universe: Universe | null): ShownIds {
+  const { chapter, entity, tag, overviewOpen } = shownRecords(view, universe);
+  return { chapterId: chapter?.id, entityId: entity?.id, tagId: tag?.id, overviewOpen };
+}

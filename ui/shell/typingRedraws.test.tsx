@@ -1,3 +1,4 @@
+import type { Editor } from "@tiptap/core";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
@@ -18,6 +19,8 @@ vi.stubGlobal("matchMedia", (query: string) => ({
 // bar's menu and of the chapter header's history button.
 const draws = vi.hoisted(() => ({ chapters: 0, categories: 0 }));
 const shellDraws = vi.hoisted(() => ({ topBar: 0, chapterHeader: 0 }));
+// Each draw of the main panel and of the text's toolbar buttons, while keys go through the editor itself.
+const textDraws = vi.hoisted(() => ({ mainPanel: 0, toolbarButtons: 0 }));
 vi.mock("./sidebar/ChapterSection", async (original) => {
   const { ChapterSection } = await original<typeof import("./sidebar/ChapterSection")>();
   return { ChapterSection: (props: Parameters<typeof ChapterSection>[0]) => (draws.chapters++, ChapterSection(props)) };
@@ -37,6 +40,17 @@ vi.mock("../frame/HistoryToggleButton", async (original) => {
     HistoryToggleButton: (props: Parameters<typeof HistoryToggleButton>[0]) => (
       shellDraws.chapterHeader++, HistoryToggleButton(props)
     ),
+  };
+});
+
+vi.mock("./MainPanel", async (original) => {
+  const { MainPanel } = await original<typeof import("./MainPanel")>();
+  return { MainPanel: (props: Parameters<typeof MainPanel>[0]) => (textDraws.mainPanel++, MainPanel(props)) };
+});
+vi.mock("../features/chapter-editor/ToolbarButton", async (original) => {
+  const { ToolbarButton } = await original<typeof import("../features/chapter-editor/ToolbarButton")>();
+  return {
+    ToolbarButton: (props: Parameters<typeof ToolbarButton>[0]) => (textDraws.toolbarButtons++, ToolbarButton(props)),
   };
 });
 
@@ -111,5 +125,31 @@ describe("the sidebar while typing", () => {
     expect(shellDraws.chapterHeader).toBeGreaterThan(before.chapterHeader);
     expect(screen.getByDisplayValue("Prólogo")).toBeTruthy();
     expect(document.querySelector(".history-toggle-button[aria-pressed='true']")).not.toBeNull();
+  });
+});
+
+describe("the chapter's text while typing", () => {
+  it("draws again only its word count for keys typed in the editor, its toolbar when a format changes", async () => {
+    await openWorldWithChapter();
+    await vi.waitFor(() => expect(document.querySelector(".chapter-pane .ProseMirror")).not.toBeNull());
+    const { editor } = document.querySelector(".chapter-pane .ProseMirror") as unknown as { editor: Editor };
+    // The first key marks the world unsaved, which the top bar shows.
+    act(() => void editor.commands.insertContent("e"));
+    await settle();
+    const before = { ...textDraws };
+    const viewUpdates = vi.spyOn(editor.view, "updateState");
+
+    for (const key of "ra uma vez") act(() => void editor.commands.insertContent(key));
+    await settle();
+    expect(universeStore.getState().universe!.chapters[0].content).toEqual(typed("era uma vez"));
+    expect(document.querySelector(".status-bar")?.textContent).toBe("3 words");
+    expect(textDraws).toEqual(before);
+    // The editor's view is brought up to date by each key's own transaction, and by nothing drawn after it.
+    expect(viewUpdates).toHaveBeenCalledTimes("ra uma vez".length);
+
+    act(() => void editor.chain().selectAll().toggleBold().run());
+    await settle();
+    expect(textDraws.toolbarButtons).toBeGreaterThan(before.toolbarButtons);
+    expect(screen.getByRole("button", { name: "B" }).classList.contains("active")).toBe(true);
   });
 });

@@ -3,7 +3,7 @@ import { closeHistory } from "@tiptap/pm/history";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { MAIN_FIELD } from "../../frame/mainField";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
@@ -59,6 +59,9 @@ interface ContentSync {
 }
 
 const EMPTY_EDITOR_CONTENT = { type: "doc", content: [{ type: "paragraph" }] };
+// The framework compares the options it is given at each redraw with the editor's and, when one differs, sets
+// them all again, which updates the whole view: a fresh object here would do that after every key.
+const EDITOR_PROPS = { attributes: MAIN_FIELD };
 
 // Not an edit of the user's: nothing to report and nothing to undo.
 function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
@@ -113,7 +116,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       // The text arrives once the node views are in place (below): a long chapter is then built once.
       content: EMPTY_EDITOR_CONTENT,
       editable: setup.editable,
-      editorProps: { attributes: MAIN_FIELD },
+      editorProps: EDITOR_PROPS,
       immediatelyRender: true,
       onUpdate: ({ editor: updated, transaction }) => {
         setSelectionNotEmpty(!updated.state.selection.empty);
@@ -182,16 +185,20 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     return takeKeyboardOnOpen(editor, () => scroller.current, opening.revealMatch, currentNameResolver());
   }, [editor, opening]);
 
+  // The same functions at every redraw, so that the toolbar is not drawn again for each key.
+  const newEntity = useCallback(
+    () => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection),
+    [editor],
+  );
+  const share = useCallback(() => shareSelection(editor, latest.current.onShareQuote), [editor]);
+
   return (
     <div className="chapter-editor">
       <EditorToolbar
         editor={editor}
         selectionNotEmpty={selectionNotEmpty}
-        onNewEntity={
-          onCreateEntityFromSelection &&
-          (() => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection))
-        }
-        onShare={onShareQuote && (() => shareSelection(editor, latest.current.onShareQuote))}
+        onNewEntity={onCreateEntityFromSelection && newEntity}
+        onShare={onShareQuote && share}
       />
       <EditorContent editor={editor} innerRef={scroller} className="chapter-editor-content" />
     </div>

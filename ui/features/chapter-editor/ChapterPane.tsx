@@ -1,15 +1,15 @@
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import type { TextMatch } from "../rich-text/TextMatch";
-import type { Chapter } from "../universe/model";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import { ChapterPaneHeader } from "./ChapterPaneHeader";
 import { LazyChapterEditor } from "./LazyChapterEditor";
+import { useChapter } from "./useChapter";
 
 export interface ChapterPaneProps {
-  /** The chapter shown. */
-  chapter: Chapter;
+  /** The id of the chapter shown. */
+  chapterId: string;
   /** The entity whose first mention the editor brings into view, or none. */
   highlightEntityId: string | null;
   /** The stretch of the text marked, with the caret at it, and brought into view when the text opens, or none. */
@@ -36,9 +36,12 @@ function createEntityFromText(text: string): string | null {
   return entity.id;
 }
 
-/** The main-panel view of one chapter: title, reviewed flag, history toggle, tags and text. */
+/**
+ * The main-panel view of one chapter: title, reviewed flag, history toggle, tags and text. It follows the chapter
+ * in the store itself, so that a key typed in its text redraws the pane and not the panels around it.
+ */
 export function ChapterPane({
-  chapter,
+  chapterId,
   highlightEntityId,
   revealMatch,
   focusText,
@@ -47,8 +50,10 @@ export function ChapterPane({
   onToggleHistory,
   onShareQuote,
 }: ChapterPaneProps) {
+  const chapter = useChapter(chapterId);
   const updateChapter = useUniverseStore((state) => state.updateChapter);
-  const writeContent = (content: RichTextDocument) => updateChapter(chapter.id, { content });
+  const writeContent = (content: RichTextDocument) => updateChapter(chapterId, { content });
+  if (chapter === undefined) return null;
 
   return (
     <div className="chapter-pane">

@@ -1,5 +1,7 @@
 import type { ChainedCommands, Editor } from "@tiptap/core";
+import { useEditorState } from "@tiptap/react";
 import { Share2, Sparkles } from "lucide-react";
+import { memo } from "react";
 import { watchDictionary } from "../../i18n";
 import { ToolbarButton } from "./ToolbarButton";
 
@@ -13,39 +15,57 @@ export interface EditorToolbarProps {
   onShare?: () => void;
 }
 
+// What the formatting buttons show as active where the selection stands.
+const activeFormats = ({ editor }: { editor: Editor }) => ({
+  bold: editor.isActive("bold"),
+  italic: editor.isActive("italic"),
+  heading1: editor.isActive("heading", { level: 1 }),
+  heading2: editor.isActive("heading", { level: 2 }),
+  bulletList: editor.isActive("bulletList"),
+  orderedList: editor.isActive("orderedList"),
+  blockquote: editor.isActive("blockquote"),
+});
+
 /**
- * The formatting buttons and, in the chapter form, the two selection actions. Active states are read when the
- * editor component redraws, which it does after every change of the text and of the selection flag.
+ * The formatting buttons and, in the chapter form, the two selection actions. Active states are read after each
+ * change of the editor's state, and the bar redraws only when one of them changes: a typed key most often leaves
+ * them all as they were.
  */
-export function EditorToolbar({ editor, selectionNotEmpty, onNewEntity, onShare }: EditorToolbarProps) {
+export const EditorToolbar = memo(function EditorToolbar({
+  editor,
+  selectionNotEmpty,
+  onNewEntity,
+  onShare,
+}: EditorToolbarProps) {
   const t = watchDictionary();
+  const active = useEditorState({ editor, selector: activeFormats });
   const run = (command: (chain: ChainedCommands) => ChainedCommands) => () => {
     if (editor.isEditable) command(editor.chain().focus()).run();
   };
   const formatting = [
-    { label: "B", active: editor.isActive("bold"), action: run((chain) => chain.toggleBold()) },
-    { label: "I", active: editor.isActive("italic"), action: run((chain) => chain.toggleItalic()) },
+    { label: "B", active: active.bold, action: run((chain) => chain.toggleBold()) },
+    { label: "I", active: active.italic, action: run((chain) => chain.toggleItalic()) },
     {
       label: "H1",
-      active: editor.isActive("heading", { level: 1 }),
+      active: active.heading1,
       action: run((chain) => chain.toggleHeading({ level: 1 })),
     },
     {
       label: "H2",
-      active: editor.isActive("heading", { level: 2 }),
+      active: active.heading2,
       action: run((chain) => chain.toggleHeading({ level: 2 })),
     },
     {
       label: t.editor.bulletList,
-      active: editor.isActive("bulletList"),
+      active: active.bulletList,
       action: run((chain) => chain.toggleBulletList()),
     },
     {
       label: t.editor.orderedList,
-      active: editor.isActive("orderedList"),
+      active: active.orderedList,
       action: run((chain) => chain.toggleOrderedList()),
     },
-    { label: t.editor.quote, active: editor.isActive("blockquote"), action: run((chain) => chain.toggleBlockquote()) },
+    { label: t.editor.quote, active: active.blockquote, action: run((chain) => chain.toggleBlockquote()) },
   ];
 
   return (
@@ -82,4 +102,4 @@ export function EditorToolbar({ editor, selectionNotEmpty, onNewEntity, onShare 
       )}
     </div>
   );
-}
+});

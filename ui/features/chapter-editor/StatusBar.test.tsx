@@ -7,8 +7,8 @@ import { testChapter, testEntity, testUniverse } from "../universe/testUniverse"
 import { StatusBar } from "./StatusBar";
 
 function ShownStatusBar() {
-  const chapter = useUniverseStore((state) => state.universe!.chapters[0]);
-  return <StatusBar chapter={chapter} />;
+  const chapterId = useUniverseStore((state) => state.universe!.chapters[0].id);
+  return <StatusBar chapterId={chapterId} />;
 }
 
 afterEach(() => {

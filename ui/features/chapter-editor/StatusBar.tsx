@@ -1,21 +1,23 @@
 import { useMemo } from "react";
 import { watchDictionary } from "../../i18n";
 import { countWords } from "../rich-text/countWords";
+import { EMPTY_DOC } from "../rich-text/emptyDoc";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextNode } from "../rich-text/RichTextDocument";
-import type { Chapter, Entity } from "../universe/model";
+import type { Entity } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
+import { useChapter } from "./useChapter";
 
 const NO_ENTITIES: Entity[] = [];
 
 export interface StatusBarProps {
-  /** The chapter shown. */
-  chapter: Chapter;
+  /** The id of the chapter shown. */
+  chapterId: string;
 }
 
 /** The footer below the chapter pane with the chapter's word count, mentions counted as the names they show. */
-export function StatusBar({ chapter }: StatusBarProps) {
+export function StatusBar({ chapterId }: StatusBarProps) {
   const t = watchDictionary();
   const entities = useUniverseStore((state) => readUniverse(state.universe)?.entities ?? NO_ENTITIES);
   // A document's words are the sum of its blocks' words (it has no text of its own). The editor reuses the JSON of unchanged blocks, so
@@ -33,7 +35,7 @@ export function StatusBar({ chapter }: StatusBarProps) {
       return words;
     };
   }, [entities, t]);
-  const content = chapter.content;
+  const content = useChapter(chapterId)?.content ?? EMPTY_DOC;
   const words = useMemo(() => (content.content ?? []).reduce((sum, block) => sum + counter(block), 0), [content, counter]);
   return <footer className="status-bar">{t.editor.wordCount(words)}</footer>;
 }
