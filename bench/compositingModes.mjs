@@ -19,7 +19,9 @@ export async function runInTurns(rounds, builds, runOne, seen) {
   for (let round = 1; round <= rounds; round++) {
     for (const mode of COMPOSITING_MODES) {
       useCompositing(mode);
-      for (const build of builds) seen(withMode(build, mode), await runOne(build), round);
+      // Which build goes first alternates from round to round: the second of a pair tends to read higher.
+      const order = round % 2 === 1 ? builds : [...builds].reverse();
+      for (const build of order) seen(withMode(build, mode), await runOne(build), round);
     }
   }
 }

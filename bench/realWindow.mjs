@@ -35,12 +35,40 @@ export async function clickWhenClickable(browser, selector) {
 /** A fresh home directory for one benchmark run. */
 export const benchmarkHome = () => mkdtempSync(join(tmpdir(), "fabulanos-bench-"));
 
+// Every window reads one GStreamer plugin registry, built before the first measured window. A writer's home keeps
+// it from run to run; a fresh home would build it at the window's first sound (a scan of every plugin that held the
+// page 250-400 ms here), and that once-per-machine cost would land in whichever figure came first.
+const AUDIO_REGISTRY = join(mkdtempSync(join(tmpdir(), "fabulanos-bench-gstreamer-")), "registry.bin");
+let audioRegistryBuilt = null;
+
+async function buildAudioRegistry(buildFolder) {
+  const { browser, stop } = await launchRealWindow(buildFolder, benchmarkHome(), []);
+  try {
+    // The registry is built once a sound is started, not when the context is made.
+    await browser.executeAsync((done) => {
+      const audio = new AudioContext();
+      const tone = audio.createOscillator();
+      tone.connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.05);
+      tone.onended = () => audio.close().then(done, done);
+    });
+  } finally {
+    await stop();
+  }
+}
+
 /**
  * Starts the application of `buildFolder` (configured with automation on) with the command-line
  * `args`, living in `home`. Resolves to the webdriverio browser, a `stop` that ends both and the driver's process
  * identifier (the session it runs in: the application descends from it).
  */
 export async function startRealWindow(buildFolder, home, args = []) {
+  await (audioRegistryBuilt ??= buildAudioRegistry(buildFolder));
+  return launchRealWindow(buildFolder, home, args);
+}
+
+async function launchRealWindow(buildFolder, home, args) {
   const { binary } = JSON.parse(readFileSync(join(resolve(buildFolder), "e2e", "settings.json"), "utf8"));
   const port = await new Promise((done) => {
     const server = createServer().listen(0, "127.0.0.1", () => {
@@ -51,7 +79,7 @@ export async function startRealWindow(buildFolder, home, args = []) {
   // A session bus of its own: the application lets one instance run per bus and hands a later launch over to
   // it, so two builds side by side would otherwise both be the first one.
   const driver = spawn("dbus-run-session", ["--", "/usr/bin/WebKitWebDriver", `--port=${port}`], {
-    env: { ...process.env, HOME: home },
+    env: { ...process.env, HOME: home, GST_REGISTRY: AUDIO_REGISTRY },
     stdio: "ignore",
     detached: true,
   });
