@@ -63,8 +63,9 @@ class DialogService {
 
   FileScope& scope_;
   ParentWindow parent_;
-  // The save dialog is built once and shown again for every later save: building a file chooser holds the
-  // window for a tenth of a second and more, showing it again a few milliseconds. Its answer, while it is open.
+  // The save dialog is built once and shown again for the later saves in the folder where it stands: building a
+  // file chooser holds the window for a tenth of a second and more, showing it again a few milliseconds. Its
+  // answer, while it is open.
   GtkFileChooserNative* kept_save_ = nullptr;
   PathAnswer kept_save_answer_;
 };
