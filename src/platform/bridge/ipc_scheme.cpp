@@ -14,6 +14,7 @@
 #include "platform/bridge/free_memory_release.hpp"
 #include "platform/bridge/host_bridge_script.hpp"
 #include "platform/bridge/ipc_route.hpp"
+#include "platform/bridge/paced_answer_stream.hpp"
 #include "platform/bridge/request_body_reader.hpp"
 #include "platform/bridge/streamed_body_stream.hpp"
 #include "platform/webview/glib_ptr.hpp"
@@ -59,7 +60,8 @@ void release_memory_after(GInputStream* stream, std::size_t size) {
 // A size of -1: not known before the stream ends.
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
             GInputStream* stream, gint64 size, const char* encoding = nullptr) {
-  const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream, size));
+  const auto paced = paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace);
+  const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(paced.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "access/file_scope.hpp"
 #include "platform/webview/glib_ptr.hpp"
@@ -49,17 +50,39 @@ std::string users_save_folder() {
   return g_get_home_dir();
 }
 
-void apply_default_path(GtkFileChooser* chooser, bool saving, const std::string& default_path) {
+// The folder a save dialog starts in.
+std::string save_folder(const FileDialogOptions& options) {
+  if (!options.default_path) return users_save_folder();
+  const std::filesystem::path path(*options.default_path);
+  return path.has_parent_path() ? path.parent_path().string() : users_save_folder();
+}
+
+void apply_default_path(GtkFileChooser* chooser, bool saving, const FileDialogOptions& options) {
+  const std::string& default_path = *options.default_path;
   const std::filesystem::path path(default_path);
   if (saving) {
-    const std::string folder = path.has_parent_path() ? path.parent_path().string() : users_save_folder();
-    gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+    gtk_file_chooser_set_current_folder(chooser, save_folder(options).c_str());
     gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
   } else if (g_file_test(default_path.c_str(), G_FILE_TEST_IS_DIR)) {
     gtk_file_chooser_set_current_folder(chooser, default_path.c_str());
   } else {
     gtk_file_chooser_set_filename(chooser, default_path.c_str());
   }
+}
+
+// The picked path, granted to the file scope, or nothing when the user cancelled.
+std::optional<std::string> picked_path(GtkNativeDialog* dialog, int response, FileScope& scope) {
+  std::optional<std::string> picked;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    const GCharPtr filename(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
+    if (filename) picked = filename.get();
+  }
+  try {
+    if (picked) scope.grant_file(*picked);
+  } catch (const std::exception&) {
+    // The answer still goes out; a later file call on the path is then refused by the scope.
+  }
+  return picked;
 }
 
 struct PendingChoice {
@@ -69,18 +92,30 @@ struct PendingChoice {
 
 void on_choice_response(GtkNativeDialog* dialog, int response, gpointer data) {
   std::unique_ptr<PendingChoice> pending(static_cast<PendingChoice*>(data));
-  std::optional<std::string> picked;
-  if (response == GTK_RESPONSE_ACCEPT) {
-    const GCharPtr filename(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
-    if (filename) picked = filename.get();
-  }
-  try {
-    if (picked) pending->scope.grant_file(*picked);
-  } catch (const std::exception&) {
-    // The answer still goes out; a later file call on the path is then refused by the scope.
-  }
+  std::optional<std::string> picked = picked_path(dialog, response, pending->scope);
   g_object_unref(dialog);
   guarded_callback([&] { pending->answer(std::move(picked)); });
+}
+
+// Everything a dialog offers comes from the call, also when the dialog is shown again: its title, filters,
+// folder and proposed name.
+void set_up(GtkFileChooserNative* dialog, GtkWindow* parent, bool saving, const FileDialogOptions& options) {
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_title(GTK_NATIVE_DIALOG(dialog), options.title ? options.title->c_str() : nullptr);
+  gtk_native_dialog_set_transient_for(GTK_NATIVE_DIALOG(dialog), parent);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  if (saving) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  GSList* shown = gtk_file_chooser_list_filters(chooser);
+  for (GSList* filter = shown; filter != nullptr; filter = filter->next) gtk_file_chooser_remove_filter(chooser, GTK_FILE_FILTER(filter->data));
+  g_slist_free(shown);
+  add_filters(chooser, options.filters);
+  if (options.default_path) {
+    apply_default_path(chooser, saving, options);
+  } else if (saving) {
+    gtk_file_chooser_set_current_folder(chooser, save_folder(options).c_str());
+    gtk_file_chooser_set_current_name(chooser, "");
+  }
 }
 
 GtkMessageType message_type(MessageKind kind) {
@@ -130,23 +165,46 @@ void DialogService::save(const FileDialogOptions& options, PathAnswer answer) {
   choose(true, options, std::move(answer));
 }
 
+DialogService::~DialogService() {
+  if (kept_save_ != nullptr) g_object_unref(kept_save_);
+}
+
+bool DialogService::kept_save_fits(const FileDialogOptions& options) const {
+  if (kept_save_answer_) return false;
+  if (kept_save_ == nullptr) return true;
+  const GCharPtr folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(kept_save_)));
+  return folder && save_folder(options) == folder.get();
+}
+
 void DialogService::choose(bool saving, const FileDialogOptions& options, PathAnswer answer) {
-  const char* title = options.title ? options.title->c_str() : nullptr;
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      title, parent_(), saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  gtk_file_chooser_set_local_only(chooser, TRUE);
-  if (saving) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-  add_filters(chooser, options.filters);
-  if (options.default_path) {
-    apply_default_path(chooser, saving, *options.default_path);
-  } else if (saving) {
-    gtk_file_chooser_set_current_folder(chooser, users_save_folder().c_str());
+  if (saving && kept_save_fits(options)) {
+    show_kept_save(options, std::move(answer));
+    return;
   }
+  // An open dialog, or a save dialog while the kept one is open or elsewhere, is built for this call alone.
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      nullptr, parent_(), saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  set_up(dialog, parent_(), saving, options);
   auto* pending = new PendingChoice{scope_, std::move(answer)};
   g_signal_connect(dialog, "response", G_CALLBACK(on_choice_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void DialogService::show_kept_save(const FileDialogOptions& options, PathAnswer answer) {
+  if (kept_save_ == nullptr) {
+    kept_save_ = gtk_file_chooser_native_new(nullptr, parent_(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+    g_signal_connect(kept_save_, "response", G_CALLBACK(on_kept_save_response), this);
+  }
+  set_up(kept_save_, parent_(), true, options);
+  kept_save_answer_ = std::move(answer);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(kept_save_));
+}
+
+void DialogService::on_kept_save_response(GtkNativeDialog* dialog, int response, gpointer self) {
+  auto* service = static_cast<DialogService*>(self);
+  std::optional<std::string> picked = picked_path(dialog, response, service->scope_);
+  const PathAnswer answer = std::exchange(service->kept_save_answer_, nullptr);
+  guarded_callback([&] { answer(std::move(picked)); });
 }
 
 void DialogService::message(const MessageOptions& options, std::function<void()> closed) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkFileChooserNative GtkFileChooserNative;
+typedef struct _GtkNativeDialog GtkNativeDialog;
 
 namespace fabulanos {
 
@@ -43,6 +45,9 @@ class DialogService {
   using PathAnswer = std::function<void(std::optional<std::string> picked)>;
 
   DialogService(FileScope& scope, ParentWindow parent) : scope_(scope), parent_(std::move(parent)) {}
+  ~DialogService();
+  DialogService(const DialogService&) = delete;
+  DialogService& operator=(const DialogService&) = delete;
 
   void open(const FileDialogOptions& options, PathAnswer answer);
   void save(const FileDialogOptions& options, PathAnswer answer);
@@ -50,9 +55,19 @@ class DialogService {
 
  private:
   void choose(bool saving, const FileDialogOptions& options, PathAnswer answer);
+  // Whether the kept save dialog can show this call at once: it is closed, and in the call's folder (a dialog
+  // goes to another folder in the background, so a name entered at once could land in the old one).
+  bool kept_save_fits(const FileDialogOptions& options) const;
+  void show_kept_save(const FileDialogOptions& options, PathAnswer answer);
+  static void on_kept_save_response(GtkNativeDialog* dialog, int response, void* self);
 
   FileScope& scope_;
   ParentWindow parent_;
+  // The save dialog is built once and shown again for the later saves in the folder where it stands: building a
+  // file chooser holds the window for a tenth of a second and more, showing it again a few milliseconds. Its
+  // answer, while it is open.
+  GtkFileChooserNative* kept_save_ = nullptr;
+  PathAnswer kept_save_answer_;
 };
 
 }  // namespace fabulanos
