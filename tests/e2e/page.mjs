@@ -9,10 +9,23 @@ const STEP_TIMEOUT_MS = 5_000;
 // One selector, so that a scope written before it applies to both labels.
 export const labelled = (english, portuguese) => `:is([aria-label="${english}"], [aria-label="${portuguese}"])`;
 
-export async function click(browser, selector) {
+const isStale = (error) => /stale element/i.test(String(error?.message ?? error));
+
+async function clickOnce(browser, selector) {
   const element = await browser.$(selector);
   await element.waitForClickable({ timeout: STEP_TIMEOUT_MS });
   await element.click();
+}
+
+export async function click(browser, selector) {
+  try {
+    await clickOnce(browser, selector);
+  } catch (error) {
+    // A redraw replaced the element between finding it and clicking it (a list still taking in results):
+    // the one now in its place is the one to click.
+    if (!isStale(error)) throw error;
+    await clickOnce(browser, selector);
+  }
 }
 
 // Waits until no animation or transition runs, so that boxes are measured where they come to rest:

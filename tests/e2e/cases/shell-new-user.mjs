@@ -119,6 +119,7 @@ test("choosing a chapter in the drawer closes it", async ({ browser }) => {
 
 test("the dark theme from the settings, narrow (changes the theme)", async ({ browser }) => {
   await click(browser, `.sidebar-rail ${labelled("Open menu", "Abrir menu")}`);
+  await settled(browser); // a click on the sliding drawer lands where its button was a moment before
   await click(browser, ".sidebar-drawer.open .sidebar-search-button");
   await click(browser, `.settings-card ${labelled("Dark theme", "Tema escuro")}`);
   await browser.waitUntil(() => browser.execute(() => document.documentElement.dataset.theme === "dark"), {
