@@ -1,5 +1,6 @@
 import { act, cleanup, render } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
+import { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { TextSelection } from "@tiptap/pm/state";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -77,6 +78,25 @@ describe("ChapterEditor with a long text", () => {
 
     expect(opening).toBeLessThan(40 + 5);
     expect(closing).toBeLessThan(5);
+    expect(onChange).not.toHaveBeenCalled();
+  });
+
+  // Each reading of a long text, and each schema made for one, is time before the text shows.
+  it("reads the stored text once when it opens, straight into the editor's own document", async () => {
+    const content = doc(...Array.from({ length: 40 }, (_, index) => paragraph(text(`parágrafo ${index}`), mention("maria"))));
+    const read = vi.spyOn(ProseMirrorNode, "fromJSON");
+    const written = vi.spyOn(ProseMirrorNode.prototype, "toJSON");
+    const { editor, onChange } = mountEditor({ content });
+    await act(async () => {});
+    const wholeTexts = read.mock.calls.filter(([, json]) => (json as RichTextDocument).content?.length === 40);
+    const textsWritten = written.mock.contexts.filter((node) => (node as ProseMirrorNode).childCount === 40);
+    read.mockRestore();
+    written.mockRestore();
+
+    expect(wholeTexts).toHaveLength(1);
+    expect(textsWritten).toHaveLength(0);
+    expect(editor.isEditable).toBe(true);
+    expect(editor.getJSON()).toEqual(content);
     expect(onChange).not.toHaveBeenCalled();
   });
 });

@@ -1,4 +1,4 @@
-import { getSchema, type Editor } from "@tiptap/core";
+import type { Editor } from "@tiptap/core";
 import { closeHistory } from "@tiptap/pm/history";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { EditorContent, useEditor } from "@tiptap/react";
@@ -99,14 +99,9 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       UndoableEntityCreation,
       FoundMatchMark,
     ];
-    const initial = toEditorDocument(getSchema(extensions), content, currentNameResolver());
-    const sync: ContentSync = {
-      remembered: content,
-      emitted: new WeakSet(),
-      representable: initial.representable,
-      blocks: new WeakMap(),
-    };
-    return { extensions, sync, initialContent: initial.doc.toJSON(), editable: initial.representable };
+    // Nothing is written back before the text is in the editor (below), whatever the framework does first.
+    const sync: ContentSync = { remembered: content, emitted: new WeakSet(), representable: false, blocks: new WeakMap() };
+    return { extensions, sync, initialContent: content };
   });
   const { sync } = setup;
 
@@ -115,7 +110,9 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       extensions: setup.extensions,
       // The text arrives once the node views are in place (below): a long chapter is then built once.
       content: EMPTY_EDITOR_CONTENT,
-      editable: setup.editable,
+      // Known once the text is read into the editor's own schema; the same value at every redraw after that,
+      // so that the framework does not set its options again.
+      editable: sync.representable,
       editorProps: EDITOR_PROPS,
       immediatelyRender: true,
       onUpdate: ({ editor: updated, transaction }) => {
@@ -142,13 +139,20 @@ export default function ChapterEditor(props: ChapterEditorProps) {
   // until then nothing may touch it, and what it showed is not the text.
   useLayoutEffect(() => {
     if (editor.isDestroyed) return;
-    replaceQuietly(editor, shownDoc.current ?? editor.schema.nodeFromJSON(setup.initialContent));
+    if (shownDoc.current === null) {
+      // The stored text is read once, straight into the schema of the editor that shows it.
+      const initial = toEditorDocument(editor.schema, setup.initialContent, currentNameResolver());
+      sync.representable = initial.representable;
+      editor.setEditable(initial.representable, false);
+      shownDoc.current = initial.doc;
+    }
+    replaceQuietly(editor, shownDoc.current);
     return () => {
       if (editor.isDestroyed) return;
       shownDoc.current = editor.state.doc;
       replaceQuietly(editor, editor.schema.topNodeType.createAndFill()!);
     };
-  }, [editor, setup]);
+  }, [editor, setup, sync]);
 
   useEffect(() => {
     if (editor.isDestroyed || content === sync.remembered || sync.emitted.has(content)) return;
