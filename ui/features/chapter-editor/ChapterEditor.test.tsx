@@ -386,6 +386,17 @@ describe("ChapterEditor selection actions", () => {
 });
 
 describe("ChapterEditor chips", () => {
+  // The text's first layout is the long part of opening a long chapter; a chip named only after it lays out
+  // its paragraph again.
+  it("are drawn with their names by the step that builds the text", async () => {
+    const { editor } = mountEditor({ content: doc(paragraph(text("O começo"))) });
+    await act(async () => undefined);
+    editor.commands.setContent(doc(paragraph(text("Com "), mention("joana"), text(" e "), mention("gone", "a outra"))));
+    const chips = [...document.querySelectorAll(".chapter-editor-content .entity-mention")];
+    expect(chips.map((chip) => chip.textContent)).toEqual(["Joana", "a outra"]);
+    await act(async () => undefined);
+  });
+
   it("follow their entity, open it on a click and read as removed once it is gone", async () => {
     mountEditor({ content: doc(paragraph(mention("joana"), text(" e "), mention("gone"), mention("gone", "a outra"))) });
     await act(async () => undefined);

@@ -1,8 +1,7 @@
 import { mergeAttributes, Node } from "@tiptap/core";
-import { ReactNodeViewRenderer } from "@tiptap/react";
 import { Suggestion, type SuggestionOptions } from "@tiptap/suggestion";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
-import { EntityMentionView } from "./EntityMentionView";
+import { entityMentionChip } from "./EntityMentionChip";
 
 /** The attributes of a mention: the entity it points at and the text it shows in place of the entity's name. */
 export interface EntityMentionAttrs {
@@ -61,7 +60,7 @@ export const EntityMentionNode = Node.create<EntityMentionOptions>({
   },
 
   addNodeView() {
-    return ReactNodeViewRenderer(EntityMentionView, { as: "span" });
+    return ({ node }) => entityMentionChip(node);
   },
 
   addProseMirrorPlugins() {

@@ -1,4 +1,4 @@
-import { createStore, useStore } from "zustand";
+import { createStore } from "zustand";
 import type { Category, Entity } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
@@ -27,13 +27,14 @@ universeStore.subscribe(({ universe }) => {
   if (next.entities !== current.entities || next.categories !== current.categories) mentionTargetStore.setState(next);
 });
 
-/** The mentioned entity and its category, following both records. */
-export function useMentionTarget(entityId: string | null): { entity?: Entity; category?: Category } {
-  const entity = useStore(mentionTargetStore, (targets) =>
-    entityId === null ? undefined : recordById(targets.entities, entityId),
-  );
-  const category = useStore(mentionTargetStore, (targets) =>
-    entity === undefined ? undefined : recordById(targets.categories, entity.categoryId),
-  );
-  return { entity, category };
+/** The mentioned entity and its category as they stand now. */
+export function mentionTarget(entityId: string | null): { entity?: Entity; category?: Category } {
+  const targets = mentionTargetStore.getState();
+  const entity = entityId === null ? undefined : recordById(targets.entities, entityId);
+  return { entity, category: entity === undefined ? undefined : recordById(targets.categories, entity.categoryId) };
+}
+
+/** Calls `changed` whenever the entity or category list changes; returns the function that stops it. */
+export function watchMentionTargets(changed: () => void): () => void {
+  return mentionTargetStore.subscribe(changed);
 }
