@@ -99,8 +99,8 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       UndoableEntityCreation,
       FoundMatchMark,
     ];
-    // Nothing is written back before the text is in the editor (below), whatever the framework does first.
-    const sync: ContentSync = { remembered: content, emitted: new WeakSet(), representable: false, blocks: new WeakMap() };
+    // Whether the text can be represented is known once it is read, into the editor's own schema (below).
+    const sync: ContentSync = { remembered: content, emitted: new WeakSet(), representable: true, blocks: new WeakMap() };
     return { extensions, sync, initialContent: content };
   });
   const { sync } = setup;
@@ -110,8 +110,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       extensions: setup.extensions,
       // The text arrives once the node views are in place (below): a long chapter is then built once.
       content: EMPTY_EDITOR_CONTENT,
-      // Known once the text is read into the editor's own schema; the same value at every redraw after that,
-      // so that the framework does not set its options again.
+      // The same value at every redraw once the text is read, so that the framework does not set its options again.
       editable: sync.representable,
       editorProps: EDITOR_PROPS,
       immediatelyRender: true,
@@ -142,9 +141,11 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     if (shownDoc.current === null) {
       // The stored text is read once, straight into the schema of the editor that shows it.
       const initial = toEditorDocument(editor.schema, setup.initialContent, currentNameResolver());
-      sync.representable = initial.representable;
-      editor.setEditable(initial.representable, false);
       shownDoc.current = initial.doc;
+      if (!initial.representable) {
+        sync.representable = false;
+        editor.setEditable(false, false);
+      }
     }
     replaceQuietly(editor, shownDoc.current);
     return () => {
