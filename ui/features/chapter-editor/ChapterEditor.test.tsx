@@ -102,6 +102,23 @@ describe("ChapterEditor with a long text", () => {
 });
 
 describe("ChapterEditor content from outside", () => {
+  it.each([
+    ["opened", (content: RichTextDocument) => mountEditor({ content }).editor],
+    [
+      "replacing another",
+      (content: RichTextDocument) => {
+        const { editor, rerender } = mountEditor({ content: doc(paragraph(text("Antes"))) });
+        rerender({ content });
+        return editor;
+      },
+    ],
+  ])("shows a text %s as it is stored, a web address ending its first paragraph left unlinked", async (_, show) => {
+    const content = doc(paragraph(text("Veja exemplo.com")), paragraph(text("O fim.")));
+    const editor = show(content);
+    await act(async () => undefined);
+    expect(editor.getJSON()).toEqual(content);
+  });
+
   it("shows a replaced document without reporting it, and edits continue from it", async () => {
     const { editor, onChange, rerender } = mountEditor({ content: doc(paragraph(text("antes"))) });
     rerender({ content: doc(paragraph(text("restaurado"))) });

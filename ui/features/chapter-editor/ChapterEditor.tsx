@@ -63,10 +63,14 @@ const EMPTY_EDITOR_CONTENT = { type: "doc", content: [{ type: "paragraph" }] };
 // them all again, which updates the whole view: a fresh object here would do that after every key.
 const EDITOR_PROPS = { attributes: MAIN_FIELD };
 
+// A text from outside is shown as it is: the framework makes links of the web addresses the user types, and
+// would otherwise look for them all through it (and link one that ends its first paragraph).
+const AS_STORED = "preventAutolink";
+
 // Not an edit of the user's: nothing to report and nothing to undo.
 function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
   if (doc.eq(editor.state.doc)) return;
-  editor.chain().setMeta("addToHistory", false).setContent(doc, { emitUpdate: false }).run();
+  editor.chain().setMeta("addToHistory", false).setMeta(AS_STORED, true).setContent(doc, { emitUpdate: false }).run();
 }
 
 const nothingFocused = () => document.activeElement === null || document.activeElement === document.body;
@@ -167,7 +171,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     const replacement = restored
       ? editor.chain().command(({ tr }) => Boolean(closeHistory(tr)))
       : editor.chain().setMeta("addToHistory", false);
-    replacement.setContent(next.doc, { emitUpdate: false }).run();
+    replacement.setMeta(AS_STORED, true).setContent(next.doc, { emitUpdate: false }).run();
     // A version restored from the history panel, which has closed: the text it brought takes the keyboard,
     // unless the writer has put it somewhere meanwhile.
     if (restored && nothingFocused()) editor.view.focus();
