@@ -7,7 +7,7 @@ import { mentionTarget, watchMentionTargets } from "./mentionTargetStore";
 // The events the editor itself handles on a chip: the press that selects it and the clipboard's.
 const EDITOR_EVENTS = new Set(["mousedown", "copy", "cut", "paste", "drop"]);
 
-const text = (value: unknown) => (typeof value === "string" && value !== "" ? value : null);
+const nonEmpty = (value: unknown) => (typeof value === "string" && value !== "" ? value : null);
 
 /**
  * The chip of one mention. It follows its own entity and category, so renaming the entity renames its
@@ -18,12 +18,12 @@ export function entityMentionChip(initial: ProseMirrorNode): NodeView {
   let node = initial;
   const dom = document.createElement("span");
   dom.contentEditable = "false";
-  const shownEntity = () => mentionTarget(text(node.attrs.entityId)).entity;
+  const shownEntity = () => mentionTarget(nonEmpty(node.attrs.entityId)).entity;
 
   // Only what differs is written: every chip is asked again at each change of the stores it follows.
   const draw = () => {
-    const { entity, category } = mentionTarget(text(node.attrs.entityId));
-    const label = text(node.attrs.label);
+    const { entity, category } = mentionTarget(nonEmpty(node.attrs.entityId));
+    const label = nonEmpty(node.attrs.label);
     const highlighted = entity !== undefined && NavigationRequestStore.getState().highlightedEntityId === entity.id;
     const className =
       entity === undefined ? "entity-mention entity-mention-broken" : highlighted ? "entity-mention entity-mention-found" : "entity-mention";
