@@ -9,14 +9,13 @@ import { chapterKey, entityKey } from "./layoutChapterGraph";
 import { MapControls } from "./MapControls";
 import { MapDiagnosticsBox, MapEmptyState, MapFocusCard, MapLayingOut } from "./MapOverlays";
 import type { DraggedNode, ManualPositions, Point } from "./mapPositions";
-import { MAP_HEIGHT, MAP_WIDTH, type MapMode } from "./mapSpace";
+import { MAP_HEIGHT, MAP_MODES, MAP_WIDTH, type MapMode } from "./mapSpace";
 import { steppedZoom } from "./mapZoom";
 import { useMapDrag } from "./useMapDrag";
 import { useMapLayouts } from "./useMapLayouts";
 import { WebDrawing } from "./WebDrawing";
 import "./connection-map.css";
 
-const MODES: MapMode[] = ["focus", "world", "chapters"];
 const NO_POSITIONS: ManualPositions = new Map();
 
 /** The connection map of the open universe; nothing while none is open. */
@@ -104,7 +103,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
           </div>
         </div>
         <div className="map-modes" role="tablist" aria-label={t.map.title}>
-          {MODES.map((each) => (
+          {MAP_MODES.map((each) => (
             <button
               key={each}
               type="button"
