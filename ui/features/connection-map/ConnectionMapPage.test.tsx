@@ -212,6 +212,7 @@ describe("ConnectionMapPage with a layout worker", () => {
   // As the real one, a worker stops a job sent ahead at its next message, answering it null.
   const asked: { job: MapLayoutJob; ahead: boolean; answer(): void }[] = [];
   const workers = { started: 0, ended: 0 };
+  const hurries: MapLayoutMessage[] = [];
   class HeldWorker {
     onmessage: ((event: { data: unknown }) => void) | null = null;
     onerror = null;
@@ -222,6 +223,7 @@ describe("ConnectionMapPage with a layout worker", () => {
       workers.started++;
     }
     postMessage(message: MapLayoutMessage) {
+      if ("hurry" in message) return void hurries.push(message);
       for (const earlier of asked) if (earlier.ahead) this.stopped.add(earlier.job);
       const [job, ahead] = "ahead" in message ? [message.ahead, true] : [message, false];
       const data = () => (this.stopped.has(job) ? null : runMapLayoutJob(job));
@@ -244,6 +246,7 @@ describe("ConnectionMapPage with a layout worker", () => {
     vi.unstubAllGlobals();
     asked.length = 0;
     Object.assign(workers, { started: 0, ended: 0 });
+    hurries.length = 0;
   });
 
   it("says it is laying out until the worker answers, and shows a choice made again at once, as it was", async () => {
@@ -350,6 +353,7 @@ describe("ConnectionMapPage with a layout worker", () => {
     expect(asked.map(laysOut)).toEqual(["world ana,bento,caio,rio mentions 1"]);
     fireEvent.click(screen.getByRole("button", { name: "Menções · 1" }));
     expect(asked).toHaveLength(1);
+    expect(hurries).toHaveLength(1);
     expect(layingOut()).toBe("Organizando o mapa…");
     await answerAll();
     expect(layingOut()).toBeUndefined();

@@ -28,13 +28,16 @@ const ring = () => {
   return webLayoutJob(buildConnectionGraph(universe), "world", undefined);
 };
 
-// The worker's side with its turns held here: each `turn()` runs the one waiting.
+// The worker's side with its turns held here (each `turn()` runs the one waiting) and a clock on which every
+// slice of ticks takes 5 ms.
 function worker() {
   const answers: (MapLayout | null)[] = [];
   const waiting: (() => void)[] = [];
+  let clock = 0;
   const onMessage = mapLayoutAnswers(
     (layout) => answers.push(layout),
     (then) => waiting.push(then),
+    () => (clock += 5),
   );
   const turn = () => waiting.shift()?.();
   return { answers, onMessage, turn, turnsWaiting: () => waiting.length };
@@ -66,5 +69,15 @@ describe("mapLayoutAnswers", () => {
     expect(answers.map((answer) => (answer?.kind === "web" ? answer.nodes.length : answer))).toEqual([null, 40]);
     while (turnsWaiting() > 0) turn();
     expect(answers).toHaveLength(2);
+  });
+
+  it("lays out at once the rest of a job under way ahead when hurried, and answers it once", () => {
+    const { answers, onMessage, turn, turnsWaiting } = worker();
+    onMessage({ ahead: ring() });
+    turn();
+    onMessage({ hurry: true });
+    expect(answers.map((answer) => (answer?.kind === "web" ? answer.nodes.length : answer))).toEqual([40]);
+    while (turnsWaiting() > 0) turn();
+    expect(answers).toHaveLength(1);
   });
 });

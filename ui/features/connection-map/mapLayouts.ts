@@ -20,7 +20,7 @@ interface Request {
   ahead: boolean;
   /** Asked for by the page meanwhile: a failure lays it out here rather than dropping it. */
   wanted: boolean;
-  /** A later message was sent: a null answer means the worker stopped it. */
+  /** Stopped by a later job, and resolved null then: its answer does not count. */
   replaced: boolean;
 }
 
@@ -87,7 +87,11 @@ export function layOutMap(universe: Universe, key: string, job: () => MapLayoutJ
   if (ready !== undefined) return Promise.resolve(ready);
   const already = kept(underWay, universe).get(key);
   if (already !== undefined) {
-    for (const request of sent) if (request.universe === universe && request.key === key) request.wanted = true;
+    const aheadUnderWay = sent.find((request) => request.universe === universe && request.key === key);
+    if (aheadUnderWay !== undefined && !aheadUnderWay.wanted) {
+      aheadUnderWay.wanted = true;
+      hurry();
+    }
     return already;
   }
   return send(universe, key, job(), false);
@@ -144,7 +148,7 @@ function send(universe: Universe, key: string, job: MapLayoutJob, ahead: boolean
     wanted: !ahead,
     replaced: false,
     resolve: (laidOut) => {
-      pending.delete(key);
+      if (pending.get(key) === layout) pending.delete(key);
       resolve(laidOut);
     },
   };
@@ -156,7 +160,11 @@ function send(universe: Universe, key: string, job: MapLayoutJob, ahead: boolean
     else keepLayout(request, null);
     return layout;
   }
-  for (const earlier of sent) earlier.replaced = true;
+  // Stopped by this message, they are done with now; the worker answers them null.
+  for (const earlier of sent) {
+    earlier.replaced = true;
+    earlier.resolve(null);
+  }
   sent.push(request);
   const message: MapLayoutMessage = ahead ? { ahead: job } : job;
   try {
@@ -167,14 +175,22 @@ function send(universe: Universe, key: string, job: MapLayoutJob, ahead: boolean
   return layout;
 }
 
+function hurry() {
+  const message: MapLayoutMessage = { hurry: true };
+  try {
+    worker?.postMessage(message);
+  } catch {
+    failed();
+  }
+}
+
 function answered(layout: MapLayout | null) {
   const request = sent[0];
   if (request === undefined) return;
   // Null for a job not replaced: the worker could not lay it out.
   if (layout === null && !request.replaced) return failed();
   sent.shift();
-  if (layout !== null) keepLayout(request, layout);
-  else request.resolve(null);
+  if (!request.replaced) keepLayout(request, layout!);
   if (sent.length > 0) return;
   if (keepers === 0) endWorker();
   else layOutNextAhead();
