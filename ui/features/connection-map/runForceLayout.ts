@@ -6,7 +6,7 @@ import { manyBodyForce } from "./manyBodyForce";
 import { MAP_CENTRE } from "./mapSpace";
 
 const TICKS = 320;
-// Short enough that a worker laying out in slices takes a newer message within a few milliseconds.
+// The grain at which a layout in slices can pause: a few milliseconds of ticks.
 const TICKS_PER_SLICE = 8;
 const COLLISION_GAP = 6;
 
