@@ -40,7 +40,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
   const canvas = useRef<SVGSVGElement>(null);
 
   const layouts = useMapLayouts(universe, { mode, selectedId, depth, coMentions, hidden });
-  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut } = layouts;
+  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut, drawn } = layouts;
   const colours = useMemo(
     () => new Map(universe.categories.map((category) => [category.id, category.color])),
     [universe.categories],
@@ -142,6 +142,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
                   t={t}
                   canvas={canvas}
                   drag={drag}
+                  onDrawn={drawn}
                 />
               )
             ) : (
@@ -158,6 +159,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
                 canvas={canvas}
                 drag={drag}
                 onSelect={select}
+                onDrawn={drawn}
               />
             )}
           </g>

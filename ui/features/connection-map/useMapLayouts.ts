@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useReducer } from "react";
+import { useCallback, useEffect, useMemo, useReducer, useRef } from "react";
 import { buildChapterGraph } from "../connection-graph/buildChapterGraph";
 import { buildConnectionGraph } from "../connection-graph/buildConnectionGraph";
 import { graphDiagnostics } from "../connection-graph/graphDiagnostics";
@@ -26,15 +26,17 @@ export interface MapChoice {
 }
 
 const NO_NODES: LaidOutEntityNode[] = [];
-// Once a layout is shown, and its drawing mostly painted, the worker lays out the likely next ones.
-const AHEAD_AFTER_MS = 250;
+// How long after a drawing is whole the worker starts on the likely next layouts: a few frames, so that the
+// job's copy into the worker and the worker's own work stay out of the frames that paint it.
+const AHEAD_AFTER_MS = 100;
 
 /**
  * The web, its diagnostics and the layouts of what the page shows. A layout runs beside the page when its
  * inputs change, from new random starting positions, and is kept for that universe: a choice made again
  * shows at once what it showed before. `layingOut` tells that the current one is not ready yet. The layout
- * worker is kept while the page is shown, and lays out ahead, while the writer looks at a layout, the switches
- * likely next from it: the other modes and the co-mention layer toggled.
+ * worker is kept while the page is shown. Once the drawing of a layout is whole (the page calls `drawn`), the
+ * worker lays out ahead, while the writer looks at it, the switches likely next: the other modes and the
+ * co-mention layer toggled.
  */
 export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const { mode, selectedId, depth, coMentions, hidden } = choice;
@@ -56,10 +58,10 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const layout = useLaidOutMap(universe, key, () =>
     layoutJobOf(laidOutChoice, () => chapterGraph!, () => shown),
   );
-  const shownNow = layout !== undefined;
+  const layOutAhead = useRef(() => {});
   useEffect(() => {
-    if (!shownNow) return;
-    const later = setTimeout(() => {
+    layOutAhead.current = () => {
+      if (layout === undefined) return;
       const layouts = likelyNextChoices(laidOutChoice).map((next) => ({
         key: mapLayoutKey(next),
         job: () =>
@@ -70,13 +72,17 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
           ),
       }));
       layOutMapAhead(universe, layouts);
-    }, AHEAD_AFTER_MS);
-    return () => clearTimeout(later);
-    // The key names the choice, and the universe what it is laid out from.
-  }, [universe, key, shownNow]);
+    };
+  });
+  const later = useRef<ReturnType<typeof setTimeout>>(undefined);
+  useEffect(() => () => clearTimeout(later.current), [universe, key]);
+  const drawn = useCallback(() => {
+    clearTimeout(later.current);
+    later.current = setTimeout(() => layOutAhead.current(), AHEAD_AFTER_MS);
+  }, []);
   const nodes = layout?.kind === "web" ? layout.nodes : NO_NODES;
   const chapterLayout = layout?.kind === "chapters" ? layout.layout : null;
-  return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut: layout === undefined };
+  return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut: layout === undefined, drawn };
 }
 
 /** The layout `key` names, once ready; asking for it again whenever it is not. */
