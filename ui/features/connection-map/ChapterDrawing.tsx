@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, type PointerEvent, type RefObject } from "react";
+import { memo, useCallback, useEffect, useMemo, type PointerEvent, type RefObject } from "react";
 import type { UiDictionary } from "../../i18n/UiDictionary";
 import type { ChapterLink } from "../connection-graph/ConnectionGraph";
 import { EdgeLines, type Edge, type PlaceOf } from "./EdgeLines";
@@ -17,6 +17,8 @@ export interface ChapterDrawingProps {
   t: UiDictionary;
   canvas: RefObject<SVGSVGElement | null>;
   drag: MapDrag;
+  /** Called once a new layout is drawn whole. */
+  onDrawn(): void;
 }
 
 type Press = (event: PointerEvent, target: DragTarget) => void;
@@ -25,7 +27,8 @@ type Press = (event: PointerEvent, target: DragTarget) => void;
  * The chapters mode: entities linked to the boxes of the chapters that mention them. A new layout is drawn a
  * part at each frame, as the web is; while a node is dragged only the runs that hold it or its lines redraw.
  */
-export function ChapterDrawing({ layout, links, manual, dragged, colours, t, canvas, drag }: ChapterDrawingProps) {
+export function ChapterDrawing(props: ChapterDrawingProps) {
+  const { layout, links, manual, dragged, colours, t, canvas, drag, onDrawn } = props;
   const laidOut = useMemo(() => {
     const byKey = new Map<string, Point>();
     for (const node of layout.entities) byKey.set(entityKey(node.entityId), node);
@@ -57,6 +60,10 @@ export function ChapterDrawing({ layout, links, manual, dragged, colours, t, can
   // a last step of their own, so that a new drawing paints them once, or with the rest of a small drawing.
   const steps = runSteps > 1 && linkRuns.length > 0 ? runSteps + 1 : runSteps;
   const step = useStepsShown(layout, steps);
+  const whole = step === steps;
+  useEffect(() => {
+    if (whole) onDrawn();
+  }, [whole, layout, onDrawn]);
   const linkRunsShown = step === steps ? linkRuns : [];
   // Kept in their places, the runs that hold the dragged node follow it and the others stay as they are.
   const draggedKey = dragged?.key;

@@ -6,6 +6,7 @@ import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
 import ConnectionMapPage from "./ConnectionMapPage";
+import type { MapLayoutMessage } from "./mapLayoutAnswers";
 import { runMapLayoutJob, type MapLayoutJob } from "./mapLayoutJob";
 
 beforeAll(() => {
@@ -208,18 +209,25 @@ describe("ConnectionMapPage", () => {
 
 describe("ConnectionMapPage with a layout worker", () => {
   // Workers that answer only when told to, so the page can be seen while they work; an ended one never answers.
-  const asked: { job: MapLayoutJob; answer(): void }[] = [];
+  // As the real one, a worker stops a job sent ahead at its next message, answering it null.
+  const asked: { job: MapLayoutJob; ahead: boolean; answer(): void }[] = [];
   const workers = { started: 0, ended: 0 };
+  const hurries: MapLayoutMessage[] = [];
   class HeldWorker {
     onmessage: ((event: { data: unknown }) => void) | null = null;
     onerror = null;
     onmessageerror = null;
     ended = false;
+    stopped = new Set<MapLayoutJob>();
     constructor() {
       workers.started++;
     }
-    postMessage(job: MapLayoutJob) {
-      asked.push({ job, answer: () => this.ended || this.onmessage?.({ data: runMapLayoutJob(job) }) });
+    postMessage(message: MapLayoutMessage) {
+      if ("hurry" in message) return void hurries.push(message);
+      for (const earlier of asked) if (earlier.ahead) this.stopped.add(earlier.job);
+      const [job, ahead] = "ahead" in message ? [message.ahead, true] : [message, false];
+      const data = () => (this.stopped.has(job) ? null : runMapLayoutJob(job));
+      asked.push({ job, ahead, answer: () => this.ended || this.onmessage?.({ data: data() }) });
     }
     terminate() {
       this.ended = true;
@@ -238,6 +246,7 @@ describe("ConnectionMapPage with a layout worker", () => {
     vi.unstubAllGlobals();
     asked.length = 0;
     Object.assign(workers, { started: 0, ended: 0 });
+    hurries.length = 0;
   });
 
   it("says it is laying out until the worker answers, and shows a choice made again at once, as it was", async () => {
@@ -288,6 +297,66 @@ describe("ConnectionMapPage with a layout worker", () => {
     await answerAll();
     expect(layingOut()).toBeUndefined();
     expect(places()).toHaveLength(3);
+    expect(document.querySelectorAll(".map-mentions line")).toHaveLength(1);
+  });
+  // What a job lays out: a mode's entries, with the mention lines it draws.
+  const laysOut = ({ job }: { job: MapLayoutJob }) =>
+    job.kind === "web"
+      ? `${job.mode} ${job.graph.nodes.map((node) => node.entityId).join(",")} mentions ${job.graph.mentions.length}`
+      : `chapters ${job.graph.entities.length}`;
+  const aheadAsked = () => vi.waitFor(() => expect(asked.length).toBeGreaterThan(0));
+
+  it("lays out ahead, while a layout is shown, the likely next switches, which then show at once", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    await answerAll();
+    await aheadAsked();
+    const ahead: string[] = [];
+    while (asked.length > 0) {
+      ahead.push(...asked.map(laysOut));
+      await answerAll();
+    }
+    expect(ahead).toEqual(["focus ana,bento mentions 0", "world ana,bento,caio,rio mentions 0", "chapters 4"]);
+    tab("Mundo");
+    expect(layingOut()).toBeUndefined();
+    expect(places()).toHaveLength(4);
+    tab("Capítulos");
+    expect(layingOut()).toBeUndefined();
+    expect(document.querySelectorAll(".map-chapter")).toHaveLength(1);
+    expect(asked).toEqual([]);
+    expect(workers).toEqual({ started: 1, ended: 0 });
+  });
+
+  it("sends a switch made while a layout is laid out ahead at once to the same worker, which stops the other", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    await answerAll();
+    await aheadAsked();
+    tab("Mundo");
+    expect(asked.map(({ ahead, ...job }) => `${ahead ? "ahead" : "asked"}: ${laysOut(job)}`)).toEqual([
+      "ahead: focus ana,bento mentions 0",
+      "asked: world ana,bento,caio,rio mentions 0",
+    ]);
+    expect(workers).toEqual({ started: 1, ended: 0 });
+    await answerAll();
+    expect(layingOut()).toBeUndefined();
+    expect(places()).toHaveLength(4);
+  });
+
+  it("waits for the layout under way ahead when the writer switches to it, without asking for it again", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    await answerAll();
+    tab("Mundo");
+    await answerAll();
+    await aheadAsked();
+    expect(asked.map(laysOut)).toEqual(["world ana,bento,caio,rio mentions 1"]);
+    fireEvent.click(screen.getByRole("button", { name: "Menções · 1" }));
+    expect(asked).toHaveLength(1);
+    expect(hurries).toHaveLength(1);
+    expect(layingOut()).toBe("Organizando o mapa…");
+    await answerAll();
+    expect(layingOut()).toBeUndefined();
     expect(document.querySelectorAll(".map-mentions line")).toHaveLength(1);
   });
 });

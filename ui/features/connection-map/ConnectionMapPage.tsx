@@ -9,14 +9,13 @@ import { chapterKey, entityKey } from "./layoutChapterGraph";
 import { MapControls } from "./MapControls";
 import { MapDiagnosticsBox, MapEmptyState, MapFocusCard, MapLayingOut } from "./MapOverlays";
 import type { DraggedNode, ManualPositions, Point } from "./mapPositions";
-import { MAP_HEIGHT, MAP_WIDTH, type MapMode } from "./mapSpace";
+import { MAP_HEIGHT, MAP_MODES, MAP_WIDTH, type MapMode } from "./mapSpace";
 import { steppedZoom } from "./mapZoom";
 import { useMapDrag } from "./useMapDrag";
 import { useMapLayouts } from "./useMapLayouts";
 import { WebDrawing } from "./WebDrawing";
 import "./connection-map.css";
 
-const MODES: MapMode[] = ["focus", "world", "chapters"];
 const NO_POSITIONS: ManualPositions = new Map();
 
 /** The connection map of the open universe; nothing while none is open. */
@@ -41,7 +40,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
   const canvas = useRef<SVGSVGElement>(null);
 
   const layouts = useMapLayouts(universe, { mode, selectedId, depth, coMentions, hidden });
-  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut } = layouts;
+  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut, drawn } = layouts;
   const colours = useMemo(
     () => new Map(universe.categories.map((category) => [category.id, category.color])),
     [universe.categories],
@@ -104,7 +103,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
           </div>
         </div>
         <div className="map-modes" role="tablist" aria-label={t.map.title}>
-          {MODES.map((each) => (
+          {MAP_MODES.map((each) => (
             <button
               key={each}
               type="button"
@@ -143,6 +142,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
                   t={t}
                   canvas={canvas}
                   drag={drag}
+                  onDrawn={drawn}
                 />
               )
             ) : (
@@ -159,6 +159,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
                 canvas={canvas}
                 drag={drag}
                 onSelect={select}
+                onDrawn={drawn}
               />
             )}
           </g>

@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
+import { memo, useCallback, useEffect, useMemo, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
 import { pairKey } from "../connection-graph/pairKey";
 import type { ConnectionGraph } from "../connection-graph/ConnectionGraph";
 import type { UiDictionary } from "../../i18n/UiDictionary";
@@ -22,6 +22,8 @@ export interface WebDrawingProps {
   canvas: RefObject<SVGSVGElement | null>;
   drag: MapDrag;
   onSelect(entityId: string): void;
+  /** Called once a new layout is drawn whole. */
+  onDrawn(): void;
 }
 
 /**
@@ -31,7 +33,7 @@ export interface WebDrawingProps {
  * a part at each frame.
  */
 export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
-  const { graph, nodes, manual, dragged, drag, canvas, onSelect } = props;
+  const { graph, nodes, manual, dragged, drag, canvas, onSelect, onDrawn } = props;
   const laidOut = useMemo(() => new Map(nodes.map((node) => [node.entityId, node])), [nodes]);
   const draggedId = dragged === null ? undefined : nodes.find((node) => entityKey(node.entityId) === dragged.key)?.entityId;
   const settledAt = useCallback<PlaceOf>(
@@ -57,6 +59,10 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   // rest of a drawing small enough for one step.
   const steps = runSteps > 1 && mentionRuns.length > 0 ? runSteps + 1 : runSteps;
   const step = useStepsShown(nodes, steps);
+  const whole = step === steps;
+  useEffect(() => {
+    if (whole) onDrawn();
+  }, [whole, nodes, onDrawn]);
   const mentionRunsShown = step === steps ? mentionRuns : [];
   const draggedNode = draggedId === undefined ? undefined : laidOut.get(draggedId);
   const press = useCallback(

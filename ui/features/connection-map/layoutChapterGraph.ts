@@ -2,7 +2,8 @@ import type { ChapterGraph } from "../connection-graph/ConnectionGraph";
 import { fitChapterLabel } from "./fitChapterLabel";
 import type { LaidOutChapterGraph, LaidOutChapterNode, LaidOutEntityNode } from "./LaidOutNodes";
 import { MAP_CENTRE, MAP_WIDTH } from "./mapSpace";
-import { around, runForceLayout, type LayoutLink } from "./runForceLayout";
+import { allAtOnce, type InSlices } from "./inSlices";
+import { around, forceLayoutInSlices, type LayoutLink } from "./runForceLayout";
 
 const CHAPTER_BOX_HEIGHT = 22;
 const LINK_FORCA = 0.6;
@@ -22,6 +23,15 @@ export function layoutChapterGraph(
   random: () => number = Math.random,
   fitLabel: FitLabel = fitChapterLabel,
 ): LaidOutChapterGraph {
+  return allAtOnce(chapterGraphLayoutInSlices(graph, random, fitLabel));
+}
+
+/** layoutChapterGraph a few ticks at a time. */
+export function* chapterGraphLayoutInSlices(
+  graph: ChapterGraph,
+  random: () => number,
+  fitLabel: FitLabel,
+): InSlices<LaidOutChapterGraph> {
   if (graph.entities.length === 0 && graph.chapters.length === 0) return { entities: [], chapters: [] };
   const entities: LaidOutEntityNode[] = graph.entities.map((node) => ({
     ...node,
@@ -48,7 +58,7 @@ export function layoutChapterGraph(
   const links: LayoutLink[] = graph.links
     .map((link) => ({ source: entityKey(link.entityId), target: chapterKey(link.chapterId), forca: LINK_FORCA }))
     .filter((link) => keys.has(link.source) && keys.has(link.target));
-  runForceLayout<LaidOutEntityNode | LaidOutChapterNode>([...entities, ...chapters], links, {
+  yield* forceLayoutInSlices<LaidOutEntityNode | LaidOutChapterNode>([...entities, ...chapters], links, {
     charge: -150,
     key: (node) => ("chapterId" in node ? chapterKey(node.chapterId) : entityKey(node.entityId)),
     distance: () => 80,

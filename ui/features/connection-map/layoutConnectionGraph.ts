@@ -2,7 +2,8 @@ import type { ConnectionGraph } from "../connection-graph/ConnectionGraph";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { MAP_CENTRE, type MapMode } from "./mapSpace";
 import { nodeRadius } from "./nodeRadius";
-import { around, runForceLayout, type LayoutLink } from "./runForceLayout";
+import { allAtOnce, type InSlices } from "./inSlices";
+import { around, forceLayoutInSlices, type LayoutLink } from "./runForceLayout";
 
 const RELATION_FORCA = 0.9;
 const CO_MENTION_FORCA = 0.15;
@@ -15,6 +16,16 @@ export function layoutConnectionGraph(
   focusId?: string,
   random: () => number = Math.random,
 ): LaidOutEntityNode[] {
+  return allAtOnce(connectionGraphLayoutInSlices(graph, mode, focusId, random));
+}
+
+/** layoutConnectionGraph a few ticks at a time. */
+export function* connectionGraphLayoutInSlices(
+  graph: ConnectionGraph,
+  mode: MapMode,
+  focusId: string | undefined,
+  random: () => number,
+): InSlices<LaidOutEntityNode[]> {
   if (graph.nodes.length === 0) return [];
   const nodes = graph.nodes.map((node) => ({
     ...node,
@@ -27,7 +38,7 @@ export function layoutConnectionGraph(
     ...graph.relations.map((edge) => ({ source: edge.sourceId, target: edge.targetId, forca: RELATION_FORCA })),
     ...graph.mentions.map((edge) => ({ source: edge.sourceId, target: edge.targetId, forca: CO_MENTION_FORCA })),
   ].filter((link) => ids.has(link.source) && ids.has(link.target));
-  runForceLayout(nodes, links, {
+  yield* forceLayoutInSlices(nodes, links, {
     charge: mode === "focus" ? -420 : -110,
     key: (node) => node.entityId,
     distance: (link) => (link.forca > 0.5 ? 120 : 70),

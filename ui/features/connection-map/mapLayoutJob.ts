@@ -1,8 +1,9 @@
 import type { ChapterGraph, ConnectionGraph } from "../connection-graph/ConnectionGraph";
 import { fitChapterLabel } from "./fitChapterLabel";
 import type { LaidOutChapterGraph, LaidOutEntityNode } from "./LaidOutNodes";
-import { layoutChapterGraph } from "./layoutChapterGraph";
-import { layoutConnectionGraph } from "./layoutConnectionGraph";
+import { allAtOnce, type InSlices } from "./inSlices";
+import { chapterGraphLayoutInSlices } from "./layoutChapterGraph";
+import { connectionGraphLayoutInSlices } from "./layoutConnectionGraph";
 import type { MapMode } from "./mapSpace";
 
 type ChapterLabel = ReturnType<typeof fitChapterLabel>;
@@ -28,7 +29,14 @@ export function chaptersLayoutJob(graph: ChapterGraph): MapLayoutJob {
 
 /** Runs a layout job where it is called: in the layout worker, or on the page when no worker can run. */
 export function runMapLayoutJob(job: MapLayoutJob): MapLayout {
-  if (job.kind === "web") return { kind: "web", nodes: layoutConnectionGraph(job.graph, job.mode, job.focusId) };
+  return allAtOnce(mapLayoutInSlices(job));
+}
+
+/** runMapLayoutJob a few ticks at a time. */
+export function* mapLayoutInSlices(job: MapLayoutJob): InSlices<MapLayout> {
+  if (job.kind === "web") {
+    return { kind: "web", nodes: yield* connectionGraphLayoutInSlices(job.graph, job.mode, job.focusId, Math.random) };
+  }
   const fitLabel = (title: string) => job.labels.get(title) ?? fitChapterLabel(title);
-  return { kind: "chapters", layout: layoutChapterGraph(job.graph, Math.random, fitLabel) };
+  return { kind: "chapters", layout: yield* chapterGraphLayoutInSlices(job.graph, Math.random, fitLabel) };
 }

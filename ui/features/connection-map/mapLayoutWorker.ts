@@ -1,7 +1,9 @@
 /// <reference lib="webworker" />
 // Runs the map's force layouts beside the page, so that hundreds of ticks over thousands of links never hold it.
-import { runMapLayoutJob, type MapLayoutJob } from "./mapLayoutJob";
+import { mapLayoutAnswers, type MapLayoutMessage } from "./mapLayoutAnswers";
 
-self.onmessage = ({ data: job }: MessageEvent<MapLayoutJob>) => {
-  self.postMessage(runMapLayoutJob(job));
-};
+const answer = mapLayoutAnswers(
+  (layout) => self.postMessage(layout),
+  (then) => setTimeout(then, 0),
+);
+self.onmessage = ({ data }: MessageEvent<MapLayoutMessage>) => answer(data);

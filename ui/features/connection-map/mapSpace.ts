@@ -4,3 +4,4 @@ export const MAP_HEIGHT = 640;
 export const MAP_CENTRE = { x: MAP_WIDTH / 2, y: MAP_HEIGHT / 2 } as const;
 
 export type MapMode = "focus" | "world" | "chapters";
+export const MAP_MODES: readonly MapMode[] = ["focus", "world", "chapters"];

@@ -1,7 +1,8 @@
 // @vitest-environment node
 import { forceCenter, forceCollide, forceLink, forceManyBody, forceSimulation } from "d3-force";
 import { describe, expect, it } from "vitest";
-import { runForceLayout, type ForceSettings, type LayoutLink } from "./runForceLayout";
+import { allAtOnce } from "./inSlices";
+import { forceLayoutInSlices, type ForceSettings, type LayoutLink } from "./runForceLayout";
 
 interface TestNode {
   id: string;
@@ -47,7 +48,7 @@ function d3Layout(nodes: TestNode[], links: LayoutLink[], settings: ForceSetting
     .tick(320);
 }
 
-describe("runForceLayout", () => {
+describe("forceLayoutInSlices", () => {
   it.each([
     ["focus", -420],
     ["world", -110],
@@ -62,7 +63,7 @@ describe("runForceLayout", () => {
     const { nodes, links } = testWeb();
     const expected = nodes.map((node) => ({ ...node }));
     d3Layout(expected, links.map((link) => ({ ...link })), settings);
-    runForceLayout(nodes, links, settings);
+    allAtOnce(forceLayoutInSlices(nodes, links, settings));
     expect(nodes.map(({ x, y }) => [x, y])).toEqual(expected.map(({ x, y }) => [x, y]));
   });
 });

@@ -1,12 +1,20 @@
-import { useEffect, useMemo, useReducer } from "react";
+import { useCallback, useEffect, useMemo, useReducer, useRef } from "react";
 import { buildChapterGraph } from "../connection-graph/buildChapterGraph";
 import { buildConnectionGraph } from "../connection-graph/buildConnectionGraph";
 import { graphDiagnostics } from "../connection-graph/graphDiagnostics";
+import type { ChapterGraph, ConnectionGraph } from "../connection-graph/ConnectionGraph";
 import type { Universe } from "../universe/model";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { chaptersLayoutJob, webLayoutJob, type MapLayout, type MapLayoutJob } from "./mapLayoutJob";
-import { keepMapLayoutWorker, laidOutMap, layOutMap, mapLayoutKey } from "./mapLayouts";
-import type { MapMode } from "./mapSpace";
+import {
+  keepMapLayoutWorker,
+  laidOutMap,
+  layOutMap,
+  layOutMapAhead,
+  mapLayoutKey,
+  type MapLayoutChoice,
+} from "./mapLayouts";
+import { MAP_MODES, type MapMode } from "./mapSpace";
 import { chapterGraphWithoutHiddenCategories, shownConnectionGraph, withoutHiddenCategories } from "./shownGraphs";
 
 export interface MapChoice {
@@ -18,12 +26,17 @@ export interface MapChoice {
 }
 
 const NO_NODES: LaidOutEntityNode[] = [];
+// How long after a drawing is whole the worker starts on the likely next layouts: a few frames, so that the
+// job's copy into the worker and the worker's own work stay out of the frames that paint it.
+const AHEAD_AFTER_MS = 100;
 
 /**
  * The web, its diagnostics and the layouts of what the page shows. A layout runs beside the page when its
  * inputs change, from new random starting positions, and is kept for that universe: a choice made again
  * shows at once what it showed before. `layingOut` tells that the current one is not ready yet. The layout
- * worker is kept while the page is shown.
+ * worker is kept while the page is shown. Once the drawing of a layout is whole (the page calls `drawn`), the
+ * worker lays out ahead, while the writer looks at it, the switches likely next: the other modes and the
+ * co-mention layer toggled.
  */
 export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const { mode, selectedId, depth, coMentions, hidden } = choice;
@@ -40,13 +53,36 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
     () => (mode === "chapters" ? chapterGraphWithoutHiddenCategories(buildChapterGraph(universe), hidden) : null),
     [universe, mode, hidden],
   );
-  const key = mapLayoutKey({ mode, focusId, depth, coMentions, hidden });
+  const laidOutChoice: MapLayoutChoice = { mode, focusId, depth, coMentions, hidden };
+  const key = mapLayoutKey(laidOutChoice);
   const layout = useLaidOutMap(universe, key, () =>
-    chapterGraph !== null ? chaptersLayoutJob(chapterGraph) : webLayoutJob(shown, mode, mode === "focus" ? focusId : undefined),
+    layoutJobOf(laidOutChoice, () => chapterGraph!, () => shown),
   );
+  const layOutAhead = useRef(() => {});
+  useEffect(() => {
+    layOutAhead.current = () => {
+      if (layout === undefined) return;
+      const layouts = likelyNextChoices(laidOutChoice).map((next) => ({
+        key: mapLayoutKey(next),
+        job: () =>
+          layoutJobOf(
+            next,
+            () => chapterGraphWithoutHiddenCategories(buildChapterGraph(universe), hidden),
+            () => shownConnectionGraph(filtered, next),
+          ),
+      }));
+      layOutMapAhead(universe, layouts);
+    };
+  });
+  const later = useRef<ReturnType<typeof setTimeout>>(undefined);
+  useEffect(() => () => clearTimeout(later.current), [universe, key]);
+  const drawn = useCallback(() => {
+    clearTimeout(later.current);
+    later.current = setTimeout(() => layOutAhead.current(), AHEAD_AFTER_MS);
+  }, []);
   const nodes = layout?.kind === "web" ? layout.nodes : NO_NODES;
   const chapterLayout = layout?.kind === "chapters" ? layout.layout : null;
-  return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut: layout === undefined };
+  return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut: layout === undefined, drawn };
 }
 
 /** The layout `key` names, once ready; asking for it again whenever it is not. */
@@ -63,4 +99,16 @@ function useLaidOutMap(universe: Universe, key: string, job: () => MapLayoutJob)
     // The key names everything the job is made of.
   }, [universe, key, layout]);
   return layout;
+}
+
+/** The choices a writer likely makes next from `choice`: the co-mention layer toggled, then the other modes. */
+function likelyNextChoices(choice: MapLayoutChoice): MapLayoutChoice[] {
+  const otherModes = MAP_MODES.filter((mode) => mode !== choice.mode).map((mode) => ({ ...choice, mode }));
+  return choice.mode === "chapters" ? otherModes : [{ ...choice, coMentions: !choice.coMentions }, ...otherModes];
+}
+
+/** The job of a choice, given how to make the graph it lays out. */
+function layoutJobOf(choice: MapLayoutChoice, chapterGraph: () => ChapterGraph, web: () => ConnectionGraph): MapLayoutJob {
+  const { mode, focusId } = choice;
+  return mode === "chapters" ? chaptersLayoutJob(chapterGraph()) : webLayoutJob(web(), mode, mode === "focus" ? focusId : undefined);
 }
