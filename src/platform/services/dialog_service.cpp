@@ -123,11 +123,11 @@ gboolean on_show_built(gpointer dialog) {
   return G_SOURCE_REMOVE;
 }
 
-// A dialog just built is shown in a later turn of the main loop, once nothing more urgent waits: the window's
-// redraw and the web view's messages run in between. Building a file chooser and showing it for the first time
-// each hold the window for some tens of milliseconds; done in one turn, they held its frames for their sum.
-void show_when_idle(GtkFileChooserNative* dialog) {
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_show_built, g_object_ref(dialog), g_object_unref);
+// A dialog just built is shown in a later turn of the main loop, after the redraw that is due and the web view's
+// messages waiting. Building a file chooser and showing it for the first time each hold the window for some tens
+// of milliseconds; done in one turn, they held its frames for their sum.
+void show_after_redraw(GtkFileChooserNative* dialog) {
+  g_idle_add_full(GDK_PRIORITY_REDRAW + 1, on_show_built, g_object_ref(dialog), g_object_unref);
 }
 
 GtkMessageType message_type(MessageKind kind) {
@@ -202,7 +202,7 @@ void DialogService::choose(bool saving, const FileDialogOptions& options, PathAn
   set_up(dialog, parent_(), saving, options);
   auto* pending = new PendingChoice{scope_, std::move(answer)};
   g_signal_connect(dialog, "response", G_CALLBACK(on_choice_response), pending);
-  show_when_idle(dialog);
+  show_after_redraw(dialog);
 }
 
 void DialogService::show_kept_save(const FileDialogOptions& options, PathAnswer answer) {
@@ -214,7 +214,7 @@ void DialogService::show_kept_save(const FileDialogOptions& options, PathAnswer 
   set_up(kept_save_, parent_(), true, options);
   kept_save_answer_ = std::move(answer);
   if (building) {
-    show_when_idle(kept_save_);
+    show_after_redraw(kept_save_);
   } else {
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(kept_save_));
   }
