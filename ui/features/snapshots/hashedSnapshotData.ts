@@ -1,0 +1,19 @@
+import { askFreshWorker } from "../../frame/askFreshWorker";
+import { tellWorkLeftItsWorker } from "../../frame/inFreshWorkerOrHere";
+import { hashedText, payloadParts, type HashedSnapshotData, type SnapshotDataRequest } from "./snapshotDataMessages";
+
+const DONE_ON_THE_PAGE = "Instantâneo comprimido na página, sem worker: a página pode parar enquanto isso.";
+
+/**
+ * Hashes the payload text the pieces join into and, when it does not hash as `lastHash`, compresses it: in a
+ * worker where one can run, the pieces crossing to it in parts, each in a task of its own; else on the page, in
+ * steps. The same hash and bytes either way.
+ */
+export async function hashedSnapshotData(pieces: readonly string[], lastHash: string | undefined): Promise<HashedSnapshotData> {
+  const start = () => new Worker(new URL("./snapshotDataWorker.ts", import.meta.url), { type: "module" });
+  const request: SnapshotDataRequest = lastHash === undefined ? {} : { lastHash };
+  const answer = await askFreshWorker<HashedSnapshotData>(start, request, [], payloadParts(pieces));
+  if (answer !== null) return answer;
+  tellWorkLeftItsWorker(DONE_ON_THE_PAGE);
+  return hashedText(pieces.join(""), lastHash);
+}
