@@ -1,13 +1,14 @@
 import assert from "node:assert/strict";
-import { existsSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { inflateSync } from "node:zlib";
 import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { click, openFirstWorldFile } from "../page.mjs";
 
-// The work that would hold the page (the map's layout, the cover and the map picture of a book) runs in
+// The work that would hold the page (the map's layout, a save's version snapshot, the cover and the map picture of a book) runs in
 // workers in the real window: each worker starts, and the console never says that the page did the work.
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
@@ -70,6 +71,27 @@ test("the map is laid out in a worker", async ({ browser }) => {
     timeoutMsg: "the map did not draw its two entries",
   });
   await assertInWorker(browser, "mapLayoutWorker");
+});
+
+// The page's own native deflate of a text short enough to go in one piece, in Base64.
+const deflatedInPage = (browser, text) =>
+  browser.executeAsync(async (text, done) => {
+    const stream = new CompressionStream("deflate");
+    const compressed = new Response(stream.readable).arrayBuffer();
+    const writer = stream.writable.getWriter();
+    await writer.write(new TextEncoder().encode(text));
+    await writer.close();
+    done(new Uint8Array(await compressed).toBase64());
+  }, text);
+
+test("a save's version snapshot is hashed and compressed in a worker, into the bytes the page writes", async ({ browser, home }) => {
+  const path = join(home, "porto.fabulano");
+  await browser.keys(["Control", "s"]);
+  const saved = () => JSON.parse(readFileSync(path, "utf8")).universe.versionSnapshots ?? [];
+  await browser.waitUntil(() => saved().length === 1, { timeout: 10_000, timeoutMsg: "the save wrote no version snapshot" });
+  await assertInWorker(browser, "snapshotDataWorker");
+  const [{ data }] = saved();
+  assert.equal(data, await deflatedInPage(browser, inflateSync(Buffer.from(data, "base64")).toString("utf8")));
 });
 
 test("an EPUB's cover and map picture are drawn in workers", async ({ browser, home }) => {

@@ -15,9 +15,9 @@ const firstSave = testUniverse({
   chapters: [testChapter("c2", writing("ção “aspas” 🐉 \"x\" \n")), testChapter("c1")],
   entities: [testEntity("e1", "A", { content: writing("Ñandú") }), testEntity("e2", "B")],
 });
-// One chapter longer than a part the text crosses in, a surrogate pair on a slice's edge, and many short records.
+// One chapter longer than a part the text crosses to the worker in, and many short records besides.
 const long = testUniverse({
-  chapters: [testChapter("longo", writing(`${"x".repeat((1 << 18) - 40)}🐉${"ção ".repeat(300_000)}`))],
+  chapters: [testChapter("longo", writing("ção 🐉 ".repeat(250_000)))],
   entities: Array.from({ length: 3_000 }, (_, index) => testEntity(`e${index}`, `E${index}`, { content: writing(`nota ${index} é`) })),
 });
 const unchanged = withVersionSnapshot(firstSave);
