@@ -1,6 +1,8 @@
 import { askFreshWorker } from "../../frame/askFreshWorker";
 import { tellWorkLeftItsWorker } from "../../frame/inFreshWorkerOrHere";
-import { hashedText, payloadParts, type HashedSnapshotData, type SnapshotDataRequest } from "./snapshotDataMessages";
+import { fnv1aHexInSteps } from "./fnv1aHex";
+import { encodeSnapshotDataNatively } from "./snapshotCodec";
+import { payloadParts, type HashedSnapshotData, type SnapshotDataRequest } from "./snapshotDataMessages";
 
 const DONE_ON_THE_PAGE = "Instantâneo comprimido na página, sem worker: a página pode parar enquanto isso.";
 
@@ -15,5 +17,7 @@ export async function hashedSnapshotData(pieces: readonly string[], lastHash: st
   const answer = await askFreshWorker<HashedSnapshotData>(start, request, [], payloadParts(pieces));
   if (answer !== null) return answer;
   tellWorkLeftItsWorker(DONE_ON_THE_PAGE);
-  return hashedText(pieces.join(""), lastHash);
+  const text = pieces.join("");
+  const contentHash = await fnv1aHexInSteps(text);
+  return contentHash === lastHash ? { contentHash } : { contentHash, data: await encodeSnapshotDataNatively(text) };
 }

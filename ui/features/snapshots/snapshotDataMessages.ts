@@ -1,6 +1,3 @@
-import { fnv1aHexInSteps } from "./fnv1aHex";
-import { encodeSnapshotDataNatively } from "./snapshotCodec";
-
 /** A payload text's hash and, unless it hashes as the last snapshot's, its `data`. */
 export interface HashedSnapshotData {
   contentHash: string;
@@ -35,10 +32,4 @@ export function* payloadParts(pieces: readonly string[]): Generator<PayloadPart>
     units += piece.length;
   }
   if (part.length > 0) yield { pieces: part };
-}
-
-/** The payload text's hash and, unless it hashes as `lastHash`, its `data`, hashed in steps. */
-export async function hashedText(text: string, lastHash: string | undefined): Promise<HashedSnapshotData> {
-  const contentHash = await fnv1aHexInSteps(text);
-  return contentHash === lastHash ? { contentHash } : { contentHash, data: await encodeSnapshotDataNatively(text) };
 }

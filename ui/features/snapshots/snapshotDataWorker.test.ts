@@ -6,9 +6,7 @@ import { fnv1aHex } from "./fnv1aHex";
 import { encodeSnapshotDataNatively } from "./snapshotCodec";
 import { buildSnapshotPayload, snapshotPayloadText } from "./snapshotPayload";
 import { prepareVersionSnapshot, withVersionSnapshot } from "./withVersionSnapshot";
-import "./snapshotDataWorker";
 
-const inWorker = self.onmessage!;
 const writing = (words: string) => doc(paragraph(text(words)));
 
 const firstSave = testUniverse({
@@ -32,7 +30,7 @@ async function writtenOnThePage(universe: Universe) {
   return { ...prepared, data: await encodeSnapshotDataNatively(payloadText) };
 }
 
-// A worker running the snapshot worker's module, messages cloned both ways; `go` says how it goes wrong, if at all.
+// A worker running the snapshot worker's module afresh, messages cloned both ways; `go` says how it goes wrong, if at all.
 function snapshotWorker(go: "answers" | "cannot start" | "fails" | "lacks the native stream") {
   const counts = { started: 0, answered: 0 };
   let started: ModuleWorker | null = null;
@@ -45,21 +43,24 @@ function snapshotWorker(go: "answers" | "cannot start" | "fails" | "lacks the na
     onmessage: ((event: { data: unknown }) => void) | null = null;
     onerror: ((event: { preventDefault(): void }) => void) | null = null;
     onmessageerror = null;
+    private readonly inWorker: Promise<(event: MessageEvent) => unknown>;
     constructor() {
       counts.started++;
       if (go === "cannot start") throw new Error("refused by the policy");
       started = this;
+      this.inWorker = (async () => {
+        const native = globalThis.CompressionStream;
+        if (go === "lacks the native stream") vi.stubGlobal("CompressionStream", undefined);
+        vi.resetModules();
+        await import("./snapshotDataWorker");
+        vi.stubGlobal("CompressionStream", native);
+        return self.onmessage!;
+      })();
     }
     postMessage(message: unknown) {
       if (go === "fails") return queueMicrotask(() => this.onerror?.({ preventDefault() {} }));
       const data = structuredClone(message);
-      const native = globalThis.CompressionStream;
-      if (go === "lacks the native stream") vi.stubGlobal("CompressionStream", undefined);
-      try {
-        inWorker.call(self, new MessageEvent("message", { data }));
-      } finally {
-        vi.stubGlobal("CompressionStream", native);
-      }
+      void this.inWorker.then((inWorker) => inWorker.call(self, new MessageEvent("message", { data })));
     }
     terminate() {}
   }

@@ -1,25 +1,33 @@
 /// <reference lib="webworker" />
 // Hashes and compresses a version snapshot's payload text beside the page, so that a save's deflate of the
-// megabytes of a long universe never holds the window. The text's pieces arrive first, in parts, then the
-// request; it answers `hashedText` of the joined text, or null without the native zlib stream the page's own
-// deflate uses: the bytes must not depend on where they were written.
-import { hashedText, type PayloadPart, type SnapshotDataRequest } from "./snapshotDataMessages";
+// megabytes of a long universe never holds the window. A worker takes one text: its pieces arrive first, in
+// parts, each hashed and deflated as it comes while the next crosses, then the request. It answers with the
+// text's hash and, unless that is the last snapshot's, its data; or null without the native zlib stream the
+// page's own deflate uses, as the bytes must not depend on where they were written.
+import { fnv1aHasher } from "./fnv1aHex";
+import { nativeSnapshotDeflater } from "./snapshotCodec";
+import type { HashedSnapshotData, PayloadPart, SnapshotDataRequest } from "./snapshotDataMessages";
 
-let pieces: string[] = [];
+const hasher = fnv1aHasher();
+const deflater = typeof CompressionStream === "undefined" ? null : nativeSnapshotDeflater();
+let deflated = Promise.resolve();
 
 self.onmessage = ({ data }: MessageEvent<PayloadPart | SnapshotDataRequest>) => {
   if ("pieces" in data) {
-    for (const piece of data.pieces) pieces.push(piece);
+    const text = data.pieces.join("");
+    hasher.add(text);
+    deflated = deflated.then(() => deflater?.write(text));
     return;
   }
-  const text = pieces.join("");
-  pieces = [];
-  if (typeof CompressionStream === "undefined") {
+  if (deflater === null) {
     self.postMessage(null);
     return;
   }
-  hashedText(text, data.lastHash).then(
-    (answer) => self.postMessage(answer),
-    () => self.postMessage(null),
-  );
+  const contentHash = hasher.hex();
+  deflated
+    .then(async (): Promise<HashedSnapshotData> => (contentHash === data.lastHash ? { contentHash } : { contentHash, data: await deflater.finish() }))
+    .then(
+      (answer) => self.postMessage(answer),
+      () => self.postMessage(null),
+    );
 };
