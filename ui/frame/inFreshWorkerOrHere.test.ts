@@ -7,12 +7,14 @@ import { renderCoverPng } from "../features/publishing/cover/renderCoverPng";
 import { writeBook } from "../features/publishing/export/writeBook";
 import { defaultPublishSettings } from "../features/publishing/model/defaultPublishSettings";
 import { fnv1aHex } from "../features/snapshots/fnv1aHex";
+import { endSnapshotDataWorker } from "../features/snapshots/hashedSnapshotData";
 import { buildSnapshotPayload, snapshotPayloadText } from "../features/snapshots/snapshotPayload";
 import { prepareVersionSnapshot } from "../features/snapshots/withVersionSnapshot";
 import { testEntity, testUniverse } from "../features/universe/testUniverse";
 import { answeringWorker } from "./testWorkers";
 
 afterEach(() => {
+  endSnapshotDataWorker();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });

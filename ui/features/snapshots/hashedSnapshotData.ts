@@ -1,4 +1,4 @@
-import { askFreshWorker } from "../../frame/askFreshWorker";
+import { keptWorker } from "../../frame/keptWorker";
 import { tellWorkLeftItsWorker } from "../../frame/inFreshWorkerOrHere";
 import { fnv1aHexInSteps } from "./fnv1aHex";
 import { encodeSnapshotDataNatively } from "./snapshotCodec";
@@ -6,15 +6,28 @@ import { payloadParts, type HashedSnapshotData, type SnapshotDataRequest } from 
 
 const DONE_ON_THE_PAGE = "Instantâneo comprimido na página, sem worker: a página pode parar enquanto isso.";
 
+// A fresh worker's start, cold heap and cold code cost a save more than its deflate on the page: one is kept
+// between the saves of a document.
+const snapshotDataWorker = keptWorker<HashedSnapshotData>(
+  () => new Worker(new URL("./snapshotDataWorker.ts", import.meta.url), { type: "module" }),
+);
+
 /**
- * Hashes the payload text the pieces join into and, when it does not hash as `lastHash`, compresses it: in a
- * worker where one can run, the pieces crossing to it in parts, each in a task of its own; else on the page, in
- * steps. The same hash and bytes either way.
+ * Ends the snapshot worker kept for the open document's saves, once it has answered the text it may be on; the
+ * next snapshot starts another.
+ */
+export function endSnapshotDataWorker(): void {
+  snapshotDataWorker.end();
+}
+
+/**
+ * Hashes the payload text the pieces join into and, when it does not hash as `lastHash`, compresses it: in the
+ * kept worker where one can run, the pieces crossing to it in parts, each in a task of its own; else on the page,
+ * in steps. The same hash and bytes either way.
  */
 export async function hashedSnapshotData(pieces: readonly string[], lastHash: string | undefined): Promise<HashedSnapshotData> {
-  const start = () => new Worker(new URL("./snapshotDataWorker.ts", import.meta.url), { type: "module" });
   const request: SnapshotDataRequest = lastHash === undefined ? {} : { lastHash };
-  const answer = await askFreshWorker<HashedSnapshotData>(start, request, [], payloadParts(pieces));
+  const answer = await snapshotDataWorker.ask(request, [], payloadParts(pieces));
   if (answer !== null) return answer;
   tellWorkLeftItsWorker(DONE_ON_THE_PAGE);
   const text = pieces.join("");

@@ -60,6 +60,11 @@ export function nativeSnapshotDeflater() {
       await writer.close();
       return bytesToBase64(new Uint8Array(await compressed));
     },
+    /** Drops what the stream holds of the text, when its data is not wanted. */
+    abandon(): void {
+      compressed.catch(() => undefined);
+      writer.abort().catch(() => undefined);
+    },
   };
 }
 

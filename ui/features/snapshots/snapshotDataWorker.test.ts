@@ -3,8 +3,10 @@ import { doc, paragraph, text } from "../rich-text/testDocuments";
 import type { Universe } from "../universe/model";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
 import { fnv1aHex } from "./fnv1aHex";
+import { endSnapshotDataWorker } from "./hashedSnapshotData";
 import { encodeSnapshotDataNatively } from "./snapshotCodec";
 import { buildSnapshotPayload, snapshotPayloadText } from "./snapshotPayload";
+import { standInSnapshotWorker } from "./testSnapshotDataWorker";
 import { prepareVersionSnapshot, withVersionSnapshot } from "./withVersionSnapshot";
 
 const writing = (words: string) => doc(paragraph(text(words)));
@@ -30,46 +32,9 @@ async function writtenOnThePage(universe: Universe) {
   return { ...prepared, data: await encodeSnapshotDataNatively(payloadText) };
 }
 
-// A worker running the snapshot worker's module afresh, messages cloned both ways; `go` says how it goes wrong, if at all.
-function snapshotWorker(go: "answers" | "cannot start" | "fails" | "lacks the native stream") {
-  const counts = { started: 0, answered: 0 };
-  let started: ModuleWorker | null = null;
-  vi.spyOn(self, "postMessage").mockImplementation((answer) => {
-    if (answer !== null) counts.answered++;
-    const data = structuredClone(answer);
-    queueMicrotask(() => started?.onmessage?.({ data }));
-  });
-  class ModuleWorker {
-    onmessage: ((event: { data: unknown }) => void) | null = null;
-    onerror: ((event: { preventDefault(): void }) => void) | null = null;
-    onmessageerror = null;
-    private readonly inWorker: Promise<(event: MessageEvent) => unknown>;
-    constructor() {
-      counts.started++;
-      if (go === "cannot start") throw new Error("refused by the policy");
-      started = this;
-      this.inWorker = (async () => {
-        const native = globalThis.CompressionStream;
-        if (go === "lacks the native stream") vi.stubGlobal("CompressionStream", undefined);
-        vi.resetModules();
-        await import("./snapshotDataWorker");
-        vi.stubGlobal("CompressionStream", native);
-        return self.onmessage!;
-      })();
-    }
-    postMessage(message: unknown) {
-      if (go === "fails") return queueMicrotask(() => this.onerror?.({ preventDefault() {} }));
-      const data = structuredClone(message);
-      void this.inWorker.then((inWorker) => inWorker.call(self, new MessageEvent("message", { data })));
-    }
-    terminate() {}
-  }
-  vi.stubGlobal("Worker", ModuleWorker);
-  return counts;
-}
-
 beforeEach(() => vi.spyOn(console, "warn").mockImplementation(() => {}));
 afterEach(() => {
+  endSnapshotDataWorker();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -83,9 +48,29 @@ describe.each([
   it.each(["answers", "cannot start", "fails", "lacks the native stream"] as const)(
     "is prepared as the page writes it when its worker %s",
     async (go) => {
-      const counts = snapshotWorker(go);
+      const { counts } = standInSnapshotWorker(go);
       expect(await prepareVersionSnapshot(universe)).toStrictEqual(await writtenOnThePage(universe));
-      expect(counts).toEqual({ started: 1, answered: go === "answers" ? 1 : 0 });
+      expect(counts).toMatchObject({ started: 1, answered: go === "answers" ? 1 : 0 });
     },
   );
+});
+
+describe("the worker kept between snapshots", () => {
+  it("writes each text it is given in turn as the page writes it", async () => {
+    const { counts } = standInSnapshotWorker();
+    for (const universe of [long, firstSave, unchanged, edited, long, unchanged]) {
+      expect(await prepareVersionSnapshot(universe)).toStrictEqual(await writtenOnThePage(universe));
+    }
+    expect(counts).toEqual({ started: 1, answered: 6, terminated: 0 });
+  });
+
+  it("is ended when it fails in the middle of a text, which the page then writes; the next text starts another", async () => {
+    const worker = standInSnapshotWorker();
+    await prepareVersionSnapshot(firstSave);
+    worker.failMidText();
+    expect(await prepareVersionSnapshot(long)).toStrictEqual(await writtenOnThePage(long));
+    expect(worker.counts).toEqual({ started: 1, answered: 1, terminated: 1 });
+    expect(await prepareVersionSnapshot(edited)).toStrictEqual(await writtenOnThePage(edited));
+    expect(worker.counts).toEqual({ started: 2, answered: 2, terminated: 1 });
+  });
 });
