@@ -9,6 +9,8 @@ export interface KeptWorker<Answer> {
    * another goes to a worker started for it alone.
    */
   ask(request: unknown, transfer?: Transferable[], lead?: Iterable<unknown>): Promise<Answer | null>;
+  /** Starts the worker ahead of its first request, unless one is kept. */
+  start(): void;
   /** Ends the worker: at once when it is idle, else as soon as it has answered the request it is on. */
   end(): void;
 }
@@ -77,5 +79,5 @@ export function keptWorker<Answer>(start: () => Worker): KeptWorker<Answer> {
     busy = false;
   };
 
-  return { ask, end };
+  return { ask, start: () => void startKept(), end };
 }

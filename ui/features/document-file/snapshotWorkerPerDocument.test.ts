@@ -12,6 +12,15 @@ import { saveUniverse } from "./saveUniverse";
 import { snapshotWorkerPerDocument } from "./snapshotWorkerPerDocument";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+// The page's idle moments come when a test says so.
+let idle: (() => unknown)[] = [];
+vi.mock("../../shell/whenIdle", () => ({
+  whenIdle: (work: () => unknown) => {
+    idle.push(work);
+    return () => (idle = idle.filter((waiting) => waiting !== work));
+  },
+}));
+const pageIdle = () => idle.splice(0).forEach((work) => work());
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";
@@ -24,6 +33,7 @@ const writes = () => host.log.filter((entry) => entry.startsWith("write"));
 
 let stop: () => void;
 beforeEach(() => {
+  idle = [];
   host.reset();
   vi.spyOn(console, "warn").mockImplementation(() => undefined);
   store().setUniverse(ATLAS, PATH);
@@ -57,6 +67,19 @@ describe("the snapshot worker of a document's saves", () => {
     expect(counts).toEqual({ started: 1, answered: 3, terminated: 0 });
     ends();
     expect(counts.terminated).toBe(1);
+  });
+
+  it("is started once the page is idle after a document opened, for its first save, and not for one replaced before", async () => {
+    const { counts } = standInSnapshotWorker();
+    store().setUniverse(testUniverse(), OTHER);
+    store().setUniverse(ATLAS, PATH);
+    expect(counts.started).toBe(0);
+    pageIdle();
+    expect(counts.started).toBe(1);
+    edit("era outra vez");
+    expect(await saveUniverse()).toBe(true);
+    expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
+    expect(counts).toEqual({ started: 1, answered: 1, terminated: 0 });
   });
 
   it("writes nothing for a save whose document was replaced while the worker was on its text, and ends with that text", async () => {

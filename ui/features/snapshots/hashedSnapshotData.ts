@@ -12,6 +12,11 @@ const snapshotDataWorker = keptWorker<HashedSnapshotData>(
   () => new Worker(new URL("./snapshotDataWorker.ts", import.meta.url), { type: "module" }),
 );
 
+/** Starts the snapshot worker ahead of the open document's first save, unless one is kept. */
+export function startSnapshotDataWorker(): void {
+  snapshotDataWorker.start();
+}
+
 /**
  * Ends the snapshot worker kept for the open document's saves, once it has answered the text it may be on; the
  * next snapshot starts another.
