@@ -68,7 +68,8 @@ export function nativeSnapshotDeflater() {
   };
 }
 
-const isHighSurrogate = (unit: number) => unit >= 0xd800 && unit <= 0xdbff;
+/** The first half of a surrogate pair, which a cut of a text must not leave alone. */
+export const isHighSurrogate = (unit: number) => unit >= 0xd800 && unit <= 0xdbff;
 
 /** The payload a snapshot holds; throws `SnapshotDecodeError` when any step of decoding fails. */
 export function decodeSnapshot(snapshot: VersionSnapshot): SnapshotPayload {

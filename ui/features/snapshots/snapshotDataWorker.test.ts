@@ -5,7 +5,8 @@ import { testChapter, testEntity, testUniverse } from "../universe/testUniverse"
 import { fnv1aHex } from "./fnv1aHex";
 import { endSnapshotDataWorker } from "./hashedSnapshotData";
 import { encodeSnapshotDataNatively } from "./snapshotCodec";
-import { buildSnapshotPayload, snapshotPayloadText } from "./snapshotPayload";
+import { payloadParts } from "./snapshotDataMessages";
+import { buildSnapshotPayload, snapshotPayloadPiecesInSteps, snapshotPayloadText } from "./snapshotPayload";
 import { standInSnapshotWorker } from "./testSnapshotDataWorker";
 import { prepareVersionSnapshot, withVersionSnapshot } from "./withVersionSnapshot";
 
@@ -19,6 +20,10 @@ const firstSave = testUniverse({
 const long = testUniverse({
   chapters: [testChapter("longo", writing("ção 🐉 ".repeat(250_000)))],
   entities: Array.from({ length: 3_000 }, (_, index) => testEntity(`e${index}`, `E${index}`, { content: writing(`nota ${index} é`) })),
+});
+// Chapters longer than a part in four-byte characters, one of them cut in the middle of a pair unless cut with care.
+const dragons = testUniverse({
+  chapters: [testChapter("d1", writing("🐉".repeat(600_000))), testChapter("d2", writing(`x${"🐉".repeat(600_000)}`))],
 });
 const unchanged = withVersionSnapshot(firstSave);
 const edited: Universe = { ...unchanged, chapters: [testChapter("c2", writing("outra ção"))] };
@@ -42,6 +47,7 @@ afterEach(() => {
 describe.each([
   ["a first snapshot, in characters of several bytes", firstSave],
   ["a long universe", long],
+  ["a universe of chapters longer than a part in four-byte characters", dragons],
   ["texts that hash as the last snapshot's", unchanged],
   ["texts changed since the last snapshot", edited],
 ])("%s", (_name, universe) => {
@@ -72,5 +78,20 @@ describe("the worker kept between snapshots", () => {
     expect(worker.counts).toEqual({ started: 1, answered: 1, terminated: 1 });
     expect(await prepareVersionSnapshot(edited)).toStrictEqual(await writtenOnThePage(edited));
     expect(worker.counts).toEqual({ started: 2, answered: 2, terminated: 1 });
+  });
+});
+
+describe("the parts a payload text crosses to the worker in", () => {
+  it.each([
+    ["a universe of short texts", firstSave],
+    ["a universe of many records", long],
+    ["a universe of chapters longer than a part in four-byte characters", dragons],
+  ])("join into the text of %s, each at most about a million units and none ending in half a pair", async (_, universe) => {
+    const parts = [...payloadParts(await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe)))].map(({ pieces }) => pieces.join(""));
+    expect(parts.join("")).toBe(snapshotPayloadText(buildSnapshotPayload(universe)));
+    for (const part of parts) {
+      expect(part.length).toBeLessThanOrEqual(2 ** 20 + 1);
+      expect(part.at(-1)).not.toMatch(/[\uD800-\uDBFF]/u);
+    }
   });
 });
