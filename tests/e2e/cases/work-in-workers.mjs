@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { inflateSync } from "node:zlib";
@@ -60,8 +60,9 @@ async function assertInWorker(browser, script) {
 test("a world with two entries, its workers watched", async ({ browser, home }) => {
   const path = join(home, "porto.fabulano");
   writeFileSync(path, await world());
-  await openFirstWorldFile(browser, path);
+  // Watched from before the world opens: a worker may be started ahead, once the page is idle after it opened.
   await watchWorkers(browser);
+  await openFirstWorldFile(browser, path);
 });
 
 test("the map is laid out in a worker", async ({ browser }) => {
@@ -92,6 +93,18 @@ test("a save's version snapshot is hashed and compressed in a worker, into the b
   await assertInWorker(browser, "snapshotDataWorker");
   const [{ data }] = saved();
   assert.equal(data, await deflatedInPage(browser, inflateSync(Buffer.from(data, "base64")).toString("utf8")));
+});
+
+test("a later save's snapshot is made by the same worker, and an unchanged save leaves the file byte for byte as it was", async ({ browser, home }) => {
+  const path = join(home, "porto.fabulano");
+  const before = readFileSync(path);
+  const { mtimeMs } = statSync(path);
+  await browser.keys(["Control", "s"]);
+  await browser.waitUntil(() => statSync(path).mtimeMs !== mtimeMs, { timeout: 10_000, timeoutMsg: "the save wrote nothing" });
+  assert.ok(readFileSync(path).equals(before), "the unchanged save changed the file");
+  const { started, warnings } = await browser.execute(() => window.workWatch);
+  assert.equal(started.filter((name) => name.startsWith("snapshotDataWorker")).length, 1);
+  assert.deepEqual(warnings.filter((warning) => /worker/i.test(warning)), []);
 });
 
 test("an EPUB's cover and map picture are drawn in workers", async ({ browser, home }) => {
