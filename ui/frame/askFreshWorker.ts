@@ -1,5 +1,4 @@
-import { nextTask } from "./nextTask";
-
+import { keptWorker } from "./keptWorker";
 
 /**
  * Sends one request to a worker started for it and resolves to the worker's answer, after which the worker
@@ -14,30 +13,8 @@ export function askFreshWorker<Answer>(
   transfer: Transferable[] = [],
   lead: Iterable<unknown> = [],
 ): Promise<Answer | null> {
-  if (typeof Worker === "undefined") return Promise.resolve(null);
-  let worker: Worker;
-  try {
-    worker = start();
-  } catch {
-    return Promise.resolve(null);
-  }
-  return new Promise((resolve) => {
-    const finish = (answer: Answer | null) => {
-      worker.terminate();
-      resolve(answer);
-    };
-    worker.onmessage = (event: MessageEvent<Answer>) => finish(event.data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      finish(null);
-    };
-    worker.onmessageerror = () => finish(null);
-    void (async () => {
-      for (const part of lead) {
-        worker.postMessage(part);
-        await nextTask();
-      }
-      worker.postMessage(request, transfer);
-    })().catch(() => finish(null));
-  });
+  const worker = keptWorker<Answer>(start);
+  const answer = worker.ask(request, transfer, lead);
+  worker.end();
+  return answer;
 }

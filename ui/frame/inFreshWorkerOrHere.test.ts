@@ -6,10 +6,15 @@ import { renderConnectionMapPng } from "../features/connection-map/renderConnect
 import { renderCoverPng } from "../features/publishing/cover/renderCoverPng";
 import { writeBook } from "../features/publishing/export/writeBook";
 import { defaultPublishSettings } from "../features/publishing/model/defaultPublishSettings";
+import { fnv1aHex } from "../features/snapshots/fnv1aHex";
+import { endSnapshotDataWorker } from "../features/snapshots/hashedSnapshotData";
+import { buildSnapshotPayload, snapshotPayloadText } from "../features/snapshots/snapshotPayload";
+import { prepareVersionSnapshot } from "../features/snapshots/withVersionSnapshot";
 import { testEntity, testUniverse } from "../features/universe/testUniverse";
 import { answeringWorker } from "./testWorkers";
 
 afterEach(() => {
+  endSnapshotDataWorker();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -45,6 +50,11 @@ const WORKS: [string, () => Promise<unknown>, (result: unknown) => void][] = [
     () =>
       writeBook({ kind: "markdownGlossary", universe: world(), settings: defaultPublishSettings(), version: "1", now: new Date(), locale: "pt" }),
     (bytes) => expect(new TextDecoder().decode(bytes as Uint8Array)).toMatch(/^# /),
+  ],
+  [
+    "the version snapshot",
+    () => prepareVersionSnapshot(world()),
+    (prepared) => expect(prepared).toMatchObject({ contentHash: fnv1aHex(snapshotPayloadText(buildSnapshotPayload(world()))) }),
   ],
 ];
 

@@ -1,13 +1,14 @@
 import assert from "node:assert/strict";
-import { existsSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { inflateSync } from "node:zlib";
 import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { click, openFirstWorldFile } from "../page.mjs";
 
-// The work that would hold the page (the map's layout, the cover and the map picture of a book) runs in
+// The work that would hold the page (the map's layout, a save's version snapshot, the cover and the map picture of a book) runs in
 // workers in the real window: each worker starts, and the console never says that the page did the work.
 const root = fileURLToPath(new URL("../../..", import.meta.url));
 const load = async (path) => (await runnerImport(join(root, path), { configFile: false, logLevel: "silent" })).module;
@@ -59,8 +60,9 @@ async function assertInWorker(browser, script) {
 test("a world with two entries, its workers watched", async ({ browser, home }) => {
   const path = join(home, "porto.fabulano");
   writeFileSync(path, await world());
-  await openFirstWorldFile(browser, path);
+  // Watched from before the world opens: a worker may be started ahead, once the page is idle after it opened.
   await watchWorkers(browser);
+  await openFirstWorldFile(browser, path);
 });
 
 test("the map is laid out in a worker", async ({ browser }) => {
@@ -70,6 +72,39 @@ test("the map is laid out in a worker", async ({ browser }) => {
     timeoutMsg: "the map did not draw its two entries",
   });
   await assertInWorker(browser, "mapLayoutWorker");
+});
+
+// The page's own native deflate of a text short enough to go in one piece, in Base64.
+const deflatedInPage = (browser, text) =>
+  browser.executeAsync(async (text, done) => {
+    const stream = new CompressionStream("deflate");
+    const compressed = new Response(stream.readable).arrayBuffer();
+    const writer = stream.writable.getWriter();
+    await writer.write(new TextEncoder().encode(text));
+    await writer.close();
+    done(new Uint8Array(await compressed).toBase64());
+  }, text);
+
+test("a save's version snapshot is hashed and compressed in a worker, into the bytes the page writes", async ({ browser, home }) => {
+  const path = join(home, "porto.fabulano");
+  await browser.keys(["Control", "s"]);
+  const saved = () => JSON.parse(readFileSync(path, "utf8")).universe.versionSnapshots ?? [];
+  await browser.waitUntil(() => saved().length === 1, { timeout: 10_000, timeoutMsg: "the save wrote no version snapshot" });
+  await assertInWorker(browser, "snapshotDataWorker");
+  const [{ data }] = saved();
+  assert.equal(data, await deflatedInPage(browser, inflateSync(Buffer.from(data, "base64")).toString("utf8")));
+});
+
+test("a later save's snapshot is made by the same worker, and an unchanged save leaves the file byte for byte as it was", async ({ browser, home }) => {
+  const path = join(home, "porto.fabulano");
+  const before = readFileSync(path);
+  const { mtimeMs } = statSync(path);
+  await browser.keys(["Control", "s"]);
+  await browser.waitUntil(() => statSync(path).mtimeMs !== mtimeMs, { timeout: 10_000, timeoutMsg: "the save wrote nothing" });
+  assert.ok(readFileSync(path).equals(before), "the unchanged save changed the file");
+  const { started, warnings } = await browser.execute(() => window.workWatch);
+  assert.equal(started.filter((name) => name.startsWith("snapshotDataWorker")).length, 1);
+  assert.deepEqual(warnings.filter((warning) => /worker/i.test(warning)), []);
 });
 
 test("an EPUB's cover and map picture are drawn in workers", async ({ browser, home }) => {

@@ -1,13 +1,14 @@
 import { whenIdle } from "../../shell/whenIdle";
-import { buildSnapshotPayload, snapshotPayloadTextInSteps } from "../snapshots/snapshotPayload";
+import { buildSnapshotPayload, snapshotPayloadPiecesInSteps } from "../snapshots/snapshotPayload";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 
 // What a save writes of a text in its version snapshot is kept as long as the text lives: written once ahead, in
-// the steps a save writes in, the first save of a document costs what the next ones do. (The document file's own
-// records the first save copies from the file as it was opened: see openedFileBase.)
+// the steps a save writes in, the first save of a document costs what the next ones do. The pieces are not joined:
+// only the texts are wanted. (The document file's own records the first save copies from the file as it was
+// opened: see openedFileBase.)
 async function writeAhead(universe: Universe): Promise<void> {
-  await snapshotPayloadTextInSteps(buildSnapshotPayload(universe));
+  await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe));
 }
 
 /**

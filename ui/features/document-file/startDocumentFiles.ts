@@ -5,6 +5,7 @@ import { guardWindowClose } from "./closeGuard";
 import { openFromLaterLaunch } from "./documentCommands";
 import { runStartupSequence } from "./runStartupSequence";
 import { saveBytesAhead } from "./saveBytesAhead";
+import { snapshotWorkerPerDocument } from "./snapshotWorkerPerDocument";
 
 /** What the document files need from the shell. */
 export interface DocumentFilesShell {
@@ -29,20 +30,22 @@ function listenForLaterLaunches(): Promise<Unlisten> {
 /**
  * Starts the documents' side of the front end; the shell calls it when it mounts, on whatever
  * screen shows first, and calls the returned function when it goes away. Starts the 30-second
- * autosave and the writing ahead of each opened document's bytes, and hands the autosave writer to the
- * error screen; inside the host, also the window close guard and the listener for documents named
- * by later launches. The start-up sequence (pending document, last document, autosave recovery)
- * runs once per page, however often this is called.
+ * autosave, the writing ahead of each opened document's bytes and the keeping of its snapshot worker
+ * to its own saves, and hands the autosave writer to the error screen; inside the host, also the
+ * window close guard and the listener for documents named by later launches. The start-up sequence
+ * (pending document, last document, autosave recovery) runs once per page, however often this is called.
  */
 export function startDocumentFiles(shell: DocumentFilesShell): () => void {
   setErrorScreenAutosave(writeAutosave);
   const stopAutosave = startAutosaveTimer();
   const stopWritingAhead = saveBytesAhead();
+  const stopKeepingSnapshotWorker = snapshotWorkerPerDocument();
   const listening = runsInsideHost() ? [guardWindowClose(shell.onCloseHeld), listenForLaterLaunches()] : [];
   startup ??= runStartupSequence(shell.questionsCanShow);
   return () => {
     stopAutosave();
     stopWritingAhead();
+    stopKeepingSnapshotWorker();
     for (const listener of listening) void listener.then((unlisten) => unlisten()).catch(() => undefined);
   };
 }

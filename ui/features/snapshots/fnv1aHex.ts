@@ -21,6 +21,17 @@ export function fnv1aHex(text: string): string {
   return (fnv1a(FNV_OFFSET_BASIS, text, 0, text.length) >>> 0).toString(16);
 }
 
+/** `fnv1aHex` of a text given piece by piece, once every piece is added. */
+export function fnv1aHasher() {
+  let hash = FNV_OFFSET_BASIS;
+  return {
+    add(text: string): void {
+      hash = fnv1a(hash, text, 0, text.length);
+    },
+    hex: (): string => (hash >>> 0).toString(16),
+  };
+}
+
 /** `fnv1aHex` of a long text, in steps that leave the page free to draw between them. */
 export async function fnv1aHexInSteps(text: string): Promise<string> {
   let hash = FNV_OFFSET_BASIS;

@@ -28,24 +28,48 @@ export function encodeSnapshotData(text: string): string {
  */
 export async function encodeSnapshotDataNatively(text: string): Promise<string> {
   if (typeof CompressionStream === "undefined") return encodeSnapshotData(text);
-  const stream = new CompressionStream("deflate");
-  const compressed = new Response(stream.readable).arrayBuffer();
-  // The stream deflates each piece it is given at once, on the page's thread: the text goes in slices, a task apart.
-  const writer = stream.writable.getWriter();
-  const encoder = new TextEncoder();
-  for (let start = 0; start < text.length; ) {
-    if (start > 0) await nextTask();
-    let end = Math.min(text.length, start + DEFLATE_SLICE);
-    // A slice never ends between the two halves of a surrogate pair.
-    if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end += 1;
-    await writer.write(encoder.encode(text.slice(start, end)));
-    start = end;
-  }
-  await writer.close();
-  return bytesToBase64(new Uint8Array(await compressed));
+  const deflater = nativeSnapshotDeflater();
+  await deflater.write(text);
+  return deflater.finish();
 }
 
-const isHighSurrogate = (unit: number) => unit >= 0xd800 && unit <= 0xdbff;
+/**
+ * The web view's own zlib stream, given a text piece by piece: `finish` resolves to `encodeSnapshotDataNatively`
+ * of the pieces joined, as the stream's output does not depend on how its input is cut.
+ */
+export function nativeSnapshotDeflater() {
+  const stream = new CompressionStream("deflate");
+  const compressed = new Response(stream.readable).arrayBuffer();
+  const writer = stream.writable.getWriter();
+  const encoder = new TextEncoder();
+  let written = false;
+  return {
+    // The stream deflates each piece it is given at once, on the caller's thread: the text goes in slices, a task apart.
+    async write(text: string): Promise<void> {
+      for (let start = 0; start < text.length; ) {
+        if (written) await nextTask();
+        written = true;
+        let end = Math.min(text.length, start + DEFLATE_SLICE);
+        // A slice never ends between the two halves of a surrogate pair.
+        if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end += 1;
+        await writer.write(encoder.encode(text.slice(start, end)));
+        start = end;
+      }
+    },
+    async finish(): Promise<string> {
+      await writer.close();
+      return bytesToBase64(new Uint8Array(await compressed));
+    },
+    /** Drops what the stream holds of the text, when its data is not wanted. */
+    abandon(): void {
+      compressed.catch(() => undefined);
+      writer.abort().catch(() => undefined);
+    },
+  };
+}
+
+/** The first half of a surrogate pair, which a cut of a text must not leave alone. */
+export const isHighSurrogate = (unit: number) => unit >= 0xd800 && unit <= 0xdbff;
 
 /** The payload a snapshot holds; throws `SnapshotDecodeError` when any step of decoding fails. */
 export function decodeSnapshot(snapshot: VersionSnapshot): SnapshotPayload {

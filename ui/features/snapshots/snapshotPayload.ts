@@ -35,16 +35,17 @@ const documentTexts = new WeakMap<RichTextDocument, string>();
 const STEP_MS = 30;
 
 /**
- * `snapshotPayloadText` of the payload, written in steps that leave the page free to draw between them, with the
- * JSON of every document written before taken as it was.
+ * `snapshotPayloadText` of the payload as pieces that join into it, written in steps that leave the page free to
+ * draw between them, with the JSON of every document written before taken as it was (a piece of its own).
  */
-export async function snapshotPayloadTextInSteps(payload: SnapshotPayload): Promise<string> {
+export async function snapshotPayloadPiecesInSteps(payload: SnapshotPayload): Promise<string[]> {
   let stepStart = performance.now();
-  const listText = async (texts: SnapshotText[]) => {
-    const records: string[] = [];
-    for (const { id, content } of texts) {
+  const pieces: string[] = [];
+  const listPieces = async (texts: SnapshotText[]) => {
+    for (const [index, { id, content }] of texts.entries()) {
+      const separator = index === 0 ? "" : ",";
       if (content === undefined) {
-        records.push(`{"id":${JSON.stringify(id)}}`);
+        pieces.push(`${separator}{"id":${JSON.stringify(id)}}`);
         continue;
       }
       // A hand-edited file may hold a text that is no object; it is written as it stands, and not kept.
@@ -58,9 +59,18 @@ export async function snapshotPayloadTextInSteps(payload: SnapshotPayload): Prom
           stepStart = performance.now();
         }
       }
-      records.push(`{"id":${JSON.stringify(id)},"content":${json}}`);
+      pieces.push(`${separator}{"id":${JSON.stringify(id)},"content":`, json, "}");
     }
-    return records.join(",");
   };
-  return `{"chapters":[${await listText(payload.chapters)}],"entities":[${await listText(payload.entities)}]}`;
+  pieces.push('{"chapters":[');
+  await listPieces(payload.chapters);
+  pieces.push('],"entities":[');
+  await listPieces(payload.entities);
+  pieces.push("]}");
+  return pieces;
+}
+
+/** `snapshotPayloadPiecesInSteps` joined: the payload text. */
+export async function snapshotPayloadTextInSteps(payload: SnapshotPayload): Promise<string> {
+  return (await snapshotPayloadPiecesInSteps(payload)).join("");
 }

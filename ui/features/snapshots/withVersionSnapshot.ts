@@ -1,8 +1,9 @@
 import { nowIso } from "../rich-text/nowIso";
 import type { Universe } from "../universe/model";
-import { fnv1aHex, fnv1aHexInSteps } from "./fnv1aHex";
-import { encodeSnapshotData, encodeSnapshotDataNatively } from "./snapshotCodec";
-import { buildSnapshotPayload, snapshotPayloadText, snapshotPayloadTextInSteps } from "./snapshotPayload";
+import { fnv1aHex } from "./fnv1aHex";
+import { hashedSnapshotData } from "./hashedSnapshotData";
+import { encodeSnapshotData } from "./snapshotCodec";
+import { buildSnapshotPayload, snapshotPayloadPiecesInSteps, snapshotPayloadText } from "./snapshotPayload";
 import type { VersionSnapshot } from "./VersionSnapshot";
 
 export const MAX_VERSION_SNAPSHOTS = 20;
@@ -19,15 +20,14 @@ export interface PreparedVersionSnapshot {
 
 /**
  * Hashes the universe's texts and, when they changed since the last snapshot, compresses them with the web
- * view's native stream, letting the page draw meanwhile: the texts are written and hashed in steps, the
- * unchanged ones' JSON taken as it was.
+ * view's native stream, letting the page draw meanwhile: the texts are written in steps, the unchanged ones'
+ * JSON taken as it was, then hashed and compressed beside the page where a worker can run.
  */
 export async function prepareVersionSnapshot(universe: Universe): Promise<PreparedVersionSnapshot> {
-  const text = await snapshotPayloadTextInSteps(buildSnapshotPayload(universe));
-  const contentHash = await fnv1aHexInSteps(text);
-  const prepared = { chapters: universe.chapters, entities: universe.entities, contentHash };
-  if (universe.versionSnapshots?.at(-1)?.contentHash === contentHash) return prepared;
-  return { ...prepared, data: await encodeSnapshotDataNatively(text) };
+  const pieces = await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe));
+  const lastHash = universe.versionSnapshots?.at(-1)?.contentHash;
+  const hashed = await hashedSnapshotData(pieces, typeof lastHash === "string" ? lastHash : undefined);
+  return { chapters: universe.chapters, entities: universe.entities, ...hashed };
 }
 
 /** Why a snapshot is taken: a save (or a duplicate), or a restore keeping the texts it is about to replace. */
