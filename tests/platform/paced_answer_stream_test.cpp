@@ -54,31 +54,39 @@ GObjectPtr<GInputStream> memory_stream(const std::string& bytes) {
 // A window's redraw: GTK's frame clock paints at GDK_PRIORITY_REDRAW, below the reads, once a frame is due.
 constexpr gint64 frame = 16'000;
 
-struct Window {
+struct Case {
   const char* name;
-  bool draws;
+  std::size_t size;
+  gint64 piece_cost;
+  bool draws;        // a redraw every frame beside the read
+  bool kept_waiting; // the reader idle for a good part of the read
 };
 
-// While a window draws, it draws in between; while none does, the reader is not kept waiting for it.
+// While a window draws, it draws in between. The first megabytes are not held back for longer than the redraw's
+// turn; the rest of a long answer is paced, so that the web process keeps up.
 TEST(PacedAnswerStream, LetsTheWindowDrawWhileTheWebViewReadsAnAnswerOfMegabytes) {
-  const std::string answer = answer_of(16 << 20);
-  for (const Window window : {Window{"drawing every frame", true}, Window{"with nothing to draw", false}}) {
-    SCOPED_TRACE(window.name);
-    const auto stream = paced_answer_stream(memory_stream(answer), answer_reading_turn);
-    WebViewLikeReader reader{stream.get(), 100};
+  for (const Case& test : {
+           Case{"an export's book, a window drawing every frame", 16 << 20, 100, true, true},
+           Case{"a document's text, a window with nothing to draw", answer_pace.unpaced_bytes, 300, false, false},
+           Case{"an export's book, a window with nothing to draw", 16 << 20, 100, false, true},
+       }) {
+    SCOPED_TRACE(test.name);
+    const std::string answer = answer_of(test.size);
+    const auto stream = paced_answer_stream(memory_stream(answer), answer_pace);
+    WebViewLikeReader reader{stream.get(), test.piece_cost};
     struct Frames {
       WebViewLikeReader* reader;
       int while_reading = 0;
     } frames{&reader};
-    const guint redraw = window.draws ? g_timeout_add_full(
-                                            GDK_PRIORITY_REDRAW, frame / 1000,
-                                            [](gpointer data) -> gboolean {
-                                              auto* frames = static_cast<Frames*>(data);
-                                              if (!frames->reader->done) ++frames->while_reading;
-                                              return G_SOURCE_CONTINUE;
-                                            },
-                                            &frames, nullptr)
-                                      : 0;
+    const guint redraw = test.draws ? g_timeout_add_full(
+                                          GDK_PRIORITY_REDRAW, frame / 1000,
+                                          [](gpointer data) -> gboolean {
+                                            auto* frames = static_cast<Frames*>(data);
+                                            if (!frames->reader->done) ++frames->while_reading;
+                                            return G_SOURCE_CONTINUE;
+                                          },
+                                          &frames, nullptr)
+                                    : 0;
     const gint64 started = g_get_monotonic_time();
     reader.next();
     while (!reader.done) g_main_context_iteration(nullptr, TRUE);
@@ -86,28 +94,33 @@ TEST(PacedAnswerStream, LetsTheWindowDrawWhileTheWebViewReadsAnAnswerOfMegabytes
     if (redraw != 0) g_source_remove(redraw);
 
     EXPECT_TRUE(reader.read == answer) << "read " << reader.read.size() << " of " << answer.size() << " bytes";
-    if (window.draws) {
-      // A frame held by a reading turn at most, however slowly a loaded machine reads; without pauses there is none.
+    if (test.draws) {
+      // A frame held by a stretch of reading at most, however slowly a loaded machine reads; without pauses there is none.
       EXPECT_GE(frames.while_reading, took / (3 * frame)) << "in " << took / 1000 << " ms of reading";
       EXPECT_GE(frames.while_reading, 3) << "in " << took / 1000 << " ms of reading";
     }
-    // A pause that outlasts the redraw's turn would leave the reader idle for a good part of the read.
-    EXPECT_LT(took - reader.busy, took / 4) << "idle " << (took - reader.busy) / 1000 << " ms of " << took / 1000;
+    const gint64 idle = took - reader.busy;
+    if (test.kept_waiting) {
+      EXPECT_GT(idle, took / 4) << "idle " << idle / 1000 << " ms of " << took / 1000;
+    } else {
+      EXPECT_LT(idle, took / 4) << "idle " << idle / 1000 << " ms of " << took / 1000;
+    }
   }
 }
 
-// Read whole at once, the way a thread would, and read in pieces with a turn as short as a millisecond.
+// Read whole at once, the way a thread would, and read in pieces with stretches and pauses as short as a
+// millisecond, before and after the unpaced bytes.
 TEST(PacedAnswerStream, GivesTheBytesUnchanged) {
   const std::string answer = answer_of((3 << 20) + 17);
   {
-    const auto stream = paced_answer_stream(memory_stream(answer), 1'000);
+    const auto stream = paced_answer_stream(memory_stream(answer), AnswerPace{1'000, 1 << 20, 1'000});
     WebViewLikeReader reader{stream.get(), 2};
     reader.next();
     while (!reader.done) g_main_context_iteration(nullptr, TRUE);
     EXPECT_TRUE(reader.read == answer) << "read " << reader.read.size() << " of " << answer.size() << " bytes";
   }
   {
-    const auto stream = paced_answer_stream(memory_stream(answer), 0);
+    const auto stream = paced_answer_stream(memory_stream(answer), AnswerPace{0, 0, 1'000'000});
     std::string read(answer.size() + 1, '\0');
     gsize count = 0;
     ASSERT_TRUE(g_input_stream_read_all(stream.get(), read.data(), read.size(), &count, nullptr, nullptr));

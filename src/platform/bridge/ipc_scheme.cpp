@@ -60,7 +60,7 @@ void release_memory_after(GInputStream* stream, std::size_t size) {
 // A size of -1: not known before the stream ends.
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
             GInputStream* stream, gint64 size, const char* encoding = nullptr) {
-  const auto paced = paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_reading_turn);
+  const auto paced = paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace);
   const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(paced.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

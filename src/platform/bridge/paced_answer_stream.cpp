@@ -11,9 +11,10 @@ constexpr int after_redraw_priority = GDK_PRIORITY_REDRAW + 1;
 struct PacedAnswerStream {
   GInputStream parent;
   GInputStream* source;
-  gint64 reading_turn;
+  AnswerPace pace;
+  gsize read;
   gint64 reading_since;  // 0 while waiting or before the first read
-  GSource* waiting;      // while the stream waits for the redraw's turn: the source that ends the wait
+  GSource* waiting;      // between two stretches of reading: the source that ends the wait
 };
 
 struct PacedAnswerStreamClass {
@@ -57,12 +58,16 @@ void paced_answer_stream_class_init(PacedAnswerStreamClass* klass) {
 
 void paced_answer_stream_init(PacedAnswerStream* stream) {
   stream->source = nullptr;
+  stream->read = 0;
   stream->reading_since = 0;
   stream->waiting = nullptr;
 }
 
-void wait_for_the_redraw(PacedAnswerStream* stream) {
-  stream->waiting = g_idle_source_new();
+// Until the window's redraw has had its turn; past the unpaced bytes, also until the pause is over.
+void wait_before_the_next_stretch(PacedAnswerStream* stream) {
+  stream->waiting = stream->read < stream->pace.unpaced_bytes
+                        ? g_idle_source_new()
+                        : g_timeout_source_new(static_cast<guint>((stream->pace.pausing + 999) / 1000));
   g_source_set_priority(stream->waiting, after_redraw_priority);
   g_source_set_callback(
       stream->waiting,
@@ -117,18 +122,20 @@ GSource* create_source(GPollableInputStream* stream, GCancellable* cancellable) 
 gssize read_nonblocking(GPollableInputStream* stream, void* buffer, gsize count, GError** error) {
   PacedAnswerStream* self = paced(stream);
   if (self->waiting != nullptr) {
-    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK, "waiting for the window to draw");
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK, "waiting for the next stretch");
     return -1;
   }
   const gint64 now = g_get_monotonic_time();
   if (self->reading_since == 0) self->reading_since = now;
-  if (now - self->reading_since >= self->reading_turn) {
+  if (now - self->reading_since >= self->pace.reading) {
     self->reading_since = 0;
-    wait_for_the_redraw(self);
-    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK, "waiting for the window to draw");
+    wait_before_the_next_stretch(self);
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK, "waiting for the next stretch");
     return -1;
   }
-  return g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(self->source), buffer, count, nullptr, error);
+  const gssize count_read = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(self->source), buffer, count, nullptr, error);
+  if (count_read > 0) self->read += static_cast<gsize>(count_read);
+  return count_read;
 }
 
 void paced_answer_stream_pollable_init(GPollableInputStreamInterface* interface) {
@@ -140,13 +147,13 @@ void paced_answer_stream_pollable_init(GPollableInputStreamInterface* interface)
 
 }  // namespace
 
-GObjectPtr<GInputStream> paced_answer_stream(GObjectPtr<GInputStream> source, gint64 reading_turn) {
+GObjectPtr<GInputStream> paced_answer_stream(GObjectPtr<GInputStream> source, AnswerPace pace) {
   if (!G_IS_POLLABLE_INPUT_STREAM(source.get()) || !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(source.get()))) {
     return source;
   }
   auto* stream = static_cast<PacedAnswerStream*>(g_object_new(paced_answer_stream_get_type(), nullptr));
   stream->source = G_INPUT_STREAM(g_object_ref(source.get()));
-  stream->reading_turn = reading_turn;
+  stream->pace = pace;
   return GObjectPtr<GInputStream>::adopt(G_INPUT_STREAM(stream));
 }
 
