@@ -12,7 +12,7 @@ struct PacedAnswerStream {
   GInputStream parent;
   GInputStream* source;
   AnswerPace pace;
-  gsize read;
+  gsize bytes_read;
   gint64 reading_since;  // 0 while waiting or before the first read
   GSource* waiting;      // between two stretches of reading: the source that ends the wait
 };
@@ -58,14 +58,14 @@ void paced_answer_stream_class_init(PacedAnswerStreamClass* klass) {
 
 void paced_answer_stream_init(PacedAnswerStream* stream) {
   stream->source = nullptr;
-  stream->read = 0;
+  stream->bytes_read = 0;
   stream->reading_since = 0;
   stream->waiting = nullptr;
 }
 
 // Until the window's redraw has had its turn; past the unpaced bytes, also until the pause is over.
 void wait_before_the_next_stretch(PacedAnswerStream* stream) {
-  stream->waiting = stream->read < stream->pace.unpaced_bytes
+  stream->waiting = stream->bytes_read < stream->pace.unpaced_bytes
                         ? g_idle_source_new()
                         : g_timeout_source_new(static_cast<guint>((stream->pace.pausing + 999) / 1000));
   g_source_set_priority(stream->waiting, after_redraw_priority);
@@ -134,7 +134,7 @@ gssize read_nonblocking(GPollableInputStream* stream, void* buffer, gsize count,
     return -1;
   }
   const gssize count_read = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(self->source), buffer, count, nullptr, error);
-  if (count_read > 0) self->read += static_cast<gsize>(count_read);
+  if (count_read > 0) self->bytes_read += static_cast<gsize>(count_read);
   return count_read;
 }
 
