@@ -5,6 +5,7 @@ import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { MAIN_FIELD } from "../../frame/mainField";
+import { whenIdle } from "../../shell/whenIdle";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import type { TextMatch } from "../rich-text/TextMatch";
@@ -12,7 +13,7 @@ import { universeStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import { CreateEntityShortcut } from "./CreateEntityShortcut";
 import { createEntityFromSelection, type CreateEntityFromText } from "./createEntityFromSelection";
-import { documentJson } from "./documentJson";
+import { documentJson, rememberStoredBlocks } from "./documentJson";
 import { EditorToolbar } from "./EditorToolbar";
 import { EntityMentionNode } from "./EntityMentionNode";
 import { FoundMatchMark } from "./FoundMatchMark";
@@ -54,7 +55,7 @@ interface ContentSync {
   emitted: WeakSet<RichTextDocument>;
   /** False while the shown text is a read-only likeness of a stored text the editor cannot represent. */
   representable: boolean;
-  /** The JSON of the editor's blocks, reused while a block stays the same. */
+  /** The JSON of the editor's blocks, reused while a block stays the same: the stored block, once known. */
   blocks: WeakMap<ProseMirrorNode, RichTextNode>;
 }
 
@@ -166,6 +167,16 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     // A version restored from the history panel, which has closed: the text it brought takes the keyboard,
     // unless the writer has put it somewhere meanwhile.
     if (restored && nothingFocused()) editor.view.focus();
+  }, [editor, content, sync]);
+
+  // Without this, the first key typed in a text opened would hand out new copies of all its blocks, and every
+  // reader that remembers what it read per block (the word count, the store's reader) would read them all again.
+  // Done once the page is idle, as it serialises the whole text.
+  useEffect(() => {
+    if (editor.isDestroyed || sync.emitted.has(content)) return;
+    return whenIdle(() => {
+      if (!editor.isDestroyed && sync.representable) rememberStoredBlocks(editor.state.doc, content, sync.blocks);
+    });
   }, [editor, content, sync]);
 
   useEffect(() => {

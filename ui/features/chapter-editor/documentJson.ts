@@ -23,3 +23,21 @@ export function documentJson(doc: ProseMirrorNode, blocks: WeakMap<ProseMirrorNo
   }
   return json;
 }
+
+/**
+ * Remembers, as the JSON of each top-level block of `doc`, the block of the stored text at the same place when
+ * the two write exactly the same JSON, so that `documentJson` hands out the stored blocks themselves until they
+ * change. Blocks already remembered are left as they are.
+ */
+export function rememberStoredBlocks(
+  doc: ProseMirrorNode,
+  stored: RichTextDocument,
+  blocks: WeakMap<ProseMirrorNode, RichTextNode>,
+): void {
+  const storedBlocks = stored.content ?? [];
+  doc.forEach((block, _offset, index) => {
+    const storedBlock = storedBlocks[index];
+    if (storedBlock === undefined || blocks.has(block)) return;
+    if (JSON.stringify(block.toJSON()) === JSON.stringify(storedBlock)) blocks.set(block, storedBlock);
+  });
+}
