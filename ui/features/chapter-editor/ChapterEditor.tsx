@@ -5,7 +5,6 @@ import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { MAIN_FIELD } from "../../frame/mainField";
-import { whenIdle } from "../../shell/whenIdle";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import type { TextMatch } from "../rich-text/TextMatch";
@@ -107,7 +106,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       representable: initial.representable,
       blocks: new WeakMap(),
     };
-    return { extensions, sync, initialContent: initial.doc.toJSON(), editable: initial.representable };
+    return { extensions, sync, opened: content, initialContent: initial.doc.toJSON(), editable: initial.representable };
   });
   const { sync } = setup;
 
@@ -143,7 +142,17 @@ export default function ChapterEditor(props: ChapterEditorProps) {
   // until then nothing may touch it, and what it showed is not the text.
   useLayoutEffect(() => {
     if (editor.isDestroyed) return;
-    replaceQuietly(editor, shownDoc.current ?? editor.schema.nodeFromJSON(setup.initialContent));
+    if (shownDoc.current === null) {
+      const opened = editor.schema.nodeFromJSON(setup.initialContent);
+      replaceQuietly(editor, opened);
+      // Else the first key typed would hand out new copies of all the blocks, and every reader that remembers
+      // what it read per block (the word count, the store's reader) would read them all again.
+      if (setup.editable) {
+        rememberStoredBlocks(editor.state.doc, { doc: opened, json: setup.initialContent }, setup.opened, sync.blocks);
+      }
+    } else {
+      replaceQuietly(editor, shownDoc.current);
+    }
     return () => {
       if (editor.isDestroyed) return;
       shownDoc.current = editor.state.doc;
@@ -164,19 +173,13 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       ? editor.chain().command(({ tr }) => Boolean(closeHistory(tr)))
       : editor.chain().setMeta("addToHistory", false);
     replacement.setContent(next.doc, { emitUpdate: false }).run();
+    if (next.representable) {
+      const applied = { doc: next.doc, json: next.doc.toJSON() as RichTextDocument };
+      rememberStoredBlocks(editor.state.doc, applied, content, sync.blocks);
+    }
     // A version restored from the history panel, which has closed: the text it brought takes the keyboard,
     // unless the writer has put it somewhere meanwhile.
     if (restored && nothingFocused()) editor.view.focus();
-  }, [editor, content, sync]);
-
-  // Without this, the first key typed in a text opened would hand out new copies of all its blocks, and every
-  // reader that remembers what it read per block (the word count, the store's reader) would read them all again.
-  // Done once the page is idle, as it serialises the whole text.
-  useEffect(() => {
-    if (editor.isDestroyed || sync.emitted.has(content)) return;
-    return whenIdle(() => {
-      if (!editor.isDestroyed && sync.representable) rememberStoredBlocks(editor.state.doc, content, sync.blocks);
-    });
   }, [editor, content, sync]);
 
   useEffect(() => {

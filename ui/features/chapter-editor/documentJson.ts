@@ -25,19 +25,22 @@ export function documentJson(doc: ProseMirrorNode, blocks: WeakMap<ProseMirrorNo
 }
 
 /**
- * Remembers, as the JSON of each top-level block of `doc`, the block of the stored text at the same place when
- * the two write exactly the same JSON, so that `documentJson` hands out the stored blocks themselves until they
- * change. Blocks already remembered are left as they are.
+ * Remembers, as the JSON of each top-level block the editor shows, the stored block it was read from when the
+ * JSON of the two is exactly the same, so that `documentJson` hands out the stored blocks themselves until they
+ * change. `applied` is the document that was given to the editor, with its JSON; a block shown that is not the
+ * applied one at its place is left as it is.
  */
 export function rememberStoredBlocks(
-  doc: ProseMirrorNode,
+  shown: ProseMirrorNode,
+  applied: { doc: ProseMirrorNode; json: RichTextDocument },
   stored: RichTextDocument,
   blocks: WeakMap<ProseMirrorNode, RichTextNode>,
 ): void {
+  const appliedBlocks = applied.json.content ?? [];
   const storedBlocks = stored.content ?? [];
-  doc.forEach((block, _offset, index) => {
+  shown.forEach((block, _offset, index) => {
     const storedBlock = storedBlocks[index];
-    if (storedBlock === undefined || blocks.has(block)) return;
-    if (JSON.stringify(block.toJSON()) === JSON.stringify(storedBlock)) blocks.set(block, storedBlock);
+    if (storedBlock === undefined || index >= applied.doc.childCount || applied.doc.child(index) !== block) return;
+    if (JSON.stringify(appliedBlocks[index]) === JSON.stringify(storedBlock)) blocks.set(block, storedBlock);
   });
 }
