@@ -193,6 +193,24 @@ describe("ChapterEditor content from outside", () => {
   });
 
   it.each([
+    ["it opened with", false],
+    ["restored from outside", true],
+  ])("hands out the blocks of a text %s as they were stored until they change", async (_, restored) => {
+    // The last block writes its keys in another order than the editor does: it is not the editor's JSON of it.
+    const reordered = { content: [{ text: "três", type: "text" }], type: "paragraph" } as RichTextNode;
+    const stored = doc(paragraph(text("um")), paragraph(text("dois "), mention("joana")), reordered);
+    const { editor, onChange, rerender } = mountEditor({ content: restored ? doc(paragraph(text("a"))) : stored });
+    if (restored) rerender({ content: stored });
+    await act(async () => {
+      editor.chain().setTextSelection(3).insertContent("!").run();
+    });
+    const handed = onChange.mock.lastCall![0];
+    expect(JSON.stringify(handed)).toBe(JSON.stringify(editor.getJSON()));
+    expect(handed.content![1]).toBe(stored.content![1]);
+    expect(handed.content![2]).not.toBe(reordered);
+  });
+
+  it.each([
     ["a heading", { type: "heading", attrs: { level: 2 }, content: [text("Fim")] }],
     ["a list", { type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("item"))] }] }],
   ])("reports nothing when a text ending in %s is only clicked, then reports the next edit", async (_, last) => {

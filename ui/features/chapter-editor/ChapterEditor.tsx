@@ -12,7 +12,7 @@ import { universeStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import { CreateEntityShortcut } from "./CreateEntityShortcut";
 import { createEntityFromSelection, type CreateEntityFromText } from "./createEntityFromSelection";
-import { documentJson } from "./documentJson";
+import { documentJson, rememberStoredBlocks } from "./documentJson";
 import { EditorToolbar } from "./EditorToolbar";
 import { EntityMentionNode } from "./EntityMentionNode";
 import { FoundMatchMark } from "./FoundMatchMark";
@@ -54,7 +54,7 @@ interface ContentSync {
   emitted: WeakSet<RichTextDocument>;
   /** False while the shown text is a read-only likeness of a stored text the editor cannot represent. */
   representable: boolean;
-  /** The JSON of the editor's blocks, reused while a block stays the same. */
+  /** The JSON of the editor's blocks, reused while a block stays the same: the stored block, once known. */
   blocks: WeakMap<ProseMirrorNode, RichTextNode>;
 }
 
@@ -150,8 +150,13 @@ export default function ChapterEditor(props: ChapterEditorProps) {
         sync.representable = false;
         editor.setEditable(false, false);
       }
+      replaceQuietly(editor, initial.doc);
+      // Else the first key typed would hand out new copies of all the blocks, and every reader that remembers
+      // what it read per block (the word count, the store's reader) would read them all again.
+      if (initial.representable) rememberStoredBlocks(editor.state.doc, initial.doc, setup.initialContent, sync.blocks);
+    } else {
+      replaceQuietly(editor, shownDoc.current);
     }
-    replaceQuietly(editor, shownDoc.current);
     return () => {
       if (editor.isDestroyed) return;
       shownDoc.current = editor.state.doc;
@@ -172,6 +177,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       ? editor.chain().command(({ tr }) => Boolean(closeHistory(tr)))
       : editor.chain().setMeta("addToHistory", false);
     replacement.setMeta(AS_STORED, true).setContent(next.doc, { emitUpdate: false }).run();
+    if (next.representable) rememberStoredBlocks(editor.state.doc, next.doc, content, sync.blocks);
     // A version restored from the history panel, which has closed: the text it brought takes the keyboard,
     // unless the writer has put it somewhere meanwhile.
     if (restored && nothingFocused()) editor.view.focus();

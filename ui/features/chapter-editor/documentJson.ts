@@ -23,3 +23,23 @@ export function documentJson(doc: ProseMirrorNode, blocks: WeakMap<ProseMirrorNo
   }
   return json;
 }
+
+/**
+ * Remembers, as the JSON of each top-level block the editor shows, the stored block it was read from when the
+ * JSON of the two is exactly the same, so that `documentJson` hands out the stored blocks themselves until they
+ * change. `applied` is the document that was given to the editor; a block shown that is not the applied one at
+ * its place is left as it is.
+ */
+export function rememberStoredBlocks(
+  shown: ProseMirrorNode,
+  applied: ProseMirrorNode,
+  stored: RichTextDocument,
+  blocks: WeakMap<ProseMirrorNode, RichTextNode>,
+): void {
+  const storedBlocks = stored.content ?? [];
+  shown.forEach((block, _offset, index) => {
+    const storedBlock = storedBlocks[index];
+    if (storedBlock === undefined || index >= applied.childCount || applied.child(index) !== block) return;
+    if (JSON.stringify(block.toJSON()) === JSON.stringify(storedBlock)) blocks.set(block, storedBlock);
+  });
+}
