@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { forgetIdleWork, pageIdle } from "../../shell/testIdleMoments";
 import type { KeptRange } from "../../host";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
@@ -9,15 +10,7 @@ import { openUniverseFile } from "./openUniverse";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
-// The page's idle moments come when a test says so.
-let idle: (() => unknown)[] = [];
-vi.mock("../../shell/whenIdle", () => ({
-  whenIdle: (work: () => unknown) => {
-    idle.push(work);
-    return () => (idle = idle.filter((waiting) => waiting !== work));
-  },
-}));
-const pageIdle = () => Promise.all(idle.splice(0).map((work) => work()));
+vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";
@@ -32,7 +25,7 @@ const written = (file: object) => JSON.stringify(file, null, 2);
 
 let edits: ReturnType<typeof vi.spyOn>;
 beforeEach(() => {
-  idle = [];
+  forgetIdleWork();
   vi.spyOn(console, "warn").mockImplementation(() => undefined);
   edits = vi.spyOn(host.fakeHostModule.fileService, "writeEdit");
 });

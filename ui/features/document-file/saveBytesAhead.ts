@@ -1,7 +1,6 @@
-import { whenIdle } from "../../shell/whenIdle";
 import { buildSnapshotPayload, snapshotPayloadPiecesInSteps } from "../snapshots/snapshotPayload";
 import type { Universe } from "../universe/model";
-import { universeStore } from "../universe/store";
+import { atIdleAfterEachOpen } from "./atIdleAfterEachOpen";
 
 // What a save writes of a text in its version snapshot is kept as long as the text lives: written once ahead, in
 // the steps a save writes in, the first save of a document costs what the next ones do. The pieces are not joined:
@@ -16,16 +15,5 @@ async function writeAhead(universe: Universe): Promise<void> {
  * first save only writes what changed since. Returns the function that stops it.
  */
 export function saveBytesAhead(): () => void {
-  let generation = universeStore.getState().documentGeneration;
-  let cancel = () => {};
-  const unsubscribe = universeStore.subscribe(({ documentGeneration, universe }) => {
-    if (documentGeneration === generation) return;
-    generation = documentGeneration;
-    cancel();
-    cancel = universe === null ? () => {} : whenIdle(() => void writeAhead(universe));
-  });
-  return () => {
-    cancel();
-    unsubscribe();
-  };
+  return atIdleAfterEachOpen((universe) => void writeAhead(universe));
 }

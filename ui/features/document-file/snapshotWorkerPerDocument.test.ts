@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { forgetIdleWork, pageIdle } from "../../shell/testIdleMoments";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { fnv1aHex } from "../snapshots/fnv1aHex";
 import { encodeSnapshotDataNatively } from "../snapshots/snapshotCodec";
@@ -12,15 +13,7 @@ import { saveUniverse } from "./saveUniverse";
 import { snapshotWorkerPerDocument } from "./snapshotWorkerPerDocument";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
-// The page's idle moments come when a test says so.
-let idle: (() => unknown)[] = [];
-vi.mock("../../shell/whenIdle", () => ({
-  whenIdle: (work: () => unknown) => {
-    idle.push(work);
-    return () => (idle = idle.filter((waiting) => waiting !== work));
-  },
-}));
-const pageIdle = () => idle.splice(0).forEach((work) => work());
+vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";
@@ -33,7 +26,7 @@ const writes = () => host.log.filter((entry) => entry.startsWith("write"));
 
 let stop: () => void;
 beforeEach(() => {
-  idle = [];
+  forgetIdleWork();
   host.reset();
   vi.spyOn(console, "warn").mockImplementation(() => undefined);
   store().setUniverse(ATLAS, PATH);

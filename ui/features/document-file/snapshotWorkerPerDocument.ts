@@ -1,6 +1,5 @@
-import { whenIdle } from "../../shell/whenIdle";
 import { endSnapshotDataWorker, startSnapshotDataWorker } from "../snapshots/hashedSnapshotData";
-import { universeStore } from "../universe/store";
+import { atIdleAfterEachOpen } from "./atIdleAfterEachOpen";
 
 /**
  * Keeps a snapshot worker for each open document's saves: started once the page is idle after the document
@@ -8,18 +7,5 @@ import { universeStore } from "../universe/store";
  * when this is stopped. Returns the function that stops it.
  */
 export function snapshotWorkerPerDocument(): () => void {
-  let generation = universeStore.getState().documentGeneration;
-  let cancel = () => {};
-  const unsubscribe = universeStore.subscribe(({ documentGeneration, universe }) => {
-    if (documentGeneration === generation) return;
-    generation = documentGeneration;
-    cancel();
-    endSnapshotDataWorker();
-    cancel = universe === null ? () => {} : whenIdle(startSnapshotDataWorker);
-  });
-  return () => {
-    cancel();
-    unsubscribe();
-    endSnapshotDataWorker();
-  };
+  return atIdleAfterEachOpen(startSnapshotDataWorker, endSnapshotDataWorker);
 }
