@@ -124,58 +124,5 @@ TEST(DialogService, ShowsOneSaveDialogAgainWithWhatEachCallOffers) {
   gtk_widget_destroy(parent);
 }
 
-// Building a file chooser and showing it hold the main loop for tens of milliseconds each; the window must get to
-// draw the frame that is due in between, not wait for both. A dialog shown again is not built, so it shows at once.
-TEST(DialogService, LetsTheWindowDrawBetweenBuildingADialogAndShowingIt) {
-  FABULANOS_NEEDS(gtk_init_check(nullptr, nullptr), "a display");
-  const testing::TemporaryFolder books;
-  std::filesystem::create_directory(books.path / "other");
-  FileScope scope({}, {});
-  GtkWidget* parent = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_set_size_request(parent, 200, 100);
-  struct Frames {
-    int drawn = 0;
-    int drawn_before_dialog = 0;
-  } frames;
-  g_signal_connect(parent, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
-    auto* counted = static_cast<Frames*>(data);
-    ++counted->drawn;
-    if (shown_chooser() == nullptr) ++counted->drawn_before_dialog;
-    return FALSE;
-  }), &frames);
-  gtk_widget_show(parent);
-  iterate_until([&] { return frames.drawn > 0; });
-  {
-    DialogService dialogs(scope, [&] { return GTK_WINDOW(parent); });
-    struct Call {
-      const char* what;
-      bool saving;
-      FileDialogOptions options;
-    };
-    // The first save builds the dialog kept for its folder; a save elsewhere and every open build their own.
-    const std::vector<Call> calls{
-        {"first save", true, {"Export EPUB", {{"EPUB", {"epub"}}}, (books.path / "Book.epub").string()}},
-        {"save in another folder", true, {"Export PDF", {{"PDF", {"pdf"}}}, (books.path / "other" / "Book.pdf").string()}},
-        {"open", false, {"Open", {{"Fabulano", {"fabulano"}}}, books.path.string()}},
-    };
-    for (const Call& call : calls) {
-      frames = {};
-      gtk_widget_queue_draw(parent);
-      std::optional<std::optional<std::string>> answer;
-      auto answered = [&](std::optional<std::string> picked) { answer = std::move(picked); };
-      call.saving ? dialogs.save(call.options, answered) : dialogs.open(call.options, answered);
-      iterate_until([] { return shown_chooser() != nullptr; });
-      GtkFileChooserDialog* dialog = shown_chooser();
-      ASSERT_NE(dialog, nullptr) << call.what;
-      EXPECT_GT(frames.drawn_before_dialog, 0) << call.what << ": the window drew no frame before the dialog showed";
-      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-      iterate_until([&] { return answer.has_value(); });
-      ASSERT_TRUE(answer.has_value()) << call.what << ": no answer";
-      EXPECT_EQ(*answer, std::nullopt) << call.what;
-    }
-  }
-  gtk_widget_destroy(parent);
-}
-
 }  // namespace
 }  // namespace fabulanos

@@ -118,18 +118,6 @@ void set_up(GtkFileChooserNative* dialog, GtkWindow* parent, bool saving, const 
   }
 }
 
-gboolean on_show_built(gpointer dialog) {
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
-  return G_SOURCE_REMOVE;
-}
-
-// A dialog just built is shown in a later turn of the main loop, after the redraw that is due and the web view's
-// messages waiting. Building a file chooser and showing it for the first time each hold the window for some tens
-// of milliseconds; done in one turn, they held its frames for their sum.
-void show_after_redraw(GtkFileChooserNative* dialog) {
-  g_idle_add_full(GDK_PRIORITY_REDRAW + 1, on_show_built, g_object_ref(dialog), g_object_unref);
-}
-
 GtkMessageType message_type(MessageKind kind) {
   switch (kind) {
     case MessageKind::warning:
@@ -178,10 +166,7 @@ void DialogService::save(const FileDialogOptions& options, PathAnswer answer) {
 }
 
 DialogService::~DialogService() {
-  if (kept_save_ == nullptr) return;
-  // A show still waiting for its turn holds the dialog; its answer must not come to a service that is gone.
-  g_signal_handlers_disconnect_by_data(kept_save_, this);
-  g_object_unref(kept_save_);
+  if (kept_save_ != nullptr) g_object_unref(kept_save_);
 }
 
 bool DialogService::kept_save_fits(const FileDialogOptions& options) const {
@@ -202,22 +187,17 @@ void DialogService::choose(bool saving, const FileDialogOptions& options, PathAn
   set_up(dialog, parent_(), saving, options);
   auto* pending = new PendingChoice{scope_, std::move(answer)};
   g_signal_connect(dialog, "response", G_CALLBACK(on_choice_response), pending);
-  show_after_redraw(dialog);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
 void DialogService::show_kept_save(const FileDialogOptions& options, PathAnswer answer) {
-  const bool building = kept_save_ == nullptr;
-  if (building) {
+  if (kept_save_ == nullptr) {
     kept_save_ = gtk_file_chooser_native_new(nullptr, parent_(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     g_signal_connect(kept_save_, "response", G_CALLBACK(on_kept_save_response), this);
   }
   set_up(kept_save_, parent_(), true, options);
   kept_save_answer_ = std::move(answer);
-  if (building) {
-    show_after_redraw(kept_save_);
-  } else {
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(kept_save_));
-  }
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(kept_save_));
 }
 
 void DialogService::on_kept_save_response(GtkNativeDialog* dialog, int response, gpointer self) {
