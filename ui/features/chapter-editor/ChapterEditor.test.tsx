@@ -2,8 +2,10 @@ import { act, cleanup, render } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { TextSelection } from "@tiptap/pm/state";
+import { registerCustomProtocol, registerTokenPlugin, reset as resetLinkFinder, test as isLink } from "linkifyjs";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { forgetIdleWork, pageIdle } from "../../shell/testIdleMoments";
 import { docPlainText } from "../rich-text/docPlainText";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
@@ -11,6 +13,8 @@ import { universeStore } from "../universe/store";
 import { testEntity, testUniverse } from "../universe/testUniverse";
 import ChapterEditor, { type ChapterEditorProps } from "./ChapterEditor";
 import { replaceAsUndoableStep } from "./undoableReplacement";
+
+vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
 beforeAll(() => {
   // jsdom lays nothing out; the editor only needs these to exist.
@@ -98,6 +102,38 @@ describe("ChapterEditor with a long text", () => {
     expect(editor.isEditable).toBe(true);
     expect(editor.getJSON()).toEqual(content);
     expect(onChange).not.toHaveBeenCalled();
+  });
+});
+
+describe("ChapterEditor web addresses", () => {
+  beforeEach(() => {
+    resetLinkFinder();
+    forgetIdleWork();
+  });
+
+  it("has the finder of typed addresses built while the page is idle after it opens, not by a typed space", async () => {
+    const builds = vi.fn();
+    registerTokenPlugin("counter", builds);
+    const { editor } = mountEditor({ content: doc(paragraph(text("Era uma vez"))) });
+    expect(builds).not.toHaveBeenCalled();
+    await act(pageIdle);
+    expect(builds).toHaveBeenCalledTimes(1);
+
+    await typeAtEnd(editor, " www.fabulanos.com.br");
+    await typeAtEnd(editor, " ");
+    expect(builds).toHaveBeenCalledTimes(1);
+    expect(editor.getJSON().content?.[0].content?.[1]).toMatchObject({ text: "www.fabulanos.com.br", marks: [{ type: "link" }] });
+  });
+
+  it("keeps the finder as it was built when it closes, for the next text opened", async () => {
+    registerCustomProtocol("fabulanos");
+    const { editor } = mountEditor({ content: doc(paragraph(text("Era uma vez"))) });
+    await act(pageIdle);
+    cleanup();
+    // The framework destroys an editor a moment after it leaves the page.
+    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    expect(editor.isDestroyed).toBe(true);
+    expect(isLink("fabulanos://capitulo")).toBe(true);
   });
 });
 

@@ -18,6 +18,7 @@ import { EntityMentionNode } from "./EntityMentionNode";
 import { FoundMatchMark } from "./FoundMatchMark";
 import { highlightFirstMention } from "./highlightFirstMention";
 import { mentionSuggestion } from "./mentionSuggestion";
+import { ReadyLinkFinder } from "./ReadyLinkFinder";
 import { shareSelection } from "./shareSelection";
 import { takeKeyboardOnOpen } from "./takeKeyboardOnOpen";
 import { toEditorDocument } from "./toEditorDocument";
@@ -95,7 +96,9 @@ export default function ChapterEditor(props: ChapterEditorProps) {
 
   const [setup] = useState(() => {
     const extensions = [
-      StarterKit,
+      // First, where the kit would put its own links.
+      ReadyLinkFinder,
+      StarterKit.configure({ link: false }),
       EntityMentionNode.configure({ mentionSuggestion: mentionSuggestion() }),
       CreateEntityShortcut.configure({
         run: (editor) => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection),
