@@ -56,6 +56,11 @@ export function nativeSnapshotDeflater() {
         start = end;
       }
     },
+    /** Deflates the UTF-8 bytes of a text at once: for a worker, where nothing waits to draw. */
+    async writeBytes(bytes: Uint8Array<ArrayBuffer>): Promise<void> {
+      written = true;
+      await writer.write(bytes);
+    },
     async finish(): Promise<string> {
       await writer.close();
       return bytesToBase64(new Uint8Array(await compressed));
