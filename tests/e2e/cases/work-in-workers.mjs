@@ -85,7 +85,7 @@ const deflatedInPage = (browser, text) =>
     done(new Uint8Array(await compressed).toBase64());
   }, text);
 
-test("a save's version snapshot is hashed and compressed in a worker, into the bytes the page writes", async ({ browser, home }) => {
+test("a save's version snapshot is compressed in a worker, into the bytes the page writes", async ({ browser, home }) => {
   const path = join(home, "porto.fabulano");
   await browser.keys(["Control", "s"]);
   const saved = () => JSON.parse(readFileSync(path, "utf8")).universe.versionSnapshots ?? [];

@@ -1,3 +1,4 @@
+import { nextTask } from "../../frame/nextTask";
 import { dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
 import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
@@ -7,7 +8,7 @@ import { autosaveWorkSaved } from "./autosave";
 import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
 import { addRecentFile } from "./recentFiles";
-import { saveDocumentFile } from "./savedDocumentEdits";
+import { saveDocumentFile, writeChangedRecordsAhead } from "./savedDocumentEdits";
 
 /** Writes the universe's document text to `path`, replacing the file, whole; the host keeps nothing of it. */
 export async function writeDocumentFile(path: string, universe: Universe): Promise<void> {
@@ -28,12 +29,18 @@ interface SaveTarget {
   generation: number;
 }
 
-// Every save books the writing progress and a snapshot of the texts, then writes what results. The snapshot is
-// compressed without holding the page; null when another document replaced this one meanwhile.
-async function recordSaveHistory(): Promise<SaveTarget | null> {
-  const { documentGeneration } = universeStore.getState();
+// Every save books the writing progress and a snapshot of the texts, then writes what results to `path`. The
+// snapshot is compressed without holding the page, and meanwhile the records that changed are written for the file
+// (nothing reaches it before the snapshot is in); null when another document replaced this one meanwhile.
+async function recordSaveHistory(path: string): Promise<SaveTarget | null> {
+  const { documentGeneration, universe } = universeStore.getState();
+  // The snapshot holds the texts alone: its compression starts before the progress is booked.
+  const preparing = prepareVersionSnapshot(universe!);
   universeStore.getState().recordWritingProgress();
-  const prepared = await prepareVersionSnapshot(universeStore.getState().universe!);
+  const booked = universeStore.getState().universe!;
+  // A task later, once the first texts are on their way to be compressed.
+  const writingAhead = nextTask().then(() => writeChangedRecordsAhead(path, booked));
+  const [prepared] = await Promise.all([preparing, writingAhead]);
   if (universeStore.getState().documentGeneration !== documentGeneration) return null;
   universeStore.getState().recordVersionSnapshot(prepared);
   return { universe: universeStore.getState().universe!, generation: documentGeneration };
@@ -52,7 +59,7 @@ async function saveToChosenPath(actionText: string): Promise<boolean> {
   const path = await askDocumentPath(universe.name, actionText);
   // A document that replaced this one while the dialog was open was not the one the path was chosen for.
   if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
-  const target = await recordSaveHistory();
+  const target = await recordSaveHistory(path);
   if (target === null) return false;
   await saveDocumentFile(path, target.universe);
   markWritten(path, target);
@@ -64,7 +71,7 @@ async function saveToKnownPath(): Promise<boolean> {
   const { universe, filePath } = universeStore.getState();
   if (universe === null) return false;
   if (filePath === null) return saveToChosenPath(currentDictionary().topBar.save);
-  const target = await recordSaveHistory();
+  const target = await recordSaveHistory(filePath);
   if (target === null) return false;
   try {
     await saveDocumentFile(filePath, target.universe);

@@ -36,6 +36,16 @@ export async function saveDocumentFile(path: string, universe: Universe): Promis
   last = { path, kept: { id: keepAs, length: written.length }, written };
 }
 
+/**
+ * Writes, without saving anything, the text of the records of `universe` that a save of it to `path` would write
+ * anew, so that a save soon after, of the same records and little more, only writes that little. Fails never: a
+ * record that cannot be written fails the save itself.
+ */
+export async function writeChangedRecordsAhead(path: string, universe: Universe): Promise<void> {
+  const base = last?.path === path ? last.written : null;
+  await documentFilePieces(universe, base).catch(() => undefined);
+}
+
 /** A mark of the saves started so far, for `adoptOpenedFile`. */
 export const savesSoFar = (): number => saves;
 

@@ -88,6 +88,26 @@ describe("the snapshot worker of a document's saves", () => {
     expect(writes()).toEqual([]);
   });
 
+  it("writes the text of the records a save changed while the worker is on its snapshot, and nothing to the file", async () => {
+    const worker = standInSnapshotWorker();
+    expect(await saveUniverse()).toBe(true);
+    edit("era outra vez");
+    const changed = store().universe!.chapters[1];
+    const stringify = vi.spyOn(JSON, "stringify");
+    const indentedTextsOf = (record: object) => stringify.mock.calls.filter(([value, , space]) => value === record && space === 2);
+    const release = worker.holdAnswers();
+    const saving = saveUniverse();
+    try {
+      await vi.waitFor(() => expect(indentedTextsOf(changed)).toHaveLength(1));
+      expect(writes()).toEqual([`writeText ${PATH}`]);
+    } finally {
+      release();
+    }
+    expect(await saving).toBe(true);
+    expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
+    expect(indentedTextsOf(changed)).toHaveLength(1);
+  });
+
   it("writes, once its snapshot is ready, what the page writes for a save whose worker fails in the middle of its text", async () => {
     const worker = standInSnapshotWorker();
     edit("era outra vez");

@@ -56,14 +56,13 @@ export function nativeSnapshotDeflater() {
         start = end;
       }
     },
+    /** Deflates the UTF-8 bytes of a text at once: for a worker, where nothing waits to draw. */
+    async writeBytes(bytes: Uint8Array<ArrayBuffer>): Promise<void> {
+      await writer.write(bytes);
+    },
     async finish(): Promise<string> {
       await writer.close();
       return bytesToBase64(new Uint8Array(await compressed));
-    },
-    /** Drops what the stream holds of the text, when its data is not wanted. */
-    abandon(): void {
-      compressed.catch(() => undefined);
-      writer.abort().catch(() => undefined);
     },
   };
 }

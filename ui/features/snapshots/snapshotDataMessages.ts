@@ -6,14 +6,22 @@ export interface HashedSnapshotData {
   data?: string;
 }
 
-/** Sent to the snapshot worker ahead of the request: a run of the payload text's pieces, in their order. */
+/** A run of the payload text's pieces, in their order. */
 export interface PayloadPart {
   pieces: string[];
 }
 
-/** What the snapshot worker is asked once every part is in: the last snapshot's hash, if any. */
-export interface SnapshotDataRequest {
-  lastHash?: string;
+/** Sent to the snapshot worker ahead of the request: a part's UTF-8 bytes, in the text's order. */
+export interface EncodedPayloadPart {
+  bytes: Uint8Array<ArrayBuffer>;
+}
+
+/** What the snapshot worker is asked once every part is in: the `data` of the bytes it was given. */
+export type SnapshotDataRequest = Record<string, never>;
+
+/** The snapshot worker's answer: the `data` of the bytes. */
+export interface SnapshotDataAnswer {
+  data: string;
 }
 
 // Small enough that copying one part to the worker holds the page for a few milliseconds.

@@ -33,7 +33,8 @@ export function standInSnapshotWorker(go: SnapshotWorkerGoes = "answers") {
       counts.started++;
       if (go === "cannot start") throw new Error("refused by the policy");
       running = this;
-      this.inWorker = (async () => {
+      // One that fails takes no message: its module is not run, so that it cannot stand in for a later one's.
+      this.inWorker = go === "fails" ? new Promise(() => {}) : (async () => {
         const native = globalThis.CompressionStream;
         if (go === "lacks the native stream") vi.stubGlobal("CompressionStream", undefined);
         vi.resetModules();
@@ -42,9 +43,9 @@ export function standInSnapshotWorker(go: SnapshotWorkerGoes = "answers") {
         return self.onmessage!;
       })();
     }
-    postMessage(message: { pieces?: unknown }) {
+    postMessage(message: { bytes?: unknown }) {
       if (this.ended) return;
-      const part = message.pieces !== undefined;
+      const part = message.bytes !== undefined;
       this.partsOfText = part ? this.partsOfText + 1 : 0;
       if (go === "fails" || (failingMidText && this.partsOfText === 2)) {
         failingMidText = false;

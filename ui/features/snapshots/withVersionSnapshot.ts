@@ -21,7 +21,7 @@ export interface PreparedVersionSnapshot {
 /**
  * Hashes the universe's texts and, when they changed since the last snapshot, compresses them with the web
  * view's native stream, letting the page draw meanwhile: the texts are written in steps, the unchanged ones'
- * JSON taken as it was, then hashed and compressed beside the page where a worker can run.
+ * JSON taken as it was, then compressed beside the page where a worker can run, the page hashing them meanwhile.
  */
 export async function prepareVersionSnapshot(universe: Universe): Promise<PreparedVersionSnapshot> {
   const pieces = await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe));
