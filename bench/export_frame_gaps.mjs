@@ -15,8 +15,10 @@
 // window unmapped) and work (until the file is on disk and the button back), a gap counted in the phase in
 // which it starts; the dialog's window is seen on the X screen (bench/windowMaps.mjs).
 
+import { execFile } from "node:child_process";
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
+import { promisify } from "node:util";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
 import { longestGapsByPhase, watchedFrames, watchFrames } from "./frameWatch.mjs";
 import { noisePhotoDataUrl } from "./noisePhoto.mjs";
@@ -32,6 +34,7 @@ const FORMATS = [
   ["md", 4],
 ];
 const PHOTO_BYTES = 20_000_000;
+const run = promisify(execFile);
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 
 // A photo cover for every build, made once.
@@ -62,14 +65,20 @@ async function openWindow(buildFolder, edit) {
   await click(".onboarding-skip");
   await click('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])');
   await click(".publish-rail-item:nth-child(4)");
-  return { ...window, click };
+  // The application runs in the driver's process group; its one visible X window is the main one.
+  const { stdout: pid } = await run("pgrep", ["-g", String(window.driverPid), "-x", "fabulanos"]);
+  const { stdout: id } = await run("xdotool", ["search", "--onlyvisible", "--pid", pid.trim()]);
+  return { ...window, click, windowId: id.trim() };
 }
 
 const PHASES = ["opening", "use", "work"];
 
 // One export through the page as a writer does it; the frames are counted from the click to the file on disk,
 // and split into phases at the dialog's window mapped and unmapped (its answer).
-async function exportOnce({ browser, click, home }, extension, card, name) {
+async function exportOnce({ browser, click, home, windowId }, extension, card, name) {
+  // A writer clicks in the active window, so the dialog takes the focus from it; the driver's clicks do not
+  // activate it, and the other build's window may have the focus.
+  await run("xdotool", ["windowactivate", "--sync", windowId]);
   await click(`.publish-format-card:nth-child(${card})`);
   // Saved first, so that the autosave copy of the changed document does not fall into the export's frames.
   await browser.keys(["Control", "s"]);
@@ -90,10 +99,14 @@ async function exportOnce({ browser, click, home }, extension, card, name) {
   const phases = longestGapsByPhase(frames, [mapped, answered]);
   const sinceClick = (time) => (time - marks.click).toFixed(0);
   const long = frames.slice(1).flatMap((end, index) => (end - frames[index] > 100 ? [`${sinceClick(frames[index])}–${sinceClick(end)}`] : []));
-  const moments =
-    `dialog mapped +${sinceClick(mapped)}, page inactive +${sinceClick(marks.blur)}, answered +${sinceClick(answered)}, ` +
-    `page active +${sinceClick(marks.focus)}, file +${sinceClick(written)} ms after the click`;
-  return { gap: Math.max(...phases), phases, own: written - answered, where: `${moments}${long.length ? `; gaps over 100 ms: ${long.join(", ")}` : ""}` };
+  const moments = [
+    ["dialog mapped", mapped],
+    ["page inactive", marks.blur],
+    ["answered", answered],
+    ["page active", marks.focus],
+    ["file", written],
+  ].flatMap(([moment, time]) => (time === undefined ? [] : [`${moment} +${sinceClick(time)}`]));
+  return { gap: Math.max(...phases), phases, own: written - answered, where: `${moments.join(", ")} ms after the click${long.length ? `; gaps over 100 ms: ${long.join(", ")}` : ""}` };
 }
 
 const phaseGaps = (phases) => phases.map((longest, phase) => `${PHASES[phase]} ${longest.toFixed(0)}`).join(", ");
