@@ -10,14 +10,20 @@
 //
 // Per build, book and format: the longest gap between two animation frames from the Export button to the file
 // on disk (target 100 ms) and the time from the dialog's answer to the file, as median and range over the
-// rounds (ROUNDS, default 3), with the load average before and after.
+// rounds (ROUNDS, default 3), with the load average before and after. Beside the whole, the longest gap of each
+// phase: opening (the click until the dialog's window is mapped), use (until the dialog is answered and its
+// window unmapped) and work (until the file is on disk and the button back), a gap counted in the phase in
+// which it starts; the dialog's window is seen on the X screen (bench/windowMaps.mjs).
 
+import { execFile } from "node:child_process";
 import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
+import { promisify } from "node:util";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
-import { longestFrame, watchFrames } from "./frameWatch.mjs";
+import { longestGapsByPhase, watchedFrames, watchFrames } from "./frameWatch.mjs";
 import { noisePhotoDataUrl } from "./noisePhoto.mjs";
 import { clickWhenClickable, startWithGeneratedUniverse } from "./realWindow.mjs";
+import { epochNow, watchWindowMaps } from "./windowMaps.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
@@ -28,6 +34,7 @@ const FORMATS = [
   ["md", 4],
 ];
 const PHOTO_BYTES = 20_000_000;
+const run = promisify(execFile);
 const loadAverage = () => readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
 
 // A photo cover for every build, made once.
@@ -58,11 +65,20 @@ async function openWindow(buildFolder, edit) {
   await click(".onboarding-skip");
   await click('.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])');
   await click(".publish-rail-item:nth-child(4)");
-  return { ...window, click };
+  // The application runs in the driver's process group; its one visible X window is the main one.
+  const { stdout: pid } = await run("pgrep", ["-g", String(window.driverPid), "-x", "fabulanos"]);
+  const { stdout: id } = await run("xdotool", ["search", "--onlyvisible", "--pid", pid.trim()]);
+  return { ...window, click, windowId: id.trim() };
 }
 
-// One export through the page as a writer does it; the frames are counted from the click to the file on disk.
-async function exportOnce({ browser, click, home }, extension, card, name) {
+const PHASES = ["opening", "use", "work"];
+
+// One export through the page as a writer does it; the frames are counted from the click to the file on disk,
+// and split into phases at the dialog's window mapped and unmapped (its answer).
+async function exportOnce({ browser, click, home, windowId }, extension, card, name) {
+  // A writer clicks in the active window, so the dialog takes the focus from it; the driver's clicks do not
+  // activate it, and the other build's window may have the focus.
+  await run("xdotool", ["windowactivate", "--sync", windowId]);
   await click(`.publish-format-card:nth-child(${card})`);
   // Saved first, so that the autosave copy of the changed document does not fall into the export's frames.
   await browser.keys(["Control", "s"]);
@@ -71,15 +87,29 @@ async function exportOnce({ browser, click, home }, extension, card, name) {
   const path = join(home, `${name}.${extension}`);
   rmSync(path, { force: true });
   await watchFrames(browser);
+  const dialog = windowMaps.nextShown(epochNow());
   await click(".publish-export");
   await pickInFileDialog(path);
-  const answered = performance.now();
+  const { time: mapped, gone } = await dialog;
+  const answered = await gone;
   while (!existsSync(path)) await new Promise((wait) => setTimeout(wait, 5));
-  const written = performance.now();
+  const written = epochNow();
   await browser.waitUntil(() => browser.$(".publish-export").isEnabled(), { timeout: 300_000 });
-  const longest = await longestFrame(browser);
-  return { gap: longest, own: written - answered };
+  const { frames, marks } = await watchedFrames(browser);
+  const phases = longestGapsByPhase(frames, [mapped, answered]);
+  const sinceClick = (time) => (time - marks.click).toFixed(0);
+  const long = frames.slice(1).flatMap((end, index) => (end - frames[index] > 100 ? [`${sinceClick(frames[index])}–${sinceClick(end)}`] : []));
+  const moments = [
+    ["dialog mapped", mapped],
+    ["page inactive", marks.blur],
+    ["answered", answered],
+    ["page active", marks.focus],
+    ["file", written],
+  ].flatMap(([moment, time]) => (time === undefined ? [] : [`${moment} +${sinceClick(time)}`]));
+  return { gap: Math.max(...phases), phases, own: written - answered, where: `${moments.join(", ")} ms after the click${long.length ? `; gaps over 100 ms: ${long.join(", ")}` : ""}` };
 }
+
+const phaseGaps = (phases) => phases.map((longest, phase) => `${PHASES[phase]} ${longest.toFixed(0)}`).join(", ");
 
 const summary = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -98,25 +128,32 @@ async function measureBook(label, edit) {
         const order = round % 2 === 0 ? windows : [...windows].reverse();
         for (const window of order) {
           const key = `${window.folder} ${extension}`;
-          const entry = results.get(key) ?? { gaps: [], own: [] };
-          const { gap, own } = await exportOnce(window, extension, card, `${label.replace(/\W+/g, "-")}-${round}`);
+          const entry = results.get(key) ?? { gaps: [], own: [], phases: PHASES.map(() => []) };
+          const { gap, phases, own, where } = await exportOnce(window, extension, card, `${label.replace(/\W+/g, "-")}-${round}`);
           entry.gaps.push(gap);
           entry.own.push(own);
-          console.log(`  round ${round + 1}, ${key}: longest frame gap ${gap.toFixed(0)} ms, dialog to file ${own.toFixed(0)} ms (load ${loadAverage()})`);
+          phases.forEach((longest, phase) => entry.phases[phase].push(longest));
+          console.log(
+            `  round ${round + 1}, ${key}: longest frame gap ${gap.toFixed(0)} ms (${phaseGaps(phases)}), dialog to file ${own.toFixed(0)} ms (load ${loadAverage()})`,
+          );
+          console.log(`    ${where}`);
           results.set(key, entry);
         }
       }
     }
     console.log(`\n${label}: ${ROUNDS} rounds, load average before ${before}, after ${loadAverage()}`);
-    for (const [key, { gaps, own }] of results) {
+    for (const [key, { gaps, own, phases }] of results) {
       console.log(`${key}: longest frame gap ${summary(gaps)}; dialog answered to file ${summary(own)}`);
       console.log(`  gaps: ${gaps.map((gap) => gap.toFixed(0)).join(", ")}`);
+      phases.forEach((longest, phase) => console.log(`  ${PHASES[phase]}: ${longest.map((gap) => gap.toFixed(0)).join(", ")}`));
     }
   } finally {
     for (const window of windows) await window.stop();
   }
 }
 
+const windowMaps = watchWindowMaps();
+try {
 const photo = await photoDataUrl();
 console.log(`photo cover: ${((photo.length * 3) / 4 / 1e6).toFixed(1)} MB`);
 await measureBook("400k book with a photo cover", (universe) => ({ ...universe, cover: photoCover(photo) }));
@@ -125,3 +162,6 @@ await measureBook("the same with the photo stored as its world map, map page off
   cover: photoCover(photo),
   worldMap: { dataUrl: photo },
 }));
+} finally {
+  windowMaps.stop();
+}
