@@ -154,14 +154,14 @@ async function measureBook(label, edit) {
 
 const windowMaps = watchWindowMaps();
 try {
-const photo = await photoDataUrl();
-console.log(`photo cover: ${((photo.length * 3) / 4 / 1e6).toFixed(1)} MB`);
-await measureBook("400k book with a photo cover", (universe) => ({ ...universe, cover: photoCover(photo) }));
-await measureBook("the same with the photo stored as its world map, map page off", (universe) => ({
-  ...universe,
-  cover: photoCover(photo),
-  worldMap: { dataUrl: photo },
-}));
+  const photo = await photoDataUrl();
+  console.log(`photo cover: ${((photo.length * 3) / 4 / 1e6).toFixed(1)} MB`);
+  await measureBook("400k book with a photo cover", (universe) => ({ ...universe, cover: photoCover(photo) }));
+  await measureBook("the same with the photo stored as its world map, map page off", (universe) => ({
+    ...universe,
+    cover: photoCover(photo),
+    worldMap: { dataUrl: photo },
+  }));
 } finally {
   windowMaps.stop();
 }
