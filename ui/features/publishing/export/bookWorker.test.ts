@@ -6,6 +6,7 @@ import type { Universe } from "../../universe/model";
 import type { PublishSettings } from "../model/PublishSettings";
 import { buildDocxEntries, buildEpubRequest, buildPdfSpec, renderMarkdownBook, renderMarkdownGlossary } from "../writers";
 import { testBook, testBookSettings } from "../writers/testBook";
+import { testChapter } from "../../universe/testUniverse";
 import { bookJobUniverse, type BookJob } from "./BookJob";
 import { inParts } from "./bookWorkerMessages";
 import { fakeHost, jsonReply } from "../../../host/hostTestDouble";
@@ -103,6 +104,19 @@ describe("the book worker", () => {
     const expected = encodeJsonWithByteArrays({ ...buildEpubRequest(universe, settings, "1.9.0", NOW, { ...EXTRAS, coverPng }) });
     // Compared whole at once: an element-wise comparison of megabytes takes a minute.
     expect(Buffer.from((await answerOfWorker(job)) as Uint8Array).equals(expected)).toBe(true);
+  });
+
+  it("gets a long chapter's text in parts of a few thousand words, and writes the book the page writes", async () => {
+    const paragraph = (index: number) => ({ type: "paragraph", content: [{ type: "text", text: `Paragraph ${index} `.repeat(10) }] });
+    const long = testChapter("long", { type: "doc", content: Array.from({ length: 1_000 }, (_, index) => paragraph(index)) }, { order: -1 });
+    const book: Universe = { ...universe, chapters: [long, ...universe.chapters] };
+    for (const kind of ["epub", "docx", "markdownBook"] as const) {
+      const job = jobOf(kind, book, settings);
+      const { lead } = await inParts({ job });
+      expect(Math.max(...[...lead].map((message) => serialize(message).length))).toBeLessThan(serialize(long).length / 4);
+      const answer = (await answerOfWorker(job)) as Uint8Array;
+      expect(Buffer.from(answer).equals(pageWritten[kind](book, settings))).toBe(true);
+    }
   });
 
   it("answers nothing for a book it cannot write, so that the page writes it and reports why", async () => {

@@ -1,5 +1,6 @@
 import { textInBlobs, textOfBlobs } from "../../../frame/textInBlobs";
 import { joinedBytes } from "../../../host/joinedBytes";
+import type { RichTextNode } from "../../rich-text/RichTextDocument";
 import type { Chapter, Entity, Universe } from "../../universe/model";
 import type { BookJob } from "./BookJob";
 
@@ -13,19 +14,57 @@ export interface BookWorkerRequest {
 export type BookWorkerAnswer = { saved: true } | { refused: unknown };
 
 /**
- * A few of the universe's chapters or entries, its world map's data URL as Blobs (`textInBlobs`, which cross
- * without a copy), or a piece of the EPUB's cover picture, sent to the worker ahead of the request that lacks them.
+ * A few of the universe's chapters or entries, the next blocks of the last chapter's text, its world map's data
+ * URL as Blobs (`textInBlobs`, which cross without a copy), or a piece of the EPUB's cover picture, sent to the
+ * worker ahead of the request that lacks them.
  */
-export type UniversePart = { chapters: Chapter[] } | { entities: Entity[] } | { worldMap: Blob[] } | { coverPngPiece: Uint8Array };
+export type UniversePart =
+  | { chapters: Chapter[] }
+  | { chapterBlocks: RichTextNode[] }
+  | { entities: Entity[] }
+  | { worldMap: Blob[] }
+  | { coverPngPiece: Uint8Array };
 
-// Small enough that copying one part to the worker takes a few milliseconds in a book of 400,000 words.
+// Entries a part: small enough that copying one part to the worker takes a few milliseconds.
 const RECORDS_PER_PART = 4;
+// Chapters go by the blocks of their text (paragraphs, headings), some 12,000 words a part: four chapters that
+// held one of 50,000 words took 30 to 56 ms to copy on a busy machine, right as the cover's picture came back.
+const CHAPTER_BLOCKS_PER_PART = 150;
 // A cover's PNG of many megabytes copied to the worker in one go would hold the page for a tenth of a second.
 const COVER_PIECE_BYTES = 1 << 20;
 
 function parts<Record>(records: readonly Record[], wrap: (slice: Record[]) => UniversePart): UniversePart[] {
   const cut: UniversePart[] = [];
   for (let start = 0; start < records.length; start += RECORDS_PER_PART) cut.push(wrap(records.slice(start, start + RECORDS_PER_PART)));
+  return cut;
+}
+
+// Chapters in parts of about CHAPTER_BLOCKS_PER_PART blocks; a longer chapter goes with its first blocks, and
+// the rest of its text follows in parts of its own.
+function chapterParts(chapters: readonly Chapter[]): UniversePart[] {
+  const cut: UniversePart[] = [];
+  let slice: Chapter[] = [];
+  let blocks = 0;
+  const close = () => {
+    if (slice.length > 0) cut.push({ chapters: slice });
+    slice = [];
+    blocks = 0;
+  };
+  for (const chapter of chapters) {
+    const text = chapter.content.content ?? [];
+    if (blocks + text.length > CHAPTER_BLOCKS_PER_PART) close();
+    if (text.length <= CHAPTER_BLOCKS_PER_PART) {
+      slice.push(chapter);
+      blocks += text.length;
+      continue;
+    }
+    slice.push({ ...chapter, content: { ...chapter.content, content: text.slice(0, CHAPTER_BLOCKS_PER_PART) } });
+    close();
+    for (let start = CHAPTER_BLOCKS_PER_PART; start < text.length; start += CHAPTER_BLOCKS_PER_PART) {
+      cut.push({ chapterBlocks: text.slice(start, start + CHAPTER_BLOCKS_PER_PART) });
+    }
+  }
+  close();
   return cut;
 }
 
@@ -36,7 +75,7 @@ function parts<Record>(records: readonly Record[], wrap: (slice: Record[]) => Un
 export async function inParts(request: BookWorkerRequest): Promise<{ lead: Iterable<UniversePart>; request: BookWorkerRequest }> {
   const { chapters, entities, worldMap, ...rest } = request.job.universe;
   const universe: Universe = { ...rest, chapters: [], entities: [] };
-  const lead = [...parts(chapters, (slice) => ({ chapters: slice })), ...parts(entities, (slice) => ({ entities: slice }))];
+  const lead = [...chapterParts(chapters), ...parts(entities, (slice) => ({ entities: slice }))];
   if (worldMap !== undefined) lead.push({ worldMap: await textInBlobs(worldMap.dataUrl) });
   const { job } = request;
   if (job.kind !== "epub" || job.extras.coverPng === undefined) return { lead, request: { ...request, job: { ...job, universe } } };
@@ -59,6 +98,7 @@ export function partCollector() {
   return {
     take(part: UniversePart): void {
       if ("chapters" in part) chapters.push(...part.chapters);
+      else if ("chapterBlocks" in part) chapters.at(-1)!.content.content!.push(...part.chapterBlocks);
       else if ("entities" in part) entities.push(...part.entities);
       else if ("coverPngPiece" in part) coverPieces.push(part.coverPngPiece);
       else worldMap = part.worldMap;
