@@ -66,7 +66,11 @@ DesktopShell::DesktopShell(Application& application, SingleInstanceService& sing
   application.set_hooks(ApplicationHooks{
       .prepare_web_context = [this](WebKitWebContext* context) { ipc_.register_on(context); },
       .prepare_web_view = [this](MainWindow& window) { prepare_web_view(window); },
-      .ready = [this] { run_setup_step(); },
+      .ready =
+          [this] {
+            run_setup_step();
+            build_save_dialog_while_page_starts();
+          },
   });
 }
 
@@ -93,6 +97,18 @@ void DesktopShell::run_setup_step() {
   } catch (const std::exception& error) {
     fail_start_up(std::string("Failed to setup app: error encountered during setup hook: ") + error.what());
   }
+}
+
+// While the web view starts its processes the window's thread has nothing to do: the save dialog is built then,
+// instead of at the first export, where building it held the window's frames for over a tenth of a second.
+void DesktopShell::build_save_dialog_while_page_starts() {
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer self) -> gboolean {
+        static_cast<DesktopShell*>(self)->dialogs_.build_save_ahead();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
 }
 
 void DesktopShell::register_update_services() {

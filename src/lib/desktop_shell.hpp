@@ -53,6 +53,7 @@ class DesktopShell {
  private:
   void prepare_web_view(MainWindow& window);
   void run_setup_step();
+  void build_save_dialog_while_page_starts();
   void register_update_services();
 
   Application& application_;

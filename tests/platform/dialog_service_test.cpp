@@ -17,15 +17,21 @@
 namespace fabulanos {
 namespace {
 
-GtkFileChooserDialog* shown_chooser() {
-  GtkFileChooserDialog* found = nullptr;
+std::vector<GtkFileChooserDialog*> choosers() {
+  std::vector<GtkFileChooserDialog*> found;
   GList* windows = gtk_window_list_toplevels();
   for (GList* window = windows; window != nullptr; window = window->next) {
-    if (GTK_IS_FILE_CHOOSER_DIALOG(window->data) && gtk_widget_get_visible(GTK_WIDGET(window->data))) {
-      found = GTK_FILE_CHOOSER_DIALOG(window->data);
-    }
+    if (GTK_IS_FILE_CHOOSER_DIALOG(window->data)) found.push_back(GTK_FILE_CHOOSER_DIALOG(window->data));
   }
   g_list_free(windows);
+  return found;
+}
+
+GtkFileChooserDialog* shown_chooser() {
+  GtkFileChooserDialog* found = nullptr;
+  for (GtkFileChooserDialog* chooser : choosers()) {
+    if (gtk_widget_get_visible(GTK_WIDGET(chooser))) found = chooser;
+  }
   return found;
 }
 
@@ -120,6 +126,50 @@ TEST(DialogService, ShowsOneSaveDialogAgainWithWhatEachCallOffers) {
       EXPECT_NO_THROW(scope.check(picked)) << title << ": the picked file is not granted";
     }
     if (first != nullptr) g_object_remove_weak_pointer(G_OBJECT(first), &first);
+  }
+  gtk_widget_destroy(parent);
+}
+
+// A dialog built ahead stands in no folder yet: the first save shows it, in that save's folder, and builds none.
+TEST(DialogService, FirstSaveShowsTheDialogBuiltAhead) {
+  const testing::TemporaryFolder home;
+  setenv("HOME", home.path.c_str(), 1);
+  FABULANOS_NEEDS(gtk_init_check(nullptr, nullptr), "a display");
+  std::filesystem::create_directory(home.path / "books");
+  FileScope scope({}, {});
+  GtkWidget* parent = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_show(parent);
+  {
+    DialogService dialogs(scope, [&] { return GTK_WINDOW(parent); });
+    const std::size_t before = choosers().size();
+    dialogs.build_save_ahead();
+    const std::vector<GtkFileChooserDialog*> built = choosers();
+    ASSERT_EQ(built.size(), before + 1);
+    EXPECT_EQ(shown_chooser(), nullptr);
+
+    std::optional<std::optional<std::string>> answer;
+    dialogs.save({"Export PDF", {{"PDF", {"pdf"}}}, (home.path / "books" / "Book.pdf").string()},
+                 [&](std::optional<std::string> picked) { answer = std::move(picked); });
+    iterate_until([] { return shown_chooser() != nullptr; });
+    GtkFileChooserDialog* dialog = shown_chooser();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(choosers(), built);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    const std::filesystem::path folder = home.path / "books";
+    iterate_until([&] {
+      const GCharPtr shown(gtk_file_chooser_get_current_folder(chooser));
+      return shown && folder == shown.get();
+    });
+    const GCharPtr shown_folder(gtk_file_chooser_get_current_folder(chooser));
+    EXPECT_STREQ(shown_folder.get(), folder.c_str());
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "Export PDF");
+    const GCharPtr name(gtk_file_chooser_get_current_name(chooser));
+    EXPECT_STREQ(name.get(), "Book.pdf");
+    gtk_file_chooser_set_current_name(chooser, "Typed.pdf");
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    iterate_until([&] { return answer.has_value(); });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::optional<std::string>((folder / "Typed.pdf").string()));
   }
   gtk_widget_destroy(parent);
 }

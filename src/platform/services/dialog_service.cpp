@@ -171,7 +171,7 @@ DialogService::~DialogService() {
 
 bool DialogService::kept_save_fits(const FileDialogOptions& options) const {
   if (kept_save_answer_) return false;
-  if (kept_save_ == nullptr) return true;
+  if (!kept_save_shown_) return true;
   const GCharPtr folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(kept_save_)));
   return folder && save_folder(options) == folder.get();
 }
@@ -190,14 +190,22 @@ void DialogService::choose(bool saving, const FileDialogOptions& options, PathAn
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-void DialogService::show_kept_save(const FileDialogOptions& options, PathAnswer answer) {
+GtkFileChooserNative* DialogService::kept_save() {
   if (kept_save_ == nullptr) {
     kept_save_ = gtk_file_chooser_native_new(nullptr, parent_(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     g_signal_connect(kept_save_, "response", G_CALLBACK(on_kept_save_response), this);
   }
-  set_up(kept_save_, parent_(), true, options);
+  return kept_save_;
+}
+
+void DialogService::build_save_ahead() { kept_save(); }
+
+void DialogService::show_kept_save(const FileDialogOptions& options, PathAnswer answer) {
+  GtkFileChooserNative* dialog = kept_save();
+  set_up(dialog, parent_(), true, options);
   kept_save_answer_ = std::move(answer);
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(kept_save_));
+  kept_save_shown_ = true;
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
 void DialogService::on_kept_save_response(GtkNativeDialog* dialog, int response, gpointer self) {

@@ -52,6 +52,9 @@ class DialogService {
   void open(const FileDialogOptions& options, PathAnswer answer);
   void save(const FileDialogOptions& options, PathAnswer answer);
   void message(const MessageOptions& options, std::function<void()> closed);
+  // Builds the save dialog before the first save needs it, which then only shows it: a window's first file
+  // chooser costs far more to build than to show.
+  void build_save_ahead();
 
  private:
   void choose(bool saving, const FileDialogOptions& options, PathAnswer answer);
@@ -59,6 +62,7 @@ class DialogService {
   // goes to another folder in the background, so a name entered at once could land in the old one).
   bool kept_save_fits(const FileDialogOptions& options) const;
   void show_kept_save(const FileDialogOptions& options, PathAnswer answer);
+  GtkFileChooserNative* kept_save();
   static void on_kept_save_response(GtkNativeDialog* dialog, int response, void* self);
 
   FileScope& scope_;
@@ -67,6 +71,8 @@ class DialogService {
   // file chooser holds the window for a tenth of a second and more, showing it again a few milliseconds. Its
   // answer, while it is open.
   GtkFileChooserNative* kept_save_ = nullptr;
+  // Whether it was ever shown: one built ahead stands in no folder yet, and fits any call.
+  bool kept_save_shown_ = false;
   PathAnswer kept_save_answer_;
 };
 
