@@ -57,18 +57,30 @@ struct SaveCall {
   std::optional<std::string> typed;  // then accepted; else cancelled
 };
 
-// Needs a display (the test is registered under xvfb-run where there is one); skips without, outside CI.
+// Needs a display (the test is registered under xvfb-run where there is one); skips without, outside CI. Each test
+// has a home of its own, with a "books" folder, and a shown window for the dialogs' parent.
+class DialogServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("HOME", home.path.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
+    FABULANOS_NEEDS(gtk_init_check(nullptr, nullptr), "a display");
+    std::filesystem::create_directory(home.path / "books");
+    parent = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_show(parent);
+  }
+  void TearDown() override {
+    if (parent != nullptr) gtk_widget_destroy(parent);
+  }
+
+  const testing::TemporaryFolder home;
+  GtkWidget* parent = nullptr;
+};
+
 // Building a file chooser holds the window for a tenth of a second and more, so every save shows the one save
 // dialog again; what it offers must still be each call's own, whatever the call before offered or the user did.
-TEST(DialogService, ShowsOneSaveDialogAgainWithWhatEachCallOffers) {
-  const testing::TemporaryFolder home;
-  setenv("HOME", home.path.c_str(), 1);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
-  FABULANOS_NEEDS(gtk_init_check(nullptr, nullptr), "a display");
-  std::filesystem::create_directory(home.path / "books");
+TEST_F(DialogServiceTest, ShowsOneSaveDialogAgainWithWhatEachCallOffers) {
   FileScope scope({}, {});
-  GtkWidget* parent = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_show(parent);
   {
     DialogService dialogs(scope, [&] { return GTK_WINDOW(parent); });
     const std::vector<SaveCall> calls{
@@ -127,18 +139,11 @@ TEST(DialogService, ShowsOneSaveDialogAgainWithWhatEachCallOffers) {
     }
     if (first != nullptr) g_object_remove_weak_pointer(G_OBJECT(first), &first);
   }
-  gtk_widget_destroy(parent);
 }
 
 // A dialog built ahead stands in no folder yet: the first save shows it, in that save's folder, and builds none.
-TEST(DialogService, FirstSaveShowsTheDialogBuiltAhead) {
-  const testing::TemporaryFolder home;
-  setenv("HOME", home.path.c_str(), 1);
-  FABULANOS_NEEDS(gtk_init_check(nullptr, nullptr), "a display");
-  std::filesystem::create_directory(home.path / "books");
+TEST_F(DialogServiceTest, FirstSaveShowsTheDialogBuiltAhead) {
   FileScope scope({}, {});
-  GtkWidget* parent = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_show(parent);
   {
     DialogService dialogs(scope, [&] { return GTK_WINDOW(parent); });
     const std::size_t before = choosers().size();
@@ -171,7 +176,6 @@ TEST(DialogService, FirstSaveShowsTheDialogBuiltAhead) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, std::optional<std::string>((folder / "Typed.pdf").string()));
   }
-  gtk_widget_destroy(parent);
 }
 
 }  // namespace
