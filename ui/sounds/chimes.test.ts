@@ -59,8 +59,12 @@ class FakeAudioContext {
 
 let contexts: FakeAudioContext[] = [];
 
-// The chimes wait for the next frame to be drawn.
+// The chimes wait for the next frame to be drawn; the first one waits for one more.
 const afterNextFrame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+const afterFirstChimeFrames = async () => {
+  await afterNextFrame();
+  await afterNextFrame();
+};
 
 async function chimes() {
   vi.resetModules();
@@ -92,7 +96,7 @@ describe("chimes", () => {
   ] as const)("the %s chime schedules its sine tones from the context's current time", async (_, name, expected) => {
     const play = (await chimes())[name];
     play();
-    await afterNextFrame();
+    await afterFirstChimeFrames();
     const tones = contexts[0].tones;
     expect(tones.map((tone) => [tone.frequency, tone.start, tone.stop])).toEqual(
       expected.map(([frequency, start, stop]) => [frequency, expect.closeTo(start, 9), expect.closeTo(stop, 9)]),
@@ -115,9 +119,25 @@ describe("chimes", () => {
     playSaveChime();
     // Nothing starts the audio output before the frame that shows what the chime decorates.
     expect(FakeAudioContext.created).toBe(0);
-    await afterNextFrame();
+    await afterFirstChimeFrames();
     expect(FakeAudioContext.created).toBe(1);
     expect(contexts[0].tones).toHaveLength(7);
+  });
+
+  it("loads the media framework one frame before the first audio output, and only then", async () => {
+    const canPlayType = vi.spyOn(HTMLMediaElement.prototype, "canPlayType");
+    const { playSaveChime } = await chimes();
+    playSaveChime();
+    await afterNextFrame();
+    expect(canPlayType).toHaveBeenCalledTimes(1);
+    expect(FakeAudioContext.created).toBe(0);
+    await afterNextFrame();
+    expect(FakeAudioContext.created).toBe(1);
+    playSaveChime();
+    await afterNextFrame();
+    expect(canPlayType).toHaveBeenCalledTimes(1);
+    expect(contexts[0].tones).toHaveLength(4);
+    canPlayType.mockRestore();
   });
 
   it("drops a context that cannot be created without throwing", async () => {
@@ -133,7 +153,7 @@ describe("chimes", () => {
     const thrown = vi.fn();
     window.addEventListener("error", thrown);
     playSaveChime();
-    await afterNextFrame();
+    await afterFirstChimeFrames();
     window.removeEventListener("error", thrown);
     expect(thrown).not.toHaveBeenCalled();
   });

@@ -19,14 +19,34 @@ function audioContext(): AudioContext {
   return context;
 }
 
+const afterNextFrame = (work: () => void) => requestAnimationFrame(() => setTimeout(work, 0));
+
+let mediaFrameworkLoaded = false;
+
+// The web view loads its media framework at the first media query; that is about half of what starting the first
+// audio output holds the page, so doing it a frame earlier makes two short holds instead of one long one.
+function loadMediaFramework(): void {
+  if (mediaFrameworkLoaded) return;
+  mediaFrameworkLoaded = true;
+  document.createElement("audio").canPlayType("audio/wav");
+}
+
 /**
  * Plays the tones on the one audio context of the run, created at the first call, once the next frame has been
- * drawn: starting the audio output the first time holds the page for a few hundred milliseconds in this web view,
+ * drawn: starting the audio output the first time holds the page for about a tenth of a second in this web view,
  * and the frame that shows what the chime decorates (a saved document, a written book) goes first.
  * A chime only decorates an operation that already succeeded, so any failure is dropped.
  */
 export function playTones(tones: readonly Tone[]): void {
-  requestAnimationFrame(() => setTimeout(() => scheduleTones(tones), 0));
+  afterNextFrame(() => {
+    if (context !== undefined) return scheduleTones(tones);
+    try {
+      loadMediaFramework();
+    } catch {
+      // Not reported: see above.
+    }
+    afterNextFrame(() => scheduleTones(tones));
+  });
 }
 
 function scheduleTones(tones: readonly Tone[]): void {
