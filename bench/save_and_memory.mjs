@@ -9,8 +9,9 @@
 // Per build and document, over the rounds (ROUNDS, default 3): the web process's resident and proportional
 // memory once the opened world has been left alone for a while (and again once the saves are done), the host
 // process's resident memory at the same moments, and Ctrl+S after a one-word edit in the long
-// chapter (to the unsaved mark gone, the written file read back as holding the word) with the longest frame gap
-// meanwhile, the first save after opening apart from the later ones (SAVES per round, default 3).
+// chapter (to the unsaved mark gone, the written file read back as holding the word; also to the first frame shown
+// without the mark) with the longest frame gap meanwhile, the first save after opening apart from the later ones
+// (SAVES per round, default 3).
 
 import { readFileSync, readdirSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -117,7 +118,9 @@ async function measureDocument(label, document) {
     for (const folder of round % 2 === 0 ? BUILDS : [...BUILDS].reverse()) {
       const result = await oneRound(folder, document, round);
       results.get(folder).push(result);
-      const saves = result.saves.map((save) => `${save.ms.toFixed(0)} ms (gap ${save.gap.toFixed(0)})`).join(", ");
+      const saves = result.saves
+        .map((save) => `${save.ms.toFixed(0)} ms (shown at ${save.shownMs.toFixed(0)}, gap ${save.gap.toFixed(0)})`)
+        .join(", ");
       console.log(
         `  ${label}, round ${round + 1}, ${folder}: web process ${result.memory.rss.toFixed(0)} MiB resident, ` +
           `${result.memory.pss.toFixed(0)} MiB proportional, after the saves ${result.savedMemory.rss.toFixed(0)} / ` +
@@ -134,10 +137,11 @@ async function measureDocument(label, document) {
     console.log(`  web process at rest: resident ${range(rounds.map((result) => result.memory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.memory.pss), "MiB")}`);
     console.log(`  web process at rest after the saves: resident ${range(rounds.map((result) => result.savedMemory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.savedMemory.pss), "MiB")}`);
     console.log(`  host process at rest: resident ${range(rounds.map((result) => result.hostMemory.rss), "MiB")}; after the saves ${range(rounds.map((result) => result.savedHostMemory.rss), "MiB")}`);
-    console.log(`  first save after opening: ${range(firsts.map((save) => save.ms), "ms")}; longest gap ${range(firsts.map((save) => save.gap), "ms")}`);
-    if (laters.length > 0) {
-      console.log(`  later saves: ${range(laters.map((save) => save.ms), "ms")}; longest gap ${range(laters.map((save) => save.gap), "ms")}`);
-    }
+    const figures = (saves) =>
+      `${range(saves.map((save) => save.ms), "ms")}; shown ${range(saves.map((save) => save.shownMs), "ms")}; ` +
+      `longest gap ${range(saves.map((save) => save.gap), "ms")}`;
+    console.log(`  first save after opening: ${figures(firsts)}`);
+    if (laters.length > 0) console.log(`  later saves: ${figures(laters)}`);
   }
   console.log("");
 }

@@ -125,22 +125,32 @@ export const FRAME_GAPS = `
     },
   };`;
 
-// Ctrl+S to the unsaved mark gone, with the longest frame gap meanwhile.
+// Ctrl+S to the unsaved mark gone (`ms`: to the frame after the first one without it), with the longest frame gap
+// meanwhile; `shownMs`: to the end of the rendering of the first frame without the mark, which runs before the
+// task queued from that frame's callback.
 export async function timedSave(browser) {
   await browser.execute(
     `${PAINTED}${FRAME_GAPS}
-    window.benchTiming = { start: undefined, end: undefined, gap: undefined };
+    window.benchTiming = { start: undefined, end: undefined, shown: undefined, gap: undefined };
+    const saved = () => window.benchTiming.start !== undefined && document.querySelector(".dirty-dot") === null;
+    const watchShown = () => requestAnimationFrame(() => {
+      if (!saved()) return watchShown();
+      setTimeout(() => (window.benchTiming.shown = performance.now()), 0);
+    });
     window.addEventListener("keydown", () => {
       if (window.benchTiming.start !== undefined) return;
       window.benchTiming.start = performance.now();
       window.benchGaps.start();
+      watchShown();
     }, { capture: true });
-    painted(() => window.benchTiming.start !== undefined && document.querySelector(".dirty-dot") === null)
-      .then((end) => Object.assign(window.benchTiming, { end, gap: window.benchGaps.stop() }));`,
+    painted(saved).then((end) => Object.assign(window.benchTiming, { end, gap: window.benchGaps.stop() }));`,
   );
   await browser.keys(["Control", "s"]);
   await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 120_000, interval: 20 });
-  return browser.execute(() => ({ ms: window.benchTiming.end - window.benchTiming.start, gap: window.benchTiming.gap }));
+  return browser.execute(() => {
+    const { start, end, shown, gap } = window.benchTiming;
+    return { ms: end - start, shownMs: shown - start, gap };
+  });
 }
 
 export async function savesAfterOneWordEdits(browser, rounds) {
