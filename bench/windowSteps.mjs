@@ -62,12 +62,14 @@ export async function caretMidChapter(browser) {
     const paragraphs = editor.querySelectorAll("p");
     const paragraph = paragraphs[Math.floor(paragraphs.length / 2)];
     paragraph.scrollIntoView({ block: "center" });
-    editor.focus();
     const range = document.createRange();
     range.selectNodeContents(paragraph);
     range.collapse(false);
     getSelection().removeAllRanges();
     getSelection().addRange(range);
+    // As a click would: the caret where it was put, the view where it was scrolled. A plain focus() scrolled the
+    // view to the text's top, and the first key then scrolled the whole chapter back to the caret.
+    editor.focus({ preventScroll: true });
   });
 }
 
