@@ -327,6 +327,20 @@ describe("ConnectionMapPage with a layout worker", () => {
     expect(workers).toEqual({ started: 1, ended: 0 });
   });
 
+  it("lays out ahead what is likely next to the choice shown, not to the one the writer just left", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    await answerAll();
+    tab("Mundo");
+    await answerAll();
+    await aheadAsked();
+    expect(asked.map(laysOut)).toEqual(["world ana,bento,caio,rio mentions 1"]);
+    tab("Foco");
+    await answerAll();
+    await aheadAsked();
+    expect(asked.map(laysOut)).toEqual(["focus ana,bento mentions 0"]);
+  });
+
   it("sends a switch made while a layout is laid out ahead at once to the same worker, which stops the other", async () => {
     vi.stubGlobal("Worker", HeldWorker);
     openMap(web());

@@ -107,6 +107,11 @@ export function layOutMapAhead(universe: Universe, layouts: LikelyLayout[]): voi
   layOutNextAhead();
 }
 
+/** Forgets the layouts given to lay out ahead that are not sent yet: they were likely next to a choice left. */
+export function forgetMapLayoutsAhead(): void {
+  likely = null;
+}
+
 /**
  * Keeps the layout worker from one job to the next until the returned function is called (the map page holds
  * it while shown): each switch then skips a worker's start and runs code the earlier jobs have compiled.

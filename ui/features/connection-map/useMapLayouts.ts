@@ -7,6 +7,7 @@ import type { Universe } from "../universe/model";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { chaptersLayoutJob, webLayoutJob, type MapLayout, type MapLayoutJob } from "./mapLayoutJob";
 import {
+  forgetMapLayoutsAhead,
   keepMapLayoutWorker,
   laidOutMap,
   layOutMap,
@@ -75,7 +76,13 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
     };
   });
   const later = useRef<ReturnType<typeof setTimeout>>(undefined);
-  useEffect(() => () => clearTimeout(later.current), [universe, key]);
+  useEffect(
+    () => () => {
+      clearTimeout(later.current);
+      forgetMapLayoutsAhead();
+    },
+    [universe, key],
+  );
   const drawn = useCallback(() => {
     clearTimeout(later.current);
     later.current = setTimeout(() => layOutAhead.current(), AHEAD_AFTER_MS);
