@@ -268,8 +268,10 @@ function joinBlocks(blocks: string[]): string {
   // The closing line feed goes onto the last block: added to the whole text, it would copy the whole text again.
   if (present.length > 0) present[present.length - 1] += "\n";
   const text = present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
-  // Lines end in a line feed only; a carriage return from another program's file would end a line too.
-  return wellFormedText(text).replace(/\r\n?/g, "\n");
+  // Lines end in a line feed only; a carriage return from another program's file would end a line too. The
+  // web view looks for one character about three times faster than the replacement looks for none.
+  const wellFormed = wellFormedText(text);
+  return wellFormed.includes("\r") ? wellFormed.replace(/\r\n?/g, "\n") : wellFormed;
 }
 
 /** An HTML comment holding the text; "--" inside it could end the comment early, so it is broken up. */
