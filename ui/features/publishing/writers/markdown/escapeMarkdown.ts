@@ -9,13 +9,17 @@ const HAS_INLINE_MARKUP = new RegExp(INLINE_MARKUP.source);
 const LINE_START_MARKUP = /^( {0,3})([#+=-]|\d+(?=[.)]))/gm;
 // The same for a text of one line, which has one line start only: a search that stops at the first place.
 const FIRST_LINE_START_MARKUP = new RegExp(LINE_START_MARKUP.source);
-// What ends a line for "^" in a multiline search; as alternatives the web view finds them about twice as
-// fast as a class of the four.
-const LINE_TERMINATOR = /\n|\r|\u2028|\u2029/;
+/**
+ * Whether the text holds what ends a line for "^" in a multiline search. The web view looks for one
+ * character at a time two to three times faster than a search for a class of the four.
+ */
+export function holdsLineTerminator(text: string): boolean {
+  return text.includes("\n") || text.includes("\r") || text.includes("\u2028") || text.includes("\u2029");
+}
 
 /** The search of a multiline pattern, or of its first line's pattern where the text is one line. */
-export function lineStartSearch(text: string, everyLine: RegExp, firstLine: RegExp): RegExp {
-  return LINE_TERMINATOR.test(text) ? everyLine : firstLine;
+function lineStartSearch(text: string, everyLine: RegExp, firstLine: RegExp): RegExp {
+  return holdsLineTerminator(text) ? everyLine : firstLine;
 }
 
 /** Whether the text holds a character that would start inline markup or HTML. */
@@ -25,7 +29,7 @@ export function holdsInlineMarkup(text: string): boolean {
 
 /** The text with a backslash before every character that would start inline markup or HTML. */
 export function escapeMarkdown(text: string): string {
-  return text.replace(INLINE_MARKUP, (character) => `\\${character}`);
+  return text.replace(INLINE_MARKUP, "\\$&");
 }
 
 // What CommonMark takes as an autolink between angle brackets: an address with a scheme, or an e-mail address.

@@ -122,4 +122,13 @@ describe("Markdown text", () => {
     expect(markdown).not.toMatch(/[\u0000-\u0008\u000B-\u001F]/);
     expect(markdown).toContain("nul bell return\nnext\ttab");
   });
+
+  it.each([
+    ["a hard break", [text("first"), hardBreak, text("   - indented")], "first\\\n\\- indented\n"],
+    ["a line separator", [text("a\u2028  # b")], "a\u2028\\# b\n"],
+    ["a paragraph separator", [text("a\u2029 + b")], "a\u2029\\+ b\n"],
+    ["a carriage return", [text("a\r\t1. b")], "a\n1\\. b\n"],
+  ])("starts the lines after %s at their text, escaping what would make a block", (_name, runs, expected) => {
+    expect(markdownOf([paragraph(...runs)])).toContain(`# Dawn\n\n${expected}`);
+  });
 });

@@ -29,7 +29,7 @@ import {
   escapeMarkdown,
   escapeMarkdownText,
   holdsInlineMarkup,
-  lineStartSearch,
+  holdsLineTerminator,
 } from "./escapeMarkdown";
 import { HeadingIds } from "./headingIds";
 
@@ -125,7 +125,12 @@ function blockChildren(node: RichTextNode, context: MarkdownContext): string {
 // paragraphs are one line, with one line start to look at.
 const LINE_INDENT = /^[ \t]+/gm;
 const FIRST_LINE_INDENT = new RegExp(LINE_INDENT.source);
-const withoutLineIndents = (text: string) => text.replace(lineStartSearch(text, LINE_INDENT, FIRST_LINE_INDENT), "");
+function withoutLineIndents(text: string): string {
+  if (holdsLineTerminator(text)) return text.replace(LINE_INDENT, "");
+  // A slice shares the paragraph's characters, where a replacement would copy them.
+  const indent = FIRST_LINE_INDENT.exec(text);
+  return indent === null ? text : text.slice(indent[0].length);
+}
 
 const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && (node.text ?? "").trim() === "");
 
