@@ -17,11 +17,6 @@ export function holdsLineTerminator(text: string): boolean {
   return text.includes("\n") || text.includes("\r") || text.includes("\u2028") || text.includes("\u2029");
 }
 
-/** The search of a multiline pattern, or of its first line's pattern where the text is one line. */
-function lineStartSearch(text: string, everyLine: RegExp, firstLine: RegExp): RegExp {
-  return holdsLineTerminator(text) ? everyLine : firstLine;
-}
-
 /** Whether the text holds a character that would start inline markup or HTML. */
 export function holdsInlineMarkup(text: string): boolean {
   return HAS_INLINE_MARKUP.test(text);
@@ -99,8 +94,8 @@ export function escapeChapterText(text: string): string {
  * Escapes what would make a block of its own at the start of a line: "#", "-", "+", "=" and the dot or
  * parenthesis after digits ("1." stays a number, not a list).
  */
-export function escapeLineStarts(markdown: string): string {
-  return markdown.replace(lineStartSearch(markdown, LINE_START_MARKUP, FIRST_LINE_START_MARKUP), (_match, indent: string, marker: string) =>
+export function escapeLineStarts(markdown: string, multiline = holdsLineTerminator(markdown)): string {
+  return markdown.replace(multiline ? LINE_START_MARKUP : FIRST_LINE_START_MARKUP, (_match, indent: string, marker: string) =>
     /\d/.test(marker[0]) ? `${indent}${marker}\\` : `${indent}\\${marker}`,
   );
 }

@@ -131,4 +131,12 @@ describe("Markdown text", () => {
   ])("starts the lines after %s at their text, escaping what would make a block", (_name, runs, expected) => {
     expect(markdownOf([paragraph(...runs)])).toContain(`# Dawn\n\n${expected}`);
   });
+
+  it.each([
+    ["a chapter without text", [], "# Dawn\n\n*Beta \\*Reader\\**\n"],
+    ["a chapter with text", [paragraph(text("Words."))], "# Dawn\n\nWords.\n\n*Beta \\*Reader\\**\n"],
+  ])("closes %s with the watermark, escaped", (_name, blocks, expected) => {
+    const epub = { ...defaultPublishSettings().epub, watermark: " Beta *Reader* " };
+    expect(markdownOf(blocks, "fleuron", { epub })).toContain(expected);
+  });
 });

@@ -125,8 +125,8 @@ function blockChildren(node: RichTextNode, context: MarkdownContext): string {
 // paragraphs are one line, with one line start to look at.
 const LINE_INDENT = /^[ \t]+/gm;
 const FIRST_LINE_INDENT = new RegExp(LINE_INDENT.source);
-function withoutLineIndents(text: string): string {
-  if (holdsLineTerminator(text)) return text.replace(LINE_INDENT, "");
+function withoutLineIndents(text: string, multiline: boolean): string {
+  if (multiline) return text.replace(LINE_INDENT, "");
   // A slice shares the paragraph's characters, where a replacement would copy them.
   const indent = FIRST_LINE_INDENT.exec(text);
   return indent === null ? text : text.slice(indent[0].length);
@@ -145,7 +145,12 @@ function withoutClosingBreaks(node: RichTextNode): RichTextNode {
 
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
-    paragraph: (node, context) => escapeLineStarts(withoutLineIndents(inlineChildren(withoutClosingBreaks(node), context))),
+    paragraph: (node, context) => {
+      const text = inlineChildren(withoutClosingBreaks(node), context);
+      // Taking the indents leaves the line ends where they were: one look for them serves both steps.
+      const multiline = holdsLineTerminator(text);
+      return escapeLineStarts(withoutLineIndents(text, multiline), multiline);
+    },
     heading: (node, context) => {
       const title = inlineChildren(node, { ...context, inHeading: true }).replace(/\s*\n\s*/g, " ").trim();
       // An empty heading would be a heading line without text.
@@ -171,11 +176,13 @@ export function blockToMarkdown(node: RichTextNode, context: MarkdownContext): s
   return writeNode(BLOCK_MARKDOWN, node, context);
 }
 
+/** The texts of the document's blocks that are not blank, to be joined by an empty line. */
+function docBlocksMarkdown(document: RichTextDocument, context: MarkdownContext): string[] {
+  return (document.content ?? []).map((block) => blockToMarkdown(block, context)).filter((written) => written.trim() !== "");
+}
+
 export function docToMarkdown(document: RichTextDocument, context: MarkdownContext): string {
-  return (document.content ?? [])
-    .map((block) => blockToMarkdown(block, context))
-    .filter((written) => written.trim() !== "")
-    .join("\n\n");
+  return docBlocksMarkdown(document, context).join("\n\n");
 }
 
 /**
@@ -323,12 +330,10 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
   }
   const watermark = nonBlank(settings.epub.watermark);
   for (const chapter of chapters) {
-    const parts = [
-      `# ${escapeHeadingText(chapterTitle(chapter, book))}`,
-      docToMarkdown(trimSpaceAfterMention(chapter.content), context),
-      watermark ? `*${escapeMarkdown(watermark)}*` : "",
-    ];
-    blocks.push(parts.filter((part) => part.trim() !== "").join("\n\n"));
+    // The chapter's blocks are joined once, with its title: joining its text first copied the whole book once more.
+    const parts = [`# ${escapeHeadingText(chapterTitle(chapter, book))}`, ...docBlocksMarkdown(trimSpaceAfterMention(chapter.content), context)];
+    if (watermark) parts.push(`*${escapeMarkdown(watermark)}*`);
+    blocks.push(parts.join("\n\n"));
   }
   return blocks;
 }
