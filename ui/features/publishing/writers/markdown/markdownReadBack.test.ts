@@ -139,4 +139,9 @@ describe("Markdown text", () => {
     const epub = { ...defaultPublishSettings().epub, watermark: " Beta *Reader* " };
     expect(markdownOf(blocks, "fleuron", { epub })).toContain(expected);
   });
+
+  it("leaves out paragraphs of white space of every kind", () => {
+    const blank = ["\t\u00A0", "\u3000\u2028", "\uFEFF"].map((space) => paragraph(text(space)));
+    expect(markdownOf([blank[0], paragraph(text("Words.")), ...blank.slice(1)])).toContain("# Dawn\n\nWords.\n");
+  });
 });

@@ -132,7 +132,12 @@ function withoutLineIndents(text: string, multiline: boolean): string {
   return indent === null ? text : text.slice(indent[0].length);
 }
 
-const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && (node.text ?? "").trim() === "");
+// "\s" is what trimming takes away: a search for anything else stops at a block's first letter, where a trim
+// would make a copy of the block without its closing spaces.
+const NOT_BLANK = /\S/;
+const isBlank = (text: string) => !NOT_BLANK.test(text);
+
+const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && isBlank(node.text ?? ""));
 
 // A break mark that ends a paragraph is no break to readers but a backslash they show; what follows the
 // last words breaks no line.
@@ -178,7 +183,7 @@ export function blockToMarkdown(node: RichTextNode, context: MarkdownContext): s
 
 /** The texts of the document's blocks that are not blank, to be joined by an empty line. */
 function docBlocksMarkdown(document: RichTextDocument, context: MarkdownContext): string[] {
-  return (document.content ?? []).map((block) => blockToMarkdown(block, context)).filter((written) => written.trim() !== "");
+  return (document.content ?? []).map((block) => blockToMarkdown(block, context)).filter((written) => !isBlank(written));
 }
 
 export function docToMarkdown(document: RichTextDocument, context: MarkdownContext): string {
@@ -276,7 +281,7 @@ const sameAnchors = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, stri
   [...a].every(([id, anchor]) => b.get(id) === anchor);
 
 function joinBlocks(blocks: string[]): string {
-  const present = blocks.filter((block) => block.trim() !== "");
+  const present = blocks.filter((block) => !isBlank(block));
   // The closing line feed goes onto the last block: added to the whole text, it would copy the whole text again.
   if (present.length > 0) present[present.length - 1] += "\n";
   const text = present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
