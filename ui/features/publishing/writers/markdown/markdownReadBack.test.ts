@@ -122,4 +122,26 @@ describe("Markdown text", () => {
     expect(markdown).not.toMatch(/[\u0000-\u0008\u000B-\u001F]/);
     expect(markdown).toContain("nul bell return\nnext\ttab");
   });
+
+  it.each([
+    ["a hard break", [text("first"), hardBreak, text("   - indented")], "first\\\n\\- indented\n"],
+    ["a line separator", [text("a\u2028  # b")], "a\u2028\\# b\n"],
+    ["a paragraph separator", [text("a\u2029 + b")], "a\u2029\\+ b\n"],
+    ["a carriage return", [text("a\r\t1. b")], "a\n1\\. b\n"],
+  ])("starts the lines after %s at their text, escaping what would make a block", (_name, runs, expected) => {
+    expect(markdownOf([paragraph(...runs)])).toContain(`# Dawn\n\n${expected}`);
+  });
+
+  it.each([
+    ["a chapter without text", [], "# Dawn\n\n*Beta \\*Reader\\**\n"],
+    ["a chapter with text", [paragraph(text("Words."))], "# Dawn\n\nWords.\n\n*Beta \\*Reader\\**\n"],
+  ])("closes %s with the watermark, escaped", (_name, blocks, expected) => {
+    const epub = { ...defaultPublishSettings().epub, watermark: " Beta *Reader* " };
+    expect(markdownOf(blocks, "fleuron", { epub })).toContain(expected);
+  });
+
+  it("leaves out paragraphs of white space of every kind", () => {
+    const blank = ["\t\u00A0", "\u3000\u2028", "\uFEFF"].map((space) => paragraph(text(space)));
+    expect(markdownOf([blank[0], paragraph(text("Words.")), ...blank.slice(1)])).toContain("# Dawn\n\nWords.\n");
+  });
 });

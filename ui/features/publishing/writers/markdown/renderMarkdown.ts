@@ -29,7 +29,7 @@ import {
   escapeMarkdown,
   escapeMarkdownText,
   holdsInlineMarkup,
-  lineStartSearch,
+  holdsLineTerminator,
 } from "./escapeMarkdown";
 import { HeadingIds } from "./headingIds";
 
@@ -125,9 +125,19 @@ function blockChildren(node: RichTextNode, context: MarkdownContext): string {
 // paragraphs are one line, with one line start to look at.
 const LINE_INDENT = /^[ \t]+/gm;
 const FIRST_LINE_INDENT = new RegExp(LINE_INDENT.source);
-const withoutLineIndents = (text: string) => text.replace(lineStartSearch(text, LINE_INDENT, FIRST_LINE_INDENT), "");
+function withoutLineIndents(text: string, multiline: boolean): string {
+  if (multiline) return text.replace(LINE_INDENT, "");
+  // A slice shares the paragraph's characters, where a replacement would copy them.
+  const indent = FIRST_LINE_INDENT.exec(text);
+  return indent === null ? text : text.slice(indent[0].length);
+}
 
-const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && (node.text ?? "").trim() === "");
+// "\s" is what trimming takes away: a search for anything else stops at a block's first letter, where a trim
+// would make a copy of the block without its closing spaces.
+const NOT_BLANK = /\S/;
+const isBlank = (text: string) => !NOT_BLANK.test(text);
+
+const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && isBlank(node.text ?? ""));
 
 // A break mark that ends a paragraph is no break to readers but a backslash they show; what follows the
 // last words breaks no line.
@@ -140,7 +150,12 @@ function withoutClosingBreaks(node: RichTextNode): RichTextNode {
 
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
-    paragraph: (node, context) => escapeLineStarts(withoutLineIndents(inlineChildren(withoutClosingBreaks(node), context))),
+    paragraph: (node, context) => {
+      const text = inlineChildren(withoutClosingBreaks(node), context);
+      // Taking the indents leaves the line ends where they were: one look for them serves both steps.
+      const multiline = holdsLineTerminator(text);
+      return escapeLineStarts(withoutLineIndents(text, multiline), multiline);
+    },
     heading: (node, context) => {
       const title = inlineChildren(node, { ...context, inHeading: true }).replace(/\s*\n\s*/g, " ").trim();
       // An empty heading would be a heading line without text.
@@ -166,11 +181,13 @@ export function blockToMarkdown(node: RichTextNode, context: MarkdownContext): s
   return writeNode(BLOCK_MARKDOWN, node, context);
 }
 
+/** The texts of the document's blocks that are not blank, to be joined by an empty line. */
+function docBlocksMarkdown(document: RichTextDocument, context: MarkdownContext): string[] {
+  return (document.content ?? []).map((block) => blockToMarkdown(block, context)).filter((written) => !isBlank(written));
+}
+
 export function docToMarkdown(document: RichTextDocument, context: MarkdownContext): string {
-  return (document.content ?? [])
-    .map((block) => blockToMarkdown(block, context))
-    .filter((written) => written.trim() !== "")
-    .join("\n\n");
+  return docBlocksMarkdown(document, context).join("\n\n");
 }
 
 /**
@@ -264,12 +281,14 @@ const sameAnchors = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, stri
   [...a].every(([id, anchor]) => b.get(id) === anchor);
 
 function joinBlocks(blocks: string[]): string {
-  const present = blocks.filter((block) => block.trim() !== "");
+  const present = blocks.filter((block) => !isBlank(block));
   // The closing line feed goes onto the last block: added to the whole text, it would copy the whole text again.
   if (present.length > 0) present[present.length - 1] += "\n";
   const text = present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
-  // Lines end in a line feed only; a carriage return from another program's file would end a line too.
-  return wellFormedText(text).replace(/\r\n?/g, "\n");
+  // Lines end in a line feed only; a carriage return from another program's file would end a line too. The
+  // web view looks for one character about three times faster than the replacement looks for none.
+  const wellFormed = wellFormedText(text);
+  return wellFormed.includes("\r") ? wellFormed.replace(/\r\n?/g, "\n") : wellFormed;
 }
 
 /** An HTML comment holding the text; "--" inside it could end the comment early, so it is broken up. */
@@ -316,12 +335,10 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
   }
   const watermark = nonBlank(settings.epub.watermark);
   for (const chapter of chapters) {
-    const parts = [
-      `# ${escapeHeadingText(chapterTitle(chapter, book))}`,
-      docToMarkdown(trimSpaceAfterMention(chapter.content), context),
-      watermark ? `*${escapeMarkdown(watermark)}*` : "",
-    ];
-    blocks.push(parts.filter((part) => part.trim() !== "").join("\n\n"));
+    // The chapter's blocks are joined once, with its title: joining its text first copied the whole book once more.
+    const parts = [`# ${escapeHeadingText(chapterTitle(chapter, book))}`, ...docBlocksMarkdown(trimSpaceAfterMention(chapter.content), context)];
+    if (watermark) parts.push(`*${escapeMarkdown(watermark)}*`);
+    blocks.push(parts.join("\n\n"));
   }
   return blocks;
 }

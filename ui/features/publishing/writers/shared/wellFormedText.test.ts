@@ -18,6 +18,18 @@ describe("the text every book writer hands on", () => {
     expect(wellFormedText(text)).toBe(expected);
   });
 
+  it("drops exactly the C0 and C1 controls but tab, line feed and return, DEL, U+FFFE and U+FFFF", () => {
+    const dropped = (code: number) =>
+      (code < 0x20 && ![0x09, 0x0a, 0x0d].includes(code)) || (code >= 0x7f && code <= 0x9f) || code >= 0xfffe;
+    const wrong = [];
+    for (let code = 0; code <= 0xffff; code++) {
+      if (code >= 0xd800 && code <= 0xdfff) continue;
+      const character = String.fromCharCode(code);
+      if (wellFormedText(`a${character}b`) !== (dropped(code) ? "ab" : `a${character}b`)) wrong.push(code.toString(16));
+    }
+    expect(wrong).toEqual([]);
+  });
+
   it("reaches every text of a request and leaves untouched lists, records and bytes as they are", () => {
     const keywords = ["sea", "isles"];
     const bytes = new Uint8Array([0, 1]);
