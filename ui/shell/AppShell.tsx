@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { ConsentScreen } from "../consent/ConsentScreen";
 import { readUsageConsent, writeUsageConsent } from "../consent/usageConsent";
 import { APP_VERSION, startDocumentFiles, writeAutosave } from "../features/document-file";
@@ -53,7 +53,8 @@ export function AppShell() {
     (event: ShellViewEvent) => setState((current) => applyShellViewEvent(current, event)),
     [],
   );
-  const actions = shellActions(dispatch, sound.enabled);
+  // The same actions at every redraw, so that opening a panel does not draw the sidebar and the top bar again.
+  const actions = useMemo(() => shellActions(dispatch, sound.enabled), [dispatch, sound.enabled]);
 
   // The handlers read the sound choice when they run, not when they were made. The busy flag lives in the
   // publishing page's store: held here, each export's start and end would redraw the whole shell.

@@ -128,6 +128,18 @@ describe("the sidebar while typing", () => {
   });
 });
 
+describe("the shell when the history panel opens", () => {
+  it("draws neither the sidebar nor the top bar again", async () => {
+    await openWorldWithChapter();
+    await vi.waitFor(() => expect(document.querySelector(".history-toggle-button")).not.toBeNull());
+    await settle();
+    const before = { ...draws, topBar: shellDraws.topBar };
+    fireEvent.click(document.querySelector(".chapter-pane-header .history-toggle-button:last-child")!);
+    await vi.waitFor(() => expect(document.querySelector(".version-panel")).not.toBeNull());
+    expect({ ...draws, topBar: shellDraws.topBar }).toEqual(before);
+  });
+});
+
 describe("the chapter's text while typing", () => {
   it("draws again only its word count for keys typed in the editor, its toolbar when a format changes", async () => {
     await openWorldWithChapter();

@@ -4,7 +4,7 @@ export type { Share, SharedExcerpt, SharedExcerptKind } from "./SharedExcerpt";
 export { sharedExcerptsRanked } from "./sharedExcerptsRanked";
 export { decodeSnapshot, inflateSnapshotText, parseSnapshotPayload, SnapshotDecodeError } from "./snapshotCodec";
 export { buildSnapshotPayload } from "./snapshotPayload";
-export { parsedTextRecord, snapshotTextKey, type SnapshotTexts } from "./snapshotTextRecords";
+export { snapshotTextKey, textRecordReader, type SnapshotTexts, type TextRecordReader } from "./snapshotTextRecords";
 export { snapshotTextsInMemory } from "./snapshotTextsInMemory";
 export type { SnapshotPayload, SnapshotText, VersionSnapshot } from "./VersionSnapshot";
 export { withSharedExcerpt, type CountedShare } from "./withSharedExcerpt";

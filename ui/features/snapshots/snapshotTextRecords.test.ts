@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { doc, paragraph, text } from "../rich-text/testDocuments";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { SnapshotDecodeError } from "./snapshotCodec";
-import { cutTextRecords, snapshotTextKey, snapshotTextRecords } from "./snapshotTextRecords";
+import { cutTextRecords, snapshotTextKey, snapshotTextRecords, textRecordReader } from "./snapshotTextRecords";
 import type { SnapshotPayload } from "./VersionSnapshot";
 
 // A node whose attributes carry an identifier, as anchors do: an object opening with `{"id":` under a key.
@@ -57,5 +57,38 @@ describe("snapshotTextRecords", () => {
     const broken = written.slice(0, written.indexOf('"c2"'));
     expect(cutTextRecords(broken)).toBeNull();
     expect(() => snapshotTextRecords(broken)).toThrow(SnapshotDecodeError);
+  });
+});
+
+describe("textRecordReader", () => {
+  const record = (content: unknown) => JSON.stringify({ id: "c1", content });
+  const shared = paragraph(text("o mesmo começo"));
+  it.each([
+    ["as the snapshot writer lays it out", record(tricky)],
+    ["with an empty text", record(doc())],
+    ["with no text", JSON.stringify({ id: "c1" })],
+    ["with attributes on the document", record({ ...doc(shared), attrs: { a: 1 } })],
+    ["with another list after the blocks", record({ type: "doc", content: [shared], more: [shared] })],
+    ["laid out with spaces", JSON.stringify({ id: "c1", content: doc(shared, shared) }, null, 1)],
+    ["of another text", JSON.stringify({ id: "c2", content: doc(shared) })],
+    ["with a comma after the last block", record(doc(shared)).replace("]}}", ",]}}")],
+    ["with a block that does not close", record(doc(shared)).replace('"}]}]}}', '"}]]}}')],
+    ["that is no JSON", "{"],
+  ])("reads a record %s as a whole parse does", (_name, json) => {
+    let whole: unknown = null;
+    try {
+      whole = JSON.parse(json);
+    } catch {}
+    const expected = typeof whole === "object" && whole !== null && (whole as { id?: string }).id === "c1" ? whole : null;
+    expect(textRecordReader()(json, "c1")).toEqual(expected);
+  });
+
+  it("gives a block that reads as one it read before as that same object", () => {
+    const read = textRecordReader();
+    const older = read(record(doc(shared, paragraph(text("um fim")))), "c1")!.content!.content!;
+    const newer = read(record(doc(shared, paragraph(text("outro fim")))), "c1")!.content!.content!;
+    expect(newer[0]).toBe(older[0]);
+    expect(newer[1]).not.toBe(older[1]);
+    expect(textRecordReader()(record(doc(shared)), "c1")!.content!.content![0]).not.toBe(older[0]);
   });
 });

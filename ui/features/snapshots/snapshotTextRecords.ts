@@ -1,4 +1,5 @@
 import { parseSnapshotPayload } from "./snapshotCodec";
+import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import type { SnapshotPayload, SnapshotText } from "./VersionSnapshot";
 
 /** The texts of one snapshot: each record's JSON text under `snapshotTextKey` of its list and id. */
@@ -83,13 +84,52 @@ function writtenTextRecords(payload: SnapshotPayload): SnapshotTexts {
 }
 
 /** The record that a record's JSON text holds, or null when it is not one of the text with that `id`. */
-export function parsedTextRecord(json: string, id: string): SnapshotText | null {
+function parsedTextRecord(json: string, id: string): SnapshotText | null {
   try {
     const record: unknown = JSON.parse(json);
     return typeof record === "object" && record !== null && (record as SnapshotText).id === id ? (record as SnapshotText) : null;
   } catch {
     return null;
   }
+}
+
+export type TextRecordReader = (json: string, id: string) => SnapshotText | null;
+
+const DOC_OPENING = ',"content":{"type":"doc","content":[';
+const DOC_CLOSING = "]}}";
+
+/**
+ * Reads records as `parsedTextRecord` does, but a block of a document that reads exactly as one this reader
+ * parsed before is that same object: the versions of a long text differ in a few blocks, so each is parsed, and
+ * then read and counted by readers that remember blocks, about once. A record laid out otherwise than the
+ * snapshot writer writes it is parsed whole.
+ */
+export function textRecordReader(): TextRecordReader {
+  const parsedBlocks = new Map<string, unknown>();
+  return (json, id) => {
+    const opening = `${RECORD_OPENING}${JSON.stringify(id)}${DOC_OPENING}`;
+    if (!json.startsWith(opening) || !json.endsWith(DOC_CLOSING)) return parsedTextRecord(json, id);
+    const close = json.length - DOC_CLOSING.length;
+    const blocks: unknown[] = [];
+    for (let at = opening.length; at < close; ) {
+      const end = json.charCodeAt(at) === OPEN_BRACE ? objectEnd(json, at) : null;
+      // A block ends the list or is followed by a comma and another block.
+      if (end === null || !(end === close || (end < close - 1 && json[end] === ","))) return parsedTextRecord(json, id);
+      const blockText = json.slice(at, end);
+      let block = parsedBlocks.get(blockText);
+      if (block === undefined) {
+        try {
+          block = JSON.parse(blockText) as unknown;
+        } catch {
+          return null;
+        }
+        parsedBlocks.set(blockText, block);
+      }
+      blocks.push(block);
+      at = end + 1;
+    }
+    return { id, content: { type: "doc", content: blocks } as RichTextDocument };
+  };
 }
 
 /** The index just past the JSON object that opens at `start`, or null when it does not close. */

@@ -5,7 +5,7 @@ import { nextTask } from "../../frame/nextTask";
 import { taskEvery } from "../../frame/taskEvery";
 import { currentDictionary, watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
-import { countWords } from "../rich-text/countWords";
+import { blockWordCounter } from "../rich-text/blockWordCounter";
 import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
@@ -54,13 +54,13 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
     const content = latest.current.content;
     const build = async (versions: ContentVersion[]) => {
       // Counted in steps, so that the page stays responsive while twenty versions of a long chapter are counted.
-      const resolveName = currentNameResolver();
+      const countDocument = blockWordCounter(currentNameResolver());
       const counts = new Map<RichTextDocument, number>();
       const stepDue = taskEvery(STEP_MS);
       for (const text of [content, ...versions.map((version) => version.content)]) {
         await stepDue();
         if (!current) return;
-        counts.set(text, countWords(text, resolveName));
+        counts.set(text, countDocument(text));
       }
       const wordsOf = (text: RichTextDocument) => counts.get(text)!;
       setTimeline(buildVersionTimeline(content, versions, new Date(), currentDictionary(), wordsOf));

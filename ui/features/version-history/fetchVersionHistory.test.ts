@@ -82,6 +82,19 @@ describe("fetchVersionHistory", () => {
     ]);
   });
 
+  it("gives the blocks that versions share as one object each, so that they are read and counted once", async () => {
+    const store = universeStore.getState();
+    const opening = paragraph(text("o começo de sempre"));
+    store.updateChapter("c1", { content: doc(opening, paragraph(text("um fim"))) });
+    store.recordVersionSnapshot();
+    store.updateChapter("c1", { content: doc(opening, paragraph(text("outro fim"))) });
+    store.recordVersionSnapshot();
+    const [, , older, newer] = (await fetchChapterHistory("u1", "c1")).map((version) => version.content.content!);
+    expect(newer[0]).toBe(older[0]);
+    expect(newer[0]).toEqual(opening);
+    expect(newer[1]).toEqual(paragraph(text("outro fim")));
+  });
+
   it("parses the texts held in memory in steps, giving the page a task once a step has run long", async () => {
     await fetchEntityHistory("u1", "e2");
     // Each step seems to take 50 ms.

@@ -3,14 +3,15 @@ import { nextTask } from "../../frame/nextTask";
 import { taskEvery } from "../../frame/taskEvery";
 import {
   inflateSnapshotText,
-  parsedTextRecord,
   parseSnapshotPayload,
   SnapshotDecodeError,
   snapshotTextKey,
   snapshotTextsInMemory,
+  textRecordReader,
   type SnapshotPayload,
   type SnapshotText,
   type SnapshotTexts,
+  type TextRecordReader,
   type VersionSnapshot,
 } from "../snapshots";
 import { universeStore } from "../universe/store";
@@ -52,6 +53,7 @@ export async function fetchVersionHistory(
   const snapshots = universe.versionSnapshots ?? [];
   const texts = target === undefined ? undefined : snapshotTextsInMemory(snapshots);
   const stepDue = taskEvery(STEP_MS);
+  const readRecord = textRecordReader();
   const reads = snapshots.map((snapshot, index) => {
     const remembered = lastRead.get(snapshot);
     if (targetKey !== undefined && remembered?.target === targetKey) return { snapshot, content: () => remembered.content };
@@ -63,7 +65,7 @@ export async function fetchVersionHistory(
     // Parsed in order, in steps, so that the page draws and takes keys between a long text's versions.
     const content = async () => {
       await stepDue();
-      const content = await picked(snapshot, pick, target, texts?.[index]);
+      const content = await picked(snapshot, pick, target, texts?.[index] && { texts: texts[index], readRecord });
       lastRead.set(snapshot, { target: targetKey, content: readVersionText(content) });
       return content;
     };
@@ -88,15 +90,15 @@ async function picked(
   snapshot: VersionSnapshot,
   pick: PickContent,
   target?: PickedText,
-  texts?: Promise<SnapshotTexts>,
+  inMemory?: { texts: Promise<SnapshotTexts>; readRecord: TextRecordReader },
 ): Promise<unknown> {
-  if (target === undefined || texts === undefined) {
+  if (target === undefined || inMemory === undefined) {
     await nextTask();
     return pick(parseSnapshotPayload(await inflateSnapshotText(snapshot)));
   }
-  const json = (await texts).get(snapshotTextKey(target.list, target.id));
+  const json = (await inMemory.texts).get(snapshotTextKey(target.list, target.id));
   if (json === undefined) return undefined;
-  const record = parsedTextRecord(json, target.id);
+  const record = inMemory.readRecord(json, target.id);
   if (record === null) throw new SnapshotDecodeError("registro do instantâneo ilegível");
   return record.content;
 }
