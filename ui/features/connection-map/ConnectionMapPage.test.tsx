@@ -305,6 +305,15 @@ describe("ConnectionMapPage with a layout worker", () => {
       ? `${job.mode} ${job.graph.nodes.map((node) => node.entityId).join(",")} mentions ${job.graph.mentions.length}`
       : `chapters ${job.graph.entities.length}`;
   const aheadAsked = () => vi.waitFor(() => expect(asked.length).toBeGreaterThan(0));
+  // The world laid out in a held worker, which then is asked what to lay out ahead.
+  const worldShownWithAheadAsked = async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    await answerAll();
+    tab("Mundo");
+    await answerAll();
+    await aheadAsked();
+  };
 
   it("lays out ahead, while a layout is shown, the likely next switches, which then show at once", async () => {
     vi.stubGlobal("Worker", HeldWorker);
@@ -328,12 +337,7 @@ describe("ConnectionMapPage with a layout worker", () => {
   });
 
   it("lays out ahead what is likely next to the choice shown, not to the one the writer just left", async () => {
-    vi.stubGlobal("Worker", HeldWorker);
-    openMap(web());
-    await answerAll();
-    tab("Mundo");
-    await answerAll();
-    await aheadAsked();
+    await worldShownWithAheadAsked();
     expect(asked.map(laysOut)).toEqual(["world ana,bento,caio,rio mentions 1"]);
     tab("Foco");
     await answerAll();
@@ -358,12 +362,7 @@ describe("ConnectionMapPage with a layout worker", () => {
   });
 
   it("waits for the layout under way ahead when the writer switches to it, without asking for it again", async () => {
-    vi.stubGlobal("Worker", HeldWorker);
-    openMap(web());
-    await answerAll();
-    tab("Mundo");
-    await answerAll();
-    await aheadAsked();
+    await worldShownWithAheadAsked();
     expect(asked.map(laysOut)).toEqual(["world ana,bento,caio,rio mentions 1"]);
     fireEvent.click(screen.getByRole("button", { name: "Menções · 1" }));
     expect(asked).toHaveLength(1);
