@@ -28,6 +28,7 @@ function openAtlas(path: string | null) {
 beforeEach(() => {
   host.reset();
   vi.spyOn(console, "warn").mockImplementation(() => undefined);
+  vi.spyOn(console, "error").mockImplementation(() => undefined);
 });
 
 afterEach(() => vi.restoreAllMocks());
@@ -111,6 +112,30 @@ describe("saveUniverse", () => {
     );
     expect(store()).toMatchObject({ filePath: "/elsewhere.fabulano", isDirty: false });
     expect(written("/elsewhere.fabulano").versionSnapshots).toHaveLength(1);
+  });
+
+  describe("when the known path cannot be written, shows the host's text before the dialog", () => {
+    const inPlace = (state: string) =>
+      "cannot save /atlas.fabulano: No space left on device; the document on disk " +
+      `${state}, and the new text is kept in /data/in-place-saves/1f`;
+    it.each([
+      ["written in place, untouched", "writeText", inPlace("is unchanged")],
+      ["written in place, cut short", "writeText", inPlace("may be incomplete")],
+      ["renamed over", "writeText", "cannot save /atlas.fabulano: No space left on device"],
+      ["edited after an earlier save", "writeEdit", "cannot save /atlas.fabulano: No space left on device"],
+    ] as const)("%s, and keeps the document unsaved when the dialog is cancelled", async (_, operation, hostText) => {
+      openAtlas("/atlas.fabulano");
+      if (operation === "writeEdit") {
+        await saveUniverse();
+        store().updateChapter("c1", { content: words("era uma vez um mar") });
+      }
+      host.fail(operation, "/atlas.fabulano", hostText);
+      host.log.length = 0;
+      expect(await saveUniverse()).toBe(false);
+      expect(host.messages).toEqual([{ message: `Não foi possível salvar: ${hostText}`, title: "Erro", kind: "error" }]);
+      expect(host.log.filter((line) => !line.startsWith("write"))).toEqual(["message error", "dialog save"]);
+      expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: true });
+    });
   });
 
   it("saves a never-saved universe through the dialog, proposing its name", async () => {

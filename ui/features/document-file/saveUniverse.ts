@@ -1,4 +1,5 @@
 import { nextTask } from "../../frame/nextTask";
+import { showErrorBox } from "../../frame/showErrorBox";
 import { dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
 import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
@@ -77,6 +78,9 @@ async function saveToKnownPath(): Promise<boolean> {
     await saveDocumentFile(filePath, target.universe);
   } catch (error) {
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
+    // The host's text says what the document on disk now holds and where the new text was kept: the writer
+    // reads it before the dialog, which may be cancelled.
+    await showErrorBox(currentDictionary().errors.save, error);
     return saveToChosenPath(currentDictionary().topBar.save);
   }
   markWritten(filePath, target);
@@ -84,9 +88,10 @@ async function saveToKnownPath(): Promise<boolean> {
 }
 
 /**
- * Saves the open universe to its file, or through the save dialog when it has none or its file
- * cannot be written. Resolves to whether it was saved (false without a universe or when the dialog
- * was cancelled); fails when the file chosen in the dialog cannot be written.
+ * Saves the open universe to its file, or through the save dialog when it has none or, once the
+ * error box has told why, when its file cannot be written. Resolves to whether it was saved (false
+ * without a universe or when the dialog was cancelled); fails when the file chosen in the dialog
+ * cannot be written.
  */
 export function saveUniverse(): Promise<boolean> {
   return oneSaveAtATime(saveToKnownPath);
