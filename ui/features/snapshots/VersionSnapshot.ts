@@ -8,8 +8,9 @@ export interface VersionSnapshot {
   /** The payload text as zlib in Base64. */
   data: string;
   /**
-   * Set on the snapshot a restore takes of the texts it replaces. Only the newest of these is kept, and it does
-   * not count against the kept snapshots, so a restore never pushes an older version out.
+   * Set on the snapshot a restore takes of the texts it replaces. These do not count against the kept snapshots,
+   * so a restore never pushes an older version out; all those taken since the last save's are kept, and of the
+   * older ones the newest.
    */
   beforeRestore?: true;
 }

@@ -123,17 +123,34 @@ describe("withVersionSnapshot", () => {
       return universe;
     }
 
-    it("pushes no older version out, and the next restore's takes its place", () => {
+    // The chapter texts the restores' snapshots hold, oldest first.
+    const textsKeptByRestores = (universe: Universe) =>
+      universe
+        .versionSnapshots!.filter((snapshot) => snapshot.beforeRestore)
+        .map((snapshot) => decodeSnapshot(snapshot).chapters[0].content);
+    const restoring = (universe: Universe, words: string) =>
+      withVersionSnapshot(withChapterText(universe, words), undefined, "restore");
+
+    it("pushes no older version out, and the next restore's comes beside it", () => {
       const saves = twentySaves();
-      const restored = withVersionSnapshot(withChapterText(saves, "digitado"), undefined, "restore");
+      const restored = restoring(saves, "digitado");
       expect(hashesOf(restored).slice(0, MAX_VERSION_SNAPSHOTS)).toEqual(hashesOf(saves));
       expect(restored.versionSnapshots!.at(-1)).toMatchObject({ beforeRestore: true });
 
-      const again = withVersionSnapshot(withChapterText(restored, "digitado de novo"), undefined, "restore");
-      expect(hashesOf(again)).toEqual([...hashesOf(saves), hashesOf(again).at(-1)]);
-      expect(decodeSnapshot(again.versionSnapshots!.at(-1)!)).toEqual(
-        buildSnapshotPayload(withChapterText(saves, "digitado de novo")),
+      const again = restoring(restored, "digitado de novo");
+      expect(hashesOf(again)).toEqual([...hashesOf(restored), hashesOf(again).at(-1)]);
+      expect(again.versionSnapshots!.slice(-2).map(decodeSnapshot)).toEqual(
+        ["digitado", "digitado de novo"].map((words) => buildSnapshotPayload(withChapterText(saves, words))),
       );
+    });
+
+    it("keeps every restore's taken since the last save and the newest from before it", () => {
+      let universe = withVersionSnapshot(withChapterText(restoring(twentySaves(), "antes"), "salvo"));
+      universe = restoring(restoring(universe, "primeiro"), "segundo");
+      expect(textsKeptByRestores(universe)).toEqual(["antes", "primeiro", "segundo"].map(writing));
+      universe = withVersionSnapshot(withChapterText(universe, "salvo de novo"));
+      expect(textsKeptByRestores(universe)).toEqual([writing("segundo")]);
+      expect(universe.versionSnapshots).toHaveLength(MAX_VERSION_SNAPSHOTS + 1);
     });
 
     it("counts as a save's once a save finds its texts in it, and the oldest save's then goes", () => {

@@ -33,16 +33,20 @@ export async function prepareVersionSnapshot(universe: Universe): Promise<Prepar
 /** Why a snapshot is taken: a save (or a duplicate), or a restore keeping the texts it is about to replace. */
 export type SnapshotOccasion = "save" | "restore";
 
-// The newest 20 snapshots of saves, and besides them the newest one a restore took.
+// The newest 20 snapshots of saves and, besides them, every one restores took since the last save's (each holds
+// texts a restore replaced, which no save may hold) and the newest one older than that.
 function keptSnapshots(snapshots: VersionSnapshot[]): VersionSnapshot[] {
   let savesLeft = MAX_VERSION_SNAPSHOTS;
-  let restoreLeft = 1;
+  let restoresBeforeLastSaveLeft = 1;
+  let sinceLastSave = true;
   const kept: VersionSnapshot[] = [];
   for (let index = snapshots.length - 1; index >= 0; index -= 1) {
     const snapshot = snapshots[index];
     // A hand-edited history may hold items that are no records: they count as saves' and stay as they are.
     const byRestore = (snapshot as VersionSnapshot | null)?.beforeRestore === true;
-    if (byRestore ? restoreLeft-- > 0 : savesLeft-- > 0) kept.push(snapshot);
+    if (!byRestore) sinceLastSave = false;
+    const keep = byRestore ? sinceLastSave || restoresBeforeLastSaveLeft-- > 0 : savesLeft-- > 0;
+    if (keep) kept.push(snapshot);
   }
   return kept.reverse();
 }
@@ -57,7 +61,7 @@ function takenOverBySave(universe: Universe, snapshots: VersionSnapshot[]): Univ
 }
 
 /**
- * The universe with a snapshot of its texts appended (the newest 20 of saves kept, and the newest of restores),
+ * The universe with a snapshot of its texts appended (the newest 20 of saves kept, and those of restores as above),
  * or the same universe when its texts hash as the last snapshot's. The hash is compared before anything is
  * compressed, so saving an unchanged universe costs one serialisation. A snapshot `prepared` for the same texts
  * is taken as it is. Never stamps `updatedAt`.
