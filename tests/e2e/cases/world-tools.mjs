@@ -126,6 +126,42 @@ test("restore shows the older text; Ctrl+Z brings the newer one back", async ({ 
   });
 });
 
+// Restores the version of the history's row `row` (1 is the present text, 2 the newest version) of the open chapter.
+async function restoreVersion(browser, row) {
+  await click(browser, ".chapter-pane-header .history-toggle-button:last-child");
+  await click(browser, `.version-entry:nth-child(${row})`);
+  await click(browser, ".version-restore-button");
+  await browser.waitUntil(async () => (await browser.$$(".version-panel")).length === 0, {
+    timeout: 5_000,
+    timeoutMsg: "the version panel stays open after the restore",
+  });
+}
+
+test("text typed and never saved stays in the history after two restores", async ({ browser }) => {
+  await setEditorText(browser, ["Um dragão acorda e voa."]);
+  // The history lists the present text, then the two saves' versions, newest first.
+  await restoreVersion(browser, 3);
+  await restoreVersion(browser, 3);
+  await browser.waitUntil(async () => (await editorText(browser)) === "Um dragão dorme sob a colina.", {
+    timeout: 5_000,
+    timeoutMsg: `after the restores the editor reads ${await editorText(browser)}`,
+  });
+
+  await click(browser, ".chapter-pane-header .history-toggle-button:last-child");
+  // At least the present text, the newest restore's version and the two saves'.
+  await browser.waitUntil(async () => (await browser.$$(".version-entry")).length >= 4, { timeout: 10_000 });
+  const removedByRow = [];
+  for (let row = 2; row <= (await browser.$$(".version-entry")).length; row += 1) {
+    await click(browser, `.version-entry:nth-child(${row})`);
+    removedByRow.push((await texts(browser, ".version-diff-removed")).join(" ").replace(/\s+/g, " "));
+  }
+  assert.ok(
+    removedByRow.some((removed) => removed.includes("acorda e voa")),
+    `no version holds the typed text; the versions take away ${JSON.stringify(removedByRow)}`,
+  );
+  await click(browser, ".version-panel-close");
+});
+
 test("the statistics page after writing today (screenshot)", async ({ browser }) => {
   for (const link of await browser.$$(".sidebar-footer .sidebar-nav-link")) {
     if (["Writing stats", "Estatísticas de escrita"].includes(await link.getText())) await link.click();
