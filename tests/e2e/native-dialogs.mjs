@@ -23,6 +23,18 @@ async function fileDialog() {
   return undefined;
 }
 
+// The file dialog, once it shows; throws when none shows within ten seconds.
+async function shownFileDialog() {
+  const deadline = Date.now() + 10_000;
+  let dialog = await fileDialog();
+  while (!dialog) {
+    if (Date.now() > deadline) throw new Error("no file dialog showed");
+    await wait(100);
+    dialog = await fileDialog();
+  }
+  return dialog;
+}
+
 // Waits for a visible window whose title matches `titlePattern` (an xdotool regular expression)
 // and answers it with Return. Throws `failure` when none shows within ten seconds.
 export async function answerNativeBox(titlePattern, failure) {
@@ -38,18 +50,24 @@ export async function answerNativeBox(titlePattern, failure) {
   throw new Error(failure);
 }
 
+// Waits for the native open or save dialog and cancels it with Escape, as a user who changed their
+// mind does; throws when no dialog shows within ten seconds or it stays.
+export async function cancelFileDialog() {
+  const dialog = await shownFileDialog();
+  await run("xdotool", ["windowactivate", "--sync", dialog, "key", "Escape"]);
+  const pressed = Date.now();
+  while ((await fileDialog()) === dialog) {
+    if (Date.now() - pressed > 5_000) throw new Error("the file dialog stayed after Escape");
+    await wait(100);
+  }
+}
+
 // Waits for the native open or save dialog and picks `path` the way a user types it: Ctrl+L (which
 // shows the open dialog's location field and focuses the save dialog's name field), the whole path
 // over whatever the field held, Enter. Resolves to the dialog's window title; throws when no dialog
 // shows within ten seconds.
 export async function pickInFileDialog(path) {
-  const deadline = Date.now() + 10_000;
-  let dialog = await fileDialog();
-  while (!dialog) {
-    if (Date.now() > deadline) throw new Error("no file dialog showed");
-    await wait(100);
-    dialog = await fileDialog();
-  }
+  const dialog = await shownFileDialog();
   const { stdout: title } = await run("xdotool", ["getwindowname", dialog]);
   await run("xdotool", ["windowactivate", "--sync", dialog]);
   await run("xdotool", ["key", "--clearmodifiers", "ctrl+l", "ctrl+a"]);
