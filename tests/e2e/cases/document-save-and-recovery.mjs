@@ -112,7 +112,8 @@ test(
       const paragraphs = Array.from({ length: 3_000 }, (_, index) => `Parágrafo ${index} de uma longa viagem pelo mar.`);
       await browser.execute((paragraphs) => {
         const editor = document.querySelector(".chapter-editor-content .ProseMirror").editor;
-        editor.commands.setContent({ type: "doc", content: paragraphs.map((text) => ({ type: "paragraph", content: [{ type: "text", text }] })) });
+        const content = paragraphs.map((text) => ({ type: "paragraph", content: [{ type: "text", text }] }));
+        editor.commands.setContent({ type: "doc", content });
         const errors = (window.consoleErrors = []);
         const consoleError = console.error.bind(console);
         console.error = (...values) => {
