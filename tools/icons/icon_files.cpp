@@ -56,9 +56,9 @@ Bytes ico_file(const std::vector<std::pair<int, Bytes>>& png_by_size) {
     const std::uint8_t side = static_cast<std::uint8_t>(size == 256 ? 0 : size);
     out.push_back(side);
     out.push_back(side);
-    out.push_back(0);                 // no palette
-    out.push_back(0);                 // reserved
-    append_little_endian(out, 1, 2);  // colour planes
+    out.push_back(0);                  // no palette
+    out.push_back(0);                  // reserved
+    append_little_endian(out, 1, 2);   // colour planes
     append_little_endian(out, 32, 2);  // bits per pixel
     append_little_endian(out, checked_size(png.size()), 4);
     append_little_endian(out, checked_size(offset), 4);

@@ -53,8 +53,7 @@ Bytes icns(Pictures& pictures) {
       {"ic10", 1024}, {"ic11", 32}, {"ic12", 64}, {"ic13", 256}, {"ic14", 512}};
   std::vector<fabulanos::IcnsElement> elements;
   for (const auto& [type, size] : types) {
-    fabulanos::IcnsElement element{.type = {type[0], type[1], type[2], type[3]}, .png = pictures.png(size)};
-    elements.push_back(std::move(element));
+    elements.push_back({.type = {type[0], type[1], type[2], type[3]}, .png = pictures.png(size)});
   }
   return fabulanos::icns_file(elements);
 }
