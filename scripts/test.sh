@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what the build and the tests need, builds everything and runs every test: the host's
-# GoogleTest suites, the front end's Vitest suites and type check, and the end-to-end cases in the
-# real window under Xvfb. Ends with each runner's summary line; exits non-zero if anything failed.
+# GoogleTest suites, the front end's Vitest suites and type check, the end-to-end cases in the
+# real window under Xvfb, and the Debian package (scripts/check-package.sh). Ends with each
+# runner's summary line; exits non-zero if anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +38,7 @@ step types npx tsc --noEmit -p tsconfig.json
 # A session bus of its own and a display with a window manager: CI has neither.
 step e2e dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
   sh tests/e2e/with-window-manager.sh node tests/e2e/run.mjs "$build"
+step package bash scripts/check-package.sh
 
 echo "== Summary"
 grep -h -E "tests passed, [0-9]+ tests? failed out of" "$logs/host.log" || echo "ctest: no summary"
@@ -46,4 +48,5 @@ grep -h -E "\(Skipped\)" "$logs/host.log" | sed -E 's/^[[:space:]]*[0-9]+ - /cte
 grep -h -E "^ *Tests +[0-9]+ " "$logs/front-end.log" || echo "vitest: no summary"
 if [ -s "$logs/types.log" ]; then echo "tsc: type errors"; else echo "tsc: no type errors"; fi
 grep -h -E "^e2e: [0-9]+ passed, [0-9]+ failed" "$logs/e2e.log" || echo "e2e: no summary"
+grep -h -E "^package check: " "$logs/package.log" || echo "package check: no summary"
 exit "$failed"

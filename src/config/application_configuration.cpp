@@ -39,6 +39,8 @@ ApplicationConfiguration application_configuration() {
           },
       .production_policy = production_policy(hosts),
       .development_policy = development_policy(hosts),
+      .bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                       "icons/icon.ico"},
       .plugins = {},
   };
   if constexpr (build_settings::with_updater) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "config/security_policy.hpp"
 #include "config/window_definition.hpp"
@@ -14,6 +15,9 @@ struct ApplicationConfiguration {
   WindowDefinition window;
   SecurityPolicy production_policy;
   SecurityPolicy development_policy;
+  // Icon files for packaging, relative to the host's source directory; the build writes them and the
+  // program never reads them.
+  std::vector<std::string> bundle_icons;
   // Host-service name to that service's settings as JSON text; "updater" is the only entry, and only
   // in builds with the updater.
   std::map<std::string, std::string> plugins;

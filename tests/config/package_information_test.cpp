@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 
 #include "config/config_error.hpp"
 
@@ -18,6 +20,25 @@ TEST(PackageInformation, CarriesTheVersionOfTheFrontEndManifest) {
   EXPECT_EQ(package.version.text(), manifest_version);
   EXPECT_EQ(package.name, "Fabulanos");
   EXPECT_EQ(package.host_package_name, "fabulanos");
+}
+
+// The value of `set(<name> "<value>")` in the package settings CMake wrote for CPack.
+std::string cpack_setting(const std::string& name) {
+  std::ifstream file(FABULANOS_CPACK_CONFIG_PATH);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::smatch match;
+  const std::string content = text.str();
+  if (!std::regex_search(content, match, std::regex("set\\(" + name + " \"([^\"]*)\"\\)"))) return "(unset)";
+  return match[1];
+}
+
+TEST(PackageInformation, IsWhatTheDebianPackageCarries) {
+  const PackageInformation package = package_information();
+  EXPECT_EQ(cpack_setting("CPACK_PACKAGE_NAME"), package.host_package_name);
+  EXPECT_EQ(cpack_setting("CPACK_PACKAGE_VERSION"), package.version.text());
+  EXPECT_EQ(cpack_setting("CPACK_PACKAGE_DESCRIPTION_SUMMARY"), package.description);
+  EXPECT_EQ(cpack_setting("CPACK_PACKAGE_CONTACT"), package.authors);
 }
 
 struct VersionCase {
