@@ -1,5 +1,4 @@
 import type { RichTextNode } from "../../../rich-text/RichTextDocument";
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import type { Entity, Universe } from "../../../universe/model";
 import { listIncludedChapters } from "../../model/chapterSelection";
 import { glossaryEntities } from "../../model/glossaryEntities";
@@ -20,7 +19,6 @@ import {
 } from "../shared/bookTexts";
 import { listEntries } from "../shared/listEntries";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
-import { withWellFormedTexts } from "../shared/wellFormedText";
 import {
   DOCX_LINE_BREAK,
   docxPageBreak,
@@ -161,7 +159,7 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
     for (const chapter of listIncludedChapters(book.universe, book.settings)) {
       if (chapterStartsOnNewPage) newPage();
       paragraphs.push(docxTextParagraph(chapterTitle(chapter, book), "Heading1"));
-      for (const node of trimSpaceAfterMention(chapter.content).content ?? []) paragraphs.push(...blockToDocx(node, { book, numbering }));
+      for (const node of chapter.content.content ?? []) paragraphs.push(...blockToDocx(node, { book, numbering }));
     }
   }
   if (backMatter.glossary || onlyGlossary) {
@@ -220,12 +218,12 @@ export function buildDocxEntries(
 ): ZipEntry[] {
   const numbering = new DocxNumbering();
   const document = docxDocumentXml(universe, settings, version, now, options.onlyGlossary === true, numbering);
-  return withWellFormedTexts([
+  return [
     { name: "[Content_Types].xml", content: CONTENT_TYPES },
     { name: "_rels/.rels", content: relationships(["officeDocument", "word/document.xml"]) },
     { name: "word/_rels/document.xml.rels", content: relationships(["styles", "styles.xml"], ["numbering", "numbering.xml"]) },
     { name: "word/styles.xml", content: docxStylesXml() },
     { name: "word/numbering.xml", content: numbering.xml() },
     { name: "word/document.xml", content: document },
-  ]);
+  ];
 }

@@ -1,5 +1,4 @@
 import type { RichTextDocument, RichTextNode } from "../../../rich-text/RichTextDocument";
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import type { Entity, Universe } from "../../../universe/model";
 import { bookIdentifier } from "../../model/bookIdentifier";
 import { listIncludedChapters } from "../../model/chapterSelection";
@@ -21,7 +20,6 @@ import {
   textParagraphs,
 } from "../shared/bookTexts";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
-import { wellFormedText } from "../shared/wellFormedText";
 import {
   escapeChapterText,
   escapeHeadingText,
@@ -244,7 +242,7 @@ function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
   const meta = glossaryMetaLine(entity, book);
   const summary = nonBlank(entity.summary);
   const description = entity.content
-    ? docToMarkdown(trimSpaceAfterMention(entity.content), { book, glossaryAnchors: new Map() })
+    ? docToMarkdown(entity.content, { book, glossaryAnchors: new Map() })
     : "";
   const fields = glossaryFields(entity, book)
     .map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`)
@@ -284,11 +282,7 @@ function joinBlocks(blocks: string[]): string {
   const present = blocks.filter((block) => !isBlank(block));
   // The closing line feed goes onto the last block: added to the whole text, it would copy the whole text again.
   if (present.length > 0) present[present.length - 1] += "\n";
-  const text = present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
-  // Lines end in a line feed only; a carriage return from another program's file would end a line too. The
-  // web view looks for one character about three times faster than the replacement looks for none.
-  const wellFormed = wellFormedText(text);
-  return wellFormed.includes("\r") ? wellFormed.replace(/\r\n?/g, "\n") : wellFormed;
+  return present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
 }
 
 /** An HTML comment holding the text; "--" inside it could end the comment early, so it is broken up. */
@@ -304,7 +298,7 @@ export function renderMarkdownBook(
   now: Date = new Date(),
 ): string {
   const book = bookContext(universe, settings, version, now);
-  const entries = settings.backMatter.glossary ? glossaryEntities(book.universe, settings) : [];
+  const entries = book.settings.backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
   const firstGuess = new HeadingIds();
   const guessedAnchors = new Map(entries.map((entity) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]));
   let blocks = markdownBodyBlocks(book, guessedAnchors);
@@ -316,7 +310,8 @@ export function renderMarkdownBook(
     if (!sameAnchors(anchors, guessedAnchors)) blocks = markdownBodyBlocks(book, anchors);
     blocks.push(markdownGlossary(book, entryTexts));
   }
-  const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
+  const { backMatter } = book.settings;
+  const aboutAuthor = backMatter.aboutAuthor ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
   const identifier = bookIdentifier(book.universe);
   if (identifier) blocks.push(htmlComment(identifier));
@@ -336,7 +331,7 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
   const watermark = nonBlank(settings.epub.watermark);
   for (const chapter of chapters) {
     // The chapter's blocks are joined once, with its title: joining its text first copied the whole book once more.
-    const parts = [`# ${escapeHeadingText(chapterTitle(chapter, book))}`, ...docBlocksMarkdown(trimSpaceAfterMention(chapter.content), context)];
+    const parts = [`# ${escapeHeadingText(chapterTitle(chapter, book))}`, ...docBlocksMarkdown(chapter.content, context)];
     if (watermark) parts.push(`*${escapeMarkdown(watermark)}*`);
     blocks.push(parts.join("\n\n"));
   }
@@ -346,7 +341,7 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
 /** The glossary alone: the book's title, then the glossary when it has entries. */
 export function renderMarkdownGlossary(universe: Universe, settings: PublishSettings): string {
   const book = bookContext(universe, settings, "", new Date());
-  const entries = glossaryEntities(book.universe, settings);
+  const entries = glossaryEntities(book.universe, book.settings);
   const blocks = [`# ${escapeHeadingText(book.universe.name)}`];
   if (entries.length > 0) blocks.push(markdownGlossary(book, entries.map((entity) => glossaryEntryMarkdown(entity, book))));
   return joinBlocks(blocks);

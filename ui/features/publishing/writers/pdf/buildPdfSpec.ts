@@ -1,5 +1,4 @@
 import type { RichTextMark, RichTextNode } from "../../../rich-text/RichTextDocument";
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import type { Entity, Universe } from "../../../universe/model";
 import { normalizeBodyFont } from "../../model/bodyFonts";
 import { listIncludedChapters } from "../../model/chapterSelection";
@@ -22,7 +21,6 @@ import {
 } from "../shared/bookTexts";
 import { listEntries } from "../shared/listEntries";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
-import { wellFormedText, withWellFormedTexts } from "../shared/wellFormedText";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
 
 export const PAGE_SIZES: Readonly<Record<PdfPageSize, PageSpec>> = {
@@ -194,14 +192,10 @@ function chapterBlocks(book: BookContext): Block[] {
   return listIncludedChapters(book.universe, book.settings).flatMap((chapter) => {
     const heading = block("heading1", [{ text: chapterTitle(chapter, book) }], pageBreak ? { pageBreakBefore: true } : {});
     const context: PdfBlockContext = { book, firstOfChapter: true, suppressIndent: true };
-    const body = (trimSpaceAfterMention(chapter.content).content ?? []).flatMap((node) => blockToPdfBlocks(node, context));
+    const body = (chapter.content.content ?? []).flatMap((node) => blockToPdfBlocks(node, context));
     return [heading, ...body];
   });
 }
-
-// The standard fonts show accented letters only as single characters: a letter followed by a combining mark
-// is sent composed ("o" + U+0308 as "ö"), and only what has no composed form reaches the host in pieces.
-const composedText = (text: string) => wellFormedText(text).normalize("NFC");
 
 /** The `build_pdf` request of a book, or of its glossary alone. */
 export function buildPdfSpec(
@@ -213,8 +207,8 @@ export function buildPdfSpec(
 ): PdfSpec {
   const book = bookContext(universe, settings, version, now);
   const onlyGlossary = options.onlyGlossary === true;
-  const { frontMatter, backMatter, typography } = settings;
-  const pdf = getPdfSettings(settings);
+  const { frontMatter, backMatter, typography } = book.settings;
+  const pdf = getPdfSettings(book.settings);
   const blocks: Block[] = [];
   if (frontMatter.titlePage) blocks.push(...titlePageBlocks(book));
   if (frontMatter.rightsPage) blocks.push(...withPageBreak(paragraphsToPdfBlocks(rightsPageText(book), { bare: true })));
@@ -222,7 +216,7 @@ export function buildPdfSpec(
   if (dedication) blocks.push(...withPageBreak(paragraphsToPdfBlocks(dedication, { italic: true, bare: true })));
   if (!onlyGlossary) blocks.push(...chapterBlocks(book));
   if (backMatter.glossary || onlyGlossary) {
-    const entries = glossaryEntities(book.universe, settings);
+    const entries = glossaryEntities(book.universe, book.settings);
     if (entries.length > 0) blocks.push(...glossaryPdfBlocks(book, entries));
   }
   const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
@@ -230,18 +224,15 @@ export function buildPdfSpec(
     blocks.push(block("heading1", [{ text: aboutAuthorTitle(book) }], { pageBreakBefore: true }));
     blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
   }
-  return withWellFormedTexts(
-    {
-      title: book.universe.name,
-      author: book.universe.metadata?.author ?? "",
-      page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
-      family: pdfFontFamily(normalizeBodyFont(typography.font)),
-      sizePt: typography.sizePt,
-      lineHeight: typography.lineHeight,
-      runningHead: pdf.runningHead ? book.universe.name : "",
-      pageNumbers: pdf.pageNumbers,
-      blocks,
-    },
-    composedText,
-  );
+  return {
+    title: book.universe.name,
+    author: book.universe.metadata?.author ?? "",
+    page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
+    family: pdfFontFamily(normalizeBodyFont(typography.font)),
+    sizePt: typography.sizePt,
+    lineHeight: typography.lineHeight,
+    runningHead: pdf.runningHead ? book.universe.name : "",
+    pageNumbers: pdf.pageNumbers,
+    blocks,
+  };
 }
