@@ -77,7 +77,7 @@ PreparedBlock LineBreaker::prepare(const Block& block) const {
   prepared.indent = block.indent ? first_line_indent * size : 0;
 
   // A cap is a letter: a paragraph that opens with a dash or a quotation mark goes without.
-  if (block.drop_cap && begins_with_letter_or_digit(prepared.words.front().text)) {
+  if (block.drop_cap && !prepared.words.front().text.empty() && begins_with_letter_or_digit(prepared.words.front().text)) {
     prepared.drop_cap = take_drop_cap(prepared.words, size, prepared.advance);
     const float narrowed = base_width - (prepared.drop_cap->width + drop_cap_gap * size);
     widths = {narrowed, narrowed, narrowed, base_width};
@@ -137,7 +137,12 @@ std::vector<Word> LineBreaker::measured_words(const Block& block, const StyleRul
       if (break_length == 0) {
         break;
       }
-      next = {true, !words.empty()};
+      // A line end that opens the block, or follows another with no word between them, leaves an
+      // empty line: an empty word that stands on a line of its own.
+      if (words.empty() || next.after_line_break) {
+        words.push_back({"", 0, space, bold, italic, false, next.after_line_break});
+      }
+      next = {true, true};
       start = end + break_length;
     }
   }

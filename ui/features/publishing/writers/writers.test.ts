@@ -198,7 +198,7 @@ describe("EPUB chapter opening", () => {
     ["a dash", "— Who goes there?", []],
     ["a quotation mark", "“Who goes there?”", []],
     ["a guillemet after spaces", "  «Quem vem lá?»", []],
-    ["a digit", "1914 was the year.", ["1914 was the year."]],
+    ["a digit", "1914 was the year.", []],
     ["an accented capital", "Érica sailed.", ["Érica sailed."]],
   ])("as a drop cap, is left out for a paragraph opening with %s, as the PDF does", (_name, words, expected) => {
     expect(capped([paragraph(text(words)), paragraph(text("Then."))])).toEqual(expected);

@@ -153,7 +153,7 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
   if (dedication) {
     newPage();
-    paragraphs.push(docxParagraph(docxRun(dedication, { italic: true }), undefined, "center"));
+    paragraphs.push(...textParagraphs(dedication).map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")));
   }
   if (!onlyGlossary) {
     for (const chapter of listIncludedChapters(book.universe, book.settings)) {
@@ -173,7 +173,7 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) {
     newPage();
-    paragraphs.push(docxTextParagraph(aboutAuthorTitle(book), "Heading1"), docxTextParagraph(aboutAuthor));
+    paragraphs.push(docxTextParagraph(aboutAuthorTitle(book), "Heading1"), ...textParagraphs(aboutAuthor).map((piece) => docxTextParagraph(piece)));
   }
   return paragraphs;
 }

@@ -9,6 +9,7 @@ import {
   aboutAuthorTitle,
   chapterTitle,
   contributorRoleLabel,
+  EMPTY_LINE,
   filledMatterText,
   glossaryFields,
   glossaryMetaLine,
@@ -19,6 +20,7 @@ import {
   seriesLine,
   textParagraphs,
 } from "../shared/bookTexts";
+import { isList, listStart } from "../shared/listEntries";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
 import {
   escapeChapterText,
@@ -88,15 +90,12 @@ export function inlineToMarkdown(node: RichTextNode, context: MarkdownContext): 
   return writeNode(INLINE_MARKDOWN, node, context);
 }
 
-function isList(node: RichTextNode): boolean {
-  return node.type === "bulletList" || node.type === "orderedList";
-}
-
 function listToMarkdown(node: RichTextNode, context: MarkdownContext): string {
   const ordered = node.type === "orderedList";
+  const start = listStart(node);
   return (node.content ?? [])
     .map((item, index) => {
-      const marker = ordered ? `${index + 1}.` : "-";
+      const marker = ordered ? `${start + index}.` : "-";
       // Continuation lines line up with the item's text, so nested lists and later paragraphs stay in it.
       const continuation = " ".repeat(marker.length + 1);
       return `${marker} ${blockToMarkdown(item, context).replace(/\n(?=.)/g, `\n${continuation}`)}`;
@@ -115,8 +114,26 @@ function listItemToMarkdown(node: RichTextNode, context: MarkdownContext): strin
     .join("");
 }
 
+// Two lists of one kind in a row read as one list, numbered on from the first: an empty comment between
+// them ends it.
+const LIST_END = "<!-- -->";
+
+/** The texts of blocks that are not blank, to be joined by an empty line. */
+function blocksMarkdown(blocks: readonly RichTextNode[], context: MarkdownContext): string[] {
+  const written: string[] = [];
+  let previousType = "";
+  for (const block of blocks) {
+    const text = blockToMarkdown(block, context);
+    if (isBlank(text)) continue;
+    if (isList(block) && block.type === previousType) written.push(LIST_END);
+    written.push(text);
+    previousType = block.type;
+  }
+  return written;
+}
+
 function blockChildren(node: RichTextNode, context: MarkdownContext): string {
-  return (node.content ?? []).map((child) => blockToMarkdown(child, context)).join("\n\n");
+  return blocksMarkdown(node.content ?? [], context).join("\n\n");
 }
 
 // Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text. Most
@@ -135,21 +152,10 @@ function withoutLineIndents(text: string, multiline: boolean): string {
 const NOT_BLANK = /\S/;
 const isBlank = (text: string) => !NOT_BLANK.test(text);
 
-const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && isBlank(node.text ?? ""));
-
-// A break mark that ends a paragraph is no break to readers but a backslash they show; what follows the
-// last words breaks no line.
-function withoutClosingBreaks(node: RichTextNode): RichTextNode {
-  const children = node.content ?? [];
-  let end = children.length;
-  while (end > 0 && isBlankInline(children[end - 1])) end -= 1;
-  return end === children.length ? node : { ...node, content: children.slice(0, end) };
-}
-
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
     paragraph: (node, context) => {
-      const text = inlineChildren(withoutClosingBreaks(node), context);
+      const text = inlineChildren(node, context);
       // Taking the indents leaves the line ends where they were: one look for them serves both steps.
       const multiline = holdsLineTerminator(text);
       return escapeLineStarts(withoutLineIndents(text, multiline), multiline);
@@ -181,7 +187,7 @@ export function blockToMarkdown(node: RichTextNode, context: MarkdownContext): s
 
 /** The texts of the document's blocks that are not blank, to be joined by an empty line. */
 function docBlocksMarkdown(document: RichTextDocument, context: MarkdownContext): string[] {
-  return (document.content ?? []).map((block) => blockToMarkdown(block, context)).filter((written) => !isBlank(written));
+  return blocksMarkdown(document.content ?? [], context);
 }
 
 export function docToMarkdown(document: RichTextDocument, context: MarkdownContext): string {
@@ -189,19 +195,28 @@ export function docToMarkdown(document: RichTextDocument, context: MarkdownConte
 }
 
 /**
- * A plain text as the EPUB and the PDF print it: paragraphs at blank lines, every other line feed a hard
- * break; each line is trimmed (spaces opening a line could make it a code block or, before an asterisk, a
- * list) and written by `line`, an empty line inside a paragraph kept as an empty line.
+ * A plain text as every format prints it (`textParagraphs`): paragraphs at blank lines, every other line
+ * feed a hard break; each line is trimmed (spaces opening a line could make it a code block or, before an
+ * asterisk, a list) and written by `line`, an empty line inside a paragraph kept as an empty line. The blank
+ * line that parts two paragraphs is the first empty line between them; each further one opens the next
+ * paragraph with a hard break (an empty paragraph is no paragraph to readers).
  */
 function plainTextToMarkdown(text: string, line: (trimmed: string) => string): string {
-  return textParagraphs(text)
-    .map((paragraph) =>
-      paragraph
-        .split("\n")
-        .map((piece) => (piece.trim() === "" ? "" : line(piece.trim())))
-        .join(HARD_BREAK),
-    )
-    .join("\n\n");
+  const written: string[] = [];
+  let emptyLines = 0;
+  for (const paragraph of textParagraphs(text)) {
+    if (paragraph === EMPTY_LINE) {
+      emptyLines += 1;
+      continue;
+    }
+    const lines = paragraph
+      .split("\n")
+      .map((piece) => (piece.trim() === "" ? "" : line(piece.trim())))
+      .join(HARD_BREAK);
+    written.push(HARD_BREAK.repeat(Math.max(0, emptyLines - 1)) + lines);
+    emptyLines = 0;
+  }
+  return written.join("\n\n");
 }
 
 const italicLine = (line: string) => `*${escapeMarkdown(line)}*`;

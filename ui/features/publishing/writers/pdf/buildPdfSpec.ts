@@ -10,6 +10,7 @@ import {
   aboutAuthorTitle,
   chapterTitle,
   contributorRoleLabel,
+  EMPTY_LINE,
   filledMatterText,
   glossaryFields,
   glossaryMetaLine,
@@ -17,6 +18,7 @@ import {
   resolveMention,
   rightsPageText,
   sceneSeparatorGlyph,
+  takesDropCap,
   textParagraphs,
 } from "../shared/bookTexts";
 import { listEntries } from "../shared/listEntries";
@@ -82,6 +84,8 @@ export function nodeSpans(node: RichTextNode, book: BookContext): Span[] {
   return spans;
 }
 
+const spansText = (spans: readonly Span[]) => spans.map((span) => span.text).join("").trim();
+
 interface PdfBlockContext {
   book: BookContext;
   /** The first paragraph with words takes the chapter opening. */
@@ -96,7 +100,7 @@ function paragraphBlocks(node: RichTextNode, context: PdfBlockContext): Block[] 
   const opening = context.book.settings.typography.chapterOpening;
   const flags: Omit<Block, "style" | "spans"> = {};
   if (!context.suppressIndent) flags.indent = true;
-  if (context.firstOfChapter && opening === "dropCap") flags.dropCap = true;
+  if (context.firstOfChapter && opening === "dropCap" && takesDropCap(spansText(spans))) flags.dropCap = true;
   if (context.firstOfChapter && opening === "smallCaps") flags.smallCaps = true;
   context.firstOfChapter = false;
   context.suppressIndent = false;
@@ -139,9 +143,13 @@ export function blockToPdfBlocks(node: RichTextNode, context: PdfBlockContext): 
   return writeNode(BLOCKS, node, context);
 }
 
-/** A plain text as body blocks, one per paragraph, never indented. */
+// A paragraph of nothing takes no room on the page: an empty line holds a no-break space.
+const EMPTY_LINE_TEXT = "\u00A0";
+
+/** A plain text as body blocks, one per paragraph (`textParagraphs`) or empty line, never indented. */
 export function paragraphsToPdfBlocks(text: string, options: { italic?: boolean; bare?: boolean } = {}): Block[] {
-  return textParagraphs(text).map((piece) => {
+  return textParagraphs(text).map((paragraph) => {
+    const piece = paragraph === EMPTY_LINE ? EMPTY_LINE_TEXT : paragraph;
     const span: Span = options.italic ? { text: piece, italic: true } : { text: piece };
     return options.bare ? block("body", [span], { bare: true }) : block("body", [span]);
   });

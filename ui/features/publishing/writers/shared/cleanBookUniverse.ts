@@ -16,6 +16,18 @@ function textLines(node: RichTextNode, text: string): RichTextNode[] {
   return nodes;
 }
 
+const NOT_BLANK = /\S/;
+const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && !NOT_BLANK.test(node.text ?? ""));
+
+// What follows a paragraph's last words breaks no line: a closing break would show as an empty line in some
+// formats and as nothing, or a stray backslash, in others.
+function withoutClosingBreaks(paragraph: RichTextNode): RichTextNode {
+  const children = paragraph.content ?? [];
+  let end = children.length;
+  while (end > 0 && isBlankInline(children[end - 1])) end -= 1;
+  return end === children.length ? paragraph : { ...paragraph, content: children.slice(0, end) };
+}
+
 function cleanChildren(children: readonly RichTextNode[]): RichTextNode[] | undefined {
   let changed: RichTextNode[] | undefined;
   children.forEach((child, index) => {
@@ -43,10 +55,13 @@ function cleanNode(node: RichTextNode): RichTextNode[] {
   }
   const content = node.content === undefined ? undefined : cleanChildren(node.content);
   if (content !== undefined) cleaned = { ...cleaned, content };
-  return [cleaned];
+  return [cleaned.type === "paragraph" ? withoutClosingBreaks(cleaned) : cleaned];
 }
 
-/** A rich text as the book prints it: the texts cleaned, the space before punctuation after a mention gone. */
+/**
+ * A rich text as the book prints it: the texts cleaned, no breaks closing a paragraph, the space before
+ * punctuation after a mention gone.
+ */
 export function cleanRichText<Tree extends RichTextNode>(tree: Tree): Tree {
   return trimSpaceAfterMention(cleanNode(tree)[0] as Tree);
 }
