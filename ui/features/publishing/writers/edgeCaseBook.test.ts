@@ -208,6 +208,18 @@ describe("the edge-case book in every format", () => {
     expect({ dropCap: year.dropCap, indent: year.indent }).toEqual({ dropCap: undefined, indent: undefined });
   });
 
+  it("lets the EPUB break a long address only after its parts, and a word no line holds anywhere", () => {
+    const { request } = epubBook();
+    const page = request.chapters.find((chapter) => chapter.title === "Addresses")!.xhtml;
+    const broken =
+      "https:/<wbr/>/<wbr/>example.<wbr/>org/<wbr/>archive/<wbr/>harbour-<wbr/>records/<wbr/>volume-<wbr/>seven/<wbr/>" +
+      "index.<wbr/>html?<wbr/>chapter=<wbr/>twelve&amp;<wbr/>page=<wbr/>forty-<wbr/>two";
+    expect(page).toContain(`>See ${broken} for more.</p>`);
+    // A long word that is no address gets no break of its own.
+    expect(page.match(/<wbr\/>/g)).toHaveLength(broken.match(/<wbr\/>/g)!.length);
+    expect(request.stylesheet).toMatch(/^body \{ overflow-wrap: break-word; \}$/m);
+  });
+
   it("sets the opening paragraph of a chapter that takes the drop cap flush in the EPUB", () => {
     const { request, page } = epubBook();
     const first = page("Numbers").querySelector(".chapter-body > p")!;

@@ -5,6 +5,7 @@ import { readerPlainText } from "../../model/readerPlainText";
 import type { BookContext } from "../shared/BookContext";
 import { EMPTY_LINE, resolveMention, takesDropCap, textParagraphs } from "../shared/bookTexts";
 import { listStart } from "../shared/listEntries";
+import { addressesOf } from "../shared/textAddresses";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
 import { escapeXmlAttribute, escapeXmlText, xmlNamePart } from "../shared/xmlText";
 import type { EpubSubheading } from "./EpubRequest";
@@ -102,13 +103,36 @@ function mentionToXhtml(node: RichTextNode, context: XhtmlContext): string {
   return `<a epub:type="noteref" href="#${noteId(entity.id, state.chapterIndex)}">${escapeXhtml(text)}</a>`;
 }
 
+// Only a run of letters this long can hold an address too wide for a reading system's line.
+const LONG_RUN = /\S{16}/;
+// Between an address's parts: after "/", ".", "-", "?", "&" or "=" and before more of it.
+const ADDRESS_PART_END = /(?<=[/.\-?&=])(?=.)/;
+
+/**
+ * A text escaped, its long addresses with a break opportunity (`<wbr/>`) after each of their parts, so a
+ * reading system breaks them there rather than at any letter or past the page's edge; the stylesheet lets
+ * what still does not fit break anywhere.
+ */
+function textToXhtml(text: string): string {
+  if (!LONG_RUN.test(text)) return escapeXhtml(text);
+  let written = "";
+  let from = 0;
+  for (const address of addressesOf(text)) {
+    if (!LONG_RUN.test(address.value)) continue;
+    const parts = address.value.split(ADDRESS_PART_END).map(escapeXhtml);
+    written += escapeXhtml(text.slice(from, address.start)) + parts.join("<wbr/>");
+    from = address.end;
+  }
+  return written + escapeXhtml(text.slice(from));
+}
+
 const INLINE_XHTML: NodeTable<XhtmlContext, string> = {
   types: {
     text: (node) =>
       (node.marks ?? []).reduce((written, mark) => {
         const tag = MARK_TAGS[mark.type];
         return tag ? `<${tag}>${written}</${tag}>` : written;
-      }, escapeXhtml(node.text ?? "")),
+      }, textToXhtml(node.text ?? "")),
     hardBreak: () => "<br/>",
     entityMention: mentionToXhtml,
   },

@@ -62,6 +62,8 @@ export function epubStylesheet(settings: PublishSettings, fontFiles: readonly Em
     ...fontFaceRules(font, fontFiles),
     // String() writes numbers in their shortest form: 11pt, 1.6.
     `body { font-family: ${stack}; font-size: ${String(sizePt)}pt; line-height: ${String(lineHeight)}; margin: 0 1em; }`,
+    // A word wider than the page (an address without parts left to break after) breaks where it must.
+    "body { overflow-wrap: break-word; }",
     ...FIXED_RULES,
     FLUSH_OPENING,
   ];
