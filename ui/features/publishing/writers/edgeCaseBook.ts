@@ -45,8 +45,12 @@ export const EDGE_CHAPTERS: readonly { title: string; content: RichTextNode[]; r
   },
   {
     title: "Addresses",
-    content: [paragraph(text(`See ${LONG_ADDRESS} for more.`)), paragraph(text(`Then ${UNBROKEN_WORD} ends.`))],
-    read: [`See ${LONG_ADDRESS} for more.`, `Then ${UNBROKEN_WORD} ends.`],
+    content: [
+      paragraph(text("Two long words follow.")),
+      paragraph(text(`See ${LONG_ADDRESS} for more.`)),
+      paragraph(text(`Then ${UNBROKEN_WORD} ends, and ana_lima@example.com wrote.`)),
+    ],
+    read: ["Two long words follow.", `See ${LONG_ADDRESS} for more.`, `Then ${UNBROKEN_WORD} ends, and ana_lima@example.com wrote.`],
   },
 ];
 

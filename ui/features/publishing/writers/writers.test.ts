@@ -360,7 +360,7 @@ describe("DOCX", () => {
     const sizes = ["Title", "Subtitle", "Heading1", "Heading2", "Heading3", "Quote", "ListParagraph"].map((id) => [
       id,
       style(id).getElementsByTagName("w:sz")[0].getAttribute("w:val"),
-      style(id).getElementsByTagName("w:ind")[0].getAttribute("w:firstLine"),
+      style(id).getElementsByTagName("w:ind")[0].getAttribute("w:firstLine") ?? "numbering's",
     ]);
     expect(sizes).toEqual([
       ["Title", "50", "0"],
@@ -369,7 +369,7 @@ describe("DOCX", () => {
       ["Heading2", "30", "0"],
       ["Heading3", "26", "0"],
       ["Quote", "23", "0"],
-      ["ListParagraph", "24", "0"],
+      ["ListParagraph", "24", "numbering's"],
     ]);
     const centred = [...parseXml(documentXml()).getElementsByTagName("w:p")].filter((paragraph) => paragraph.getElementsByTagName("w:jc").length > 0);
     expect(centred.length).toBeGreaterThan(0);

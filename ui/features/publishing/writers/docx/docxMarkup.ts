@@ -64,7 +64,8 @@ const STYLES: readonly [ParagraphStyle, string, string, string, number][] = [
   ["Heading2", "heading 2", '<w:spacing w:before="280" w:after="160"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="1"/>', "<w:b/>", 1.25],
   ["Heading3", "heading 3", '<w:spacing w:before="240" w:after="120"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="2"/>', "<w:b/>", 1.08],
   ["Quote", "Quote", '<w:spacing w:after="160"/><w:ind w:left="720" w:firstLine="0"/>', "<w:i/>", 0.95],
-  ["ListParagraph", "List Paragraph", '<w:ind w:left="720" w:firstLine="0"/>', "", 1],
+  // A numbered item takes its indent and hanging number from the numbering, which an indent here would undo.
+  ["ListParagraph", "List Paragraph", '<w:ind w:left="720"/>', "", 1],
 ];
 
 /** The first-line indent of a paragraph, in type sizes, as the EPUB and the PDF indent it. */

@@ -118,7 +118,8 @@ function textToXhtml(text: string): string {
   let written = "";
   let from = 0;
   for (const address of addressesOf(text)) {
-    if (!LONG_RUN.test(address.value)) continue;
+    // An e-mail address stays whole, as readers copy it.
+    if (address.type !== "url" || !LONG_RUN.test(address.value)) continue;
     const parts = address.value.split(ADDRESS_PART_END).map(escapeXhtml);
     written += escapeXhtml(text.slice(from, address.start)) + parts.join("<wbr/>");
     from = address.end;
