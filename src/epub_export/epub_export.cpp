@@ -15,15 +15,22 @@ namespace {
 
 constexpr std::string_view stylesheet_link = R"(<link rel="stylesheet" type="text/css" href="stylesheet.css"/>)";
 
+// What every page shares: the stylesheet link and the language attributes of its root element.
+struct PageFrame {
+  std::string_view link;
+  std::string language_attributes;
+};
+
 // The head every page shares, with the page's escaped title.
-std::string page_head(std::string_view escaped_title, std::string_view link) {
+std::string page_head(std::string_view escaped_title, const PageFrame& frame) {
   std::string head =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">\n"
-      "<head><title>";
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\"";
+  head += frame.language_attributes;
+  head += ">\n<head><title>";
   head += escaped_title;
   head += "</title>";
-  head += link;
+  head += frame.link;
   head += "</head>\n";
   return head;
 }
@@ -55,8 +62,8 @@ std::string contents_item(const EpubChapter& chapter, std::size_t number) {
 }
 
 std::string contents_page_xhtml(const std::vector<EpubChapter>& chapters, const std::string& label,
-                          const std::string& book_title, std::string_view link) {
-  std::string page = page_head(document_title(label, book_title), link);
+                          const std::string& book_title, const PageFrame& frame) {
+  std::string page = page_head(document_title(label, book_title), frame);
   page += "<body><h1>" + escape_xml_text(label) + "</h1>\n<ul>\n";
   for (std::size_t i = 0; i < chapters.size(); ++i) {
     if (chapters[i].in_toc && !is_blank(chapters[i].title)) {
@@ -66,8 +73,8 @@ std::string contents_page_xhtml(const std::vector<EpubChapter>& chapters, const 
   return page + "</ul>\n</body>\n</html>";
 }
 
-std::string chapter_page(const EpubChapter& chapter, const std::string& book_title, std::string_view link) {
-  std::string page = page_head(document_title(chapter.title, book_title), link);
+std::string chapter_page(const EpubChapter& chapter, const std::string& book_title, const PageFrame& frame) {
+  std::string page = page_head(document_title(chapter.title, book_title), frame);
   page.reserve(page.size() + chapter.xhtml.size() + chapter.title.size() + 32);
   page += "<body>";
   if (chapter.show_title) {
@@ -146,10 +153,13 @@ std::variant<std::vector<std::uint8_t>, std::string> export_epub(std::string tit
         writer.add_resource(resource.name, resource.bytes, resource.mime);
       }
     }
-    std::string_view link;
+    PageFrame frame;
     if (stylesheet) {
       writer.set_stylesheet(*stylesheet);
-      link = stylesheet_link;
+      frame.link = stylesheet_link;
+    }
+    if (metadata && metadata->language && !is_blank(*metadata->language)) {
+      frame.language_attributes = xml_language_attributes(*metadata->language);
     }
     const EpubLabels contents_labels = labels ? *labels : EpubLabels::defaults();
     const std::string& label = contents_labels.table_of_contents;
@@ -158,11 +168,11 @@ std::variant<std::vector<std::uint8_t>, std::string> export_epub(std::string tit
       return chapter.in_toc && !is_blank(chapter.title);
     });
     if (contents_page || !listed) {
-      writer.add_page("toc.xhtml", contents_page_xhtml(chapters, label, title, link), {"toc.xhtml", label, {}},
+      writer.add_page("toc.xhtml", contents_page_xhtml(chapters, label, title, frame), {"toc.xhtml", label, {}},
                       EpubReferenceType::toc);
     }
     for (std::size_t i = 0; i < chapters.size(); ++i) {
-      writer.add_page(chapter_file_name(i + 1), chapter_page(chapters[i], title, link),
+      writer.add_page(chapter_file_name(i + 1), chapter_page(chapters[i], title, frame),
                       chapter_navigation(chapters[i], i + 1), EpubReferenceType::text);
     }
     const std::vector<std::uint8_t> archive = writer.generate();

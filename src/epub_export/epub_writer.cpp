@@ -268,7 +268,9 @@ std::string EpubWriter::navigation_document() const {
   std::string nav =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE html>\n"
-      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\"" +
+      (languages_.empty() ? std::string() : xml_language_attributes(languages_.front())) +
+      ">\n"
       "<head>\n<title>" +
       escape_xml_text(title) +
       "</title>\n</head>\n<body>\n"

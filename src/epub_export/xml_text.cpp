@@ -102,4 +102,9 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
+std::string xml_language_attributes(std::string_view language) {
+  const std::string value = escape_xml_attribute(trim_white_space(language));
+  return " xml:lang=\"" + value + "\" lang=\"" + value + "\"";
+}
+
 }  // namespace fabulanos

@@ -25,4 +25,7 @@ std::string_view trim_white_space(std::string_view text);
 // Whether nothing would show of the text: only white space and forbidden characters.
 bool is_blank(std::string_view text);
 
+// The attributes ` xml:lang="…" lang="…"` of an XHTML root element for a language tag, trimmed.
+std::string xml_language_attributes(std::string_view language);
+
 }  // namespace fabulanos

@@ -60,6 +60,12 @@ float joined_width(const std::vector<Word>& words, std::size_t first) {
   return width;
 }
 
+// The characters after which a long address breaks best: the ends of its parts.
+bool ends_address_part(char character) {
+  return character == '/' || character == '.' || character == '-' || character == '?' || character == '&' ||
+         character == '=';
+}
+
 }  // namespace
 
 PreparedBlock LineBreaker::prepare(const Block& block) const {
@@ -77,7 +83,7 @@ PreparedBlock LineBreaker::prepare(const Block& block) const {
   prepared.indent = block.indent ? first_line_indent * size : 0;
 
   // A cap is a letter: a paragraph that opens with a dash or a quotation mark goes without.
-  if (block.drop_cap && begins_with_letter_or_digit(prepared.words.front().text)) {
+  if (block.drop_cap && !prepared.words.front().text.empty() && begins_with_letter_or_digit(prepared.words.front().text)) {
     prepared.drop_cap = take_drop_cap(prepared.words, size, prepared.advance);
     const float narrowed = base_width - (prepared.drop_cap->width + drop_cap_gap * size);
     widths = {narrowed, narrowed, narrowed, base_width};
@@ -137,7 +143,12 @@ std::vector<Word> LineBreaker::measured_words(const Block& block, const StyleRul
       if (break_length == 0) {
         break;
       }
-      next = {true, !words.empty()};
+      // A line end that opens the block, or follows another with no word between them, leaves an
+      // empty line: an empty word that stands on a line of its own.
+      if (words.empty() || next.after_line_break) {
+        words.push_back({"", 0, space, bold, italic, false, next.after_line_break});
+      }
+      next = {true, true};
       start = end + break_length;
     }
   }
@@ -212,22 +223,28 @@ std::vector<Word> LineBreaker::set_at_small_caps_size(std::span<const Word> line
   return set;
 }
 
-// Splits off the end of a word wider than `room`, keeping the longest beginning that fits
-// (at least one character); the rest becomes the next word. Whether it split the word.
-bool LineBreaker::split_word_at(std::vector<Word>& words, std::size_t index, float room, float size) const {
+// Splits off the end of a word wider than `room`, keeping the longest beginning that fits and ends
+// after an address's part, or, with `Cut::anywhere` and no such beginning, the longest that fits (at
+// least one character); the rest becomes the next word. No hyphen marks the cut. Whether it split.
+bool LineBreaker::split_word_at(std::vector<Word>& words, std::size_t index, float room, float size, Cut cut_at) const {
   Word& word = words[index];
-  std::size_t cut = 0;
+  std::size_t after_part = 0;
+  std::size_t anywhere = 0;
   float width = 0;
   for (std::size_t position = 0; position < word.text.size();) {
     const std::size_t start = position;
     next_code_point(word.text, position);
     width += metrics_.width(std::string_view(word.text).substr(start, position - start), word.bold, word.italic, size);
-    if (cut > 0 && width > room) {
+    if (width > room && (anywhere > 0 || cut_at == Cut::after_part)) {
       break;
     }
-    cut = position;
+    anywhere = position;
+    if (position < word.text.size() && ends_address_part(word.text[position - 1])) {
+      after_part = position;
+    }
   }
-  if (cut >= word.text.size()) {
+  const std::size_t cut = after_part > 0 || cut_at == Cut::after_part ? after_part : anywhere;
+  if (cut == 0 || cut >= word.text.size()) {
     return false;
   }
   Word rest = word;
@@ -242,7 +259,9 @@ bool LineBreaker::split_word_at(std::vector<Word>& words, std::size_t index, flo
 }
 
 // Greedy, one pass. A line breaks at a word gap or a hard break; only a word (with what
-// continues it) wider than the whole line breaks inside, where it reaches the line's end.
+// continues it) wider than the whole line breaks inside: after a part of an address that still
+// fits the line it would start on, else on a line of its own after the last such part that fits,
+// else where it reaches the line's end.
 std::vector<LineRange> LineBreaker::break_lines(std::vector<Word>& words, const std::vector<float>& widths,
                                                 float first_line_start, float size) const {
   std::vector<LineRange> lines;
@@ -263,6 +282,15 @@ std::vector<LineRange> LineBreaker::break_lines(std::vector<Word>& words, const 
       if (!line_empty && words[i].after_line_break) {
         close_line(i, true);
       } else if (!line_empty && run + words[i].space + whole > available()) {
+        // A word no line holds begins on this one when a part of it fits, so the line is not
+        // stretched wide to leave the word a line of its own.
+        const float room = available() - run - words[i].space;
+        if (whole > widths.back() && split_word_at(words, i, room, size, Cut::after_part)) {
+          run += words[i].space + words[i].width;
+          current.end = i + 1;
+          close_line(i + 1, false);
+          continue;
+        }
         close_line(i, false);
       }
       overlong = current.end == current.begin && run + whole > available();
@@ -272,7 +300,7 @@ std::vector<LineRange> LineBreaker::break_lines(std::vector<Word>& words, const 
     const Word& word = words[i];
     if (current.end == current.begin) {
       const float room = available() - run;
-      const bool split = word.width > room && split_word_at(words, i, room, size);
+      const bool split = word.width > room && split_word_at(words, i, room, size, Cut::anywhere);
       run += words[i].width;
       current.end = i + 1;
       if (split) {

@@ -74,7 +74,10 @@ class LineBreaker {
   DropCap take_drop_cap(std::vector<Word>& words, float size, float advance) const;
   void set_small_caps(std::vector<Word>& words, float size) const;
   std::vector<Word> set_at_small_caps_size(std::span<const Word> line_words, float size) const;
-  bool split_word_at(std::vector<Word>& words, std::size_t index, float room, float size) const;
+  // Where a word wider than its room may be cut: only after an address's parts, or, where none fits,
+  // anywhere too.
+  enum class Cut { after_part, anywhere };
+  bool split_word_at(std::vector<Word>& words, std::size_t index, float room, float size, Cut cut) const;
   std::vector<LineRange> break_lines(std::vector<Word>& words, const std::vector<float>& widths,
                                      float first_line_start, float size) const;
   Placed placed_line(std::span<const Word> words, float x, float size) const;

@@ -64,6 +64,19 @@ TEST(ExportEpub, StylesheetIsLinkedFromEveryPage) {
   EXPECT_TRUE(contains(entry_text(book, "OEBPS/chapter_3.xhtml"), "<head><title>C</title>" + link + "</head>"));
 }
 
+TEST(ExportEpub, EveryPageCarriesTheBooksLanguage) {
+  auto request = three_chapters();
+  request.metadata = EpubMetadata{};
+  request.metadata->language = " pt-BR ";
+  const auto book = packaged(std::move(request));
+  const std::string root = "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+                           "xml:lang=\"pt-BR\" lang=\"pt-BR\">";
+  for (const std::string page : {"toc", "nav", "chapter_1", "chapter_2", "chapter_3"}) {
+    const std::string text = entry_text(book, "OEBPS/" + page + ".xhtml");
+    EXPECT_TRUE(contains(text, root)) << page << ":\n" << text;
+  }
+}
+
 TEST(ExportEpub, BookWithoutChaptersHasOnlyTheContentsPage) {
   ExportEpubArguments request;
   request.title = "Livro";

@@ -126,6 +126,28 @@ TEST(LineBreaking, BreaksAWordWiderThanTheLineAtTheMeasure) {
   EXPECT_EQ(text, letters);
 }
 
+TEST(LineBreaking, BreaksALongAddressAfterItsPartsAndStartsItOnTheLineBeforeIt) {
+  const std::string address =
+      "https://example.org/archive/harbour-records/volume-seven/index.html?chapter=twelve&page=forty-two";
+  PdfSpec spec = narrow_column_spec();
+  spec.blocks = {block_of(BlockStyle::body, "See " + address + " now.")};
+
+  const auto lines = set_lines(spec);
+  ASSERT_GT(lines.size(), 2u);
+  std::string text;
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    const std::string line = line_text(lines[j]);
+    EXPECT_LE(lines[j].width, lines[j].avail + 1e-3) << "line " << j << " runs past the measure: " << line;
+    if (j + 1 < lines.size() - 1) {
+      EXPECT_NE(std::string("/.-?&=").find(line.back()), std::string::npos) << "line " << j << " cuts a part: " << line;
+    }
+    text += line;
+  }
+  // The first line holds the address's beginning beside the word before it, not that word alone.
+  EXPECT_EQ(line_text(lines[0]).rfind("See https:/", 0), 0u) << line_text(lines[0]);
+  EXPECT_EQ(text, "See " + address + " now.");
+}
+
 TEST(LineBreaking, AParagraphOpeningWithPunctuationGetsNoDropCapital) {
   for (const std::string text : {"\u2014 Vem c\u00E1, disse ela.", "\u201CVem c\u00E1\u201D, disse ela.", "... e veio."}) {
     PdfSpec spec = ten_point_spec();

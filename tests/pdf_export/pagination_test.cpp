@@ -160,18 +160,35 @@ TEST(Pagination, BreaksTheLineAtEveryHardBreak) {
 
   const auto pages = lay_out(spec);
   const auto& lines = pages[0].lines;
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(line_text(lines[0].line), "No meio do caminho tinha uma pedra");
-  EXPECT_EQ(line_text(lines[1].line), "tinha uma pedra");
-  EXPECT_EQ(line_text(lines[2].line), "no meio do caminho");
-  for (std::size_t j = 0; j < 3; ++j) {
+  // The break that opens the block and the second of two in a row each leave an empty line; the one
+  // that closes the block ends no line.
+  const std::vector<std::string> expected = {"", "No meio do caminho tinha uma pedra", "tinha uma pedra", "",
+                                             "no meio do caminho"};
+  ASSERT_EQ(lines.size(), expected.size() + 1);
+  for (std::size_t j = 0; j < expected.size(); ++j) {
+    EXPECT_EQ(line_text(lines[j].line), expected[j]) << "line " << j;
     EXPECT_FLOAT_EQ(lines[j].y, 15.0f * static_cast<float>(j)) << "line " << j;
     EXPECT_FLOAT_EQ(lines[j].line.x, 0) << "line " << j;
     // A line ended by a hard break is set ragged, not stretched to the measure.
     EXPECT_TRUE(lines[j].line.last) << "line " << j;
   }
-  EXPECT_NEAR(lines[1].line.width, metrics.width("tinha uma pedra", false, true, 10), 1e-3);
-  EXPECT_FLOAT_EQ(lines[3].y, 45);
+  EXPECT_NEAR(lines[2].line.width, metrics.width("tinha uma pedra", false, true, 10), 1e-3);
+  EXPECT_FLOAT_EQ(lines[expected.size()].y, 75);
+}
+
+TEST(Pagination, TwoHardBreaksInARowLeaveAnEmptyLineWithADropCap) {
+  PdfSpec spec = ten_point_spec();
+  Block verse;
+  verse.drop_cap = true;
+  verse.spans = {{"Verse one"}, {"\n"}, {"\n"}, {"verse two\nverse three"}};
+  spec.blocks = {verse};
+
+  const auto pages = lay_out(spec);
+  std::vector<std::string> texts;
+  for (const auto& line : pages[0].lines) {
+    texts.push_back(line_text(line.line));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"erse one", "", "verse two", "verse three"}));
 }
 
 TEST(Pagination, SetsADropCapitalBesideTheFirstThreeLines) {

@@ -17,12 +17,15 @@ const host = vi.hoisted(() => ({
   written: new Map<string, Uint8Array | string>(),
   commands: [] as { name: string; args: Record<string, unknown> }[],
   failing: undefined as string | undefined,
+  /** The dialogs asked and the Markdown texts built, in order. */
+  steps: [] as string[],
 }));
 
 vi.mock("../host", () => ({
   dialogService: {
     save: async (options: (typeof host.saveDialogs)[number]) => {
       host.saveDialogs.push(options);
+      host.steps.push("dialog");
       return host.saveAnswers.shift() ?? null;
     },
     message: async (message: string, options: { title?: string; kind?: string } = {}) => {
@@ -42,6 +45,16 @@ vi.mock("../host", () => ({
     return new Uint8Array([1, 2, 3]);
   },
 }));
+vi.mock("../features/publishing/writers/markdown/renderMarkdown", async (importOriginal) => {
+  const writer = await importOriginal<typeof import("../features/publishing/writers/markdown/renderMarkdown")>();
+  const built =
+    <Arguments extends unknown[]>(render: (...args: Arguments) => string) =>
+    (...args: Arguments) => {
+      host.steps.push("built");
+      return render(...args);
+    };
+  return { ...writer, renderMarkdownBook: built(writer.renderMarkdownBook), renderMarkdownGlossary: built(writer.renderMarkdownGlossary) };
+});
 vi.mock("../features/publishing/cover", () => ({ renderCoverPng: async () => new Uint8Array([137, 80]) }));
 vi.mock("../features/connection-map", () => ({ renderConnectionMapPng: async () => new Uint8Array([9, 9, 9]) }));
 vi.mock("../sounds/playExportChime", () => ({ playExportChime: vi.fn() }));
@@ -79,7 +92,7 @@ const handlers = exportHandlers({
 
 beforeEach(() => {
   LocaleStore.getState().setLocale("en");
-  Object.assign(host, { saveAnswers: [], saveDialogs: [], messages: [], commands: [], failing: undefined });
+  Object.assign(host, { saveAnswers: [], saveDialogs: [], messages: [], commands: [], failing: undefined, steps: [] });
   host.written.clear();
   exporting = false;
   sound = true;
@@ -111,6 +124,18 @@ describe("export handlers", () => {
     expect(bumpUsageCounter).toHaveBeenCalledTimes(1);
     expect(bumpUsageCounter).toHaveBeenCalledWith("epubExports");
     expect(exporting).toBe(false);
+  });
+
+  it.each([
+    ["the book", () => handlers.onExport()],
+    ["the glossary", () => handlers.onExportGlossary()],
+  ])("asks where the Markdown of %s goes before building it, and builds nothing when cancelled", async (_what, exportIt) => {
+    withFormat("markdown");
+    host.saveAnswers.push("/out/book.md", null);
+    await exportIt();
+    await exportIt();
+    expect(host.steps).toEqual(["dialog", "built", "dialog"]);
+    expect([...host.written.keys()]).toEqual(["/out/book.md"]);
   });
 
   it("gives the book an identifier before the dialog, keeps it on cancel, and sends the trimmed language", async () => {

@@ -32,6 +32,24 @@ function assertListsMarked(text, reader) {
   }
 }
 
+// epubcheck ships as a jar that runs by its own name only with binfmt support; a quick JIT suits one short check.
+async function epubcheck(path) {
+  const jar = await run("sh", ["-c", "readlink -f \"$(command -v epubcheck)\""]);
+  const { stdout, stderr } = await run("java", ["-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-jar", jar.stdout.trim(), path]);
+  return stdout + stderr;
+}
+
+// The DOCX as LibreOffice prints it: the path of the PDF it converts it to. Its text is read with the
+// layout kept: the book's line spacing sets a list's number a little apart from its line.
+async function officePdf(name) {
+  const out = join(folder, "converted");
+  mkdirSync(out, { recursive: true });
+  // A profile of its own, so a LibreOffice the user runs meanwhile is not disturbed.
+  const profile = `-env:UserInstallation=file://${join(folder, "office-profile")}`;
+  await run("soffice", [profile, "--headless", "--convert-to", "pdf", "--outdir", out, join(folder, `${name}.docx`)]);
+  return join(out, `${name}.pdf`);
+}
+
 async function epubPages() {
   const { stdout: listing } = await run("unzip", ["-Z1", join(folder, "book.epub")]);
   const pages = listing.split("\n").filter((name) => /chapter_\d+\.xhtml$/.test(name));
@@ -55,11 +73,7 @@ test("a font address the assets do not hold is refused, not embedded as the entr
 test(
   "the EPUB passes epubcheck with no error and no warning",
   async () => {
-    // epubcheck ships as a jar that runs by its own name only with binfmt support; a quick JIT suits one short check.
-    const jar = await run("sh", ["-c", "readlink -f \"$(command -v epubcheck)\""]);
-    const java = ["-XX:TieredStopAtLevel=1", "-XX:+UseSerialGC", "-jar", jar.stdout.trim(), join(folder, "book.epub")];
-    const { stdout, stderr } = await run("java", java);
-    assert.match(stdout + stderr, /No errors or warnings detected/);
+    assert.match(await epubcheck(join(folder, "book.epub")), /No errors or warnings detected/);
   },
   { timeoutMs: 120_000 },
 );
@@ -120,9 +134,10 @@ test("the EPUB prints the last letters as written: notes, controls, fields, the 
   const page = pages.find((text) => text.includes("<h1>Last letters</h1>"));
   assert.ok(page, "no page of the last letters");
   const flat = page.replace(/\s+/g, " ");
-  // A dash is no drop cap: the opening paragraph is a plain one.
-  assert.match(flat, /<div class="chapter-body"> <p>— Who goes there\? asked <a epub:type="noteref" href="#note-[^"]+">Cuca do Farol<\/a>, calmly\.<\/p>/);
-  assert.ok(flat.includes("<p>Controls del nel csi gone.</p>"), flat);
+  // A dash is no drop cap: the opening paragraph is only set flush.
+  assert.match(flat, /<div class="chapter-body"> <p class="chapter-first">— Who goes there\? asked <a epub:type="noteref" href="#note-[^"]+">Cuca do Farol<\/a>, calmly\.<\/p>/);
+  // NEL ends a line, as a line feed does.
+  assert.ok(flat.includes("<p>Controls del nel<br/> csi gone.</p>"), flat);
   assert.match(flat, /<aside epub:type="footnote" id="note-[^"]+"><p><strong>Cuca do Farol<\/strong> — Keeper of Cuca do Farol, mesmo assim\. \(/);
   const glossary = pages.find((text) => text.includes('class="glossary"')).replace(/\s+/g, " ");
   assert.ok(glossary.includes("<li><strong>7:</strong> sete</li>") && glossary.includes("<li><strong>Age:</strong> 5</li>"), glossary);
@@ -188,14 +203,120 @@ test("the DOCX and the Markdown hold no DEL and no C1 control", async () => {
 test(
   "LibreOffice converts the DOCX to PDF",
   async () => {
-    const out = join(folder, "converted");
-    mkdirSync(out, { recursive: true });
-    // A profile of its own, so a LibreOffice the user runs meanwhile is not disturbed.
-    const profile = `-env:UserInstallation=file://${join(folder, "office-profile")}`;
-    await run("soffice", [profile, "--headless", "--convert-to", "pdf", "--outdir", out, join(folder, "book.docx")]);
-    const { stdout } = await run("pdftotext", [join(out, "book.pdf"), "-"]);
+    const { stdout } = await run("pdftotext", ["-layout", await officePdf("book"), "-"]);
     assertHasWords(stdout, "LibreOffice");
     assertListsMarked(stdout, "LibreOffice");
+  },
+  { timeoutMs: 120_000 },
+);
+
+// The edge-case book, one chapter per case where formats used to part ways, read back by each format's
+// readers: the same numbers, line breaks, empty lines and letters must come out of all four. Readers part
+// lines and list items by empty lines of their own, so only the readers named count empty lines; pandoc
+// reads a DOCX's empty paragraphs and doubled line breaks as nothing, and pdftotext gives an empty line no
+// line: there the lines are only in order (the typesetter's tests count them).
+const EDGE_READINGS = [
+  ["the lists numbered from their starts", "5. fifth\n6. sixth"],
+  ["the list after it numbered on its own", "1. first"],
+  ["two hard breaks as an empty line", "Verse one\n\nverse two\nverse three", ["epub", "markdown"], ["docx"]],
+  ["composed letters, controls as spaces", "José read the Title with controls."],
+  ["the line separator and NEL as line ends", "One line\nand the next\nand the last."],
+  ["the year opening a chapter", "1999 was the year."],
+  ["the dedication's empty lines", "For Ana,\n\nand Rui\n\n\nand the sea", ["epub", "markdown"], ["docx"]],
+];
+
+const escapedForPattern = (text) => text.replace(/[.?*+()[\]\\^$|{}]/g, "\\$&");
+
+// A reader's text as lines: white space inside a line collapsed and trimmed, list markers as "5. ", a drop
+// capital that pdftotext gives a line of its own put back before its word.
+function readLines(text) {
+  return text
+    .replace(/\r/g, "")
+    .split("\n")
+    .map((line) => line.replace(/[\s\u00A0]+/g, " ").trim().replace(/^(\d+)\.\s+/, "$1. "))
+    .join("\n")
+    .replace(/(^|\n)(\p{Lu})\n+(?=\p{Ll})/gu, "$1$2");
+}
+
+// The lines of an HTML text: each list item on a line of its own, numbered from its list's start; each
+// paragraph ends a line, and `paragraphGap` more where the reader shows a gap between paragraphs.
+function htmlLines(html, paragraphGap = "") {
+  return html
+    .replace(/<head>.*?<\/head>/s, "")
+    .replace(/\n/g, " ")
+    .replace(/<li><p>(.*?)<\/p><\/li>/g, "<li>$1</li>")
+    .replace(/<ol(?: start="(\d+)")?[^>]*>(.*?)<\/ol>/g, (_all, start, items) => {
+      let number = Number(start ?? 1);
+      return items.replace(/<li>/g, () => `${number++}. `).replace(/<\/li>/g, "\n");
+    })
+    .replace(/<br ?\/>/g, "\n")
+    .replace(/<\/p>\s*(?=<p>)/g, `</p>${paragraphGap}`)
+    .replace(/<\/(p|h1)>/g, "\n")
+    .replace(/<[^>]+>/g, "")
+    .replace(/&#160;/g, "")
+    .replace(/&amp;/g, "&");
+}
+
+async function edgeReadings(browser) {
+  const edge = (extension) => join(folder, `edge.${extension}`);
+  await browser.execute((folder) => globalThis.writeEdgeCaseBooks(folder), folder);
+  const { stdout: listing } = await run("unzip", ["-Z1", edge("epub")]);
+  const pages = listing.split("\n").filter((name) => /chapter_\d+\.xhtml$/.test(name)).sort((a, b) => a.localeCompare(b, "en", { numeric: true }));
+  let epub = "";
+  for (const name of pages) epub += htmlLines((await run("unzip", ["-p", edge("epub"), name])).stdout);
+  const pdf = (await run("pdftotext", [edge("pdf"), "-"])).stdout;
+  // pandoc's plain text gives two line breaks in a row as one: the Markdown is read as HTML.
+  const docx = (await run("pandoc", ["-f", "docx", "-t", "plain", "--wrap=none", edge("docx")])).stdout;
+  const markdown = htmlLines((await run("pandoc", ["-f", "gfm", "-t", "html", edge("md")])).stdout, "\n");
+  return { epub, pdf, docx, markdown };
+}
+
+test("the edge-case book reads the same in the EPUB, the PDF, the DOCX and the Markdown", async ({ browser }) => {
+  const readings = await edgeReadings(browser);
+  for (const [reader, text] of Object.entries(readings)) {
+    const lines = readLines(text);
+    for (const [what, expected, countingEmptyLines = [], unread = []] of EDGE_READINGS) {
+      if (unread.includes(reader)) continue;
+      const exact = escapedForPattern(expected);
+      const pattern = countingEmptyLines.includes(reader) ? exact : exact.replace(/\n+/g, "\n+");
+      assert.match(lines, new RegExp(`(^|\n)${pattern}(\n|$)`), `${reader}: ${what}: no\n${expected}\nin\n${lines}`);
+    }
+  }
+});
+
+test(
+  "the edge-case EPUB passes epubcheck, and every page carries the book's language",
+  async () => {
+    assert.match(await epubcheck(join(folder, "edge.epub")), /No errors or warnings detected/);
+    const { stdout: listing } = await run("unzip", ["-Z1", join(folder, "edge.epub")]);
+    for (const name of listing.split("\n").filter((entry) => entry.endsWith(".xhtml"))) {
+      const page = (await run("unzip", ["-p", join(folder, "edge.epub"), name])).stdout;
+      assert.match(page, /<html [^>]*xml:lang="pt-BR" lang="pt-BR">/, name);
+    }
+  },
+  { timeoutMs: 120_000 },
+);
+
+test("the edge-case PDF passes qpdf and breaks the long address after its parts, the first line holding its start", async () => {
+  await run("qpdf", ["--check", join(folder, "edge.pdf")]);
+  // The layout kept, so the line beside the drop capital of the paragraph before stays one line.
+  const { stdout } = await run("pdftotext", ["-layout", join(folder, "edge.pdf"), "-"]);
+  const lines = stdout.split("\n").map((line) => line.replace(/\s+/g, " ").trim());
+  const first = lines.findIndex((line) => /(^|\s)See https:\/\//.test(line));
+  assert.ok(first >= 0, stdout);
+  const last = lines.findIndex((line, index) => index > first && line.endsWith("for more."));
+  for (const line of lines.slice(first, last)) assert.match(line, /[/.\-?&=]$/, `an address line cut inside a part: ${line}`);
+});
+
+test(
+  "LibreOffice shows the edge-case DOCX with its numbers and its title",
+  async () => {
+    const printed = await officePdf("edge");
+    const { stdout } = await run("pdftotext", ["-layout", printed, "-"]);
+    const flat = stdout.replace(/\s+/g, " ");
+    for (const item of ["5. fifth", "6. sixth", "1. first"]) assert.ok(flat.includes(item), `${item}:\n${flat}`);
+    const { stdout: info } = await run("pdfinfo", [printed]);
+    assert.match(info, /Title:\s+Edges/, info);
   },
   { timeoutMs: 120_000 },
 );

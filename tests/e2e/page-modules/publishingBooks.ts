@@ -9,6 +9,7 @@ import {
   renderMarkdownBook,
 } from "../../../ui/features/publishing/writers";
 import { loadEmbeddedFonts } from "../../../ui/features/publishing/model/embeddableFonts";
+import { edgeCaseBook, edgeCaseBookSettings } from "../../../ui/features/publishing/writers/edgeCaseBook";
 import {
   lastLettersChapter,
   lastLettersEntity,
@@ -38,6 +39,21 @@ async function writeTestBooks(folder: string): Promise<string> {
   await fileService.writeBytes(`${folder}/book.docx`, docx);
   await fileService.writeBytes(`${folder}/book.md`, markdown);
   return currentDictionary().common.untitled;
+}
+
+// The edge-case book in the four formats, through the real host builders, as edge.epub, .pdf, .docx and .md.
+async function writeEdgeCaseBooks(folder: string): Promise<void> {
+  LocaleStore.getState().setLocale("en");
+  const universe = edgeCaseBook();
+  const settings = edgeCaseBookSettings();
+  const now = new Date();
+  const epub = await invokeHostCommand("export_epub", { ...buildEpubRequest(universe, settings, "1.9.0", now) });
+  const pdf = await invokeHostCommand("build_pdf", { spec: buildPdfSpec(universe, settings, "1.9.0", now) });
+  const docx = await invokeHostCommand("build_zip", { entries: buildDocxEntries(universe, settings, "1.9.0", now) });
+  await fileService.writeBytes(`${folder}/edge.epub`, epub);
+  await fileService.writeBytes(`${folder}/edge.pdf`, pdf);
+  await fileService.writeBytes(`${folder}/edge.docx`, docx);
+  await fileService.writeBytes(`${folder}/edge.md`, new TextEncoder().encode(renderMarkdownBook(universe, settings, "1.9.0", now)));
 }
 
 // The application's scheme answers an address its assets do not hold with the entry page. Such an answer
@@ -70,4 +86,4 @@ async function buildPdfOfSpans(spans: { text: string }[]): Promise<string> {
   );
 }
 
-Object.assign(globalThis, { writeTestBooks, loadFontsFromWrongAddresses, buildPdfOfSpans, writeBookWithLoneSurrogate });
+Object.assign(globalThis, { writeTestBooks, writeEdgeCaseBooks, loadFontsFromWrongAddresses, buildPdfOfSpans, writeBookWithLoneSurrogate });

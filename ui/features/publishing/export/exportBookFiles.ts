@@ -1,4 +1,3 @@
-import { fileService } from "../../../host";
 import { LocaleStore } from "../../../i18n";
 import { newId } from "../../rich-text/newId";
 import { universeStore } from "../../universe/store";
@@ -10,7 +9,7 @@ import { getPublishSettings, loadEmbeddedFonts, type PublishSettings } from "../
 import { embeddedBodyFont } from "../writers";
 import { askExportPath } from "./askExportPath";
 import { bookJobUniverse } from "./BookJob";
-import { saveBook, writeBook } from "./writeBook";
+import { saveBook } from "./writeBook";
 
 export interface ExportOptions {
   onlyGlossary?: boolean;
@@ -102,23 +101,19 @@ export async function exportDocxFile(
 }
 
 /**
- * The Markdown book (or, with `onlyGlossary`, the glossary alone) of the universe as UTF-8 without byte-order
- * mark, written beside the page.
+ * Writes the Markdown book (or, with `onlyGlossary`, the glossary alone) as UTF-8 without byte-order mark;
+ * false when cancelled. The path is asked first: a cancelled dialog builds nothing.
  */
-export function markdownBytes(universe: Universe, settings: PublishSettings, onlyGlossary = false): Promise<Uint8Array<ArrayBuffer>> {
-  return writeBook({ kind: onlyGlossary ? "markdownGlossary" : "markdownBook", ...jobBase(bookJobUniverse(universe, false), settings) });
-}
-
-/** Writes a Markdown text the caller built (or its UTF-8 bytes), as UTF-8 without byte-order mark; false when cancelled. */
 export async function exportMarkdownFile(
   universe: Universe,
   settings: PublishSettings,
-  markdown: string | Uint8Array<ArrayBuffer>,
   suffix = "",
+  options: ExportOptions = {},
 ): Promise<boolean> {
   const path = await askExportPath(universe, settings, "markdown", suffix);
   if (path === null) return false;
-  await fileService.writeText(path, markdown);
+  const kind = options.onlyGlossary === true ? "markdownGlossary" : "markdownBook";
+  await saveBook({ kind, ...jobBase(bookJobUniverse(universe, false), settings) }, path);
   return true;
 }
 
@@ -134,7 +129,5 @@ export async function exportCurrentDocx(): Promise<boolean> {
 
 export async function exportCurrentMarkdown(): Promise<boolean> {
   const context = currentPublishContext();
-  if (context === null) return false;
-  const { universe, settings } = context;
-  return exportMarkdownFile(universe, settings, await markdownBytes(universe, settings));
+  return context !== null && exportMarkdownFile(context.universe, context.settings);
 }

@@ -10,7 +10,6 @@ import {
   exportEpubFile,
   exportMarkdownFile,
   exportPdfFile,
-  markdownBytes,
 } from "./exportBookFiles";
 
 /** What an entry wrote: its format, or null when cancelled or no universe is open. */
@@ -40,7 +39,7 @@ function exportVariant(universe: Universe, settings: PublishSettings, suffix: st
   const options = { onlyGlossary };
   const written =
     format === "markdown"
-      ? markdownBytes(universe, settings, onlyGlossary).then((markdown) => exportMarkdownFile(universe, settings, markdown, suffix))
+      ? exportMarkdownFile(universe, settings, suffix, options)
       : format === "docx"
         ? exportDocxFile(universe, settings, suffix, options)
         : format === "pdf"

@@ -1,9 +1,11 @@
 import { countWords } from "../../rich-text/countWords";
 import { entityNameResolver } from "../../rich-text/entityNameResolver";
 import type { Universe } from "../../universe/model";
+import { COVER_WIDTH, coverHeight, coverRatio } from "../cover/coverRatio";
+import { getCoverDesign } from "../cover/readCoverDesign";
 import { listIncludedChapters } from "./chapterSelection";
 import { glossaryEntities } from "./glossaryEntities";
-import { BYTES_PER_WORD, SIZE_OVERHEAD_BYTES, WORDS_PER_PAGE } from "./publishLimits";
+import { BYTES_PER_WORD, COVER_PHOTO_BYTES_PER_PIXEL, SIZE_OVERHEAD_BYTES, WORDS_PER_PAGE } from "./publishLimits";
 import type { PublishSettings } from "./PublishSettings";
 
 export interface ExportSummary {
@@ -22,6 +24,14 @@ export interface ExportSummary {
 export function frontMatterPageCount(settings: Pick<PublishSettings, "frontMatter">): number {
   const { titlePage, rightsPage, dedication, worldMap } = settings.frontMatter;
   return [titlePage, rightsPage, dedication, worldMap].filter((on) => on).length;
+}
+
+// The EPUB carries its cover as a PNG, which over a photograph weighs megabytes; other covers weigh little.
+function coverBytes(universe: Universe, settings: PublishSettings): number {
+  if (settings.format !== "epub") return 0;
+  const design = getCoverDesign(universe);
+  if (design.background.kind !== "image") return 0;
+  return Math.round(COVER_WIDTH * coverHeight(coverRatio(design)) * COVER_PHOTO_BYTES_PER_PIXEL);
 }
 
 // The rail, the format step and the footer each show the summary and redraw on every change of the page
@@ -50,7 +60,7 @@ function countedSummary(universe: Universe, settings: PublishSettings): ExportSu
     frontMatterPages,
     // Math.round takes halves upward, as the estimate wants.
     printedPages: Math.max(1, Math.round(words / WORDS_PER_PAGE)) + frontMatterPages,
-    estimatedBytes: words * BYTES_PER_WORD + SIZE_OVERHEAD_BYTES,
+    estimatedBytes: words * BYTES_PER_WORD + SIZE_OVERHEAD_BYTES + coverBytes(universe, settings),
   };
 }
 

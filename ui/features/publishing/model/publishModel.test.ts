@@ -3,6 +3,7 @@ import { LocaleStore } from "../../../i18n";
 import { doc, mention, paragraph, text } from "../../rich-text/testDocuments";
 import type { Universe } from "../../universe/model";
 import { testChapter, testEntity, testUniverse } from "../../universe/testUniverse";
+import { defaultCoverDesign } from "../cover/defaultCoverDesign";
 import { bookIdentifier } from "./bookIdentifier";
 import {
   isChapterReviewed,
@@ -143,6 +144,16 @@ describe("summary and size", () => {
     expect(buildExportSummary(book, settingsWith({ excludedChapterIds: [] })).words).toBeGreaterThan(first.words);
     expect(buildExportSummary({ ...book }, settings())).toEqual(first);
     expect(reads).toBeGreaterThan(afterFirst * 2);
+  });
+
+  it.each([
+    ["an EPUB over a photograph counts its cover's picture", "epub", "image", 320000 + 1600 * 2128 * 2.5],
+    ["an EPUB over a colour counts no picture", "epub", "color", 320000],
+    ["a PDF, which has no cover, counts none", "pdf", "image", 320000],
+  ] as const)("sizes %s", (_name, format, kind, expected) => {
+    const background = kind === "image" ? { kind, dataUrl: "data:image/jpeg;base64,/9j/" } : { kind, color: "#123456" };
+    const universe = testUniverse({ cover: { ...defaultCoverDesign(), background } });
+    expect(buildExportSummary(universe, settingsWith({ format })).estimatedBytes).toBe(expected);
   });
 
   it("gives an empty universe one page plus the front matter and no glossary when it is off", () => {

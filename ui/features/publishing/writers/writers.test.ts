@@ -198,7 +198,7 @@ describe("EPUB chapter opening", () => {
     ["a dash", "— Who goes there?", []],
     ["a quotation mark", "“Who goes there?”", []],
     ["a guillemet after spaces", "  «Quem vem lá?»", []],
-    ["a digit", "1914 was the year.", ["1914 was the year."]],
+    ["a digit", "1914 was the year.", []],
     ["an accented capital", "Érica sailed.", ["Érica sailed."]],
   ])("as a drop cap, is left out for a paragraph opening with %s, as the PDF does", (_name, words, expected) => {
     expect(capped([paragraph(text(words)), paragraph(text("Then."))])).toEqual(expected);
@@ -320,7 +320,7 @@ describe("DOCX", () => {
   const entries = (settings = testBookSettings()) => buildDocxEntries(testBook(), settings, "1.9.0", NOW);
   const documentXml = (settings?: PublishSettings) => entries(settings).find((entry) => entry.name === "word/document.xml")!.content;
 
-  it("writes six well-formed parts without forbidden characters or raw line feeds in texts", () => {
+  it("writes seven well-formed parts without forbidden characters or raw line feeds in texts", () => {
     const parts = entries();
     expect(parts.map((entry) => entry.name)).toEqual([
       "[Content_Types].xml",
@@ -329,6 +329,7 @@ describe("DOCX", () => {
       "word/styles.xml",
       "word/numbering.xml",
       "word/document.xml",
+      "docProps/core.xml",
     ]);
     for (const part of parts) {
       parseXml(part.content);
@@ -341,8 +342,52 @@ describe("DOCX", () => {
     const styles = parseXml(entries()[3].content);
     const heading = [...styles.getElementsByTagName("w:style")].find((style) => style.getAttribute("w:styleId") === "Heading1")!;
     const names = (parent: string) => [...heading.getElementsByTagName(parent)[0].children].map((child) => child.tagName);
-    expect(names("w:pPr")).toEqual(["w:spacing", "w:outlineLvl"]);
+    expect(names("w:pPr")).toEqual(["w:spacing", "w:ind", "w:outlineLvl"]);
     expect(names("w:rPr")).toEqual(["w:b", "w:sz"]);
+  });
+
+  it("sets the book's typography: font, size and line height by default, the first-line indent on body paragraphs only", () => {
+    const typography = { ...testBookSettings().typography, font: "Georgia", sizePt: 12, lineHeight: 1.5 };
+    const styles = parseXml(entries({ ...testBookSettings(), typography })[3].content);
+    const attributes = (element: Element | undefined) =>
+      Object.fromEntries([...(element?.attributes ?? [])].map((attribute) => [attribute.name, attribute.value]));
+    const defaults = styles.getElementsByTagName("w:docDefaults")[0];
+    expect(attributes(defaults.getElementsByTagName("w:rFonts")[0])).toMatchObject({ "w:ascii": "Georgia", "w:hAnsi": "Georgia" });
+    expect(attributes(defaults.getElementsByTagName("w:sz")[0])).toEqual({ "w:val": "24" });
+    expect(attributes(defaults.getElementsByTagName("w:spacing")[0])).toMatchObject({ "w:line": "360", "w:lineRule": "auto" });
+    expect(attributes(defaults.getElementsByTagName("w:ind")[0])).toEqual({ "w:firstLine": "288" });
+    const style = (id: string) => [...styles.getElementsByTagName("w:style")].find((found) => found.getAttribute("w:styleId") === id)!;
+    const sizes = ["Title", "Subtitle", "Heading1", "Heading2", "Heading3", "Quote", "ListParagraph"].map((id) => [
+      id,
+      style(id).getElementsByTagName("w:sz")[0].getAttribute("w:val"),
+      style(id).getElementsByTagName("w:ind")[0].getAttribute("w:firstLine") ?? "numbering's",
+    ]);
+    expect(sizes).toEqual([
+      ["Title", "50", "0"],
+      ["Subtitle", "30", "0"],
+      ["Heading1", "41", "0"],
+      ["Heading2", "30", "0"],
+      ["Heading3", "26", "0"],
+      ["Quote", "23", "0"],
+      ["ListParagraph", "24", "numbering's"],
+    ]);
+    const centred = [...parseXml(documentXml()).getElementsByTagName("w:p")].filter((paragraph) => paragraph.getElementsByTagName("w:jc").length > 0);
+    expect(centred.length).toBeGreaterThan(0);
+    for (const paragraph of centred) expect(paragraph.getElementsByTagName("w:ind")[0]?.getAttribute("w:firstLine")).toBe("0");
+  });
+
+  it("names the book's title, author and language in the package's core properties", () => {
+    const parts = entries();
+    const core = parseXml(parts.find((entry) => entry.name === "docProps/core.xml")!.content);
+    const value = (name: string) => core.getElementsByTagNameNS("http://purl.org/dc/elements/1.1/", name)[0]?.textContent;
+    expect([value("title"), value("creator"), value("language")]).toEqual(["Atlas & <Ecos>", "Ana Lima", "en"]);
+    expect(parts[1].content).toContain(
+      'Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"',
+    );
+    expect(parts[0].content).toContain('<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>');
+    const unnamed = { ...testBook(), metadata: {} };
+    const bare = buildDocxEntries(unnamed, testBookSettings(), "1.9.0", NOW).find((entry) => entry.name === "docProps/core.xml")!.content;
+    expect(bare).not.toMatch(/dc:creator|dc:language/);
   });
 
   it("opens with content, never with a page break", () => {

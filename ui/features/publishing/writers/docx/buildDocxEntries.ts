@@ -1,5 +1,4 @@
 import type { RichTextNode } from "../../../rich-text/RichTextDocument";
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import type { Entity, Universe } from "../../../universe/model";
 import { listIncludedChapters } from "../../model/chapterSelection";
 import { glossaryEntities } from "../../model/glossaryEntities";
@@ -20,7 +19,6 @@ import {
 } from "../shared/bookTexts";
 import { listEntries } from "../shared/listEntries";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
-import { withWellFormedTexts } from "../shared/wellFormedText";
 import {
   DOCX_LINE_BREAK,
   docxPageBreak,
@@ -31,6 +29,7 @@ import {
   WORDPROCESSING_NAMESPACE,
   XML_DECLARATION,
 } from "./docxMarkup";
+import { docxCoreProperties } from "./docxCoreProperties";
 import { DocxNumbering } from "./docxNumbering";
 
 /** One file of the package for the host's `build_zip`. */
@@ -155,13 +154,13 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
   if (dedication) {
     newPage();
-    paragraphs.push(docxParagraph(docxRun(dedication, { italic: true }), undefined, "center"));
+    paragraphs.push(...textParagraphs(dedication).map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")));
   }
   if (!onlyGlossary) {
     for (const chapter of listIncludedChapters(book.universe, book.settings)) {
       if (chapterStartsOnNewPage) newPage();
       paragraphs.push(docxTextParagraph(chapterTitle(chapter, book), "Heading1"));
-      for (const node of trimSpaceAfterMention(chapter.content).content ?? []) paragraphs.push(...blockToDocx(node, { book, numbering }));
+      for (const node of chapter.content.content ?? []) paragraphs.push(...blockToDocx(node, { book, numbering }));
     }
   }
   if (backMatter.glossary || onlyGlossary) {
@@ -175,7 +174,7 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) {
     newPage();
-    paragraphs.push(docxTextParagraph(aboutAuthorTitle(book), "Heading1"), docxTextParagraph(aboutAuthor));
+    paragraphs.push(docxTextParagraph(aboutAuthorTitle(book), "Heading1"), ...textParagraphs(aboutAuthor).map((piece) => docxTextParagraph(piece)));
   }
   return paragraphs;
 }
@@ -186,9 +185,12 @@ export function docxDocumentXml(
   version: string,
   now: Date,
   onlyGlossary: boolean,
-  numbering: DocxNumbering = new DocxNumbering(),
 ): string {
-  const body = bookParagraphs(bookContext(universe, settings, version, now), onlyGlossary, numbering).join("");
+  return bookDocumentXml(bookContext(universe, settings, version, now), onlyGlossary, new DocxNumbering());
+}
+
+function bookDocumentXml(book: BookContext, onlyGlossary: boolean, numbering: DocxNumbering): string {
+  const body = bookParagraphs(book, onlyGlossary, numbering).join("");
   return `${XML_DECLARATION}<w:document xmlns:w="${WORDPROCESSING_NAMESPACE}"><w:body>${body}<w:sectPr/></w:body></w:document>`;
 }
 
@@ -197,7 +199,7 @@ const OFFICE_RELATIONSHIPS = "http://schemas.openxmlformats.org/officeDocument/2
 
 /** A relationships part; the relationships are given as type and target and numbered from rId1. */
 function relationships(...targets: [type: string, target: string][]): string {
-  const listed = targets.map(([type, target], index) => `<Relationship Id="rId${index + 1}" Type="${OFFICE_RELATIONSHIPS}/${type}" Target="${target}"/>`);
+  const listed = targets.map(([type, target], index) => `<Relationship Id="rId${index + 1}" Type="${type}" Target="${target}"/>`);
   return `${XML_DECLARATION}<Relationships xmlns="${PACKAGE}/relationships">${listed.join("")}</Relationships>`;
 }
 
@@ -208,9 +210,10 @@ const CONTENT_TYPES =
   '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>' +
   '<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>' +
   '<Override PartName="/word/numbering.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml"/>' +
+  '<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>' +
   "</Types>";
 
-/** The six parts of the DOCX package, in the order the archive stores them. */
+/** The seven parts of the DOCX package, in the order the archive stores them. */
 export function buildDocxEntries(
   universe: Universe,
   settings: PublishSettings,
@@ -218,14 +221,21 @@ export function buildDocxEntries(
   now: Date = new Date(),
   options: { onlyGlossary?: boolean } = {},
 ): ZipEntry[] {
+  const book = bookContext(universe, settings, version, now);
   const numbering = new DocxNumbering();
-  const document = docxDocumentXml(universe, settings, version, now, options.onlyGlossary === true, numbering);
-  return withWellFormedTexts([
+  const document = bookDocumentXml(book, options.onlyGlossary === true, numbering);
+  const packageRelationships = relationships(
+    [`${OFFICE_RELATIONSHIPS}/officeDocument`, "word/document.xml"],
+    [`${PACKAGE}/relationships/metadata/core-properties`, "docProps/core.xml"],
+  );
+  const documentRelationships = relationships([`${OFFICE_RELATIONSHIPS}/styles`, "styles.xml"], [`${OFFICE_RELATIONSHIPS}/numbering`, "numbering.xml"]);
+  return [
     { name: "[Content_Types].xml", content: CONTENT_TYPES },
-    { name: "_rels/.rels", content: relationships(["officeDocument", "word/document.xml"]) },
-    { name: "word/_rels/document.xml.rels", content: relationships(["styles", "styles.xml"], ["numbering", "numbering.xml"]) },
-    { name: "word/styles.xml", content: docxStylesXml() },
+    { name: "_rels/.rels", content: packageRelationships },
+    { name: "word/_rels/document.xml.rels", content: documentRelationships },
+    { name: "word/styles.xml", content: docxStylesXml(book.settings.typography) },
     { name: "word/numbering.xml", content: numbering.xml() },
     { name: "word/document.xml", content: document },
-  ]);
+    { name: "docProps/core.xml", content: docxCoreProperties(book) },
+  ];
 }

@@ -1,4 +1,3 @@
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import { listIncludedChapters } from "../../model/chapterSelection";
 import { glossaryEntities } from "../../model/glossaryEntities";
 import type { Universe } from "../../../universe/model";
@@ -43,7 +42,7 @@ function chapterPages(book: BookContext, glossary: GlossaryLinks | undefined): E
   return listIncludedChapters(book.universe, settings).map((chapter, index) => {
     const footnotes = settings.mentions === "none" ? undefined : newFootnoteState(settings.mentions, index);
     const headings: EpubSubheading[] | undefined = settings.tocDepth === 2 ? [] : undefined;
-    const body = chapterToXhtml(trimSpaceAfterMention(chapter.content), book, footnotes, {
+    const body = chapterToXhtml(chapter.content, book, footnotes, {
       sceneSeparator,
       headings,
       markOpening: true,
@@ -71,7 +70,7 @@ export function buildEpubChapters(
 // The packager names the pages by their place in the list, from 1.
 const pageFile = (position: number) => `chapter_${position}.xhtml`;
 
-function bookPages(book: BookContext, pictures: BookPictures): EpubChapter[] {
+export function bookPages(book: BookContext, pictures: BookPictures): EpubChapter[] {
   const { backMatter, epub, mentionsLinkToGlossary } = book.settings;
   const entries = backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
   const glossary = glossaryChapter(book, entries);
@@ -94,7 +93,7 @@ export function buildGlossaryEpubChapters(universe: Universe, settings: PublishS
   return glossaryBookPages(bookContext(universe, settings, version, now));
 }
 
-function glossaryBookPages(book: BookContext): EpubChapter[] {
+export function glossaryBookPages(book: BookContext): EpubChapter[] {
   const pages = [
     book.settings.frontMatter.titlePage ? { ...titlePageChapter(book), inToc: listsFrontMatter(book.settings) } : undefined,
     glossaryChapter(book, undefined, true),

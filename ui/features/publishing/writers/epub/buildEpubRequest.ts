@@ -5,11 +5,12 @@ import { embeddableFontFiles, isEmbeddableFont } from "../../model/embeddableFon
 import type { EpubResource } from "../../model/EpubResource";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { readBookUniverse } from "../../model/readBookUniverse";
-import { buildEpubChapters, buildGlossaryEpubChapters } from "./buildEpubChapters";
+import { bookContext } from "../shared/BookContext";
+import { cleanBookUniverse } from "../shared/cleanBookUniverse";
+import { bookPages, glossaryBookPages } from "./buildEpubChapters";
 import type { EpubMetadata, EpubRequest } from "./EpubRequest";
 import { CONNECTION_MAP_FILE, WORLD_MAP_FILE, worldMapPicture } from "./epubPages";
 import { epubStylesheet } from "./epubStylesheet";
-import { withWellFormedTexts } from "../shared/wellFormedText";
 
 function orNone(text: string | undefined): string | null {
   return text === undefined || text === "" ? null : text;
@@ -17,7 +18,10 @@ function orNone(text: string | undefined): string | null {
 
 /** The book metadata the packager writes into the package document, from the universe as it is now. */
 export function epubMetadata(stored: Universe): EpubMetadata {
-  const universe = readBookUniverse(stored);
+  return bookMetadata(cleanBookUniverse(readBookUniverse(stored)));
+}
+
+function bookMetadata(universe: Universe): EpubMetadata {
   const metadata = universe.metadata ?? {};
   return {
     author: orNone(metadata.author),
@@ -67,25 +71,25 @@ export function buildEpubRequest(
 ): EpubRequest {
   const onlyGlossary = extras.onlyGlossary === true;
   const resources: EpubResource[] = [];
-  const book = readBookUniverse(universe);
+  const book = bookContext(universe, settings, version, now);
   // The stored picture can be many megabytes: it is decoded only for a book that shows it.
-  const worldMap = settings.frontMatter.worldMap && !onlyGlossary ? worldMapPicture(book) : undefined;
+  const worldMap = settings.frontMatter.worldMap && !onlyGlossary ? worldMapPicture(book.universe) : undefined;
   if (worldMap) resources.push({ name: WORLD_MAP_FILE, mime: "image/jpeg", bytes: worldMap });
   const fonts = extras.fonts ?? [];
   resources.push(...fonts);
   const connectionMap = settings.epub.includeConnectionMap && !onlyGlossary ? extras.connectionMapPng : undefined;
   if (connectionMap) resources.push({ name: CONNECTION_MAP_FILE, mime: "image/png", bytes: connectionMap });
   const fontFiles = fonts.length > 0 ? embeddableFontFiles(normalizeBodyFont(settings.typography.font)) : [];
-  return withWellFormedTexts({
-    title: book.name,
+  return {
+    title: book.universe.name,
     chapters: onlyGlossary
-      ? buildGlossaryEpubChapters(universe, settings, version, now)
-      : buildEpubChapters(universe, settings, version, now, { worldMap: worldMap !== undefined, connectionMap: connectionMap !== undefined }),
-    metadata: epubMetadata(universe),
+      ? glossaryBookPages(book)
+      : bookPages(book, { worldMap: worldMap !== undefined, connectionMap: connectionMap !== undefined }),
+    metadata: bookMetadata(book.universe),
     coverPng: extras.coverPng ?? null,
-    labels: { tableOfContents: currentDictionary().epub.tableOfContents },
-    stylesheet: epubStylesheet(settings, fontFiles),
+    labels: { tableOfContents: book.texts.epub.tableOfContents },
+    stylesheet: epubStylesheet(book.settings, fontFiles),
     resources,
     contentsPage: settings.tocDepth !== undefined,
-  });
+  };
 }

@@ -3,7 +3,9 @@ import type { Entity } from "../../../universe/model";
 import type { MentionMode } from "../../model/PublishSettings";
 import { readerPlainText } from "../../model/readerPlainText";
 import type { BookContext } from "../shared/BookContext";
-import { resolveMention, textParagraphs } from "../shared/bookTexts";
+import { EMPTY_LINE, resolveMention, takesDropCap, textParagraphs } from "../shared/bookTexts";
+import { listStart } from "../shared/listEntries";
+import { addressesOf } from "../shared/textAddresses";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
 import { escapeXmlAttribute, escapeXmlText, xmlNamePart } from "../shared/xmlText";
 import type { EpubSubheading } from "./EpubRequest";
@@ -101,13 +103,37 @@ function mentionToXhtml(node: RichTextNode, context: XhtmlContext): string {
   return `<a epub:type="noteref" href="#${noteId(entity.id, state.chapterIndex)}">${escapeXhtml(text)}</a>`;
 }
 
+// Only a run of letters this long can hold an address too wide for a reading system's line.
+const LONG_RUN = /\S{16}/;
+// Between an address's parts: after "/", ".", "-", "?", "&" or "=" and before more of it.
+const ADDRESS_PART_END = /(?<=[/.\-?&=])(?=.)/;
+
+/**
+ * A text escaped, its long addresses with a break opportunity (`<wbr/>`) after each of their parts, so a
+ * reading system breaks them there rather than at any letter or past the page's edge; the stylesheet lets
+ * what still does not fit break anywhere.
+ */
+function textToXhtml(text: string): string {
+  if (!LONG_RUN.test(text)) return escapeXhtml(text);
+  let written = "";
+  let from = 0;
+  for (const address of addressesOf(text)) {
+    // An e-mail address stays whole, as readers copy it.
+    if (address.type !== "url" || !LONG_RUN.test(address.value)) continue;
+    const parts = address.value.split(ADDRESS_PART_END).map(escapeXhtml);
+    written += escapeXhtml(text.slice(from, address.start)) + parts.join("<wbr/>");
+    from = address.end;
+  }
+  return written + escapeXhtml(text.slice(from));
+}
+
 const INLINE_XHTML: NodeTable<XhtmlContext, string> = {
   types: {
     text: (node) =>
       (node.marks ?? []).reduce((written, mark) => {
         const tag = MARK_TAGS[mark.type];
         return tag ? `<${tag}>${written}</${tag}>` : written;
-      }, escapeXhtml(node.text ?? "")),
+      }, textToXhtml(node.text ?? "")),
     hardBreak: () => "<br/>",
     entityMention: mentionToXhtml,
   },
@@ -144,7 +170,11 @@ const BLOCK_XHTML: NodeTable<XhtmlContext, string> = {
     paragraph: (node, context) => `<p>${inlineChildren(node, context) || "&#160;"}</p>`,
     heading: headingToXhtml,
     bulletList: wrapped("ul"),
-    orderedList: wrapped("ol"),
+    // A list that starts after 1 says so, or readers would number it from 1.
+    orderedList: (node, context) => {
+      const start = listStart(node);
+      return `<ol${start === 1 ? "" : ` start="${start}"`}>${blockChildren(node, context)}</ol>`;
+    },
     listItem: wrapped("li"),
     blockquote: wrapped("blockquote"),
     horizontalRule: (_node, context) => `<p class="scene-break">${escapeXhtml(context.sceneSeparator ?? "")}</p>`,
@@ -160,25 +190,24 @@ export function blockToXhtml(node: RichTextNode, context: XhtmlContext): string 
 
 /** The class of the paragraph that takes the chapter opening (drop cap or small capitals). */
 export const CHAPTER_OPENING_CLASS = "chapter-opening";
+/** The class of a chapter's first paragraph that takes no drop cap: it still starts flush. */
+export const CHAPTER_FIRST_CLASS = "chapter-first";
 
-// A drop cap is a letter or a digit: a dash or a quotation mark set three lines high reads as a stray mark.
-const TAKES_DROP_CAP = /^[\p{L}\p{N}]/u;
-
-/** The first top-level paragraph with text, when it takes the book's chapter opening; else -1. */
-function openingParagraph(blocks: readonly RichTextNode[], book: BookContext): number {
+/** The first top-level paragraph with text and the class it carries; -1 when there is none. */
+function openingParagraph(blocks: readonly RichTextNode[], book: BookContext): { index: number; className: string } {
   const dropCap = book.settings.typography.chapterOpening === "dropCap";
   for (const [index, block] of blocks.entries()) {
     const text = block.type === "paragraph" ? readerPlainText(block, book.resolveName) : "";
-    if (text !== "") return dropCap && !TAKES_DROP_CAP.test(text) ? -1 : index;
+    if (text !== "") return { index, className: dropCap && !takesDropCap(text) ? CHAPTER_FIRST_CLASS : CHAPTER_OPENING_CLASS };
   }
-  return -1;
+  return { index: -1, className: "" };
 }
 
 /**
  * A chapter's body: each top-level block on its own line. Appends the notes of its mentions to the footnote
  * state and its contents sub-entries to `headings`, when given. With `markOpening`, the first top-level
  * paragraph with text carries the chapter-opening class (an empty paragraph or a scene break before it
- * would otherwise take the drop cap), unless it opens with punctuation while the opening is a drop cap.
+ * would otherwise take the drop cap), or, when it cannot take the drop cap, the chapter-first class.
  */
 export function chapterToXhtml(
   document: RichTextDocument,
@@ -189,11 +218,11 @@ export function chapterToXhtml(
   const { markOpening, ...rest } = options;
   const context: XhtmlContext = { book, footnoteState, ...rest };
   const blocks = document.content ?? [];
-  const opening = markOpening ? openingParagraph(blocks, book) : -1;
+  const opening = markOpening ? openingParagraph(blocks, book) : { index: -1, className: "" };
   return blocks
     .map((block, index) =>
-      index === opening
-        ? `<p class="${CHAPTER_OPENING_CLASS}">${inlineChildren(block, context)}</p>`
+      index === opening.index
+        ? `<p class="${opening.className}">${inlineChildren(block, context)}</p>`
         : blockToXhtml(block, context),
     )
     .join("\n");
@@ -218,10 +247,10 @@ export function footnoteAsides(footnotes: readonly FootnoteEntry[], glossary?: G
     .join("\n");
 }
 
-/** A plain text as paragraphs: cut at blank lines, single line feeds kept as line breaks. */
+/** A plain text as paragraphs (`textParagraphs`): line feeds as line breaks, an empty line as an empty paragraph. */
 export function paragraphsToXhtml(text: string): string {
   return textParagraphs(text)
-    .map((piece) => `<p>${escapeXhtml(piece).replaceAll("\n", "<br/>")}</p>`)
+    .map((piece) => (piece === EMPTY_LINE ? "<p>&#160;</p>" : `<p>${escapeXhtml(piece).replaceAll("\n", "<br/>")}</p>`))
     .join("\n");
 }
 

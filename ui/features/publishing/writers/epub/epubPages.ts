@@ -1,4 +1,3 @@
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import type { Entity, Universe } from "../../../universe/model";
 import { glossaryEntities } from "../../model/glossaryEntities";
 import { readerPlainText } from "../../model/readerPlainText";
@@ -104,7 +103,7 @@ function glossaryEntry(entity: Entity, book: BookContext): string {
     element("p", "glossary-summary", nonBlank(entity.summary)),
   ];
   if (entity.content && readerPlainText(entity.content, book.resolveName) !== "") {
-    parts.push(chapterToXhtml(trimSpaceAfterMention(entity.content), book));
+    parts.push(chapterToXhtml(entity.content, book));
   }
   const fields = glossaryFields(entity, book).map(
     (field) => `<li><strong>${escapeXhtml(field.label)}:</strong> ${escapeXhtml(field.value)}</li>`,

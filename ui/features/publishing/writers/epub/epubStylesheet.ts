@@ -1,7 +1,7 @@
 import { fontStack, normalizeBodyFont } from "../../model/bodyFonts";
 import type { EmbeddableFontFile } from "../../model/embeddableFonts";
 import type { PublishSettings } from "../../model/PublishSettings";
-import { CHAPTER_OPENING_CLASS } from "./chapterXhtml";
+import { CHAPTER_FIRST_CLASS, CHAPTER_OPENING_CLASS } from "./chapterXhtml";
 
 const FIXED_RULES = [
   "p { margin: 0; text-indent: 1.2em; text-align: justify; }",
@@ -21,7 +21,8 @@ const FIXED_RULES = [
   ".titlepage-role { font-variant: small-caps; opacity: 0.7; }",
   ".titlepage-publisher { font-size: 0.8em; font-variant: small-caps; margin: 1.6em 0 0; }",
   ".titlepage-synopsis { margin: 2.4em 1.5em 0; font-size: 0.9em; font-style: italic; text-align: center; }",
-  ".rightspage p { text-indent: 0; font-size: 0.85em; margin-bottom: 0.8em; }",
+  // The empty lines of the text part its paragraphs.
+  ".rightspage p { text-indent: 0; font-size: 0.85em; }",
   ".worldmap, .connectionmap { text-align: center; page-break-inside: avoid; break-inside: avoid; }",
   ".worldmap img, .connectionmap img { max-width: 100%; max-height: 95vh; }",
   ".dedication { text-align: center; margin-top: 30%; font-style: italic; }",
@@ -32,6 +33,8 @@ const FIXED_RULES = [
 ];
 
 const OPENING = `.chapter-body > p.${CHAPTER_OPENING_CLASS}`;
+// A chapter's first paragraph starts flush, as after a heading: the chapter title stands outside the body.
+const FLUSH_OPENING = `${OPENING}, .chapter-body > p.${CHAPTER_FIRST_CLASS} { text-indent: 0; }`;
 const CHAPTER_OPENING_RULES: Readonly<Record<string, string>> = {
   dropCap: [
     `${OPENING}::first-letter { float: left; font-size: 3em; line-height: 0.82; padding: 0.05em 0.08em 0 0; }`,
@@ -59,7 +62,10 @@ export function epubStylesheet(settings: PublishSettings, fontFiles: readonly Em
     ...fontFaceRules(font, fontFiles),
     // String() writes numbers in their shortest form: 11pt, 1.6.
     `body { font-family: ${stack}; font-size: ${String(sizePt)}pt; line-height: ${String(lineHeight)}; margin: 0 1em; }`,
+    // A word wider than the page (an address without parts left to break after) breaks where it must.
+    "body { overflow-wrap: break-word; }",
     ...FIXED_RULES,
+    FLUSH_OPENING,
   ];
   if (settings.chapterStartsOnNewPage) rules.push("h1 { page-break-before: always; break-before: page; }");
   if (Object.hasOwn(CHAPTER_OPENING_RULES, chapterOpening)) rules.push(CHAPTER_OPENING_RULES[chapterOpening]);

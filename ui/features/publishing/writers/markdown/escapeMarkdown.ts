@@ -1,4 +1,4 @@
-import { find as findAddresses } from "linkifyjs";
+import { addressesOf, type FoundAddress } from "../shared/textAddresses";
 
 // Universe texts go into Markdown as text: nothing a writer typed may turn into emphasis, links, HTML,
 // strike-through, tables, headings, lists or code blocks.
@@ -35,26 +35,6 @@ const WEB_ADDRESS = /^www\./i;
 // What makes a GitHub-flavoured reader start a link of its own inside a link's text: a scheme's colon, the
 // "@" of an e-mail address and the dot after "www".
 const AUTOLINK_START = /[:@]|(?<=www)\./gi;
-
-interface FoundAddress {
-  type: string;
-  value: string;
-  start: number;
-  end: number;
-}
-
-/**
- * The addresses of a text. The link finder ends a host name at an underscore ("www.site_a.org" would be
- * "www.site" and "a.org"), though readers link it whole; it looks at the text with underscores read as
- * hyphens, which change no length, and the addresses are taken from the text as typed. Underscores that
- * end an address belong to the text, as readers have it ("_www.site.org_" is emphasis).
- */
-function addressesOf(text: string): FoundAddress[] {
-  return findAddresses(text.replaceAll("_", "-")).map((found) => {
-    const value = text.slice(found.start, found.end).replace(/_+$/, "");
-    return { ...found, value, end: found.start + value.length };
-  });
-}
 
 /** A link whose text shows the address as typed; the target holds no angle bracket and no escape that ends it. */
 function explicitLink(address: string, target: string): string {

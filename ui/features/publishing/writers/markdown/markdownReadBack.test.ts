@@ -117,17 +117,17 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
 });
 
 describe("Markdown text", () => {
-  it("holds no control character but tab and line feed", () => {
+  it("holds no control character but tab and line feed, and ends a line where a line end was", () => {
     const markdown = markdownOf([paragraph(text("nul\u0000 bell\u0007 return\r\nnext\ttab"))]);
     expect(markdown).not.toMatch(/[\u0000-\u0008\u000B-\u001F]/);
-    expect(markdown).toContain("nul bell return\nnext\ttab");
+    expect(markdown).toContain("nul bell return\\\nnext\ttab");
   });
 
   it.each([
     ["a hard break", [text("first"), hardBreak, text("   - indented")], "first\\\n\\- indented\n"],
-    ["a line separator", [text("a\u2028  # b")], "a\u2028\\# b\n"],
+    ["a line separator", [text("a\u2028  # b")], "a\\\n\\# b\n"],
     ["a paragraph separator", [text("a\u2029 + b")], "a\u2029\\+ b\n"],
-    ["a carriage return", [text("a\r\t1. b")], "a\n1\\. b\n"],
+    ["a carriage return", [text("a\r\t1. b")], "a\\\n1\\. b\n"],
   ])("starts the lines after %s at their text, escaping what would make a block", (_name, runs, expected) => {
     expect(markdownOf([paragraph(...runs)])).toContain(`# Dawn\n\n${expected}`);
   });

@@ -1,5 +1,4 @@
 import type { RichTextDocument, RichTextNode } from "../../../rich-text/RichTextDocument";
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import type { Entity, Universe } from "../../../universe/model";
 import { bookIdentifier } from "../../model/bookIdentifier";
 import { listIncludedChapters } from "../../model/chapterSelection";
@@ -10,6 +9,7 @@ import {
   aboutAuthorTitle,
   chapterTitle,
   contributorRoleLabel,
+  EMPTY_LINE,
   filledMatterText,
   glossaryFields,
   glossaryMetaLine,
@@ -20,8 +20,8 @@ import {
   seriesLine,
   textParagraphs,
 } from "../shared/bookTexts";
+import { isList, listStart } from "../shared/listEntries";
 import { writeNode, type NodeTable } from "../shared/nodeTable";
-import { wellFormedText } from "../shared/wellFormedText";
 import {
   escapeChapterText,
   escapeHeadingText,
@@ -90,15 +90,12 @@ export function inlineToMarkdown(node: RichTextNode, context: MarkdownContext): 
   return writeNode(INLINE_MARKDOWN, node, context);
 }
 
-function isList(node: RichTextNode): boolean {
-  return node.type === "bulletList" || node.type === "orderedList";
-}
-
 function listToMarkdown(node: RichTextNode, context: MarkdownContext): string {
   const ordered = node.type === "orderedList";
+  const start = listStart(node);
   return (node.content ?? [])
     .map((item, index) => {
-      const marker = ordered ? `${index + 1}.` : "-";
+      const marker = ordered ? `${start + index}.` : "-";
       // Continuation lines line up with the item's text, so nested lists and later paragraphs stay in it.
       const continuation = " ".repeat(marker.length + 1);
       return `${marker} ${blockToMarkdown(item, context).replace(/\n(?=.)/g, `\n${continuation}`)}`;
@@ -117,8 +114,26 @@ function listItemToMarkdown(node: RichTextNode, context: MarkdownContext): strin
     .join("");
 }
 
+// Two lists of one kind in a row read as one list, numbered on from the first: an empty comment between
+// them ends it.
+const LIST_END = "<!-- -->";
+
+/** The texts of blocks that are not blank, to be joined by an empty line. */
+function blocksMarkdown(blocks: readonly RichTextNode[], context: MarkdownContext): string[] {
+  const written: string[] = [];
+  let previousType = "";
+  for (const block of blocks) {
+    const text = blockToMarkdown(block, context);
+    if (isBlank(text)) continue;
+    if (isList(block) && block.type === previousType) written.push(LIST_END);
+    written.push(text);
+    previousType = block.type;
+  }
+  return written;
+}
+
 function blockChildren(node: RichTextNode, context: MarkdownContext): string {
-  return (node.content ?? []).map((child) => blockToMarkdown(child, context)).join("\n\n");
+  return blocksMarkdown(node.content ?? [], context).join("\n\n");
 }
 
 // Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text. Most
@@ -137,21 +152,10 @@ function withoutLineIndents(text: string, multiline: boolean): string {
 const NOT_BLANK = /\S/;
 const isBlank = (text: string) => !NOT_BLANK.test(text);
 
-const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && isBlank(node.text ?? ""));
-
-// A break mark that ends a paragraph is no break to readers but a backslash they show; what follows the
-// last words breaks no line.
-function withoutClosingBreaks(node: RichTextNode): RichTextNode {
-  const children = node.content ?? [];
-  let end = children.length;
-  while (end > 0 && isBlankInline(children[end - 1])) end -= 1;
-  return end === children.length ? node : { ...node, content: children.slice(0, end) };
-}
-
 const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
   types: {
     paragraph: (node, context) => {
-      const text = inlineChildren(withoutClosingBreaks(node), context);
+      const text = inlineChildren(node, context);
       // Taking the indents leaves the line ends where they were: one look for them serves both steps.
       const multiline = holdsLineTerminator(text);
       return escapeLineStarts(withoutLineIndents(text, multiline), multiline);
@@ -183,7 +187,7 @@ export function blockToMarkdown(node: RichTextNode, context: MarkdownContext): s
 
 /** The texts of the document's blocks that are not blank, to be joined by an empty line. */
 function docBlocksMarkdown(document: RichTextDocument, context: MarkdownContext): string[] {
-  return (document.content ?? []).map((block) => blockToMarkdown(block, context)).filter((written) => !isBlank(written));
+  return blocksMarkdown(document.content ?? [], context);
 }
 
 export function docToMarkdown(document: RichTextDocument, context: MarkdownContext): string {
@@ -191,19 +195,28 @@ export function docToMarkdown(document: RichTextDocument, context: MarkdownConte
 }
 
 /**
- * A plain text as the EPUB and the PDF print it: paragraphs at blank lines, every other line feed a hard
- * break; each line is trimmed (spaces opening a line could make it a code block or, before an asterisk, a
- * list) and written by `line`, an empty line inside a paragraph kept as an empty line.
+ * A plain text as every format prints it (`textParagraphs`): paragraphs at blank lines, every other line
+ * feed a hard break; each line is trimmed (spaces opening a line could make it a code block or, before an
+ * asterisk, a list) and written by `line`, an empty line inside a paragraph kept as an empty line. The blank
+ * line that parts two paragraphs is the first empty line between them; each further one opens the next
+ * paragraph with a hard break (an empty paragraph is no paragraph to readers).
  */
 function plainTextToMarkdown(text: string, line: (trimmed: string) => string): string {
-  return textParagraphs(text)
-    .map((paragraph) =>
-      paragraph
-        .split("\n")
-        .map((piece) => (piece.trim() === "" ? "" : line(piece.trim())))
-        .join(HARD_BREAK),
-    )
-    .join("\n\n");
+  const written: string[] = [];
+  let emptyLines = 0;
+  for (const paragraph of textParagraphs(text)) {
+    if (paragraph === EMPTY_LINE) {
+      emptyLines += 1;
+      continue;
+    }
+    const lines = paragraph
+      .split("\n")
+      .map((piece) => (piece.trim() === "" ? "" : line(piece.trim())))
+      .join(HARD_BREAK);
+    written.push(HARD_BREAK.repeat(Math.max(0, emptyLines - 1)) + lines);
+    emptyLines = 0;
+  }
+  return written.join("\n\n");
 }
 
 const italicLine = (line: string) => `*${escapeMarkdown(line)}*`;
@@ -244,7 +257,7 @@ function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
   const meta = glossaryMetaLine(entity, book);
   const summary = nonBlank(entity.summary);
   const description = entity.content
-    ? docToMarkdown(trimSpaceAfterMention(entity.content), { book, glossaryAnchors: new Map() })
+    ? docToMarkdown(entity.content, { book, glossaryAnchors: new Map() })
     : "";
   const fields = glossaryFields(entity, book)
     .map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`)
@@ -284,11 +297,7 @@ function joinBlocks(blocks: string[]): string {
   const present = blocks.filter((block) => !isBlank(block));
   // The closing line feed goes onto the last block: added to the whole text, it would copy the whole text again.
   if (present.length > 0) present[present.length - 1] += "\n";
-  const text = present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
-  // Lines end in a line feed only; a carriage return from another program's file would end a line too. The
-  // web view looks for one character about three times faster than the replacement looks for none.
-  const wellFormed = wellFormedText(text);
-  return wellFormed.includes("\r") ? wellFormed.replace(/\r\n?/g, "\n") : wellFormed;
+  return present.length > 0 ? present.join(BLOCK_SEPARATOR) : "\n";
 }
 
 /** An HTML comment holding the text; "--" inside it could end the comment early, so it is broken up. */
@@ -304,7 +313,7 @@ export function renderMarkdownBook(
   now: Date = new Date(),
 ): string {
   const book = bookContext(universe, settings, version, now);
-  const entries = settings.backMatter.glossary ? glossaryEntities(book.universe, settings) : [];
+  const entries = book.settings.backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
   const firstGuess = new HeadingIds();
   const guessedAnchors = new Map(entries.map((entity) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]));
   let blocks = markdownBodyBlocks(book, guessedAnchors);
@@ -316,7 +325,8 @@ export function renderMarkdownBook(
     if (!sameAnchors(anchors, guessedAnchors)) blocks = markdownBodyBlocks(book, anchors);
     blocks.push(markdownGlossary(book, entryTexts));
   }
-  const aboutAuthor = settings.backMatter.aboutAuthor ? filledMatterText(settings.backMatter.aboutAuthorText, book) : undefined;
+  const { backMatter } = book.settings;
+  const aboutAuthor = backMatter.aboutAuthor ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
   const identifier = bookIdentifier(book.universe);
   if (identifier) blocks.push(htmlComment(identifier));
@@ -336,7 +346,7 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
   const watermark = nonBlank(settings.epub.watermark);
   for (const chapter of chapters) {
     // The chapter's blocks are joined once, with its title: joining its text first copied the whole book once more.
-    const parts = [`# ${escapeHeadingText(chapterTitle(chapter, book))}`, ...docBlocksMarkdown(trimSpaceAfterMention(chapter.content), context)];
+    const parts = [`# ${escapeHeadingText(chapterTitle(chapter, book))}`, ...docBlocksMarkdown(chapter.content, context)];
     if (watermark) parts.push(`*${escapeMarkdown(watermark)}*`);
     blocks.push(parts.join("\n\n"));
   }
@@ -346,7 +356,7 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
 /** The glossary alone: the book's title, then the glossary when it has entries. */
 export function renderMarkdownGlossary(universe: Universe, settings: PublishSettings): string {
   const book = bookContext(universe, settings, "", new Date());
-  const entries = glossaryEntities(book.universe, settings);
+  const entries = glossaryEntities(book.universe, book.settings);
   const blocks = [`# ${escapeHeadingText(book.universe.name)}`];
   if (entries.length > 0) blocks.push(markdownGlossary(book, entries.map((entity) => glossaryEntryMarkdown(entity, book))));
   return joinBlocks(blocks);

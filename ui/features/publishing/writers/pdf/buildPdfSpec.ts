@@ -1,5 +1,4 @@
 import type { RichTextMark, RichTextNode } from "../../../rich-text/RichTextDocument";
-import { trimSpaceAfterMention } from "../../../rich-text/trimSpaceAfterMention";
 import type { Entity, Universe } from "../../../universe/model";
 import { normalizeBodyFont } from "../../model/bodyFonts";
 import { listIncludedChapters } from "../../model/chapterSelection";
@@ -11,6 +10,7 @@ import {
   aboutAuthorTitle,
   chapterTitle,
   contributorRoleLabel,
+  EMPTY_LINE,
   filledMatterText,
   glossaryFields,
   glossaryMetaLine,
@@ -18,11 +18,11 @@ import {
   resolveMention,
   rightsPageText,
   sceneSeparatorGlyph,
+  takesDropCap,
   textParagraphs,
 } from "../shared/bookTexts";
 import { listEntries } from "../shared/listEntries";
 import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
-import { wellFormedText, withWellFormedTexts } from "../shared/wellFormedText";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
 
 export const PAGE_SIZES: Readonly<Record<PdfPageSize, PageSpec>> = {
@@ -84,6 +84,8 @@ export function nodeSpans(node: RichTextNode, book: BookContext): Span[] {
   return spans;
 }
 
+const spansText = (spans: readonly Span[]) => spans.map((span) => span.text).join("").trim();
+
 interface PdfBlockContext {
   book: BookContext;
   /** The first paragraph with words takes the chapter opening. */
@@ -98,7 +100,7 @@ function paragraphBlocks(node: RichTextNode, context: PdfBlockContext): Block[] 
   const opening = context.book.settings.typography.chapterOpening;
   const flags: Omit<Block, "style" | "spans"> = {};
   if (!context.suppressIndent) flags.indent = true;
-  if (context.firstOfChapter && opening === "dropCap") flags.dropCap = true;
+  if (context.firstOfChapter && opening === "dropCap" && takesDropCap(spansText(spans))) flags.dropCap = true;
   if (context.firstOfChapter && opening === "smallCaps") flags.smallCaps = true;
   context.firstOfChapter = false;
   context.suppressIndent = false;
@@ -141,9 +143,13 @@ export function blockToPdfBlocks(node: RichTextNode, context: PdfBlockContext): 
   return writeNode(BLOCKS, node, context);
 }
 
-/** A plain text as body blocks, one per paragraph, never indented. */
+// A paragraph of nothing takes no room on the page: an empty line holds a no-break space.
+const EMPTY_LINE_TEXT = "\u00A0";
+
+/** A plain text as body blocks, one per paragraph (`textParagraphs`) or empty line, never indented. */
 export function paragraphsToPdfBlocks(text: string, options: { italic?: boolean; bare?: boolean } = {}): Block[] {
-  return textParagraphs(text).map((piece) => {
+  return textParagraphs(text).map((paragraph) => {
+    const piece = paragraph === EMPTY_LINE ? EMPTY_LINE_TEXT : paragraph;
     const span: Span = options.italic ? { text: piece, italic: true } : { text: piece };
     return options.bare ? block("body", [span], { bare: true }) : block("body", [span]);
   });
@@ -194,14 +200,10 @@ function chapterBlocks(book: BookContext): Block[] {
   return listIncludedChapters(book.universe, book.settings).flatMap((chapter) => {
     const heading = block("heading1", [{ text: chapterTitle(chapter, book) }], pageBreak ? { pageBreakBefore: true } : {});
     const context: PdfBlockContext = { book, firstOfChapter: true, suppressIndent: true };
-    const body = (trimSpaceAfterMention(chapter.content).content ?? []).flatMap((node) => blockToPdfBlocks(node, context));
+    const body = (chapter.content.content ?? []).flatMap((node) => blockToPdfBlocks(node, context));
     return [heading, ...body];
   });
 }
-
-// The standard fonts show accented letters only as single characters: a letter followed by a combining mark
-// is sent composed ("o" + U+0308 as "ö"), and only what has no composed form reaches the host in pieces.
-const composedText = (text: string) => wellFormedText(text).normalize("NFC");
 
 /** The `build_pdf` request of a book, or of its glossary alone. */
 export function buildPdfSpec(
@@ -213,8 +215,8 @@ export function buildPdfSpec(
 ): PdfSpec {
   const book = bookContext(universe, settings, version, now);
   const onlyGlossary = options.onlyGlossary === true;
-  const { frontMatter, backMatter, typography } = settings;
-  const pdf = getPdfSettings(settings);
+  const { frontMatter, backMatter, typography } = book.settings;
+  const pdf = getPdfSettings(book.settings);
   const blocks: Block[] = [];
   if (frontMatter.titlePage) blocks.push(...titlePageBlocks(book));
   if (frontMatter.rightsPage) blocks.push(...withPageBreak(paragraphsToPdfBlocks(rightsPageText(book), { bare: true })));
@@ -222,7 +224,7 @@ export function buildPdfSpec(
   if (dedication) blocks.push(...withPageBreak(paragraphsToPdfBlocks(dedication, { italic: true, bare: true })));
   if (!onlyGlossary) blocks.push(...chapterBlocks(book));
   if (backMatter.glossary || onlyGlossary) {
-    const entries = glossaryEntities(book.universe, settings);
+    const entries = glossaryEntities(book.universe, book.settings);
     if (entries.length > 0) blocks.push(...glossaryPdfBlocks(book, entries));
   }
   const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
@@ -230,18 +232,15 @@ export function buildPdfSpec(
     blocks.push(block("heading1", [{ text: aboutAuthorTitle(book) }], { pageBreakBefore: true }));
     blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
   }
-  return withWellFormedTexts(
-    {
-      title: book.universe.name,
-      author: book.universe.metadata?.author ?? "",
-      page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
-      family: pdfFontFamily(normalizeBodyFont(typography.font)),
-      sizePt: typography.sizePt,
-      lineHeight: typography.lineHeight,
-      runningHead: pdf.runningHead ? book.universe.name : "",
-      pageNumbers: pdf.pageNumbers,
-      blocks,
-    },
-    composedText,
-  );
+  return {
+    title: book.universe.name,
+    author: book.universe.metadata?.author ?? "",
+    page: PAGE_SIZES[pdf.pageSize] ?? PAGE_SIZES.trade,
+    family: pdfFontFamily(normalizeBodyFont(typography.font)),
+    sizePt: typography.sizePt,
+    lineHeight: typography.lineHeight,
+    runningHead: pdf.runningHead ? book.universe.name : "",
+    pageNumbers: pdf.pageNumbers,
+    blocks,
+  };
 }

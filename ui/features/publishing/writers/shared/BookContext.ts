@@ -4,6 +4,8 @@ import type { Category, Entity, Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { readBookUniverse } from "../../model/readBookUniverse";
 import { buildTemplateVariables, type TemplateVariables } from "../../model/templateVariables";
+import { cleanBookUniverse } from "./cleanBookUniverse";
+import { withCleanTexts } from "./cleanText";
 
 /** What every book writer reads during one export: made once per export, never kept. */
 export interface BookContext {
@@ -37,11 +39,13 @@ function withEntryNames(universe: Universe, untitled: string): Universe {
 
 /**
  * The context of one export; the universe is read as the writers expect it (`readBookUniverse`), with a
- * name for every entry.
+ * name for every entry, and its texts and the settings' texts follow the book's one text rule
+ * (`cleanText`): every writer prints them as they are.
  */
-export function bookContext(stored: Universe, settings: PublishSettings, version: string, now: Date): BookContext {
+export function bookContext(stored: Universe, storedSettings: PublishSettings, version: string, now: Date): BookContext {
   const texts = currentDictionary();
-  const universe = withEntryNames(readBookUniverse(stored), texts.common.untitled);
+  const universe = withEntryNames(cleanBookUniverse(readBookUniverse(stored)), texts.common.untitled);
+  const settings = withCleanTexts(storedSettings);
   return {
     universe,
     settings,

@@ -56,12 +56,36 @@ export function rightsPageText(book: BookContext): string {
   );
 }
 
-/** Pieces of a plain text cut at runs of two or more line feeds, trimmed, blank pieces left out. */
+/** An empty line of a plain text, among its paragraphs (`textParagraphs`). */
+export const EMPTY_LINE = "";
+
+/**
+ * The paragraphs of a plain text as typed: cut at runs of two or more line feeds and trimmed, blank pieces
+ * left out, single line feeds kept inside them as line ends. Every empty line of a run stays an empty line
+ * (`EMPTY_LINE`) between the paragraphs it parts: one blank line gives one, two give two.
+ */
 export function textParagraphs(text: string): string[] {
-  return text
-    .split(/\n{2,}/)
-    .map((piece) => piece.trim())
-    .filter((piece) => piece !== "");
+  const paragraphs: string[] = [];
+  for (const piece of text.trim().split(/(\n{2,})/)) {
+    if (piece.startsWith("\n\n")) {
+      if (paragraphs.length > 0) paragraphs.push(...Array<string>(piece.length - 1).fill(EMPTY_LINE));
+      continue;
+    }
+    const trimmed = piece.trim();
+    if (trimmed !== "") paragraphs.push(trimmed);
+    // A blank piece joins the empty lines around it.
+    else if (paragraphs.length > 0) paragraphs.push(EMPTY_LINE);
+  }
+  return paragraphs;
+}
+
+// A drop cap is a letter: a dash or a quotation mark set three lines high reads as a stray mark, and a
+// first digit set apart from the others breaks the number ("1" beside "999 was the year").
+const TAKES_DROP_CAP = /^\p{L}/u;
+
+/** Whether a paragraph whose reader's text is this one can open a chapter with a drop cap. */
+export function takesDropCap(text: string): boolean {
+  return TAKES_DROP_CAP.test(text);
 }
 
 /** The category's name and the non-blank aliases (joined by commas), joined by a middle dot. */

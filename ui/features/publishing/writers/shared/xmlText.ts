@@ -1,5 +1,5 @@
 // The markup characters of XML texts. What XML forbids never reaches here: every writer's output passes
-// through `withWellFormedTexts`.
+// through `cleanText` when its book is made.
 const TEXT_SPECIALS = /[&<>]/g;
 const ATTRIBUTE_SPECIALS = /[&<>"]/g;
 const ENTITIES: Readonly<Record<string, string>> = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
