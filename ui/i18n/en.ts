@@ -91,6 +91,9 @@ export const en = {
       `We found unsaved changes to another world, “${name}”, saved automatically before the app last closed. Open them now, keep them for the next start, or discard them?`,
     recoverBrokenBody: (name) =>
       `This file cannot be read any more, but a copy of “${name}” was kept automatically. Open the copy now, keep it for later, or discard it?`,
+    interruptedSaveTitle: "The last save did not finish",
+    interruptedSaveBody: (name) =>
+      `The last save of “${name}” was cut short, so the document on disk may be incomplete. Its complete text was kept and is open now, unsaved: save it to write the whole document again.`,
     recoverOtherKeep: "Keep for later",
     recoverOtherDiscard: "Discard changes",
     recoverOtherOpen: "Open changes",

@@ -155,6 +155,9 @@ export const ptBR = {
       `Encontramos alterações não salvas de outro fabulano, “${name}”, guardadas automaticamente antes do último fechamento. Abri-las agora, guardá-las para a próxima abertura ou descartá-las?`,
     recoverBrokenBody: (name: string) =>
       `Este arquivo não pode mais ser lido, mas uma cópia de “${name}” foi guardada automaticamente. Abrir a cópia agora, guardá-la para depois ou descartá-la?`,
+    interruptedSaveTitle: "O último salvamento não terminou",
+    interruptedSaveBody: (name: string) =>
+      `O último salvamento de “${name}” foi interrompido, e o documento no disco pode estar incompleto. O texto completo foi guardado e está aberto agora, sem salvar: salve-o para gravar o documento inteiro de novo.`,
     recoverOtherKeep: "Guardar para depois",
     recoverOtherDiscard: "Descartar alterações",
     recoverOtherOpen: "Abrir alterações",

@@ -20,6 +20,8 @@ export const UNQUOTED_TEXTS = [
   "dialogs.unsavedOnClose",
   "dialogs.recoverOtherBody",
   "dialogs.recoverBrokenBody",
+  "dialogs.interruptedSaveTitle",
+  "dialogs.interruptedSaveBody",
   "dialogs.recoverOtherKeep",
   "dialogs.recoverOtherDiscard",
   "dialogs.recoverOtherOpen",

@@ -1,6 +1,5 @@
 import type { Universe } from "../universe/model";
 import { deleteAutosaveOf, readAutosave, setAutosaveAside } from "./autosave";
-import { readInPlaceCopy, removeInPlaceCopy } from "./inPlaceCopies";
 import { readKeptCopies, removeKeptCopy, type KeptCopy } from "./keptCopies";
 import type { RecoveryCopy } from "./recoveryOffer";
 
@@ -10,12 +9,6 @@ export const keptRecoveryCopy = ({ universe, fileName }: KeptCopy): RecoveryCopy
   remove: () => removeKeptCopy(fileName),
   goesOnceOpened: true,
   keptAs: fileName,
-});
-
-/** The copy an unfinished in-place save of the document at `path` left; only a discard or a save removes it. */
-export const inPlaceRecoveryCopy = (path: string, universe: Universe): RecoveryCopy => ({
-  universe,
-  remove: () => removeInPlaceCopy(path),
 });
 
 /** The autosave slot's copy; kept for later, it moves to a kept copy. */
@@ -40,12 +33,11 @@ function universeIdIn(text: string): string | null {
 const isLater = (first: Universe, second: Universe) => Date.parse(first.updatedAt) > Date.parse(second.updatedAt);
 
 /**
- * A copy that can stand in for the document at `path` that did not open (`text`: what it holds): the copy its unfinished in-place save left, else the latest kept or autosaved copy of the
- * universe it was written for (the autosave slot's too when `withSlot`). Null when there is none.
+ * A copy that can stand in for a document that did not open (`text`: what it holds): the latest kept or
+ * autosaved copy of the universe it was written for (the autosave slot's too when `withSlot`). Null when there
+ * is none.
  */
-export async function findStandIn(path: string, text: string, withSlot: boolean): Promise<RecoveryCopy | null> {
-  const inPlace = await readInPlaceCopy(path, text);
-  if (inPlace !== null) return inPlaceRecoveryCopy(path, inPlace);
+export async function findStandIn(text: string, withSlot: boolean): Promise<RecoveryCopy | null> {
   const id = universeIdIn(text);
   if (id === null) return null;
   const candidates: RecoveryCopy[] = (await readKeptCopies().catch(() => []))

@@ -7,6 +7,7 @@ import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./f
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { startReadingPendingDocument } from "./pendingDocument";
+import { openUniverseFile } from "./openUniverse";
 import { runStartupSequence } from "./runStartupSequence";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
@@ -241,40 +242,51 @@ describe("recovery of the reopened document", () => {
   });
 });
 
-describe("a copy an unfinished save left", () => {
+describe("the whole text of a save that did not finish", () => {
+  const TORN_BUT_READABLE = serializeDocumentFile({ ...ATLAS, name: "Atlas cortado" });
+  const CUT_SHORT = FILES["/atlas.fabulano"].slice(0, 60);
+  const SAID = {
+    title: "O último salvamento não terminou",
+    message: expect.stringContaining("o documento no disco pode estar incompleto"),
+    kind: "warning",
+  };
+
   it.each([
-    ["Open changes opens it unsaved under the document's path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, true],
-    ["Discard changes removes it", "alternative" as const, { universe: ATLAS, isDirty: false }, false],
-    ["Cancel or Escape leaves it for the next open", false, { universe: ATLAS, isDirty: false }, true],
-  ])("is offered as later work on the reopened document: %s", async (_, answer, expected, stays) => {
-    startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
-    questions = answerQuestions(answer);
-    await runStartupSequence(ready);
-    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("mais recentes que o arquivo aberto") }]);
-    expect(state()).toMatchObject(expected);
-    expect(host.files.has(inPlaceCopyOf("/atlas.fabulano"))).toBe(stays);
+    ["reopened at start, its remains still reading as a document", "reopened", TORN_BUT_READABLE],
+    ["reopened at start, its remains no document", "reopened", CUT_SHORT],
+    ["named at launch, its remains still reading as a document", "pending", TORN_BUT_READABLE],
+    ["named at launch, its remains no document", "pending", CUT_SHORT],
+    ["opened later, its remains still reading as a document", "opened", TORN_BUT_READABLE],
+    ["opened later, its remains no document", "opened", CUT_SHORT],
+  ])("opens unsaved under the document's path, says so, and is offered for no discard: %s", async (_, how, remains) => {
+    const copyPath = inPlaceCopyOf("/atlas.fabulano");
+    startWith(how === "reopened" ? LAST_ATLAS : {}, undefined, { "/atlas.fabulano": remains, [copyPath]: serializeDocumentFile(LATER_ATLAS) });
+    if (how === "pending") host.setPendingFile("/atlas.fabulano");
+    questions = answerQuestions("alternative");
+    if (how === "opened") await openUniverseFile("/atlas.fabulano");
+    else await runStartupSequence(ready);
+    expect(questions.asked).toEqual([]);
+    expect(host.messages).toEqual([SAID]);
+    expect(state()).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true });
+    expect(host.files.get(copyPath)).toBe(serializeDocumentFile(LATER_ATLAS));
   });
 
-  it("is not offered when it holds what the document holds", async () => {
+  it("moves later work autosaved after it aside before anything can write the slot", async () => {
+    const laterStill = { ...LATER_ATLAS, name: "Atlas depois", updatedAt: "2025-03-01T00:00:00.000Z" };
+    startWith(LAST_ATLAS, laterStill, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
+    questions = answerQuestions(false);
+    await runStartupSequence(ready);
+    expect(state().universe?.name).toBe("Atlas revisto");
+    expect(keptNames()).toEqual(["Atlas depois"]);
+  });
+
+  it("is not opened when it holds what the document holds", async () => {
     startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: FILES["/atlas.fabulano"] });
     questions = answerQuestions(true);
     await runStartupSequence(ready);
     expect(questions.asked).toEqual([]);
-  });
-
-  it("stands in for a pending document the save cut short", async () => {
-    const cut = FILES["/pending.fabulano"].slice(0, 60);
-    startWith({}, undefined, { "/pending.fabulano": cut, [inPlaceCopyOf("/pending.fabulano")]: serializeDocumentFile(PENDING) });
-    host.setPendingFile("/pending.fabulano");
-    questions = answerQuestions(true);
-    await runStartupSequence(ready);
-    expect(host.messages).toMatchObject([{ kind: "error" }]);
-    expect(questions.asked).toMatchObject([
-      {
-        body: "Este arquivo não pode mais ser lido, mas uma cópia de “Pendente” foi guardada automaticamente. Abrir a cópia agora, guardá-la para depois ou descartá-la?",
-      },
-    ]);
-    expect(state()).toMatchObject({ universe: { id: "pending" }, filePath: "/pending.fabulano", isDirty: true });
+    expect(host.messages).toEqual([]);
+    expect(state()).toMatchObject({ universe: ATLAS, isDirty: false });
   });
 });
 

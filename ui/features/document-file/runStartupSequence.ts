@@ -4,7 +4,7 @@ import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { isAutosaveNewer, readAutosave, setAutosaveAside } from "./autosave";
 import { readKeptCopies } from "./keptCopies";
-import { openUniverseFile, reopenLastUniverse } from "./openUniverse";
+import { openUniverseFile, reopenLastUniverse, tellSaveInterrupted } from "./openUniverse";
 import { keptRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 import { takePendingDocument } from "./pendingDocument";
@@ -53,9 +53,9 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
   const pending = await takePendingDocument();
   if (pending !== null) {
     try {
-      await openUniverseFile(pending.path, questionsCanShow, pending.text);
+      const opened = await openUniverseFile(pending.path, questionsCanShow, pending.text);
       const copy = await readAutosave().catch(() => null);
-      if (copy !== null) await setSlotAsideUnlessOlder(universeStore.getState().universe, copy);
+      if (copy !== null) await setSlotAsideUnlessOlder(opened ?? universeStore.getState().universe, copy);
       return;
     } catch (error) {
       await showErrorBox(currentDictionary().errors.open, error);
@@ -73,8 +73,9 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
   const copy = await readAutosave().catch(() => null);
   if (copy !== null) {
     if (reopened.opened === null && documentGeneration() === startGeneration) universeStore.getState().restoreUniverse(copy);
-    else await setSlotAsideUnlessOlder(universeStore.getState().universe, copy);
+    else await setSlotAsideUnlessOlder(reopened.opened?.universe ?? universeStore.getState().universe, copy);
   }
+  if (reopened.opened !== null && reopened.interrupted) await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
   if (reopened.offer !== null && (await offerRecoveryCopy(reopened.offer, questionsCanShow)) === null) return;
   await offerKeptCopies(questionsCanShow, reopened.offer?.copy.keptAs);
 }
