@@ -89,6 +89,8 @@ export const en = {
       "We found changes newer than the file you just opened, saved automatically before it last closed. Would you like to recover them?",
     recoverOtherBody: (name) =>
       `We found unsaved changes to another world, “${name}”, saved automatically before the app last closed. Open them now, keep them for the next start, or discard them?`,
+    recoverKeptBody: (name) =>
+      `Changes to “${name}” were kept for later, saved automatically before the app last closed. Open them now, keep them for the next start, or discard them?`,
     recoverBrokenBody: (name) =>
       `This file cannot be read any more, but a copy of “${name}” was kept automatically. Open the copy now, keep it for later, or discard it?`,
     interruptedSaveTitle: "The last save did not finish",

@@ -20,6 +20,7 @@ export const UNQUOTED_TEXTS = [
   "dialogs.unsavedOnClose",
   "dialogs.recoverOtherBody",
   "dialogs.recoverBrokenBody",
+  "dialogs.recoverKeptBody",
   "dialogs.interruptedSaveTitle",
   "dialogs.interruptedSaveBody",
   "dialogs.recoverOtherKeep",

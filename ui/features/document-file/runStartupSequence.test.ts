@@ -63,13 +63,13 @@ afterEach(() => {
 });
 
 describe("the pending document", () => {
-  it("opens it, and then neither reopens the last document nor offers the copy, which it keeps for later", async () => {
+  it("opens it, and then does not reopen the last document; the copy, kept, is asked about as another universe's", async () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     host.setPendingFile("/pending.fabulano");
-    questions = answerQuestions(true);
+    questions = answerQuestions(false);
     await runStartupSequence(ready);
     expect(state()).toMatchObject({ universe: PENDING, filePath: "/pending.fabulano", isDirty: false });
-    expect(questions.asked).toEqual([]);
+    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Atlas revisto”") }]);
     expect(slotHolds()).toBe(null);
     expect(keptNames()).toEqual(["Atlas revisto"]);
     expect(host.preferences()).toMatchObject({ lastOpenedFile: "/pending.fabulano" });
@@ -309,9 +309,9 @@ describe("the pending document and another universe's copy", () => {
   it("moves the copy aside before the slot is written, and offers it at the next start", async () => {
     startWith(LAST_ATLAS, OTHER);
     host.setPendingFile("/pending.fabulano");
-    questions = answerQuestions(true);
+    questions = answerQuestions(false);
     await runStartupSequence(ready);
-    expect(questions.asked).toEqual([]);
+    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Outro”") }]);
     state().renameUniverse("Pendente em obras");
     await writeAutosave();
     expect(slotHolds()).toBe("pending");
@@ -331,6 +331,61 @@ describe("the pending document and another universe's copy", () => {
     host.setPendingFile("/pending.fabulano");
     await runStartupSequence(ready);
     expect(keptNames()).toEqual(["Pendente revisto"]);
+  });
+});
+
+describe("kept copies, one question per universe, however the program started", () => {
+  const OTHER_LATER = { ...OTHER, name: "Outro revisto", updatedAt: "2024-02-01T00:00:00.000Z" };
+  const ATLAS_KEPT = { ...ATLAS, name: "Atlas guardado", updatedAt: "2024-06-01T00:00:00.000Z" };
+  const KEPT = {
+    [keptPathOf("other")]: serializeAutosaveFile(OTHER),
+    [keptPathOf("other-2")]: serializeAutosaveFile(OTHER_LATER),
+    [keptPathOf("atlas")]: serializeAutosaveFile(ATLAS_KEPT),
+  };
+  const KEPT_NAMES = ["other.fabulano.json", "other-2.fabulano.json", "atlas.fabulano.json"];
+  const STARTS = {
+    "the last document reopened": { preferences: LAST_ATLAS, pending: null, atlasAsked: "guardadas para depois" },
+    "a document named at launch": { preferences: LAST_ATLAS, pending: "/pending.fabulano", atlasAsked: "“Atlas guardado”" },
+    "nothing to reopen": { preferences: {}, pending: null, atlasAsked: "“Atlas guardado”" },
+  };
+
+  it.each(
+    Object.keys(STARTS).flatMap((start) => [
+      { start, answer: false as const, left: ["Outro", "Outro revisto", "Atlas guardado"] },
+      { start, answer: "alternative" as const, left: [] },
+    ]),
+  )("$start, answered $answer: asks about each universe's latest copy once, and keeps or discards them all", async ({ start, answer, left }) => {
+    const how = STARTS[start as keyof typeof STARTS];
+    startWith({ ...how.preferences, keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
+    if (how.pending !== null) host.setPendingFile(how.pending);
+    questions = answerQuestions(answer);
+    await runStartupSequence(ready);
+    expect(questions.asked.map((question) => question.body)).toEqual([
+      expect.stringContaining("“Outro revisto”"),
+      expect.stringContaining(how.atlasAsked),
+    ]);
+    expect(keptNames()).toEqual(left);
+    await nextStart(false);
+    expect(questions.asked).toHaveLength(left.length === 0 ? 0 : 2);
+  });
+
+  it("opens the latest copy of a universe, and all of its copies go", async () => {
+    startWith({ keptCopies: KEPT_NAMES.slice(0, 2) }, undefined, { ...FILES, ...KEPT });
+    questions = answerQuestions(true);
+    await runStartupSequence(ready);
+    expect(questions.asked).toHaveLength(1);
+    expect(state()).toMatchObject({ universe: { name: "Outro revisto" }, filePath: null, isDirty: true });
+    expect(slotHolds()).toBe("other");
+    expect(keptNames()).toEqual([]);
+  });
+
+  it("adds no copy for a text already kept", async () => {
+    startWith({ keptCopies: ["other.fabulano.json"] }, OTHER, { ...FILES, [keptPathOf("other")]: serializeAutosaveFile(OTHER) });
+    host.setPendingFile("/pending.fabulano");
+    questions = answerQuestions(false);
+    await runStartupSequence(ready);
+    expect(keptNames()).toEqual(["Outro"]);
+    expect(questions.asked).toHaveLength(1);
   });
 });
 

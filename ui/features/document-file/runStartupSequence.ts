@@ -5,7 +5,7 @@ import { universeStore } from "../universe/store";
 import { isAutosaveNewer, readAutosave, setAutosaveAside } from "./autosave";
 import { readKeptCopies } from "./keptCopies";
 import { openUniverseFile, reopenLastUniverse, tellSaveInterrupted } from "./openUniverse";
-import { keptRecoveryCopy } from "./recoveryCopies";
+import { keptCopiesByUniverse, keptRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 import { takePendingDocument } from "./pendingDocument";
 
@@ -20,19 +20,20 @@ async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): P
   await setAutosaveAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
 }
 
-// Each kept copy in turn, while no other document was opened: later work on the open universe, or another
-// universe's work. A copy of the open universe that is not later than it stays kept, unasked.
+// One question per universe with kept copies, in turn, while no other document was opened: later work on the
+// open universe, work on it kept for later, or another universe's work. `asked`: the universe whose copy was
+// already offered at this start.
 async function offerKeptCopies(questionsCanShow: () => Promise<void>, asked: string | undefined): Promise<void> {
   let generation: number | null = documentGeneration();
-  for (const kept of await readKeptCopies().catch(() => [])) {
-    if (kept.fileName === asked) continue;
+  for (const copies of keptCopiesByUniverse(await readKeptCopies().catch(() => []))) {
+    const copy = keptRecoveryCopy(copies);
+    if (copy.universe.id === asked) continue;
     const { universe, filePath } = universeStore.getState();
     if (generation !== documentGeneration()) return;
-    const sameUniverse = universe?.id === kept.universe.id;
-    if (sameUniverse && !isAutosaveNewer(universe, kept.universe)) continue;
+    const sameUniverse = universe?.id === copy.universe.id;
     const offer: RecoveryOffer = {
-      copy: keptRecoveryCopy(kept),
-      question: sameUniverse ? "laterWork" : "otherUniverse",
+      copy,
+      question: !sameUniverse ? "otherUniverse" : isAutosaveNewer(universe, copy.universe) ? "laterWork" : "keptWork",
       path: sameUniverse ? filePath : null,
       generation,
     };
@@ -44,8 +45,8 @@ async function offerKeptCopies(questionsCanShow: () => Promise<void>, asked: str
  * The documents of start-up: the document named at launch; else the last document, with the copy of an
  * unfinished save of it (or a copy standing in for it when it does not open) offered; else the autosave copy
  * restored without a question. Another universe's autosave copy, or later work on the open one, is moved to a
- * kept copy before anything can write the slot, and without a document named at launch every kept copy is
- * offered in turn: open, keep for later, or discard. `questionsCanShow` resolves once an in-app question can
+ * kept copy before anything can write the slot, and then the kept copies are offered, one question per
+ * universe, however the program was started: open, keep for later, or discard. `questionsCanShow` resolves once an in-app question can
  * be shown. Rejects only when `questionsCanShow` does.
  */
 export async function runStartupSequence(questionsCanShow: () => Promise<void>): Promise<void> {
@@ -56,6 +57,7 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
       const opened = await openUniverseFile(pending.path, questionsCanShow, pending.text);
       const copy = await readAutosave().catch(() => null);
       if (copy !== null) await setSlotAsideUnlessOlder(opened ?? universeStore.getState().universe, copy);
+      await offerKeptCopies(questionsCanShow, undefined);
       return;
     } catch (error) {
       await showErrorBox(currentDictionary().errors.open, error);
@@ -77,5 +79,5 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
   }
   if (reopened.opened !== null && reopened.interrupted) await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
   if (reopened.offer !== null && (await offerRecoveryCopy(reopened.offer, questionsCanShow)) === null) return;
-  await offerKeptCopies(questionsCanShow, reopened.offer?.copy.keptAs);
+  await offerKeptCopies(questionsCanShow, reopened.offer?.copy.universe.id);
 }
