@@ -7,6 +7,7 @@ import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDo
 import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
+import { offerKeptCopies } from "./keptCopyOffers";
 import { findStandIn } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
@@ -85,7 +86,7 @@ const showingNow = () => Promise.resolve();
  * of the file's text, when it was already asked for. Resolves to the universe opened as found, before an
  * interrupted save's text was stamped as restored; null when a copy was offered instead.
  */
-export async function openUniverseFile(
+export async function openDocumentFile(
   path: string,
   questionsCanShow = showingNow,
   reading?: Promise<DocumentText>,
@@ -100,6 +101,15 @@ export async function openUniverseFile(
   await addRecentFile(path, found.opened.universe.name);
   if (found.interrupted) await tellSaveInterrupted(found.opened.universe.name, questionsCanShow);
   return found.opened.universe;
+}
+
+/**
+ * Opens the document at `path` as openDocumentFile does, then asks about the kept copies of the universe it
+ * opened. Fails as openDocumentFile does.
+ */
+export async function openUniverseFile(path: string): Promise<void> {
+  const opened = await openDocumentFile(path);
+  if (opened !== null) await offerKeptCopies(showingNow, (universeId) => universeId === opened.id);
 }
 
 /** Asks for a document in the open dialog and opens it; a cancelled dialog does nothing. */

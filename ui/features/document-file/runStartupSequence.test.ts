@@ -369,6 +369,18 @@ describe("kept copies, one question per universe, however the program started", 
     expect(questions.asked).toHaveLength(left.length === 0 ? 0 : 2);
   });
 
+  it.each([
+    ["Open changes opens it under the document's path", true, { universe: { name: "Atlas guardado" }, filePath: "/atlas.fabulano", isDirty: true }, ["Outro", "Outro revisto"]],
+    ["Keep for later keeps it", false, { universe: ATLAS, isDirty: false }, ["Outro", "Outro revisto", "Atlas guardado"]],
+  ])("asks about the opened universe's copy alone when a document is opened later: %s", async (_, answer, expected, left) => {
+    startWith({ keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
+    questions = answerQuestions(answer);
+    await openUniverseFile("/atlas.fabulano");
+    expect(questions.asked.map((question) => question.body)).toEqual([expect.stringContaining("“Atlas guardado” foram guardadas para depois")]);
+    expect(state()).toMatchObject(expected);
+    expect(keptNames()).toEqual(left);
+  });
+
   it("opens the latest copy of a universe, and all of its copies go", async () => {
     startWith({ keptCopies: KEPT_NAMES.slice(0, 2) }, undefined, { ...FILES, ...KEPT });
     questions = answerQuestions(true);

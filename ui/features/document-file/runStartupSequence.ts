@@ -3,10 +3,9 @@ import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { isAutosaveNewer, readAutosave, setAutosaveAside } from "./autosave";
-import { readKeptCopies } from "./keptCopies";
-import { openUniverseFile, reopenLastUniverse, tellSaveInterrupted } from "./openUniverse";
-import { keptCopiesByUniverse, keptRecoveryCopy } from "./recoveryCopies";
-import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
+import { openDocumentFile, reopenLastUniverse, tellSaveInterrupted } from "./openUniverse";
+import { offerKeptCopies } from "./keptCopyOffers";
+import { offerRecoveryCopy } from "./recoveryOffer";
 import { takePendingDocument } from "./pendingDocument";
 
 const documentGeneration = () => universeStore.getState().documentGeneration;
@@ -18,27 +17,6 @@ const SET_ASIDE_WARNING = "Não foi possível guardar a cópia automática para 
 async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): Promise<void> {
   if (open !== null && copy.id === open.id && !isAutosaveNewer(open, copy)) return;
   await setAutosaveAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
-}
-
-// One question per universe with kept copies, in turn, while no other document was opened: later work on the
-// open universe, work on it kept for later, or another universe's work. `asked`: the universe whose copy was
-// already offered at this start.
-async function offerKeptCopies(questionsCanShow: () => Promise<void>, asked: string | undefined): Promise<void> {
-  let generation: number | null = documentGeneration();
-  for (const copies of keptCopiesByUniverse(await readKeptCopies().catch(() => []))) {
-    const copy = keptRecoveryCopy(copies);
-    if (copy.universe.id === asked) continue;
-    const { universe, filePath } = universeStore.getState();
-    if (generation !== documentGeneration()) return;
-    const sameUniverse = universe?.id === copy.universe.id;
-    const offer: RecoveryOffer = {
-      copy,
-      question: !sameUniverse ? "otherUniverse" : isAutosaveNewer(universe, copy.universe) ? "laterWork" : "keptWork",
-      path: sameUniverse ? filePath : null,
-      generation,
-    };
-    generation = await offerRecoveryCopy(offer, questionsCanShow);
-  }
 }
 
 /**
@@ -54,10 +32,10 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
   const pending = await takePendingDocument();
   if (pending !== null) {
     try {
-      const opened = await openUniverseFile(pending.path, questionsCanShow, pending.text);
+      const opened = await openDocumentFile(pending.path, questionsCanShow, pending.text);
       const copy = await readAutosave().catch(() => null);
       if (copy !== null) await setSlotAsideUnlessOlder(opened ?? universeStore.getState().universe, copy);
-      await offerKeptCopies(questionsCanShow, undefined);
+      await offerKeptCopies(questionsCanShow);
       return;
     } catch (error) {
       await showErrorBox(currentDictionary().errors.open, error);
@@ -79,5 +57,6 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
   }
   if (reopened.opened !== null && reopened.interrupted) await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
   if (reopened.offer !== null && (await offerRecoveryCopy(reopened.offer, questionsCanShow)) === null) return;
-  await offerKeptCopies(questionsCanShow, reopened.offer?.copy.universe.id);
+  const asked = reopened.offer?.copy.universe.id;
+  await offerKeptCopies(questionsCanShow, (universeId) => universeId !== asked);
 }
