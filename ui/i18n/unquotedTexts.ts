@@ -21,6 +21,7 @@ export const UNQUOTED_TEXTS = [
   "dialogs.recoverOtherBody",
   "dialogs.recoverBrokenBody",
   "dialogs.recoverKeptBody",
+  "dialogs.handOverBody",
   "dialogs.interruptedSaveTitle",
   "dialogs.interruptedSaveBody",
   "dialogs.recoverOtherKeep",
