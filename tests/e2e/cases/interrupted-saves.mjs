@@ -4,8 +4,8 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
-import { answerNativeBox, pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, createFirstWorld, labelled, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
+import { answerNativeBox } from "../native-dialogs.mjs";
+import { chooseFromProjectMenu, click, createSavedWorldWithChapter, shown, waitForTexts } from "../page.mjs";
 
 // What a kill in the middle of a save in place leaves, as the writer meets it at the next start: the whole
 // text that save was writing, kept by the host beside the data directory, opens in place of the document's
@@ -22,12 +22,7 @@ let kills = 0;
 const documentIn = (path) => JSON.parse(readFileSync(path, "utf8"));
 
 test("a saved world with a chapter", async ({ browser, home }) => {
-  await createFirstWorld(browser, "Atlas");
-  await click(browser, `.sidebar ${labelled("New chapter", "Novo capítulo")}`);
-  await renameOpenChapter(browser, "O começo");
-  await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
-  await pickInFileDialog(join(home, "atlas.fabulano"));
-  await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
+  await createSavedWorldWithChapter(browser, "Atlas", join(home, "atlas.fabulano"));
 });
 
 // Killed while a save in place wrote `whole` over the document: the host's copy of the whole text, and the
