@@ -20,12 +20,12 @@ async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): P
 }
 
 /**
- * The documents of start-up: the document named at launch; else the last document, with the copy of an
- * unfinished save of it (or a copy standing in for it when it does not open) offered; else the autosave copy
- * restored without a question. Another universe's autosave copy, or later work on the open one, is moved to a
- * kept copy before anything can write the slot, and then the kept copies are offered, one question per
- * universe, however the program was started: open, keep for later, or discard. `questionsCanShow` resolves once an in-app question can
- * be shown. Rejects only when `questionsCanShow` does.
+ * The documents of start-up: the document named at launch; else the last document (the whole text of a save
+ * of it that did not finish opening in its place, or a copy standing in for it offered when it does not
+ * open); else the autosave copy restored without a question. Another universe's autosave copy, or later work
+ * on the open one, is moved to a kept copy before anything can write the slot, and then the kept copies are
+ * offered, one question per universe, however the program was started: open, keep for later, or discard.
+ * `questionsCanShow` resolves once an in-app question can be shown. Rejects only when `questionsCanShow` does.
  */
 export async function runStartupSequence(questionsCanShow: () => Promise<void>): Promise<void> {
   const startGeneration = documentGeneration();
