@@ -271,6 +271,20 @@ describe("the whole text of a save that did not finish", () => {
     expect(host.files.get(copyPath)).toBe(serializeDocumentFile(LATER_ATLAS));
   });
 
+  it("opens the whole new text wherever in the document a kill stopped the write in place", async () => {
+    const oldText = serializeDocumentFile(ATLAS);
+    const newText = serializeDocumentFile({ ...LATER_ATLAS, description: "Um mundo revisto, e mais longo do que era." });
+    const copyPath = inPlaceCopyOf("/atlas.fabulano");
+    for (let eighth = 0; eighth <= 8; eighth += 1) {
+      const written = Math.round((newText.length * eighth) / 8);
+      startWith(LAST_ATLAS, undefined, { "/atlas.fabulano": newText.slice(0, written) + oldText.slice(written), [copyPath]: newText });
+      await nextStart(false);
+      expect(state(), `${written} of ${newText.length} characters written`).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano" });
+      // The document whole: opened as saved, with nothing to say.
+      expect(host.messages).toHaveLength(eighth === 8 ? 0 : 1);
+    }
+  });
+
   it("moves later work autosaved after it aside before anything can write the slot", async () => {
     const laterStill = { ...LATER_ATLAS, name: "Atlas depois", updatedAt: "2025-03-01T00:00:00.000Z" };
     startWith(LAST_ATLAS, laterStill, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
