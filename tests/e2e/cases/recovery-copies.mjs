@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
@@ -59,7 +59,10 @@ test(
     await browser.keys(["Escape"]);
     await questionGone(browser);
     await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names");
-    assert.equal(universeIn(await keptCopyOfOtherWorld(browser)).name, OTHER_WORLD);
+    const keptCopy = await keptCopyOfOtherWorld(browser);
+    assert.equal(universeIn(keptCopy).name, OTHER_WORLD);
+    // Unsaved text, readable by the writer alone.
+    assert.deepEqual([statSync(join(keptCopy, "..")).mode & 0o777, statSync(keptCopy).mode & 0o777], [0o700, 0o600]);
 
     await click(browser, ".chapter-row");
     await renameOpenChapter(browser, "O começo do meio");
