@@ -5,16 +5,12 @@ import { serializeAutosaveFile } from "../features/document-file/model";
 import { universeStore } from "../features/universe";
 import { testUniverse } from "../features/universe/testUniverse";
 import { AppShell } from "./AppShell";
+import { stubWideWindow } from "./testWideWindow";
 
 // The start-up sequence runs once per page: this file's page starts with a kept copy and no world to reopen.
 vi.mock("../host", () => import("../features/document-file/fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
-vi.stubGlobal("matchMedia", (query: string) => ({
-  matches: false,
-  media: query,
-  addEventListener: () => {},
-  removeEventListener: () => {},
-}));
+stubWideWindow();
 vi.stubGlobal("fetch", vi.fn<typeof fetch>().mockRejectedValue(new TypeError("Load failed")));
 
 afterEach(cleanup);
