@@ -92,6 +92,16 @@ export async function createFirstWorld(browser, name) {
   await waitForTexts(browser, ".universe-name", [name], "the top bar names");
 }
 
+// The first run: the world `name` with one chapter, "O começo", saved with Save as to `path`.
+export async function createSavedWorldWithChapter(browser, name, path) {
+  await createFirstWorld(browser, name);
+  await click(browser, `.sidebar ${labelled("New chapter", "Novo capítulo")}`);
+  await renameOpenChapter(browser, "O começo");
+  await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
+  await pickInFileDialog(path);
+  await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
+}
+
 // From the start screen: names a new world and creates it.
 export async function createWorldOnStartScreen(browser, name) {
   const field = await browser.$(".welcome-name-input");

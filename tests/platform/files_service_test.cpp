@@ -102,6 +102,32 @@ TEST_F(FilesServiceTest, ASaveRemovesTheCopyAnEarlierSaveInPlaceKeptOfTheSameDoc
   EXPECT_EQ(TemporaryFolder::contents(other_copy), "outro");
 }
 
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// The data directory holds copies of unsaved text: readable by us alone, as the document may be, whatever the
+// umask; a document elsewhere gets what the umask allows.
+TEST_F(FilesServiceTest, WhatIsWrittenOrMadeInTheDataDirectoryIsOursAlone) {
+  const mode_t umask_before = umask(022);
+  files.make_directory(at("dados/kept-copies"), true);
+  files.write(at("dados/kept-copies/mundo.fabulano.json"), "{}");
+  folder.write("dados/antigo.json", "{}");
+  std::filesystem::permissions(folder.path / "dados/antigo.json", std::filesystem::perms(0644));
+  files.write(at("dados/antigo.json"), "{\"novo\":1}");
+  files.make_directory(at("fora"), true);
+  files.write(at("fora/mundo.fabulano"), "{}");
+  umask(umask_before);
+
+  const std::pair<std::string, mode_t> expected[] = {
+      {"dados", 0700}, {"dados/kept-copies", 0700}, {"dados/kept-copies/mundo.fabulano.json", 0600},
+      {"dados/antigo.json", 0600}, {"fora", 0755}, {"fora/mundo.fabulano", 0644},
+  };
+  for (const auto& [name, mode] : expected) EXPECT_EQ(mode_of(folder.path / name), mode) << name;
+}
+
 TEST_F(FilesServiceTest, WriteBelowARegularFileFails) {
   folder.write("plain", "x");
   EXPECT_THROW(files.write(at("plain/mundo.fabulano"), "{}"), ServiceError);

@@ -45,6 +45,21 @@ describe("askConfirm", () => {
     expect(document.body.innerHTML).toBe("");
   });
 
+  it("answers no at once over the start screen, where only questions with named answers show", async () => {
+    render(<ConfirmDialog scope="named answers only" />);
+    expect(await askConfirm("Recuperar?", OPTIONS)).toBe(false);
+    await askAboutCopy();
+    expect(screen.getByRole("dialog", { name: "Recuperar" })).toBeTruthy();
+  });
+
+  it("keeps a question on screen while the screen below it changes", async () => {
+    const { rerender } = render(<ConfirmDialog scope="named answers only" />);
+    const { answered } = await askAboutCopy();
+    rerender(<ConfirmDialog scope="every question" />);
+    fireEvent.click(screen.getByRole("button", { name: "Abrir alterações" }));
+    expect(await answered).toBe(true);
+  });
+
   it("asks no longer once the dialog has gone away", async () => {
     const { unmount } = render(<ConfirmDialog />);
     unmount();

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { watchDictionary } from "../i18n";
-import { connectConfirmHost, type ConfirmAnswer, type ConfirmQuestion } from "./askConfirm";
+import { connectConfirmHost, type ConfirmAnswer, type ConfirmHostScope, type ConfirmQuestion } from "./askConfirm";
 import { focusMainFieldOnceShown } from "./mainField";
 import { TOPMOST_LAYER_ATTRIBUTE, useModalFocus } from "./useModalFocus";
 
@@ -46,11 +46,16 @@ function answerByKey(key: string): ConfirmAnswer | undefined {
   return answerOf(document.activeElement) ?? (key === "Enter" ? true : undefined);
 }
 
+export interface ConfirmDialogProps {
+  /** The questions it takes; every question unless told otherwise. */
+  scope?: ConfirmHostScope;
+}
+
 /**
- * The host of askConfirm's questions; mounted once, as the shell's first child.
+ * The host of askConfirm's questions; mounted once, above the start screen and the shell.
  * While a question shows, every key press stops here, before anything else on the page.
  */
-export function ConfirmDialog() {
+export function ConfirmDialog({ scope = "every question" }: ConfirmDialogProps) {
   const [question, setQuestion] = useState<ConfirmQuestion>();
   const shown = useRef<ConfirmQuestion>(undefined);
 
@@ -64,18 +69,18 @@ export function ConfirmDialog() {
     focusMainFieldOnceShown();
   }, []);
 
-  useEffect(() => {
-    const disconnect = connectConfirmHost((next) => {
-      // The caller of a question pushed off the screen still gets an answer: no.
-      shown.current?.answer(false);
-      shown.current = next;
-      setQuestion(next);
-    });
-    return () => {
-      disconnect();
-      settle(false);
-    };
-  }, [settle]);
+  useEffect(
+    () =>
+      connectConfirmHost((next) => {
+        // The caller of a question pushed off the screen still gets an answer: no.
+        shown.current?.answer(false);
+        shown.current = next;
+        setQuestion(next);
+      }, scope),
+    [scope],
+  );
+  // A question on screen stays while the screen below it changes; it goes with the dialog.
+  useEffect(() => () => settle(false), [settle]);
 
   useEffect(() => {
     // Keys held down since before the current question (auto-repeat) never answer it,

@@ -26,13 +26,21 @@ export interface ConfirmQuestion extends ConfirmOptions {
 
 type ConfirmHost = (question: ConfirmQuestion) => void;
 
-let host: ConfirmHost | undefined;
+/** Which questions a mounted dialog takes: all of them (the shell's), or only those with named answers (the start screen's). */
+export type ConfirmHostScope = "every question" | "named answers only";
 
-/** Called by the mounted ConfirmDialog; the returned function empties the slot again. */
-export function connectConfirmHost(next: ConfirmHost): () => void {
-  host = next;
+// Yes-or-no questions show only over the shell; a question with named answers, which no answer of the
+// start screen stands for, shows over whatever screen is up.
+let host: ConfirmHost | undefined;
+let choiceHost: ConfirmHost | undefined;
+
+/** Called by the mounted ConfirmDialog; the returned function empties its slots again. */
+export function connectConfirmHost(next: ConfirmHost, scope: ConfirmHostScope = "every question"): () => void {
+  if (scope === "every question") host = next;
+  choiceHost = next;
   return () => {
     if (host === next) host = undefined;
+    if (choiceHost === next) choiceHost = undefined;
   };
 }
 
@@ -46,9 +54,12 @@ export function askConfirm(body: string, options: ConfirmOptions): Promise<boole
   return new Promise((resolve) => show({ ...options, body, answer: (answer) => resolve(answer === true) }));
 }
 
-/** Asks a question with a third answer in the app's dialog; like `askConfirm`, no at once without a dialog. */
+/**
+ * Asks a question with a third answer in the app's dialog, over the start screen too; no at once while no
+ * dialog is mounted (the consent screen).
+ */
 export function askChoice(body: string, options: ChoiceOptions): Promise<ConfirmAnswer> {
-  const show = host;
+  const show = choiceHost;
   if (!show) return Promise.resolve(false);
   return new Promise((resolve) => show({ ...options, body, answer: resolve }));
 }

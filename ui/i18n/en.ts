@@ -89,8 +89,15 @@ export const en = {
       "We found changes newer than the file you just opened, saved automatically before it last closed. Would you like to recover them?",
     recoverOtherBody: (name) =>
       `We found unsaved changes to another world, “${name}”, saved automatically before the app last closed. Open them now, keep them for the next start, or discard them?`,
+    recoverKeptBody: (name) =>
+      `Changes to “${name}” were kept for later, saved automatically before the app last closed. Open them now, keep them for the next start, or discard them?`,
+    handOverBody: (name) =>
+      `“${name}” has unsaved changes. Keep them for later and open the other document, or discard them? Kept changes are offered again at every start.`,
     recoverBrokenBody: (name) =>
       `This file cannot be read any more, but a copy of “${name}” was kept automatically. Open the copy now, keep it for later, or discard it?`,
+    interruptedSaveTitle: "The last save did not finish",
+    interruptedSaveBody: (name) =>
+      `The last save of “${name}” was cut short, so the document on disk may be incomplete. Its complete text was kept and is open now, unsaved: save it to write the whole document again.`,
     recoverOtherKeep: "Keep for later",
     recoverOtherDiscard: "Discard changes",
     recoverOtherOpen: "Open changes",

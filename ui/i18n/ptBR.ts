@@ -153,8 +153,15 @@ export const ptBR = {
       "Encontramos alterações mais recentes que o arquivo aberto, salvas automaticamente antes do último fechamento. Deseja recuperá-las?",
     recoverOtherBody: (name: string) =>
       `Encontramos alterações não salvas de outro fabulano, “${name}”, guardadas automaticamente antes do último fechamento. Abri-las agora, guardá-las para a próxima abertura ou descartá-las?`,
+    recoverKeptBody: (name: string) =>
+      `Alterações de “${name}” foram guardadas para depois, salvas automaticamente antes do último fechamento. Abri-las agora, guardá-las para a próxima abertura ou descartá-las?`,
+    handOverBody: (name: string) =>
+      `“${name}” tem alterações não salvas. Guardá-las para depois e abrir o outro documento, ou descartá-las? Alterações guardadas são oferecidas de novo a cada abertura.`,
     recoverBrokenBody: (name: string) =>
       `Este arquivo não pode mais ser lido, mas uma cópia de “${name}” foi guardada automaticamente. Abrir a cópia agora, guardá-la para depois ou descartá-la?`,
+    interruptedSaveTitle: "O último salvamento não terminou",
+    interruptedSaveBody: (name: string) =>
+      `O último salvamento de “${name}” foi interrompido, e o documento no disco pode estar incompleto. O texto completo foi guardado e está aberto agora, sem salvar: salve-o para gravar o documento inteiro de novo.`,
     recoverOtherKeep: "Guardar para depois",
     recoverOtherDiscard: "Descartar alterações",
     recoverOtherOpen: "Abrir alterações",

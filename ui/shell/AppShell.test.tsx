@@ -3,17 +3,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
 import { universeStore } from "../features/universe";
 import { AppShell } from "./AppShell";
+import { stubWideWindow } from "./testWideWindow";
 import { NavigationRequestStore } from "./NavigationRequestStore";
 
 vi.mock("../host", () => import("../features/document-file/fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
-// A wide window: jsdom has no media queries of its own.
-vi.stubGlobal("matchMedia", (query: string) => ({
-  matches: false,
-  media: query,
-  addEventListener: () => {},
-  removeEventListener: () => {},
-}));
+stubWideWindow();
 
 const DECIDED = { analyticsConsent: false, onboardingSeen: true, locale: "en" };
 

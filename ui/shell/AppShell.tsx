@@ -6,6 +6,7 @@ import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
 import { universeStore, useUniverseStore } from "../features/universe";
 import { checkForNewVersion, probeSelfUpdate, writeDismissedVersion } from "../features/update";
 import { readHistoryInBackground } from "../features/version-history/readHistoryInBackground";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { languageSetting } from "../i18n";
 import { readOnboardingSeen, writeOnboardingSeen } from "../onboarding/onboardingSeen";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
@@ -25,8 +26,9 @@ import { WelcomeScreen } from "./WelcomeScreen";
 
 const ignore = () => undefined;
 
-// Resolved once the shell screen is up; start-up waits on it before it asks about recovery.
-function shellShownSignal() {
+// Resolved once the question host is up, over the start screen or the shell; start-up waits on it before it
+// asks about recovery.
+function questionsShownSignal() {
   let shown = ignore as () => void;
   const promise = new Promise<void>((resolve) => {
     shown = resolve;
@@ -46,7 +48,7 @@ export function AppShell() {
   // Only whether one is open: the shell's own views follow the universe's changes.
   const universeOpen = useUniverseStore((state) => state.universe !== null);
   const [state, setState] = useState<AppShellState>(INITIAL_APP_SHELL_STATE);
-  const [shellShown] = useState(shellShownSignal);
+  const [questionsShown] = useState(questionsShownSignal);
 
   const patch = useCallback((change: Partial<AppShellState>) => setState((current) => ({ ...current, ...change })), []);
   const dispatch = useCallback(
@@ -83,10 +85,10 @@ export function AppShell() {
   useEffect(
     () =>
       startDocumentFiles({
-        questionsCanShow: () => shellShown.promise,
+        questionsCanShow: () => questionsShown.promise,
         onCloseHeld: () => patch({ closeDialogOpen: true }),
       }),
-    [shellShown, patch],
+    [questionsShown, patch],
   );
 
   // A card belongs to the document it was made from: opening or closing a document drops it.
@@ -110,6 +112,10 @@ export function AppShell() {
   // The daily version check waits until the consent screen has been answered: nothing leaves
   // the program before the user has seen what it shares.
   const consentDecided = typeof state.consent === "boolean";
+  // Runs after ConfirmDialog's own effect has connected it, so questions can show from here on.
+  useEffect(() => {
+    if (consentDecided) questionsShown.shown();
+  }, [consentDecided, questionsShown]);
   useEffect(() => {
     if (!consentDecided) return;
     let current = true;
@@ -166,8 +172,7 @@ export function AppShell() {
 
   if (state.consent === "not read") return <div className="boot-screen" />;
   if (state.consent === "undecided") return <ConsentScreen onDecide={decideConsent} />;
-  if (!universeOpen) return <WelcomeScreen />;
-  return (
+  const screen = universeOpen ? (
     <ShellScreen
       state={state}
       actions={actions}
@@ -181,11 +186,19 @@ export function AppShell() {
         writeOnboardingSeen().catch(ignore);
       }}
       onShareCard={(shareCard) => patch({ shareCard })}
-      onShown={shellShown.shown}
       onDismissUpdate={dismissUpdate}
       onUpdateInstalled={() => patch({ updateInstalled: true })}
       mayRestartForUpdate={mayRestartForUpdate}
       onRestartAnswer={answerRestart}
     />
+  ) : (
+    <WelcomeScreen />
+  );
+  // One question host over both screens, so that a question on screen survives the change from one to the other.
+  return (
+    <>
+      <ConfirmDialog scope={universeOpen ? "every question" : "named answers only"} />
+      {screen}
+    </>
   );
 }

@@ -1,6 +1,5 @@
-import { Suspense, useEffect } from "react";
+import { Suspense } from "react";
 import { useShallow } from "zustand/react/shallow";
-import { ConfirmDialog } from "../frame/ConfirmDialog";
 import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
 import { ShareCardDialog, type ShareCardContent } from "../features/share-card";
 import { useUniverseStore, readUniverse } from "../features/universe";
@@ -34,8 +33,6 @@ export interface ShellScreenProps {
   mayRestartForUpdate(): Promise<boolean>;
   /** The save-before-closing question answered for a waiting update restart. */
   onRestartAnswer(restart: boolean): void;
-  /** Called once the screen is up with its question host mounted. */
-  onShown(): void;
 }
 
 /** The screen of an open universe: top bar, sidebar, main panel and the dialogs over them. */
@@ -44,11 +41,6 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
   const universeName = useUniverseStore((store) => readUniverse(store.universe)?.name);
   const isDirty = useUniverseStore((store) => store.isDirty);
   const shown = useUniverseStore(useShallow((store) => shownIds(state, readUniverse(store.universe))));
-  const { onShown } = props;
-
-  // Runs after ConfirmDialog's own effect has connected it, so questions can show from here on.
-  useEffect(() => onShown(), [onShown]);
-
   // The same question guards closing the window and restarting after an update.
   const restarting = state.restartQuestion !== null;
   const answerRestart = (restart: boolean) => async () => props.onRestartAnswer(restart);
@@ -58,7 +50,6 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
 
   return (
     <div className="app-shell">
-      <ConfirmDialog />
       {state.update && (
         <UpdateNotice
           update={state.update}

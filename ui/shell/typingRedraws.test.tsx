@@ -5,15 +5,11 @@ import { fakeDocumentHost as host } from "../features/document-file/fakeDocument
 import { doc, paragraph, text } from "../features/rich-text/testDocuments";
 import { universeStore } from "../features/universe";
 import { AppShell } from "./AppShell";
+import { stubWideWindow } from "./testWideWindow";
 
 vi.mock("../host", () => import("../features/document-file/fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
-vi.stubGlobal("matchMedia", (query: string) => ({
-  matches: false,
-  media: query,
-  addEventListener: () => {},
-  removeEventListener: () => {},
-}));
+stubWideWindow();
 
 // Each draw of the sidebar's chapter and category lists, counted in the test alone; so are those of the top
 // bar's menu and of the chapter header's history button.

@@ -136,12 +136,12 @@ void discard_copy(const std::filesystem::path& copy) {
   if (folder.valid() && unlinkat(folder.get(), copy.filename().c_str(), 0) == 0) fsync(folder.get());
 }
 
-void replace_file(const std::filesystem::path& target, Pieces contents, mode_t new_file_mode,
+void replace_file(const std::filesystem::path& target, Pieces contents, mode_t permission_mask,
                   const std::optional<std::filesystem::path>& in_place_copy);
 
 void keep_copy(const std::filesystem::path& copy, Pieces contents) {
   if (const int error_number = make_directory_link_free(copy.parent_path(), true, 0700)) fail(copy, error_number);
-  replace_file(copy, contents, 0600, std::nullopt);
+  replace_file(copy, contents, S_IRWXU, std::nullopt);
 }
 
 // Where the folder refuses new names but the document may be written. The document is touched
@@ -174,7 +174,7 @@ void write_in_place(const FileDescriptor& document, Pieces contents, const std::
   discard_copy(*copy);
 }
 
-void replace_file(const std::filesystem::path& target, Pieces contents, mode_t new_file_mode,
+void replace_file(const std::filesystem::path& target, Pieces contents, mode_t permission_mask,
                   const std::optional<std::filesystem::path>& in_place_copy) {
   const std::string name = target.filename().native();
   if (name.empty()) fail(target, EISDIR);
@@ -189,7 +189,7 @@ void replace_file(const std::filesystem::path& target, Pieces contents, mode_t n
   // Security check: the copy is created readable by us alone (a new document with the mode asked
   // for) and gets the document's group and mode before its first byte, so that no one who may not
   // read the document can open the copy while it fills.
-  const mode_t create_mode = document.valid() ? 0600 : new_file_mode;
+  const mode_t create_mode = document.valid() ? 0600 : 0666 & permission_mask;
   std::optional<std::string> named;
   FileDescriptor file(openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode));
   if (!file.valid()) {
@@ -213,7 +213,7 @@ void replace_file(const std::filesystem::path& target, Pieces contents, mode_t n
     fail(target, error_number);
   };
   if (document.valid()) {
-    mode_t mode = existing.st_mode & 07777;
+    mode_t mode = existing.st_mode & 07777 & permission_mask;
     // Not our group to give when we are no member of it: the copy then keeps ours, which must not
     // gain the access meant for the document's.
     if (fchown(file.get(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
@@ -252,14 +252,14 @@ std::string save_name_for(std::string_view document_name) {
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::span<const std::string_view> contents,
-                           const std::optional<std::filesystem::path>& in_place_copy) {
+                           const std::optional<std::filesystem::path>& in_place_copy, mode_t permission_mask) {
   const std::lock_guard lock(lock_for(target));
-  replace_file(target, contents, 0666, in_place_copy);
+  replace_file(target, contents, permission_mask, in_place_copy);
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
-                           const std::optional<std::filesystem::path>& in_place_copy) {
-  write_file_atomically(target, std::span<const std::string_view>(&contents, 1), in_place_copy);
+                           const std::optional<std::filesystem::path>& in_place_copy, mode_t permission_mask) {
+  write_file_atomically(target, std::span<const std::string_view>(&contents, 1), in_place_copy, permission_mask);
 }
 
 }  // namespace fabulanos

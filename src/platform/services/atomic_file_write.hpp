@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -35,14 +37,19 @@ namespace fabulanos {
 // refused with the folder's own error. Any successful save removes an `in_place_copy`
 // left by an earlier one, which holds older text than the document then.
 //
+// `permission_mask` takes bits away from the mode the file gets, new or replacing one: S_IRWXU keeps it
+// readable by us alone.
+//
 // On failure the old file is untouched, but for that one case. Throws AccessError "forbidden
 // path: <target>" when a link has appeared on the way, ServiceError with the system's text
 // otherwise. Blocks on disk I/O: never call it on the UI thread.
 void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
-                           const std::optional<std::filesystem::path>& in_place_copy = std::nullopt);
+                           const std::optional<std::filesystem::path>& in_place_copy = std::nullopt,
+                           mode_t permission_mask = 07777);
 // The same, for contents given as pieces written one after another.
 void write_file_atomically(const std::filesystem::path& target, std::span<const std::string_view> contents,
-                           const std::optional<std::filesystem::path>& in_place_copy = std::nullopt);
+                           const std::optional<std::filesystem::path>& in_place_copy = std::nullopt,
+                           mode_t permission_mask = 07777);
 
 // The name a save of a document called `document_name` is written under before it takes the
 // document's place: short whatever the document's name, a hidden name made of a hash of it.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -80,7 +81,15 @@ FileText text_of(std::string bytes) {
 }  // namespace
 
 FilesService::FilesService(const FileScope& scope, const std::filesystem::path& data_directory)
-    : scope_(scope), in_place_copies_(scope.resolve(data_directory / in_place_copies_folder)) {}
+    : scope_(scope),
+      data_directory_(scope.resolve(data_directory)),
+      in_place_copies_(scope.resolve(data_directory / in_place_copies_folder)) {}
+
+bool FilesService::in_data_directory(const std::filesystem::path& target) const {
+  if (!data_directory_) return false;
+  const auto [ends, _] = std::mismatch(data_directory_->begin(), data_directory_->end(), target.begin(), target.end());
+  return ends == data_directory_->end();
+}
 
 std::optional<std::filesystem::path> FilesService::in_place_copy_for(std::string_view path) const {
   if (!in_place_copies_) return std::nullopt;
@@ -137,16 +146,20 @@ std::string FilesService::read_bytes(std::string_view path) const {
   return read_file_contents(opened_for_reading(file, path), file);
 }
 
+mode_t FilesService::permission_mask_for(const std::filesystem::path& target) const {
+  return in_data_directory(target) ? S_IRWXU : 07777;
+}
+
 void FilesService::write(std::string_view path, std::string_view contents) const {
   const auto target = scope_.check(parse_path_argument(path));
   kept_.forget(target.native());
-  write_file_atomically(target, contents, in_place_copy_for(path));
+  write_file_atomically(target, contents, in_place_copy_for(path), permission_mask_for(target));
 }
 
 void FilesService::write_spans(std::string_view path, const std::filesystem::path& target,
                                const ByteSpans& contents) const {
   kept_.forget(target.native());
-  write_file_atomically(target, contents.views(), in_place_copy_for(path));
+  write_file_atomically(target, contents.views(), in_place_copy_for(path), permission_mask_for(target));
 }
 
 void FilesService::write_keeping(std::string_view path, std::string contents, std::string keep_as) const {
@@ -184,7 +197,7 @@ void FilesService::remove(std::string_view path) const {
 
 void FilesService::make_directory(std::string_view path, bool recursive) const {
   const auto target = scope_.check(parse_path_argument(path));
-  const int error_number = make_directory_link_free(target, recursive, 0777);
+  const int error_number = make_directory_link_free(target, recursive, in_data_directory(target) ? 0700 : 0777);
   if (error_number != 0) throw_failure("cannot create directory", target, path, error_number);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,7 +24,8 @@ class FileScope;
 class FilesService {
  public:
   // `data_directory`: the application data directory, where a save in place first keeps the new
-  // text (see write).
+  // text (see write). What is written or made in it holds a writer's unsaved text: files get mode
+  // 0600 and folders 0700, whatever the umask allows.
   FilesService(const FileScope& scope, const std::filesystem::path& data_directory);
 
   // Regular files only: a FIFO or a device is refused at once (see read_file_contents).
@@ -56,6 +59,8 @@ class FilesService {
  private:
   std::filesystem::path entry_to_remove(const std::filesystem::path& path) const;
   std::optional<std::filesystem::path> in_place_copy_for(std::string_view path) const;
+  bool in_data_directory(const std::filesystem::path& target) const;
+  mode_t permission_mask_for(const std::filesystem::path& target) const;
   // The file's bytes, read ahead when they were and the file is unchanged since.
   std::string read_contents(const std::filesystem::path& file, const FileDescriptor& descriptor) const;
 
@@ -64,7 +69,8 @@ class FilesService {
   const FileScope& scope_;
   mutable ReadAhead read_ahead_;
   mutable KeptBases kept_;
-  // Free of links, as the writes open it; nothing when the data directory's path loops.
+  // Free of links, as the writes open them; nothing when the data directory's path loops.
+  std::optional<std::filesystem::path> data_directory_;
   std::optional<std::filesystem::path> in_place_copies_;
 };
 

@@ -1,10 +1,10 @@
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
-import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, createFirstWorld, labelled, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
+import { chooseFromProjectMenu, click, createSavedWorldWithChapter, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
 
 // Unsaved work of a world that is not the open one, as the writer meets it at the next start: kept for
 // later, it comes back; the open world goes on being autosaved meanwhile; only Discard throws work away;
@@ -46,12 +46,7 @@ async function waitForSlotWith(browser, chapterTitle) {
 const keptCopyOfOtherWorld = (browser) => dataPath(browser, "kept-copies/outro-mundo.fabulano.json");
 
 test("a saved world with a chapter", async ({ browser, home }) => {
-  await createFirstWorld(browser, "Atlas");
-  await click(browser, `.sidebar ${labelled("New chapter", "Novo capítulo")}`);
-  await renameOpenChapter(browser, "O começo");
-  await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
-  await pickInFileDialog(join(home, "atlas.fabulano"));
-  await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
+  await createSavedWorldWithChapter(browser, "Atlas", join(home, "atlas.fabulano"));
 });
 
 test(
@@ -64,7 +59,10 @@ test(
     await browser.keys(["Escape"]);
     await questionGone(browser);
     await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names");
-    assert.equal(universeIn(await keptCopyOfOtherWorld(browser)).name, OTHER_WORLD);
+    const keptCopy = await keptCopyOfOtherWorld(browser);
+    assert.equal(universeIn(keptCopy).name, OTHER_WORLD);
+    // Unsaved text, readable by the writer alone.
+    assert.deepEqual([statSync(join(keptCopy, "..")).mode & 0o777, statSync(keptCopy).mode & 0o777], [0o700, 0o600]);
 
     await click(browser, ".chapter-row");
     await renameOpenChapter(browser, "O começo do meio");
@@ -84,7 +82,7 @@ test(
 );
 
 test(
-  "a document named at launch while the slot holds another world's work: that work is offered at the next start (restarts the application)",
+  "a document named at launch while the slot holds another world's work: that work is offered at once, and kept for later at the next start (restarts the application)",
   async ({ browser, settings, home, application }) => {
     const atlas = join(home, "atlas.fabulano");
     await chooseFromProjectMenu(browser, ["Save", "Salvar"]);
@@ -93,7 +91,9 @@ test(
     await application.kill("SIGKILL");
     await relaunch(browser, settings, atlas);
     await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 10_000);
-    assert.equal(await shown(browser, QUESTION), false);
+    assert.match(await questionShown(browser), new RegExp(OTHER_WORLD));
+    await browser.keys(["Escape"]);
+    await questionGone(browser);
 
     await click(browser, ".chapter-row");
     await renameOpenChapter(browser, "O começo duplo");
@@ -110,8 +110,8 @@ test(
   { timeoutMs: 90_000 },
 );
 
-// Killed, with later work on Atlas in the slot and nothing else kept: the next start asks about it alone.
-async function killWithLaterWorkOnAtlas(browser, application, atlas) {
+// Killed with nothing kept and Atlas to reopen at the next start; `slotUniverse`, when given, left in the slot.
+async function killWithNothingKept(browser, application, atlas, slotUniverse) {
   const slot = await dataPath(browser, "autosave.fabulano.json");
   const kept = await dataPath(browser, "kept-copies");
   const preferencesPath = await dataPath(browser, "preferences.json");
@@ -119,8 +119,13 @@ async function killWithLaterWorkOnAtlas(browser, application, atlas) {
   rmSync(kept, { recursive: true, force: true });
   const { keptCopies: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
   writeFileSync(preferencesPath, JSON.stringify({ ...preferences, lastOpenedFile: atlas }));
+  if (slotUniverse) writeFileSync(slot, JSON.stringify({ schemaVersion: 1, universe: slotUniverse }));
+}
+
+// Killed, with later work on Atlas in the slot and nothing else kept: the next start asks about it alone.
+async function killWithLaterWorkOnAtlas(browser, application, atlas) {
   const later = { ...universeIn(atlas), name: "Atlas revisto", updatedAt: "2099-01-01T00:00:00.000Z" };
-  writeFileSync(slot, JSON.stringify({ schemaVersion: 1, universe: later }));
+  await killWithNothingKept(browser, application, atlas, later);
 }
 
 // Whether the slot or a kept copy holds the world of this name.
@@ -189,4 +194,84 @@ test(
     await browser.waitUntil(() => focusInMainView(browser), { timeout: 5_000, timeoutMsg: "the keyboard is not in the main view" });
   },
   { timeoutMs: 60_000 },
+);
+
+// Killed with kept copies as earlier starts left them: two of another world, and one of Atlas older than its file.
+async function killWithKeptCopies(browser, application, atlas) {
+  const kept = await dataPath(browser, "kept-copies");
+  const preferencesPath = await dataPath(browser, "preferences.json");
+  const slot = await dataPath(browser, "autosave.fabulano.json");
+  const saved = universeIn(atlas);
+  const copies = {
+    "outro-mundo.fabulano.json": { ...saved, id: "outro-mundo", name: OTHER_WORLD, updatedAt: "2026-01-01T00:00:00.000Z" },
+    "outro-mundo-2.fabulano.json": { ...saved, id: "outro-mundo", name: "Outro mundo revisto", updatedAt: "2026-01-02T00:00:00.000Z" },
+    [`${saved.id}.fabulano.json`]: { ...saved, name: "Atlas guardado", updatedAt: "2000-01-01T00:00:00.000Z" },
+  };
+  await application.kill("SIGKILL");
+  rmSync(kept, { recursive: true, force: true });
+  rmSync(slot, { force: true });
+  mkdirSync(kept, { recursive: true });
+  for (const [name, universe] of Object.entries(copies)) writeFileSync(join(kept, name), JSON.stringify({ schemaVersion: 1, universe }));
+  const preferences = JSON.parse(readFileSync(preferencesPath, "utf8"));
+  writeFileSync(preferencesPath, JSON.stringify({ ...preferences, lastOpenedFile: atlas, keptCopies: Object.keys(copies) }));
+}
+
+async function questionsAnsweredWithEscape(browser) {
+  const bodies = [];
+  for (;;) {
+    const question = await browser.$(QUESTION);
+    const appeared = await question.waitForDisplayed({ timeout: 3_000 }).then(() => true, () => false);
+    if (!appeared) return bodies;
+    const body = await question.$(".unsaved-dialog-body").getText();
+    bodies.push(body);
+    await browser.keys(["Escape"]);
+    await browser.waitUntil(async () => !(await shown(browser, QUESTION)) || (await questionShown(browser)) !== body, { timeout: 5_000 });
+  }
+}
+
+test(
+  "kept copies with the document named at launch: one question per world, for its latest copy, an older copy of the open world included, and again at the next start (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    const atlas = join(home, "atlas.fabulano");
+    await killWithKeptCopies(browser, application, atlas);
+    await relaunch(browser, settings, atlas);
+    await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 10_000);
+    const asked = await questionsAnsweredWithEscape(browser);
+    assert.equal(asked.length, 2, JSON.stringify(asked));
+    assert.match(asked[0], /Outro mundo revisto/);
+    assert.match(asked[1], /Atlas guardado/);
+
+    await application.kill("SIGKILL");
+    await relaunch(browser, settings);
+    assert.equal((await questionsAnsweredWithEscape(browser)).length, 2);
+  },
+  { timeoutMs: 90_000 },
+);
+
+test(
+  "a later launch: naming the open document asks nothing; naming another asks with Keep for later, which keeps the unsaved work (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    const atlas = join(home, "atlas.fabulano");
+    const other = join(home, "outro.fabulano");
+    writeFileSync(other, JSON.stringify({ schemaVersion: 1, appVersion: "1.9.0", universe: { ...universeIn(atlas), id: "outro", name: "Outro" } }, null, 2));
+    await killWithNothingKept(browser, application, atlas);
+    await relaunch(browser, settings);
+    await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names", 10_000);
+    await click(browser, ".chapter-row");
+    await renameOpenChapter(browser, "O começo entregue");
+    assert.equal(await shown(browser, ".dirty-dot"), true);
+
+    assert.equal(spawnSync(settings.binary, [atlas], { timeout: 20_000 }).status, 0);
+    await new Promise((resolve) => setTimeout(resolve, 2_000));
+    assert.equal(await shown(browser, QUESTION), false);
+    assert.equal(await shown(browser, ".dirty-dot"), true);
+
+    assert.equal(spawnSync(settings.binary, [other], { timeout: 20_000 }).status, 0);
+    assert.match(await questionShown(browser), /Atlas/);
+    assert.match(await focusedText(browser), /^(Keep for later|Guardar para depois)$/);
+    await browser.keys(["Enter"]);
+    await waitForTexts(browser, ".universe-name", ["Outro"], "the top bar names", 10_000);
+    assert.equal(await anyCopyHolds(browser, "Atlas"), true);
+  },
+  { timeoutMs: 90_000 },
 );

@@ -93,22 +93,45 @@ describe("replacing an unsaved document", () => {
   beforeEach(() => store().addChapter("unsaved"));
 
   it.each([
-    ["New", () => runNewCommand()],
-    ["a later launch", () => openFromLaterLaunch("/other.fabulano")],
-  ])("%s keeps the document and the autosave copy when the user says no", async (_, command) => {
+    ["New", () => runNewCommand(), "warning"],
+    ["a later launch", () => openFromLaterLaunch("/other.fabulano"), "question"],
+  ])("%s keeps the document and the autosave copy when the user says no", async (_, command, kind) => {
     questions = answerQuestions(false);
     const before = store();
     await command();
-    expect(questions.asked).toMatchObject([{ title: "Alterações não salvas", kind: "warning" }]);
+    expect(questions.asked).toMatchObject([{ title: "Alterações não salvas", kind }]);
     expect(store()).toBe(before);
     expect(host.files.get(AUTOSAVE_PATH)).toBe("slot");
   });
 
-  it("a later launch opens its document on yes, deleting the autosave copy", async () => {
-    questions = answerQuestions(true);
+  const keptCopy = `${APP_DATA_DIRECTORY}/kept-copies/${ATLAS.id}.fabulano.json`;
+
+  it.each([
+    ["Keep for later keeps the work in a kept copy", true, true],
+    ["Discard changes deletes the autosave copy", "alternative" as const, false],
+  ])("a later launch opens its document after the hand-over question, which names its answers: %s", async (_, answer, kept) => {
+    questions = answerQuestions(answer);
     await openFromLaterLaunch("/other.fabulano");
+    expect(questions.asked).toMatchObject([{ confirmLabel: "Guardar para depois", alternativeLabel: "Descartar alterações" }]);
     expect(store()).toMatchObject({ universe: OTHER, filePath: "/other.fabulano" });
     expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
+    expect(host.files.has(keptCopy) && JSON.parse(host.files.get(keptCopy)!).universe.chapters.at(-1).title).toBe(kept && "unsaved");
+  });
+
+  it("a later launch keeps the document open when its work cannot be kept", async () => {
+    questions = answerQuestions(true);
+    host.fail("writeText", keptCopy, "disk full");
+    const before = store().universe;
+    await openFromLaterLaunch("/other.fabulano");
+    expect(store()).toMatchObject({ universe: before, filePath: "/atlas.fabulano", isDirty: true });
+  });
+
+  it("a later launch naming the open document asks nothing and leaves it as it is", async () => {
+    questions = answerQuestions(true);
+    const before = store();
+    await openFromLaterLaunch("/atlas.fabulano");
+    expect(questions.asked).toEqual([]);
+    expect(store()).toBe(before);
   });
 
   it("Open shows a document that fails to open in the error box", async () => {

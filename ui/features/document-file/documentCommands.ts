@@ -5,6 +5,7 @@ import { playSaveChime } from "../../sounds/playSaveChime";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import { universeStore } from "../universe/store";
 import { confirmDiscardChanges } from "./confirmDiscardChanges";
+import { confirmHandOver } from "./confirmHandOver";
 import { deleteUniverseFile } from "./deleteUniverseFile";
 import { duplicateUniverse } from "./duplicateUniverse";
 import { openUniverseDialog, openUniverseFile } from "./openUniverse";
@@ -82,11 +83,13 @@ export async function openRecentFile(path: string): Promise<boolean> {
 }
 
 /**
- * A document named by a later launch: opened after the unsaved-changes question. Failures of
- * launches that come in a flood share their error boxes (see reportLaterLaunchFailure).
+ * A document named by a later launch: opened after the hand-over question; the document already open is
+ * left as it is (the host brings the window forward). Failures of launches that come in a flood share their
+ * error boxes (see reportLaterLaunchFailure).
  */
 export async function openFromLaterLaunch(path: string): Promise<void> {
-  if (!(await confirmDiscardChanges())) return;
+  if (universeStore.getState().filePath === path) return;
+  if (!(await confirmHandOver())) return;
   try {
     await openUniverseFile(path);
   } catch (error) {

@@ -32,9 +32,3 @@ export async function readInPlaceCopy(documentPath: string, documentText: string
     return null;
   }
 }
-
-/** Removes the copy an unfinished in-place save of this document left. */
-export async function removeInPlaceCopy(documentPath: string): Promise<void> {
-  const path = await inPlaceCopyPath(documentPath);
-  if (await fileService.exists(path)) await fileService.remove(path);
-}

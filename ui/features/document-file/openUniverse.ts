@@ -7,7 +7,8 @@ import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDo
 import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
-import { findStandIn, inPlaceRecoveryCopy } from "./recoveryCopies";
+import { offerKeptCopies } from "./keptCopyOffers";
+import { findStandIn } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
 /** A document opened by start-up, with the store's document generation it opened as. */
@@ -30,54 +31,85 @@ async function loadDocument(path: string, text: string): Promise<OpenedDocument>
   return { universe: file.universe, generation: universeStore.getState().documentGeneration };
 }
 
-/** What opening a document found: the document opened, or the failure; and a copy to offer for it, if any. */
+/**
+ * What opening a document found: the document opened, or the failure; a copy to offer for it, if any; and
+ * whether what opened is the whole text of a save of it that did not finish.
+ */
 type DocumentFound =
-  | { opened: OpenedDocument; offer: RecoveryOffer | null }
+  | { opened: OpenedDocument; offer: null; interrupted: boolean }
   | { opened: null; error: unknown; offer: RecoveryOffer | null };
 
 const currentGeneration = () => universeStore.getState().documentGeneration;
 
-// An unfinished in-place save's copy is offered as later work on the document; a document that does not
-// open, with a copy that can stand in for it, under its path. `reading`: the read of its text, if already asked.
+// The whole text of a save that did not finish is the document's truth, whatever its remains on disk read as:
+// it opens under the document's path, unsaved, and stays kept until a save of the document finishes.
+function openInterruptedSave(path: string, universe: Universe): OpenedDocument {
+  universeStore.getState().setUniverse(universe, path);
+  universeStore.getState().restoreUniverse(universe);
+  return { universe, generation: currentGeneration() };
+}
+
+// A document that does not open, with a copy that can stand in for it, is offered under its path.
+// `reading`: the read of its text, if already asked.
 async function findDocument(path: string, withSlot: boolean, reading?: Promise<DocumentText>): Promise<DocumentFound> {
   let text: string | null = null;
   try {
     const read = await (reading ?? readDocumentText(path));
     text = read.text;
+    const interrupted = await readInPlaceCopy(path, text);
+    if (interrupted !== null) return { opened: openInterruptedSave(path, interrupted), offer: null, interrupted: true };
     const opened = await loadDocument(path, text);
     learnOpenedFile(path, read, opened.universe);
-    const later = await readInPlaceCopy(path, text);
-    const copy = later === null ? null : inPlaceRecoveryCopy(path, later);
-    return { opened, offer: copy && { copy, question: "laterWork", path, generation: opened.generation } };
+    return { opened, offer: null, interrupted: false };
   } catch (error) {
     // A document that cannot be read at all (gone, refused) was not being written: nothing stands in for it.
-    const copy = text === null ? null : await findStandIn(path, text, withSlot);
+    const copy = text === null ? null : await findStandIn(text, withSlot);
     return { opened: null, error, offer: copy && { copy, question: "brokenDocument", path, generation: currentGeneration() } };
   }
+}
+
+/** Says, once `questionsCanShow`, that the last save of the open document did not finish and its whole text is open instead. */
+export async function tellSaveInterrupted(universeName: string, questionsCanShow: () => Promise<void>): Promise<void> {
+  await questionsCanShow();
+  const t = currentDictionary();
+  await dialogService.message(t.dialogs.interruptedSaveBody(universeName), { title: t.dialogs.interruptedSaveTitle, kind: "warning" });
 }
 
 const showingNow = () => Promise.resolve();
 
 /**
- * Opens the document at `path` as the open, saved document and puts it at the front of the recent list; a
- * copy an unfinished save of it left is offered once `questionsCanShow`. Fails when the file cannot be read or
- * is no document, leaving the open document as it was, unless a copy can stand in for it: then the error box
- * shows and the copy is offered. Fails with the document open when only the recent list could not be written.
- * `reading`: the read of the file's text, when it was already asked for.
+ * Opens the document at `path` as the open, saved document and puts it at the front of the recent list. When a
+ * save of it did not finish, the whole text that save was writing opens instead, unsaved under its path, and
+ * once `questionsCanShow` a message says so. Fails when the file cannot be read or is no document, leaving the
+ * open document as it was, unless a copy can stand in for it: then the error box shows and the copy is
+ * offered. Fails with the document open when only the recent list could not be written. `reading`: the read
+ * of the file's text, when it was already asked for. Resolves to the universe opened as found, before an
+ * interrupted save's text was stamped as restored; null when a copy was offered instead.
  */
-export async function openUniverseFile(
+export async function openDocumentFile(
   path: string,
   questionsCanShow = showingNow,
   reading?: Promise<DocumentText>,
-): Promise<void> {
+): Promise<Universe | null> {
   const found = await findDocument(path, true, reading);
   if (found.opened === null) {
     if (found.offer === null) throw found.error;
     await showErrorBox(currentDictionary().errors.open, found.error);
-  } else {
-    await addRecentFile(path, found.opened.universe.name);
+    await offerRecoveryCopy(found.offer, questionsCanShow);
+    return null;
   }
-  if (found.offer !== null) await offerRecoveryCopy(found.offer, questionsCanShow);
+  await addRecentFile(path, found.opened.universe.name);
+  if (found.interrupted) await tellSaveInterrupted(found.opened.universe.name, questionsCanShow);
+  return found.opened.universe;
+}
+
+/**
+ * Opens the document at `path` as openDocumentFile does, then asks about the kept copies of the universe it
+ * opened. Fails as openDocumentFile does.
+ */
+export async function openUniverseFile(path: string): Promise<void> {
+  const opened = await openDocumentFile(path);
+  if (opened !== null) await offerKeptCopies(showingNow, (universeId) => universeId === opened.id);
 }
 
 /** Asks for a document in the open dialog and opens it; a cancelled dialog does nothing. */
@@ -89,16 +121,17 @@ export async function openUniverseDialog(): Promise<void> {
 
 const REOPEN_WARNING = "Não foi possível reabrir o último fabulano:";
 
-/** The last document as start-up reopened it, and a copy to offer for it. */
+/** The last document as start-up reopened it, a copy to offer for it, and whether an interrupted save's text opened. */
 export interface ReopenedDocument {
   opened: OpenedDocument | null;
   offer: RecoveryOffer | null;
+  interrupted?: boolean;
 }
 
 /**
- * Reopens the last opened document when its file still exists, and forgets it when the file is gone. Resolves
- * to the reopened document, or null, with the copy to offer for it: an unfinished in-place save's, or, for a
- * document that does not open, a kept copy of it. Fails only when the preferences file cannot be read; any
+ * Reopens the last opened document when its file still exists, and forgets it when the file is gone; an
+ * unfinished save's whole text opens in its place. Resolves to the reopened document, or null, with the copy
+ * to offer for a document that does not open: a kept copy of it. Fails only when the preferences file cannot be read; any
  * other failure is a console warning, and the document is tried again at the next start.
  */
 export async function reopenLastUniverse(): Promise<ReopenedDocument> {
@@ -123,5 +156,5 @@ export async function reopenLastUniverse(): Promise<ReopenedDocument> {
   }
   // Open is open: start-up must not put an autosave copy in its place under its path.
   await addRecentFile(path, found.opened.universe.name).catch((error: unknown) => console.warn(REOPEN_WARNING, error));
-  return found;
+  return { opened: found.opened, offer: null, interrupted: found.interrupted };
 }

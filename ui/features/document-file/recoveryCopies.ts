@@ -1,22 +1,31 @@
 import type { Universe } from "../universe/model";
 import { deleteAutosaveOf, readAutosave, setAutosaveAside } from "./autosave";
-import { readInPlaceCopy, removeInPlaceCopy } from "./inPlaceCopies";
 import { readKeptCopies, removeKeptCopy, type KeptCopy } from "./keptCopies";
 import type { RecoveryCopy } from "./recoveryOffer";
 
-/** A kept copy, which goes once opened and written to the slot. */
-export const keptRecoveryCopy = ({ universe, fileName }: KeptCopy): RecoveryCopy => ({
-  universe,
-  remove: () => removeKeptCopy(fileName),
-  goesOnceOpened: true,
-  keptAs: fileName,
-});
+const isLater = (first: Universe, second: Universe) => Date.parse(first.updatedAt) > Date.parse(second.updatedAt);
 
-/** The copy an unfinished in-place save of the document at `path` left; only a discard or a save removes it. */
-export const inPlaceRecoveryCopy = (path: string, universe: Universe): RecoveryCopy => ({
-  universe,
-  remove: () => removeInPlaceCopy(path),
-});
+/**
+ * The kept copies of one universe, offered as one: the latest of them. Opened and written to the slot, or
+ * discarded, they all go.
+ */
+export function keptRecoveryCopy(copies: KeptCopy[]): RecoveryCopy {
+  const latest = copies.reduce((best, next) => (isLater(next.universe, best.universe) ? next : best));
+  return {
+    universe: latest.universe,
+    remove: async () => {
+      for (const { fileName } of copies) await removeKeptCopy(fileName);
+    },
+    goesOnceOpened: true,
+  };
+}
+
+/** The kept copies grouped by universe, each group in the order its first copy was kept. */
+export function keptCopiesByUniverse(copies: KeptCopy[]): KeptCopy[][] {
+  const groups = new Map<string, KeptCopy[]>();
+  for (const copy of copies) groups.set(copy.universe.id, [...(groups.get(copy.universe.id) ?? []), copy]);
+  return [...groups.values()];
+}
 
 /** The autosave slot's copy; kept for later, it moves to a kept copy. */
 const slotRecoveryCopy = (universe: Universe): RecoveryCopy => ({
@@ -37,20 +46,16 @@ function universeIdIn(text: string): string | null {
   }
 }
 
-const isLater = (first: Universe, second: Universe) => Date.parse(first.updatedAt) > Date.parse(second.updatedAt);
-
 /**
- * A copy that can stand in for the document at `path` that did not open (`text`: what it holds): the copy its unfinished in-place save left, else the latest kept or autosaved copy of the
- * universe it was written for (the autosave slot's too when `withSlot`). Null when there is none.
+ * A copy that can stand in for a document that did not open (`text`: what it holds): the latest kept or
+ * autosaved copy of the universe it was written for (the autosave slot's too when `withSlot`). Null when there
+ * is none.
  */
-export async function findStandIn(path: string, text: string, withSlot: boolean): Promise<RecoveryCopy | null> {
-  const inPlace = await readInPlaceCopy(path, text);
-  if (inPlace !== null) return inPlaceRecoveryCopy(path, inPlace);
+export async function findStandIn(text: string, withSlot: boolean): Promise<RecoveryCopy | null> {
   const id = universeIdIn(text);
   if (id === null) return null;
-  const candidates: RecoveryCopy[] = (await readKeptCopies().catch(() => []))
-    .filter((kept) => kept.universe.id === id)
-    .map(keptRecoveryCopy);
+  const kept = (await readKeptCopies().catch(() => [])).filter((copy) => copy.universe.id === id);
+  const candidates: RecoveryCopy[] = kept.length > 0 ? [keptRecoveryCopy(kept)] : [];
   const slot = withSlot ? await readAutosave().catch(() => null) : null;
   if (slot?.id === id) candidates.push(slotRecoveryCopy(slot));
   return candidates.reduce<RecoveryCopy | null>((best, next) => (best === null || isLater(next.universe, best.universe) ? next : best), null);

@@ -13,12 +13,13 @@ export interface RecoveryCopy {
   keep?(): Promise<void>;
   /** Once opened and written to the autosave slot, the copy is redundant and goes: a kept copy. */
   goesOnceOpened?: boolean;
-  /** The kept copy's file name. */
-  keptAs?: string;
 }
 
-/** What the question says of the copy: later work on the open document, another universe's, a broken document's. */
-export type RecoveryQuestion = "laterWork" | "otherUniverse" | "brokenDocument";
+/**
+ * What the question says of the copy: later work on the open document, work on it kept for later, another
+ * universe's, a broken document's.
+ */
+export type RecoveryQuestion = "laterWork" | "keptWork" | "otherUniverse" | "brokenDocument";
 
 export interface RecoveryOffer {
   copy: RecoveryCopy;
@@ -37,6 +38,7 @@ async function askAboutCopy(question: RecoveryQuestion, name: string): Promise<R
   const t = currentDictionary();
   const bodies: Record<RecoveryQuestion, string> = {
     laterWork: t.dialogs.recoverBody,
+    keptWork: t.dialogs.recoverKeptBody(name),
     otherUniverse: t.dialogs.recoverOtherBody(name),
     brokenDocument: t.dialogs.recoverBrokenBody(name),
   };

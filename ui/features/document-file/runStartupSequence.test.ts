@@ -7,6 +7,7 @@ import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./f
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { startReadingPendingDocument } from "./pendingDocument";
+import { openUniverseFile } from "./openUniverse";
 import { runStartupSequence } from "./runStartupSequence";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
@@ -62,13 +63,13 @@ afterEach(() => {
 });
 
 describe("the pending document", () => {
-  it("opens it, and then neither reopens the last document nor offers the copy, which it keeps for later", async () => {
+  it("opens it, and then does not reopen the last document; the copy, kept, is asked about as another universe's", async () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     host.setPendingFile("/pending.fabulano");
-    questions = answerQuestions(true);
+    questions = answerQuestions(false);
     await runStartupSequence(ready);
     expect(state()).toMatchObject({ universe: PENDING, filePath: "/pending.fabulano", isDirty: false });
-    expect(questions.asked).toEqual([]);
+    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Atlas revisto”") }]);
     expect(slotHolds()).toBe(null);
     expect(keptNames()).toEqual(["Atlas revisto"]);
     expect(host.preferences()).toMatchObject({ lastOpenedFile: "/pending.fabulano" });
@@ -241,40 +242,65 @@ describe("recovery of the reopened document", () => {
   });
 });
 
-describe("a copy an unfinished save left", () => {
+describe("the whole text of a save that did not finish", () => {
+  const TORN_BUT_READABLE = serializeDocumentFile({ ...ATLAS, name: "Atlas cortado" });
+  const CUT_SHORT = FILES["/atlas.fabulano"].slice(0, 60);
+  const SAID = {
+    title: "O último salvamento não terminou",
+    message: expect.stringContaining("o documento no disco pode estar incompleto"),
+    kind: "warning",
+  };
+
   it.each([
-    ["Open changes opens it unsaved under the document's path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, true],
-    ["Discard changes removes it", "alternative" as const, { universe: ATLAS, isDirty: false }, false],
-    ["Cancel or Escape leaves it for the next open", false, { universe: ATLAS, isDirty: false }, true],
-  ])("is offered as later work on the reopened document: %s", async (_, answer, expected, stays) => {
-    startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
-    questions = answerQuestions(answer);
-    await runStartupSequence(ready);
-    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("mais recentes que o arquivo aberto") }]);
-    expect(state()).toMatchObject(expected);
-    expect(host.files.has(inPlaceCopyOf("/atlas.fabulano"))).toBe(stays);
+    ["reopened at start, its remains still reading as a document", "reopened", TORN_BUT_READABLE],
+    ["reopened at start, its remains no document", "reopened", CUT_SHORT],
+    ["named at launch, its remains still reading as a document", "pending", TORN_BUT_READABLE],
+    ["named at launch, its remains no document", "pending", CUT_SHORT],
+    ["opened later, its remains still reading as a document", "opened", TORN_BUT_READABLE],
+    ["opened later, its remains no document", "opened", CUT_SHORT],
+  ])("opens unsaved under the document's path, says so, and is offered for no discard: %s", async (_, how, remains) => {
+    const copyPath = inPlaceCopyOf("/atlas.fabulano");
+    startWith(how === "reopened" ? LAST_ATLAS : {}, undefined, { "/atlas.fabulano": remains, [copyPath]: serializeDocumentFile(LATER_ATLAS) });
+    if (how === "pending") host.setPendingFile("/atlas.fabulano");
+    questions = answerQuestions("alternative");
+    if (how === "opened") await openUniverseFile("/atlas.fabulano");
+    else await runStartupSequence(ready);
+    expect(questions.asked).toEqual([]);
+    expect(host.messages).toEqual([SAID]);
+    expect(state()).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true });
+    expect(host.files.get(copyPath)).toBe(serializeDocumentFile(LATER_ATLAS));
   });
 
-  it("is not offered when it holds what the document holds", async () => {
+  it("opens the whole new text wherever in the document a kill stopped the write in place", async () => {
+    const oldText = serializeDocumentFile(ATLAS);
+    const newText = serializeDocumentFile({ ...LATER_ATLAS, description: "Um mundo revisto, e mais longo do que era." });
+    const copyPath = inPlaceCopyOf("/atlas.fabulano");
+    for (let eighth = 0; eighth <= 8; eighth += 1) {
+      const written = Math.round((newText.length * eighth) / 8);
+      startWith(LAST_ATLAS, undefined, { "/atlas.fabulano": newText.slice(0, written) + oldText.slice(written), [copyPath]: newText });
+      await nextStart(false);
+      expect(state(), `${written} of ${newText.length} characters written`).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano" });
+      // The document whole: opened as saved, with nothing to say.
+      expect(host.messages).toHaveLength(eighth === 8 ? 0 : 1);
+    }
+  });
+
+  it("moves later work autosaved after it aside before anything can write the slot", async () => {
+    const laterStill = { ...LATER_ATLAS, name: "Atlas depois", updatedAt: "2025-03-01T00:00:00.000Z" };
+    startWith(LAST_ATLAS, laterStill, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
+    questions = answerQuestions(false);
+    await runStartupSequence(ready);
+    expect(state().universe?.name).toBe("Atlas revisto");
+    expect(keptNames()).toEqual(["Atlas depois"]);
+  });
+
+  it("is not opened when it holds what the document holds", async () => {
     startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: FILES["/atlas.fabulano"] });
     questions = answerQuestions(true);
     await runStartupSequence(ready);
     expect(questions.asked).toEqual([]);
-  });
-
-  it("stands in for a pending document the save cut short", async () => {
-    const cut = FILES["/pending.fabulano"].slice(0, 60);
-    startWith({}, undefined, { "/pending.fabulano": cut, [inPlaceCopyOf("/pending.fabulano")]: serializeDocumentFile(PENDING) });
-    host.setPendingFile("/pending.fabulano");
-    questions = answerQuestions(true);
-    await runStartupSequence(ready);
-    expect(host.messages).toMatchObject([{ kind: "error" }]);
-    expect(questions.asked).toMatchObject([
-      {
-        body: "Este arquivo não pode mais ser lido, mas uma cópia de “Pendente” foi guardada automaticamente. Abrir a cópia agora, guardá-la para depois ou descartá-la?",
-      },
-    ]);
-    expect(state()).toMatchObject({ universe: { id: "pending" }, filePath: "/pending.fabulano", isDirty: true });
+    expect(host.messages).toEqual([]);
+    expect(state()).toMatchObject({ universe: ATLAS, isDirty: false });
   });
 });
 
@@ -297,9 +323,9 @@ describe("the pending document and another universe's copy", () => {
   it("moves the copy aside before the slot is written, and offers it at the next start", async () => {
     startWith(LAST_ATLAS, OTHER);
     host.setPendingFile("/pending.fabulano");
-    questions = answerQuestions(true);
+    questions = answerQuestions(false);
     await runStartupSequence(ready);
-    expect(questions.asked).toEqual([]);
+    expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Outro”") }]);
     state().renameUniverse("Pendente em obras");
     await writeAutosave();
     expect(slotHolds()).toBe("pending");
@@ -319,6 +345,73 @@ describe("the pending document and another universe's copy", () => {
     host.setPendingFile("/pending.fabulano");
     await runStartupSequence(ready);
     expect(keptNames()).toEqual(["Pendente revisto"]);
+  });
+});
+
+describe("kept copies, one question per universe, however the program started", () => {
+  const OTHER_LATER = { ...OTHER, name: "Outro revisto", updatedAt: "2024-02-01T00:00:00.000Z" };
+  const ATLAS_KEPT = { ...ATLAS, name: "Atlas guardado", updatedAt: "2024-06-01T00:00:00.000Z" };
+  const KEPT = {
+    [keptPathOf("other")]: serializeAutosaveFile(OTHER),
+    [keptPathOf("other-2")]: serializeAutosaveFile(OTHER_LATER),
+    [keptPathOf("atlas")]: serializeAutosaveFile(ATLAS_KEPT),
+  };
+  const KEPT_NAMES = ["other.fabulano.json", "other-2.fabulano.json", "atlas.fabulano.json"];
+  const STARTS = {
+    "the last document reopened": { preferences: LAST_ATLAS, pending: null, atlasAsked: "guardadas para depois" },
+    "a document named at launch": { preferences: LAST_ATLAS, pending: "/pending.fabulano", atlasAsked: "“Atlas guardado”" },
+    "nothing to reopen": { preferences: {}, pending: null, atlasAsked: "“Atlas guardado”" },
+  };
+
+  it.each(
+    Object.keys(STARTS).flatMap((start) => [
+      { start, answer: false as const, left: ["Outro", "Outro revisto", "Atlas guardado"] },
+      { start, answer: "alternative" as const, left: [] },
+    ]),
+  )("$start, answered $answer: asks about each universe's latest copy once, and keeps or discards them all", async ({ start, answer, left }) => {
+    const how = STARTS[start as keyof typeof STARTS];
+    startWith({ ...how.preferences, keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
+    if (how.pending !== null) host.setPendingFile(how.pending);
+    questions = answerQuestions(answer);
+    await runStartupSequence(ready);
+    expect(questions.asked.map((question) => question.body)).toEqual([
+      expect.stringContaining("“Outro revisto”"),
+      expect.stringContaining(how.atlasAsked),
+    ]);
+    expect(keptNames()).toEqual(left);
+    await nextStart(false);
+    expect(questions.asked).toHaveLength(left.length === 0 ? 0 : 2);
+  });
+
+  it.each([
+    ["Open changes opens it under the document's path", true, { universe: { name: "Atlas guardado" }, filePath: "/atlas.fabulano", isDirty: true }, ["Outro", "Outro revisto"]],
+    ["Keep for later keeps it", false, { universe: ATLAS, isDirty: false }, ["Outro", "Outro revisto", "Atlas guardado"]],
+  ])("asks about the opened universe's copy alone when a document is opened later: %s", async (_, answer, expected, left) => {
+    startWith({ keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
+    questions = answerQuestions(answer);
+    await openUniverseFile("/atlas.fabulano");
+    expect(questions.asked.map((question) => question.body)).toEqual([expect.stringContaining("“Atlas guardado” foram guardadas para depois")]);
+    expect(state()).toMatchObject(expected);
+    expect(keptNames()).toEqual(left);
+  });
+
+  it("opens the latest copy of a universe, and all of its copies go", async () => {
+    startWith({ keptCopies: KEPT_NAMES.slice(0, 2) }, undefined, { ...FILES, ...KEPT });
+    questions = answerQuestions(true);
+    await runStartupSequence(ready);
+    expect(questions.asked).toHaveLength(1);
+    expect(state()).toMatchObject({ universe: { name: "Outro revisto" }, filePath: null, isDirty: true });
+    expect(slotHolds()).toBe("other");
+    expect(keptNames()).toEqual([]);
+  });
+
+  it("adds no copy for a text already kept", async () => {
+    startWith({ keptCopies: ["other.fabulano.json"] }, OTHER, { ...FILES, [keptPathOf("other")]: serializeAutosaveFile(OTHER) });
+    host.setPendingFile("/pending.fabulano");
+    questions = answerQuestions(false);
+    await runStartupSequence(ready);
+    expect(keptNames()).toEqual(["Outro"]);
+    expect(questions.asked).toHaveLength(1);
   });
 });
 

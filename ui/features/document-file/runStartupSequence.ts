@@ -3,10 +3,9 @@ import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { isAutosaveNewer, readAutosave, setAutosaveAside } from "./autosave";
-import { readKeptCopies } from "./keptCopies";
-import { openUniverseFile, reopenLastUniverse } from "./openUniverse";
-import { keptRecoveryCopy } from "./recoveryCopies";
-import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
+import { openDocumentFile, reopenLastUniverse, tellSaveInterrupted } from "./openUniverse";
+import { offerKeptCopies } from "./keptCopyOffers";
+import { offerRecoveryCopy } from "./recoveryOffer";
 import { takePendingDocument } from "./pendingDocument";
 
 const documentGeneration = () => universeStore.getState().documentGeneration;
@@ -20,42 +19,23 @@ async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): P
   await setAutosaveAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
 }
 
-// Each kept copy in turn, while no other document was opened: later work on the open universe, or another
-// universe's work. A copy of the open universe that is not later than it stays kept, unasked.
-async function offerKeptCopies(questionsCanShow: () => Promise<void>, asked: string | undefined): Promise<void> {
-  let generation: number | null = documentGeneration();
-  for (const kept of await readKeptCopies().catch(() => [])) {
-    if (kept.fileName === asked) continue;
-    const { universe, filePath } = universeStore.getState();
-    if (generation !== documentGeneration()) return;
-    const sameUniverse = universe?.id === kept.universe.id;
-    if (sameUniverse && !isAutosaveNewer(universe, kept.universe)) continue;
-    const offer: RecoveryOffer = {
-      copy: keptRecoveryCopy(kept),
-      question: sameUniverse ? "laterWork" : "otherUniverse",
-      path: sameUniverse ? filePath : null,
-      generation,
-    };
-    generation = await offerRecoveryCopy(offer, questionsCanShow);
-  }
-}
-
 /**
- * The documents of start-up: the document named at launch; else the last document, with the copy of an
- * unfinished save of it (or a copy standing in for it when it does not open) offered; else the autosave copy
- * restored without a question. Another universe's autosave copy, or later work on the open one, is moved to a
- * kept copy before anything can write the slot, and without a document named at launch every kept copy is
- * offered in turn: open, keep for later, or discard. `questionsCanShow` resolves once an in-app question can
- * be shown. Rejects only when `questionsCanShow` does.
+ * The documents of start-up: the document named at launch; else the last document (the whole text of a save
+ * of it that did not finish opening in its place, or a copy standing in for it offered when it does not
+ * open); else the autosave copy restored without a question. Another universe's autosave copy, or later work
+ * on the open one, is moved to a kept copy before anything can write the slot, and then the kept copies are
+ * offered, one question per universe, however the program was started: open, keep for later, or discard.
+ * `questionsCanShow` resolves once an in-app question can be shown. Rejects only when `questionsCanShow` does.
  */
 export async function runStartupSequence(questionsCanShow: () => Promise<void>): Promise<void> {
   const startGeneration = documentGeneration();
   const pending = await takePendingDocument();
   if (pending !== null) {
     try {
-      await openUniverseFile(pending.path, questionsCanShow, pending.text);
+      const opened = await openDocumentFile(pending.path, questionsCanShow, pending.text);
       const copy = await readAutosave().catch(() => null);
-      if (copy !== null) await setSlotAsideUnlessOlder(universeStore.getState().universe, copy);
+      if (copy !== null) await setSlotAsideUnlessOlder(opened ?? universeStore.getState().universe, copy);
+      await offerKeptCopies(questionsCanShow);
       return;
     } catch (error) {
       await showErrorBox(currentDictionary().errors.open, error);
@@ -73,8 +53,10 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
   const copy = await readAutosave().catch(() => null);
   if (copy !== null) {
     if (reopened.opened === null && documentGeneration() === startGeneration) universeStore.getState().restoreUniverse(copy);
-    else await setSlotAsideUnlessOlder(universeStore.getState().universe, copy);
+    else await setSlotAsideUnlessOlder(reopened.opened?.universe ?? universeStore.getState().universe, copy);
   }
+  if (reopened.opened !== null && reopened.interrupted) await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
   if (reopened.offer !== null && (await offerRecoveryCopy(reopened.offer, questionsCanShow)) === null) return;
-  await offerKeptCopies(questionsCanShow, reopened.offer?.copy.keptAs);
+  const asked = reopened.offer?.copy.universe.id;
+  await offerKeptCopies(questionsCanShow, (universeId) => universeId !== asked);
 }

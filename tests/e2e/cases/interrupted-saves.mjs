@@ -1,0 +1,109 @@
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "../harness.mjs";
+import { dataPath, relaunch } from "../host-call.mjs";
+import { answerNativeBox } from "../native-dialogs.mjs";
+import { chooseFromProjectMenu, click, createSavedWorldWithChapter, shown, waitForTexts } from "../page.mjs";
+
+// What a kill in the middle of a save in place leaves, as the writer meets it at the next start: the whole
+// text that save was writing, kept by the host beside the data directory, opens in place of the document's
+// remains, unsaved, with a message that the last save did not finish; no question offers to throw it away.
+// And a kept copy is asked about over the start screen when no world opens at start.
+
+const QUESTION = ".modal-card.unsaved-dialog";
+// The message box's title, in either language (xdotool takes a regular expression of plain letters best).
+const INTERRUPTED_TITLE = "save did not finish|salvamento n";
+// Each kill leaves a whole text of its own, named after the kill and longer each time, so that its bytes after
+// the name are not where the old text had them.
+let kills = 0;
+
+const documentIn = (path) => JSON.parse(readFileSync(path, "utf8"));
+
+test("a saved world with a chapter", async ({ browser, home }) => {
+  await createSavedWorldWithChapter(browser, "Atlas", join(home, "atlas.fabulano"));
+});
+
+// Killed while a save in place wrote `whole` over the document: the host's copy of the whole text, and the
+// document as `remains` of old and new bytes.
+async function killDuringSaveInPlace(browser, application, atlas, remainsOf) {
+  const old = readFileSync(atlas, "utf8");
+  const saved = documentIn(atlas);
+  kills += 1;
+  const name = `Atlas inteiro ${"i".repeat(kills)}`;
+  const whole = JSON.stringify({ ...saved, universe: { ...saved.universe, name } }, null, 2);
+  const copy = await dataPath(browser, `in-place-saves/${createHash("sha256").update(atlas).digest("hex")}`);
+  await application.kill("SIGKILL");
+  mkdirSync(join(copy, ".."), { recursive: true, mode: 0o700 });
+  writeFileSync(copy, whole, { mode: 0o600 });
+  writeFileSync(atlas, remainsOf(old, whole));
+  return { name, copy };
+}
+
+const torn = (old, whole) => whole.slice(0, Math.floor(whole.length / 2)) + old.slice(Math.floor(whole.length / 2));
+
+async function expectWholeTextOpen(browser, name) {
+  await answerNativeBox(INTERRUPTED_TITLE, "no message said that the last save did not finish");
+  await waitForTexts(browser, ".universe-name", [name], "the top bar names", 10_000);
+  assert.equal(await shown(browser, ".dirty-dot"), true);
+  assert.equal(await shown(browser, QUESTION), false);
+}
+
+for (const [how, withArgument] of [
+  ["a plain start", false],
+  ["a start with the document as argument", true],
+]) {
+  test(
+    `a document cut short by a kill during its save in place: ${how} opens the whole text, and a save writes it back (restarts the application)`,
+    async ({ browser, settings, home, application }) => {
+      const atlas = join(home, "atlas.fabulano");
+      const { name, copy } = await killDuringSaveInPlace(browser, application, atlas, torn);
+      await relaunch(browser, settings, ...(withArgument ? [atlas] : []));
+      await expectWholeTextOpen(browser, name);
+
+      await chooseFromProjectMenu(browser, ["Save", "Salvar"]);
+      await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
+      assert.equal(documentIn(atlas).universe.name, name);
+      assert.deepEqual(documentIn(atlas).universe.chapters.map((chapter) => chapter.title), ["O começo"]);
+      assert.equal(existsSync(copy), false, "the kept text stays after the save wrote it");
+    },
+    { timeoutMs: 90_000 },
+  );
+}
+
+test(
+  "a kill before the save in place touched the document: the document still reads, yet the whole text opens, with no question offering to discard it (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    const atlas = join(home, "atlas.fabulano");
+    const { name } = await killDuringSaveInPlace(browser, application, atlas, (old) => old);
+    await relaunch(browser, settings);
+    await expectWholeTextOpen(browser, name);
+  },
+  { timeoutMs: 60_000 },
+);
+
+test(
+  "a kept copy with no world to reopen: asked about over the start screen, and opened (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    const preferencesPath = await dataPath(browser, "preferences.json");
+    const kept = await dataPath(browser, "kept-copies/outro-mundo.fabulano.json");
+    const slot = await dataPath(browser, "autosave.fabulano.json");
+    const other = { ...documentIn(join(home, "atlas.fabulano")).universe, id: "outro-mundo", name: "Outro mundo" };
+    await application.kill("SIGKILL");
+    const { lastOpenedFile: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
+    writeFileSync(preferencesPath, JSON.stringify({ ...preferences, keptCopies: ["outro-mundo.fabulano.json"] }));
+    rmSync(slot, { force: true });
+    mkdirSync(join(kept, ".."), { recursive: true });
+    writeFileSync(kept, JSON.stringify({ schemaVersion: 1, universe: other }));
+    await relaunch(browser, settings);
+    const question = await browser.$(QUESTION);
+    await question.waitForDisplayed({ timeout: 10_000 });
+    assert.match(await question.$(".unsaved-dialog-body").getText(), /Outro mundo/);
+    assert.equal(await shown(browser, ".welcome-name-input"), true);
+    await click(browser, `${QUESTION} .form-button-primary`);
+    await waitForTexts(browser, ".universe-name", ["Outro mundo"], "the top bar names", 10_000);
+    assert.equal(await shown(browser, ".dirty-dot"), true);
+  },
+  { timeoutMs: 60_000 },
+);
