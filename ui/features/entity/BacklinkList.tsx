@@ -2,6 +2,7 @@ import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import type { Backlink } from "../backlinks";
+import { shownName } from "../../frame/shownName";
 
 export interface BacklinkListProps {
   entityId: string;
@@ -31,7 +32,7 @@ export function BacklinkList({ entityId, backlinks, color }: BacklinkListProps) 
             onClick={() => open(backlink)}
             {...keyboardActivationAttributes(() => open(backlink))}
           >
-            <span className="backlink-source">{backlink.sourceTitle}</span>
+            <span className="backlink-source">{shownName(backlink.sourceTitle)}</span>
             <span className="backlink-excerpt">"{backlink.excerpt}"</span>
           </li>
         ))}

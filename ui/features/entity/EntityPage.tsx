@@ -17,6 +17,7 @@ import { BacklinkList } from "./BacklinkList";
 import { CustomFieldsSection } from "./CustomFieldsSection";
 import { RelationsSection } from "./RelationsSection";
 import { TimelineChips } from "./TimelineChips";
+import { shownName } from "../../frame/shownName";
 
 export interface EntityPageProps {
   /** The entity shown. */
@@ -66,7 +67,7 @@ export function EntityPage(props: EntityPageProps) {
   }, [entity.id]);
 
   const confirmDelete = async () => {
-    const yes = await askConfirm(t.dialogs.deleteEntityBody(entity.name), {
+    const yes = await askConfirm(t.dialogs.deleteEntityBody(shownName(entity.name)), {
       title: t.dialogs.deleteEntityTitle,
       kind: "warning",
     });

@@ -12,6 +12,7 @@ import { ACTIVITY_WINDOW_DAYS, activeDaysInWindow } from "./activeDaysInWindow";
 import type { OverviewSuggestion } from "./buildSuggestions";
 import { overviewInsights } from "./overviewInsights";
 import "./WelcomePanel.css";
+import { shownName } from "../../frame/shownName";
 
 const SHARED_PASSAGES_SHOWN = 3;
 
@@ -116,7 +117,7 @@ export function WelcomePanel({ onShare }: WelcomePanelProps) {
                 title={t.overview.shareAgain}
                 onClick={() => onShare(cardFromExcerpt(excerpt, universe))}
               >
-                {excerptLabel(excerpt)}
+                {shownName(excerptLabel(excerpt))}
               </button>
               {excerpt.shareCount > 1 && <span className="welcome-shared-count">{excerpt.shareCount}×</span>}
             </li>

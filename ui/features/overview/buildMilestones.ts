@@ -2,6 +2,7 @@ import type { UiDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { buildWorldStats, type WorldStats } from "./buildWorldStats";
 import { byChapterCount, chapterCount } from "./entityPresence";
+import { shownName } from "../../frame/shownName";
 
 const MOST_PRESENT_MIN_CHAPTERS = 3;
 const NEVER_TOGETHER_MIN_CHAPTERS = 2;
@@ -37,8 +38,8 @@ export function buildMilestones(
     const chapters = chapterCount(stats, most);
     milestones.push({
       id: "most-present",
-      text: m.mostPresent(most.name, subject, chapters),
-      shareText: m.mostPresentShare(most.name, chapters),
+      text: m.mostPresent(shownName(most.name), subject, chapters),
+      shareText: m.mostPresentShare(shownName(most.name), chapters),
     });
   }
 
@@ -51,8 +52,8 @@ export function buildMilestones(
   ) {
     milestones.push({
       id: "never-together",
-      text: m.neverTogether(most.name, second.name),
-      shareText: m.neverTogetherShare(most.name, second.name),
+      text: m.neverTogether(shownName(most.name), shownName(second.name)),
+      shareText: m.neverTogetherShare(shownName(most.name), shownName(second.name)),
     });
   }
 

@@ -5,6 +5,7 @@ import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
 import { SectionToggle } from "./SectionToggle";
 import { SidebarAddButton } from "./SidebarAddButton";
 import type { CollapsedSections } from "./useCollapsedSections";
+import { shownName } from "../../frame/shownName";
 
 export interface CategorySectionProps {
   categories: readonly Category[];
@@ -69,7 +70,7 @@ export function CategorySection(props: CategorySectionProps) {
                         {...keyboardActivationAttributes(() => props.onSelectEntity(entity.id))}
                         onClick={() => props.onSelectEntity(entity.id)}
                       >
-                        {entity.name}
+                        {shownName(entity.name)}
                       </div>
                     ))
                   )}

@@ -2,7 +2,7 @@ import { entityNameResolver, type EntityNameResolver } from "../../rich-text/ent
 import type { RichTextNode } from "../../rich-text/RichTextDocument";
 import type { Chapter, Universe } from "../../universe/model";
 import { listIncludedChapters } from "./chapterSelection";
-import { cutText } from "./cutText";
+import { cutText } from "../../../frame/cutText";
 import type { PublishSettings } from "./PublishSettings";
 import { readerPlainText } from "./readerPlainText";
 

@@ -11,7 +11,7 @@ import {
   orderedChapters,
   reviewedOnlyExclusions,
 } from "./chapterSelection";
-import { cutText } from "./cutText";
+import { cutText } from "../../../frame/cutText";
 import { defaultPublishSettings } from "./defaultPublishSettings";
 import { draftSynopsis } from "./draftSynopsis";
 import { exportFileName, sanitizeExportName } from "./exportFileName";

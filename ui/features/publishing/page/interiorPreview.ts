@@ -4,7 +4,7 @@ import type { Universe } from "../../universe/model";
 import { fontStack, normalizeBodyFont } from "../model/bodyFonts";
 import { listIncludedChapters } from "../model/chapterSelection";
 import { chapterTitleOr } from "../model/chapterTitle";
-import { cutText } from "../model/cutText";
+import { cutText } from "../../../frame/cutText";
 import type { PublishSettings, SceneSeparatorKey } from "../model/PublishSettings";
 import { readerPlainText } from "../model/readerPlainText";
 import { SCENE_SEPARATORS } from "../model/sceneSeparators";
