@@ -26,12 +26,16 @@ describe("WrappingTextField", () => {
   it("shows a text of megabytes cut, and an edit of what shows keeps the rest", () => {
     const long = "Estrela do Norte ".repeat(300_000);
     const onChange = vi.fn<(value: string) => void>();
-    const { container } = render(<WrappingTextField value={long} onChange={onChange} />);
+    const { container, rerender } = render(<WrappingTextField value={long} onChange={onChange} />);
     const field = container.querySelector("textarea")!;
     expect(field.value.length).toBeLessThanOrEqual(1001);
     expect(field.value.endsWith("…")).toBe(true);
     expect(long.startsWith(field.value.slice(0, -1))).toBe(true);
-    fireEvent.change(field, { target: { value: `A ${field.value}` } });
+    const typed = `A ${field.value}`;
+    fireEvent.change(field, { target: { value: typed } });
     expect(onChange).toHaveBeenLastCalledWith(`A ${long}`);
+    // Drawn with the new value, the field still holds what was typed, so its caret stays where it was.
+    rerender(<WrappingTextField value={`A ${long}`} onChange={onChange} />);
+    expect(field.value).toBe(typed);
   });
 });

@@ -1,5 +1,5 @@
 import { useCallback, useLayoutEffect, useRef, type Ref, type TextareaHTMLAttributes } from "react";
-import { editedShownName } from "./editedShownName";
+import { editedShownName, type ShownName } from "./editedShownName";
 import { shownName } from "./shownName";
 
 type TextareaProps = TextareaHTMLAttributes<HTMLTextAreaElement>;
@@ -26,7 +26,9 @@ function fitHeight(field: HTMLTextAreaElement) {
  * column holds, shows cut with "…", and an edit keeps the part not shown (see `editedShownName`).
  */
 export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: WrappingTextFieldProps) {
-  const shown = shownName(value);
+  // What the writer typed stays in the field while the value is the one it gave, so that the caret stays put.
+  const typed = useRef<ShownName | null>(null);
+  const shown = typed.current?.value === value ? typed.current.shown : shownName(value);
   const field = useRef<HTMLTextAreaElement | null>(null);
   const setField = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -61,7 +63,10 @@ export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: 
       ref={setField}
       rows={1}
       value={shown}
-      onChange={(event) => onChange(editedShownName(value, shown, oneLine(event.target.value)))}
+      onChange={(event) => {
+        typed.current = editedShownName({ value, shown }, oneLine(event.target.value));
+        onChange(typed.current.value);
+      }}
       onKeyDown={(event) => {
         if (event.key === "Enter") event.preventDefault();
         onKeyDown?.(event);

@@ -105,3 +105,34 @@ test("the map", async ({ browser }) => {
   await visit(browser, "the map", ".sidebar-footer .sidebar-nav-link:first-child", ".map-mode");
   await answersWithin(browser, "the map drawn", ".map-node");
 }, WAIT);
+
+// Saves with Ctrl+S and gives the entry of the long name as the file now holds it.
+async function savedEntry(browser) {
+  const before = statSync(path).mtimeMs;
+  await browser.keys(["Control", "s"]);
+  await browser.waitUntil(() => statSync(path).mtimeMs !== before, { timeout: 20_000, timeoutMsg: "Save wrote nothing" });
+  await browser.waitUntil(async () => !(await browser.$(".dirty-dot").isExisting()), { timeout: 20_000 });
+  return JSON.parse(readFileSync(path, "utf8")).universe.entities.find((entity) => entity.id === "estrela");
+}
+
+test("an edit of the summary is saved with the name whole", async ({ browser }) => {
+  await visit(browser, "the entry page again", ".sidebar .entity-row", ".entity-page .entity-summary-input");
+  await browser.execute(() => document.querySelector(".entity-summary-input").focus());
+  await browser.keys(["End", " Brilha."]);
+  const saved = await savedEntry(browser);
+  assert.equal(saved.summary, "A guia dos pescadores. Brilha.");
+  assert.ok(saved.name === LONG_NAME, `the saved name has ${saved.name.length} characters, not ${LONG_NAME.length}`);
+}, WAIT);
+
+test("an edit of the name's start keeps the rest of it", async ({ browser }) => {
+  const shown = await browser.$(".entity-page .entity-name-input").getValue();
+  assert.ok(shown.length < 2_000 && shown.endsWith("…"), `the name field holds ${shown.length} characters`);
+  await browser.execute(() => {
+    const field = document.querySelector(".entity-page .entity-name-input");
+    field.focus();
+    field.setSelectionRange(0, 0);
+  });
+  await browser.keys("A ");
+  const saved = await savedEntry(browser);
+  assert.ok(saved.name === `A ${LONG_NAME}`, `the saved name starts ${JSON.stringify(saved.name.slice(0, 20))} and has ${saved.name.length} characters`);
+}, WAIT);
