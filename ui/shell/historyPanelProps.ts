@@ -7,6 +7,7 @@ import type { ContentVersionPanelProps } from "../features/version-history/Conte
 import { fetchChapterHistory, fetchEntityHistory } from "../features/version-history/fetchVersionHistory";
 import { bumpUsageCounter } from "../usage/bumpUsageCounter";
 import type { ShownRecords } from "./shownRecords";
+import { shownName } from "../frame/shownName";
 
 /**
  * Restoring first keeps the texts as they stand as a version of their own, so the text it replaces stays in the
@@ -48,7 +49,7 @@ export function historyPanelProps(
     return {
       universeId: universe.id,
       targetId: entity.id,
-      title: entity.name,
+      title: shownName(entity.name),
       content: entity.content ?? EMPTY_DOC,
       fetchHistory: fetchEntityHistory,
       onRestore: restoreThrough((content) => universeStore.getState().updateEntity(entity.id, { content })),
