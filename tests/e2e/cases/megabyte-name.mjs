@@ -5,7 +5,7 @@ import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
 import { test } from "../harness.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, labelled, settled } from "../page.mjs";
+import { click, labelled } from "../page.mjs";
 
 // A world whose one entry has a name of five megabytes: every view that shows names answers within seconds,
 // shows the long name cut, and a save after an edit of another field keeps the name byte for byte.
@@ -33,13 +33,28 @@ async function world() {
   return serializeDocumentFile(testUniverse({ name: "Farol", entities, chapters, tags: [{ id: "mar", name: "Mar" }] }));
 }
 
-// Waits for `selector` to show, then for the page to answer a script; fails past the bound.
+// The longest text the page holds in a text node, a field, a tooltip or an accessible name.
+const longestText = (browser) =>
+  browser.execute(() => {
+    const lengths = [...document.querySelectorAll("input, textarea")].map((field) => field.value.length);
+    for (const element of document.querySelectorAll("[title], [aria-label]")) {
+      lengths.push((element.getAttribute("title") ?? "").length, (element.getAttribute("aria-label") ?? "").length);
+    }
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) lengths.push(walker.currentNode.data.length);
+    return Math.max(0, ...lengths);
+  });
+
+// Waits for `selector` to show, then for the page to answer a script; fails past the bound, or when the page
+// lays the long name out whole.
 async function answersWithin(browser, what, selector, start = Date.now()) {
   await (await browser.$(selector)).waitForDisplayed({ timeout: 170_000 });
   await browser.execute(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
   const elapsed = Date.now() - start;
   console.log(`    ${what}: ${elapsed} ms`);
   assert.ok(elapsed < VIEW_BOUND_MS, `${what} took ${elapsed} ms`);
+  const longest = await longestText(browser);
+  assert.ok(longest < 10_000, `${what} holds a text of ${longest} characters`);
 }
 
 // Clicks `selector` and waits for `shows` within the bound.
