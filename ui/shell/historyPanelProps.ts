@@ -5,9 +5,9 @@ import { prepareVersionSnapshot } from "../features/snapshots";
 import { universeStore, type Universe } from "../features/universe";
 import type { ContentVersionPanelProps } from "../features/version-history/ContentVersionPanel";
 import { fetchChapterHistory, fetchEntityHistory } from "../features/version-history/fetchVersionHistory";
+import { shownName } from "../frame/shownName";
 import { bumpUsageCounter } from "../usage/bumpUsageCounter";
 import type { ShownRecords } from "./shownRecords";
-import { shownName } from "../frame/shownName";
 
 /**
  * Restoring first keeps the texts as they stand as a version of their own, so the text it replaces stays in the

@@ -1,9 +1,9 @@
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { NodeView } from "@tiptap/pm/view";
+import { shownName } from "../../frame/shownName";
 import { currentDictionary, LocaleStore } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { mentionTarget, watchMentionTargets } from "./mentionTargetStore";
-import { shownName } from "../../frame/shownName";
 
 // The events the editor itself handles on a chip: the press that selects it and the clipboard's.
 const EDITOR_EVENTS = new Set(["mousedown", "copy", "cut", "paste", "drop"]);

@@ -1,9 +1,9 @@
 import { useImperativeHandle, useState, type Ref } from "react";
+import { shownName } from "../../frame/shownName";
 import { steppedIndex } from "../../frame/steppedIndex";
 import { watchDictionary } from "../../i18n";
 import type { Category, Entity } from "../universe/model";
 import { mentionMatches } from "./mentionMatches";
-import { shownName } from "../../frame/shownName";
 
 /** What the editor asks of the open popup. */
 export interface MentionPopupHandle {

@@ -1,8 +1,8 @@
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import type { Backlink } from "../backlinks";
-import { shownName } from "../../frame/shownName";
 
 export interface BacklinkListProps {
   entityId: string;

@@ -1,6 +1,7 @@
 import { Share2 } from "lucide-react";
 import { useEffect, useMemo, useRef } from "react";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
 import { MAIN_FIELD } from "../../frame/mainField";
@@ -17,7 +18,6 @@ import { BacklinkList } from "./BacklinkList";
 import { CustomFieldsSection } from "./CustomFieldsSection";
 import { RelationsSection } from "./RelationsSection";
 import { TimelineChips } from "./TimelineChips";
-import { shownName } from "../../frame/shownName";
 
 export interface EntityPageProps {
   /** The entity shown. */

@@ -1,9 +1,9 @@
 import { useRef, useState } from "react";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { recordsNamedLike, SuggestionList, useSuggestionKeys, useSuggestionsOpen } from "../tags";
 import type { Entity } from "../universe/model";
 import { addPairedRelation } from "./addPairedRelation";
-import { shownName } from "../../frame/shownName";
 
 const MAX_TARGET_SUGGESTIONS = 6;
 

@@ -1,11 +1,11 @@
 import { X } from "lucide-react";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import type { Entity, Relation } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { NewRelationRow } from "./NewRelationRow";
-import { shownName } from "../../frame/shownName";
 
 export interface RelationsSectionProps {
   entity: Entity;

@@ -1,5 +1,6 @@
 import { Share2, Sparkles } from "lucide-react";
 import type { ReactNode } from "react";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -12,7 +13,6 @@ import { ACTIVITY_WINDOW_DAYS, activeDaysInWindow } from "./activeDaysInWindow";
 import type { OverviewSuggestion } from "./buildSuggestions";
 import { overviewInsights } from "./overviewInsights";
 import "./WelcomePanel.css";
-import { shownName } from "../../frame/shownName";
 
 const SHARED_PASSAGES_SHOWN = 3;
 

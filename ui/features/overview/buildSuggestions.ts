@@ -1,8 +1,8 @@
+import { shownName } from "../../frame/shownName";
 import type { UiDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { buildWorldStats, type WorldStats } from "./buildWorldStats";
 import { byChapterCount, chapterCount } from "./entityPresence";
-import { shownName } from "../../frame/shownName";
 
 export const DESCRIBE_MIN_CHAPTERS = 3;
 export const COVER_MIN_CHAPTERS = 3;

@@ -1,10 +1,10 @@
 import Fuse, { type IFuseOptions } from "fuse.js";
+import { shownName } from "../../frame/shownName";
 import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { Universe } from "../universe/model";
 import { SlicedIndex } from "./SlicedIndex";
 import { TYPED_BITAP_OPTION } from "./TypedBitapSearch";
-import { shownName } from "../../frame/shownName";
 
 /** A chapter title or an entity name. */
 export interface TitleSearchItem {

@@ -1,9 +1,9 @@
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
-import { shownName } from "../../frame/shownName";
 
 export interface TagPageProps {
   /** The tag shown; the page draws nothing when no tag of the open universe has this id. */
