@@ -1,4 +1,6 @@
 import { useCallback, useLayoutEffect, useRef, type Ref, type TextareaHTMLAttributes } from "react";
+import { editedShownName, type ShownName } from "./editedShownName";
+import { shownName } from "./shownName";
 
 type TextareaProps = TextareaHTMLAttributes<HTMLTextAreaElement>;
 
@@ -20,9 +22,13 @@ function fitHeight(field: HTMLTextAreaElement) {
 
 /**
  * A one-line text, such as a name or a title, in a field whose text wraps onto as many lines as it needs, so
- * that a long one is seen whole however narrow its column. Enter adds no line.
+ * that a long one is seen whole however narrow its column. Enter adds no line. A text of megabytes, which no
+ * column holds, shows cut with "…", and an edit keeps the part not shown (see `editedShownName`).
  */
 export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: WrappingTextFieldProps) {
+  // What the writer typed stays in the field while the value is the one it gave, so that the caret stays put.
+  const typed = useRef<ShownName | null>(null);
+  const shown = typed.current?.value === value ? typed.current.shown : shownName(value);
   const field = useRef<HTMLTextAreaElement | null>(null);
   const setField = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -35,7 +41,7 @@ export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: 
 
   useLayoutEffect(() => {
     if (field.current !== null) fitHeight(field.current);
-  }, [value]);
+  }, [shown]);
 
   // A narrower or wider column wraps the text anew.
   useLayoutEffect(() => {
@@ -56,8 +62,11 @@ export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: 
       {...rest}
       ref={setField}
       rows={1}
-      value={value}
-      onChange={(event) => onChange(oneLine(event.target.value))}
+      value={shown}
+      onChange={(event) => {
+        typed.current = editedShownName({ value, shown }, oneLine(event.target.value));
+        onChange(typed.current.value);
+      }}
       onKeyDown={(event) => {
         if (event.key === "Enter") event.preventDefault();
         onKeyDown?.(event);

@@ -5,6 +5,7 @@ import { prepareVersionSnapshot } from "../features/snapshots";
 import { universeStore, type Universe } from "../features/universe";
 import type { ContentVersionPanelProps } from "../features/version-history/ContentVersionPanel";
 import { fetchChapterHistory, fetchEntityHistory } from "../features/version-history/fetchVersionHistory";
+import { shownName } from "../frame/shownName";
 import { bumpUsageCounter } from "../usage/bumpUsageCounter";
 import type { ShownRecords } from "./shownRecords";
 
@@ -48,7 +49,7 @@ export function historyPanelProps(
     return {
       universeId: universe.id,
       targetId: entity.id,
-      title: entity.name,
+      title: shownName(entity.name),
       content: entity.content ?? EMPTY_DOC,
       fetchHistory: fetchEntityHistory,
       onRestore: restoreThrough((content) => universeStore.getState().updateEntity(entity.id, { content })),

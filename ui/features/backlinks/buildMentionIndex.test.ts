@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
+import { shownName } from "../../frame/shownName";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
@@ -91,6 +92,13 @@ describe("buildMentionIndex", () => {
   it("gives nothing for a document without blocks", () => {
     const universe = testUniverse({ chapters: [testChapter("c1", { type: "doc" })] });
     expect(buildMentionIndex(universe).size).toBe(0);
+  });
+
+  it("names a mentioned entity of a name of megabytes as views show it", () => {
+    const long = testEntity("long", "Estrela do Norte ".repeat(300_000));
+    const content = doc(paragraph(text("Sob "), mention("long"), text(" o porto.")));
+    const index = buildMentionIndex(testUniverse({ entities: [long], chapters: [testChapter("c1", content)] }));
+    expect(index.get("long")?.[0].excerpt).toBe(`Sob ${shownName(long.name)} o porto.`);
   });
 });
 

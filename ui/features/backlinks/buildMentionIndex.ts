@@ -1,3 +1,4 @@
+import { shownName } from "../../frame/shownName";
 import { entityNameResolver, type EntityNameResolver } from "../rich-text/entityNameResolver";
 import { ENTITY_MENTION, type RichTextNode } from "../rich-text/RichTextDocument";
 import type { Universe } from "../universe/model";
@@ -47,13 +48,13 @@ function indexDocumentMentions(
 
 /**
  * The text of a node with its children glued together (no separator) and each mention as its entity's current
- * name, never its label.
+ * name, never its label: the name as views show it, so that a name of megabytes is not laid out whole.
  */
 function blockExcerptText(node: RichTextNode, resolveName: EntityNameResolver): string {
   if (node.type === "text") return node.text ?? "";
   if (node.type === ENTITY_MENTION) {
     const entityId = node.attrs?.entityId;
-    return resolveName(typeof entityId === "string" ? entityId : "");
+    return shownName(resolveName(typeof entityId === "string" ? entityId : ""));
   }
   let text = "";
   for (const child of node.content ?? []) text += blockExcerptText(child, resolveName);

@@ -1,5 +1,6 @@
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { NodeView } from "@tiptap/pm/view";
+import { shownName } from "../../frame/shownName";
 import { currentDictionary, LocaleStore } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { mentionTarget, watchMentionTargets } from "./mentionTargetStore";
@@ -27,7 +28,7 @@ export function entityMentionChip(initial: ProseMirrorNode): NodeView {
     const highlighted = entity !== undefined && NavigationRequestStore.getState().highlightedEntityId === entity.id;
     const className =
       entity === undefined ? "entity-mention entity-mention-broken" : highlighted ? "entity-mention entity-mention-found" : "entity-mention";
-    const shown = label ?? entity?.name ?? currentDictionary().editor.mentionRemoved;
+    const shown = shownName(label ?? entity?.name ?? currentDictionary().editor.mentionRemoved);
     if (dom.className !== className) dom.className = className;
     if (dom.textContent !== shown) dom.textContent = shown;
     if (entity === undefined) delete dom.dataset.entityId;

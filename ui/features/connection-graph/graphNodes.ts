@@ -1,3 +1,4 @@
+import { shownName } from "../../frame/shownName";
 import type { EntityMentionTotals } from "../backlinks/entityMentionTotals";
 import type { Universe } from "../universe/model";
 import type { GraphNode } from "./ConnectionGraph";
@@ -6,7 +7,7 @@ import type { GraphNode } from "./ConnectionGraph";
 export function graphNodes(universe: Universe, totals: EntityMentionTotals): GraphNode[] {
   return universe.entities.map((entity) => ({
     entityId: entity.id,
-    name: entity.name,
+    name: shownName(entity.name),
     categoryId: entity.categoryId,
     mentions: totals.mentionCountByEntity.get(entity.id) ?? 0,
   }));

@@ -1,3 +1,6 @@
+import { cutText } from "../../frame/cutText";
+import { SHOWN_NAME_LENGTH } from "../../frame/shownName";
+
 const LABEL_FONT = '600 9.5px "Public Sans", "Segoe UI", system-ui, sans-serif';
 const PADDING = 18;
 const MIN_WIDTH = 56;
@@ -22,14 +25,26 @@ function createMeasuringContext(): CanvasRenderingContext2D | null {
   }
 }
 
-/** A chapter box's label and width: the title when it fits, else shortened by whole characters with "…". */
+/**
+ * A chapter box's label and width: the title when it fits, else shortened by whole characters with "…". The
+ * most characters that fit are found by halving, among the first of a long title only, so that a title of
+ * megabytes is measured a few times, not once per character.
+ */
 export function fitChapterLabel(title: string): { label: string; w: number } {
-  const width = textWidth(title);
-  if (width + PADDING <= MAX_WIDTH) return { label: title, w: Math.max(MIN_WIDTH, width + PADDING) };
-  const characters = Array.from(title);
-  while (characters.length > 1) {
-    characters.pop();
-    if (textWidth(`${characters.join("")}…`) + PADDING <= MAX_WIDTH) break;
+  if (title.length <= SHOWN_NAME_LENGTH) {
+    const width = textWidth(title);
+    if (width + PADDING <= MAX_WIDTH) return { label: title, w: Math.max(MIN_WIDTH, width + PADDING) };
   }
-  return { label: `${characters.join("").trimEnd()}…`, w: MAX_WIDTH };
+  const characters = Array.from(cutText(title, SHOWN_NAME_LENGTH));
+  const start = (count: number) => characters.slice(0, count).join("");
+  const fits = (count: number) => textWidth(`${start(count)}…`) + PADDING <= MAX_WIDTH;
+  // At least one character stays, fitting or not.
+  let most = 1;
+  let fewestTooMany = title.length > SHOWN_NAME_LENGTH ? characters.length + 1 : characters.length;
+  while (fewestTooMany - most > 1) {
+    const count = Math.floor((most + fewestTooMany) / 2);
+    if (fits(count)) most = count;
+    else fewestTooMany = count;
+  }
+  return { label: `${start(most).trimEnd()}…`, w: MAX_WIDTH };
 }

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { buildChapterGraph } from "../connection-graph/buildChapterGraph";
 import { buildConnectionGraph } from "../connection-graph/buildConnectionGraph";
 import type { ConnectionGraph, GraphNode } from "../connection-graph/ConnectionGraph";
@@ -98,6 +98,21 @@ describe("fitChapterLabel", () => {
     const fitted = fitChapterLabel(title);
     expect(fitted.label).toBe(label);
     expect(fitted.w).toBeCloseTo(width);
+  });
+
+  it("measures a long title a few times, not once per character", async () => {
+    let measured = 0;
+    // Each UTF-16 unit measures 2.6: a pair 5.2, "…" 2.6, so 28 pairs and "…" fit.
+    const measureText = (text: string) => {
+      measured++;
+      return { width: text.length * 2.6 } as TextMetrics;
+    };
+    vi.stubGlobal("document", { createElement: () => ({ getContext: () => ({ font: "", measureText }) }) });
+    vi.resetModules();
+    const { fitChapterLabel: withContext } = await import("./fitChapterLabel");
+    expect(withContext("😀".repeat(8192)).label).toBe(`${"😀".repeat(28)}…`);
+    expect(measured).toBeLessThan(40);
+    vi.unstubAllGlobals();
   });
 });
 

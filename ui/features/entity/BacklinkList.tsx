@@ -1,3 +1,4 @@
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
@@ -31,7 +32,7 @@ export function BacklinkList({ entityId, backlinks, color }: BacklinkListProps) 
             onClick={() => open(backlink)}
             {...keyboardActivationAttributes(() => open(backlink))}
           >
-            <span className="backlink-source">{backlink.sourceTitle}</span>
+            <span className="backlink-source">{shownName(backlink.sourceTitle)}</span>
             <span className="backlink-excerpt">"{backlink.excerpt}"</span>
           </li>
         ))}

@@ -1,6 +1,7 @@
 import { Share2 } from "lucide-react";
 import { useEffect, useMemo, useRef } from "react";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
 import { MAIN_FIELD } from "../../frame/mainField";
@@ -66,7 +67,7 @@ export function EntityPage(props: EntityPageProps) {
   }, [entity.id]);
 
   const confirmDelete = async () => {
-    const yes = await askConfirm(t.dialogs.deleteEntityBody(entity.name), {
+    const yes = await askConfirm(t.dialogs.deleteEntityBody(shownName(entity.name)), {
       title: t.dialogs.deleteEntityTitle,
       kind: "warning",
     });

@@ -1,4 +1,5 @@
 import { useRef, useState } from "react";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { recordsNamedLike, SuggestionList, useSuggestionKeys, useSuggestionsOpen } from "../tags";
 import type { Entity } from "../universe/model";
@@ -23,7 +24,7 @@ export function NewRelationRow({ entity, otherEntities }: NewRelationRowProps) {
   const suggestions = recordsNamedLike(otherEntities, targetText, MAX_TARGET_SUGGESTIONS);
   const chooseTarget = (target: Entity) => {
     setTargetId(target.id);
-    setTargetText(target.name);
+    setTargetText(shownName(target.name));
     suggestionsOpen.setOpen(false);
   };
   const suggestionKeys = useSuggestionKeys(suggestions, suggestionsOpen.open, chooseTarget, () =>

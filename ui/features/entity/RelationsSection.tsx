@@ -1,4 +1,5 @@
 import { X } from "lucide-react";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
@@ -26,7 +27,7 @@ export function RelationsSection({ entity, otherEntities, entities }: RelationsS
       <span className="entity-sidebar-label">{t.entity.relations}</span>
       {relations.map((relation, position) => {
         const target = entities.find((candidate) => candidate.id === relation.targetEntityId);
-        const targetName = target?.name ?? t.common.removedEntity;
+        const targetName = target === undefined ? t.common.removedEntity : shownName(target.name);
         const openTarget = () => NavigationRequestStore.getState().requestEntity(relation.targetEntityId);
         return (
           <div key={relation.id} className="relation-row">

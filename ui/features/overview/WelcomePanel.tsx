@@ -1,5 +1,6 @@
 import { Share2, Sparkles } from "lucide-react";
 import type { ReactNode } from "react";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
@@ -116,7 +117,7 @@ export function WelcomePanel({ onShare }: WelcomePanelProps) {
                 title={t.overview.shareAgain}
                 onClick={() => onShare(cardFromExcerpt(excerpt, universe))}
               >
-                {excerptLabel(excerpt)}
+                {shownName(excerptLabel(excerpt))}
               </button>
               {excerpt.shareCount > 1 && <span className="welcome-shared-count">{excerpt.shareCount}×</span>}
             </li>

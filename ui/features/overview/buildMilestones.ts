@@ -1,3 +1,4 @@
+import { shownName } from "../../frame/shownName";
 import type { UiDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { buildWorldStats, type WorldStats } from "./buildWorldStats";
@@ -37,8 +38,8 @@ export function buildMilestones(
     const chapters = chapterCount(stats, most);
     milestones.push({
       id: "most-present",
-      text: m.mostPresent(most.name, subject, chapters),
-      shareText: m.mostPresentShare(most.name, chapters),
+      text: m.mostPresent(shownName(most.name), subject, chapters),
+      shareText: m.mostPresentShare(shownName(most.name), chapters),
     });
   }
 
@@ -51,8 +52,8 @@ export function buildMilestones(
   ) {
     milestones.push({
       id: "never-together",
-      text: m.neverTogether(most.name, second.name),
-      shareText: m.neverTogetherShare(most.name, second.name),
+      text: m.neverTogether(shownName(most.name), shownName(second.name)),
+      shareText: m.neverTogetherShare(shownName(most.name), shownName(second.name)),
     });
   }
 

@@ -1,3 +1,4 @@
+import { shownName } from "../../frame/shownName";
 import type { UiDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { buildWorldStats, type WorldStats } from "./buildWorldStats";
@@ -37,7 +38,7 @@ export function buildSuggestions(
   for (const entity of byChapterCount(undescribed, stats).slice(0, 2)) {
     suggestions.push({
       id: `describe-${entity.id}`,
-      text: t.suggestions.describeEntity(entity.name, chapterCount(stats, entity)),
+      text: t.suggestions.describeEntity(shownName(entity.name), chapterCount(stats, entity)),
       target: entityTarget(entity.id),
     });
   }
@@ -47,13 +48,13 @@ export function buildSuggestions(
     suggestions.push({ id: "orphans", text: t.suggestions.orphans(unmentioned.length), target: entityTarget(unmentioned[0].id) });
   } else if (unmentioned.length > 0) {
     const [first] = unmentioned;
-    suggestions.push({ id: `orphan-${first.id}`, text: t.suggestions.orphan(first.name), target: entityTarget(first.id) });
+    suggestions.push({ id: `orphan-${first.id}`, text: t.suggestions.orphan(shownName(first.name)), target: entityTarget(first.id) });
   }
 
   if (universe.entities.length > 1) {
     const unrelated = universe.entities.find((entity) => entity.relations.length === 0 && mentions(entity.id) > 0);
     if (unrelated) {
-      suggestions.push({ id: `relate-${unrelated.id}`, text: t.suggestions.relate(unrelated.name), target: entityTarget(unrelated.id) });
+      suggestions.push({ id: `relate-${unrelated.id}`, text: t.suggestions.relate(shownName(unrelated.name)), target: entityTarget(unrelated.id) });
     }
   }
 

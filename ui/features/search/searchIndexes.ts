@@ -1,4 +1,5 @@
 import Fuse, { type IFuseOptions } from "fuse.js";
+import { shownName } from "../../frame/shownName";
 import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { Universe } from "../universe/model";
@@ -94,7 +95,7 @@ export function buildSearchIndexes(universe: Universe): SearchIndexes {
   const resolveName = entityNameResolver(universe);
   const titles: TitleSearchItem[] = [
     ...universe.chapters.map((chapter): TitleSearchItem => ({ type: "chapter", id: chapter.id, title: chapter.title, categoryId: null })),
-    ...universe.entities.map((entity): TitleSearchItem => ({ type: "entity", id: entity.id, title: entity.name, categoryId: entity.categoryId })),
+    ...universe.entities.map((entity): TitleSearchItem => ({ type: "entity", id: entity.id, title: shownName(entity.name), categoryId: entity.categoryId })),
   ];
   const passages: PassageSearchItem[] = [];
   for (const chapter of universe.chapters) {
@@ -103,7 +104,7 @@ export function buildSearchIndexes(universe: Universe): SearchIndexes {
   }
   for (const entity of universe.entities) {
     if (entity.summary.trim() === "") continue;
-    passages.push({ type: "entity", id: entity.id, sourceTitle: entity.name, text: entity.summary, categoryId: entity.categoryId });
+    passages.push({ type: "entity", id: entity.id, sourceTitle: shownName(entity.name), text: entity.summary, categoryId: entity.categoryId });
   }
   return {
     titleIndex: indexOver(titles, "title", 2),

@@ -122,6 +122,30 @@ describe("drawShareCard", () => {
   });
 });
 
+describe("a body far longer than a card shows", () => {
+  it.each([
+    ["words", "Estrela do Norte ".repeat(20_000)],
+    ["one word", "E".repeat(300_000)],
+  ])("is measured and drawn no further than the card shows: %s", (_, name) => {
+    const recorded = recordingContext();
+    let measured = 0;
+    const measureText = recorded.context.measureText.bind(recorded.context);
+    recorded.context.measureText = (text: string) => {
+      measured += text.length;
+      return measureText(text);
+    };
+    drawShareCard(recorded.context, { ...entity, body: name }, pergaminho, "story");
+    // Some 45 sizes tried, each wrapping no more than the card holds at that size.
+    expect(measured).toBeLessThan(4_000_000);
+    expect(recorded.texts.every((drawn) => drawn.text.length <= 20_000)).toBe(true);
+  });
+
+  it("draws the same card as a body cut after what the card shows", () => {
+    const long = "Estrela do Norte ".repeat(20_000);
+    expect(draw({ ...entity, body: long }).texts).toEqual(draw({ ...entity, body: long.slice(0, 5_000) }).texts);
+  });
+});
+
 describe("fitText and wrapCardLines", () => {
   it("wraps greedily, starts a line at each break, keeps an over-wide word whole and drops empty lines", () => {
     const { context } = recordingContext();
@@ -134,6 +158,13 @@ describe("fitText and wrapCardLines", () => {
       "ee",
       "ff",
     ]);
+  });
+
+  it("makes no more lines than asked for", () => {
+    const { context } = recordingContext();
+    context.font = "10px serif";
+    expect(wrapCardLines(context, "aa bb cc dd\nee ff", 10, 3)).toEqual(["aa", "bb", "cc"]);
+    expect(wrapCardLines(context, "aa\n\nbb", 40, 5)).toEqual(["aa", "bb"]);
   });
 
   it("takes the first size from max down in steps of 2 whose lines fit, and leaves the font at it", () => {

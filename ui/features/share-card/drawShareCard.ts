@@ -1,3 +1,4 @@
+import { cutText } from "../../frame/cutText";
 import { SITE_HOST } from "../../i18n/siteHost";
 import { sansFont, serifFont } from "./cardFonts";
 import { fitText } from "./fitText";
@@ -30,6 +31,9 @@ export type CardContext = Pick<
 
 const FOOTER = `Fabulanos  ·  ${SITE_HOST}`;
 const CLIPPED_LINE_END = /[\s.,;:]+$/;
+// More characters than the largest card shows at its smallest body size (some 60 lines of 200 narrow
+// letters): a body past them, such as a name of megabytes, is clipped anyway, and only they are laid out.
+const MOST_BODY_SHOWN = 20_000;
 
 /** The theme's ornament colour, or the card's category colour when the theme follows it. */
 export function cardOrnament(content: ShareCardContent, theme: ShareTheme): string {
@@ -86,7 +90,7 @@ export function drawShareCard(
 
   const bodyWeight = content.kind === "entity" ? 700 : 600;
   const room = contentHeight - eyebrowSpace - attributionHeight - dividerSpace;
-  const body = fitText(context, content.body, (size) => serifFont(bodyWeight, size), contentWidth, room, {
+  const body = fitText(context, cutText(content.body, MOST_BODY_SHOWN), (size) => serifFont(bodyWeight, size), contentWidth, room, {
     min: formatId === "story" ? 24 : 20,
     max: content.kind === "entity" ? 108 : 82,
   });

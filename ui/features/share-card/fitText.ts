@@ -13,7 +13,8 @@ export type FontContext = Pick<CanvasRenderingContext2D, "font" | "measureText">
 
 /**
  * The largest size from `max` down to `min` in steps of 2 at which the wrapped text fits `maxHeight`, with
- * the context's font left at that size; when none fits, `min` with all its lines (the caller clips).
+ * the context's font left at that size; when none fits, `min` with all its lines (the caller clips). A size
+ * is given up as soon as its lines pass what fits, without wrapping the rest of the text.
  */
 export function fitText(
   context: FontContext,
@@ -24,7 +25,8 @@ export function fitText(
   sizes: { min: number; max: number },
 ): FittedText {
   for (let size = sizes.max; size >= sizes.min; size -= 2) {
-    const fitted = wrapAt(context, text, fontForSize, maxWidth, size);
+    const linesThatFit = Math.floor(maxHeight / (LINE_HEIGHT * size));
+    const fitted = wrapAt(context, text, fontForSize, maxWidth, size, linesThatFit + 1);
     if (fitted.lines.length * fitted.lineHeight <= maxHeight) return fitted;
   }
   return wrapAt(context, text, fontForSize, maxWidth, sizes.min);
@@ -36,7 +38,8 @@ function wrapAt(
   fontForSize: (size: number) => string,
   maxWidth: number,
   size: number,
+  maxLines = Infinity,
 ): FittedText {
   context.font = fontForSize(size);
-  return { size, lines: wrapCardLines(context, text, maxWidth), lineHeight: LINE_HEIGHT * size };
+  return { size, lines: wrapCardLines(context, text, maxWidth, maxLines), lineHeight: LINE_HEIGHT * size };
 }

@@ -1,3 +1,5 @@
+import { shownName } from "../../frame/shownName";
+
 export interface SuggestionListProps<Named extends { id: string; name: string }> {
   items: readonly Named[];
   onChoose(item: Named): void;
@@ -24,7 +26,7 @@ export function SuggestionList<Named extends { id: string; name: string }>({
             onChoose(item);
           }}
         >
-          {item.name}
+          {shownName(item.name)}
         </li>
       ))}
     </ul>

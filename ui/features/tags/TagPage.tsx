@@ -1,3 +1,4 @@
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
@@ -71,7 +72,7 @@ export function TagPage({ tagId, onSelectChapter, onSelectEntity }: TagPageProps
                 {...keyboardActivationAttributes(() => onSelectEntity(entity.id))}
               >
                 <span className="category-dot" style={{ background: categoryColor.get(entity.categoryId) }} />{" "}
-                {entity.name}
+                {shownName(entity.name)}
               </li>
             ))}
           </ul>

@@ -1,5 +1,6 @@
 import { Pencil } from "lucide-react";
 import type { Category, Entity } from "../../features/universe";
+import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
 import { SectionToggle } from "./SectionToggle";
@@ -69,7 +70,7 @@ export function CategorySection(props: CategorySectionProps) {
                         {...keyboardActivationAttributes(() => props.onSelectEntity(entity.id))}
                         onClick={() => props.onSelectEntity(entity.id)}
                       >
-                        {entity.name}
+                        {shownName(entity.name)}
                       </div>
                     ))
                   )}

@@ -1,8 +1,8 @@
+import { cutText } from "../../../frame/cutText";
 import { entityNameResolver, type EntityNameResolver } from "../../rich-text/entityNameResolver";
 import type { RichTextNode } from "../../rich-text/RichTextDocument";
 import type { Chapter, Universe } from "../../universe/model";
 import { listIncludedChapters } from "./chapterSelection";
-import { cutText } from "./cutText";
 import type { PublishSettings } from "./PublishSettings";
 import { readerPlainText } from "./readerPlainText";
 

@@ -16,7 +16,7 @@ export {
   orderedChapters,
   reviewedOnlyExclusions,
 } from "./chapterSelection";
-export { cutText } from "./cutText";
+export { cutText } from "../../../frame/cutText";
 export { defaultPdfSettings, defaultPublishSettings } from "./defaultPublishSettings";
 export { defaultRightsText } from "./defaultRightsText";
 export { draftSynopsis } from "./draftSynopsis";

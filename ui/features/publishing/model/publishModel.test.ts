@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
+import { cutText } from "../../../frame/cutText";
 import { LocaleStore } from "../../../i18n";
 import { doc, mention, paragraph, text } from "../../rich-text/testDocuments";
 import type { Universe } from "../../universe/model";
@@ -12,7 +13,6 @@ import {
   orderedChapters,
   reviewedOnlyExclusions,
 } from "./chapterSelection";
-import { cutText } from "./cutText";
 import { defaultPublishSettings } from "./defaultPublishSettings";
 import { draftSynopsis } from "./draftSynopsis";
 import { exportFileName, sanitizeExportName } from "./exportFileName";

@@ -1,10 +1,10 @@
+import { cutText } from "../../../frame/cutText";
 import type { UiDictionary } from "../../../i18n";
 import { entityNameResolver } from "../../rich-text/entityNameResolver";
 import type { Universe } from "../../universe/model";
 import { fontStack, normalizeBodyFont } from "../model/bodyFonts";
 import { listIncludedChapters } from "../model/chapterSelection";
 import { chapterTitleOr } from "../model/chapterTitle";
-import { cutText } from "../model/cutText";
 import type { PublishSettings, SceneSeparatorKey } from "../model/PublishSettings";
 import { readerPlainText } from "../model/readerPlainText";
 import { SCENE_SEPARATORS } from "../model/sceneSeparators";
