@@ -35,7 +35,8 @@ const FIELDS_AFTER_A_QUESTION = [
 // The view an answer opens is drawn a few frames later, and a page loaded on demand later still.
 const MAX_FRAMES = 120;
 
-const focusIsLost = () => document.activeElement === null || document.activeElement === document.body;
+/** Whether the keyboard has fallen to the page itself: what held it went away or was disabled. */
+export const focusIsLost = () => document.activeElement === null || document.activeElement === document.body;
 
 /**
  * Once the frames after a question are drawn, puts the keyboard in the main view's main field, unless
