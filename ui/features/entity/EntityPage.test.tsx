@@ -104,8 +104,14 @@ describe("EntityPage", () => {
   it("adds a public field named in the language of the moment and toggles it private", () => {
     LocaleStore.getState().setLocale("en");
     render(<ShownEntity id="ana" />);
-    fireEvent.click(screen.getAllByRole("button", { name: "+" })[0]);
+    const addField = screen.getAllByRole("button", { name: "+" })[0];
+    addField.focus();
+    fireEvent.click(addField);
     expect(entity("ana")!.customFields).toEqual([{ label: "Field", value: "" }]);
+    // The keyboard is in the new field's label, its text ready to be typed over.
+    const label = document.querySelector<HTMLInputElement>(".custom-field-label")!;
+    expect(document.activeElement).toBe(label);
+    expect([label.selectionStart, label.selectionEnd]).toEqual([0, "Field".length]);
     fireEvent.click(screen.getByRole("button", { name: "Goes into the exported glossary" }));
     expect(entity("ana")!.customFields).toEqual([{ label: "Field", value: "", private: true }]);
   });
