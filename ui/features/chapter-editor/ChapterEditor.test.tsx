@@ -61,6 +61,18 @@ async function press(editor: Editor, key: string, modifiers: KeyboardEventInit =
   });
 }
 
+/** Types at the caret as the keyboard does: each character is offered to the editor's text-input handlers first. */
+async function typeKeys(editor: Editor, typed: string) {
+  for (const character of typed) {
+    await act(async () => {
+      const { view } = editor;
+      const { from, to } = view.state.selection;
+      const insert = () => view.state.tr.insertText(character, from, to);
+      if (!view.someProp("handleTextInput", (handle) => handle(view, from, to, character, insert))) view.dispatch(insert());
+    });
+  }
+}
+
 const popup = () => document.querySelector(".mention-popup");
 const lastParagraph = (editor: Editor) => editor.getJSON().content!.at(-1)!;
 
@@ -312,6 +324,28 @@ describe("ChapterEditor mentions", () => {
     expect(onChange.mock.lastCall![0]).toEqual(editor.getJSON());
     expect(popup()).toBeNull();
     expect(document.querySelector(".entity-mention")!.textContent).toBe("a mãe");
+  });
+
+  it("takes a space typed right after a chosen mention for the one the mention brought", async () => {
+    const { editor } = mountEditor({ content: doc(paragraph(text("Disse "))) });
+    await typeAtEnd(editor, "[[jo");
+    await press(editor, "Enter");
+    await typeKeys(editor, " que sim");
+    expect(lastParagraph(editor)).toEqual(paragraph(text("Disse "), mention("joana"), text(" que sim")));
+  });
+
+  it.each<[string, RichTextNode[], number, RichTextNode[]]>([
+    ["between a chip and its space", [mention("joana"), text(" disse")], 2, [mention("joana"), text(" .disse")]],
+    ["after a chip's space, before the words on", [mention("joana"), text(" disse")], 3, [mention("joana"), text(" .disse")]],
+    ["after a space that follows a word", [text("Era "), text("vez", "bold")], 5, [text("Era  ."), text("vez", "bold")]],
+    ["right after a chip with no space of its own", [mention("joana"), text("!")], 2, [mention("joana"), text(" .!")]],
+  ])("a space typed %s", async (_, before, caret, after) => {
+    const { editor } = mountEditor({ content: doc(paragraph(...before)) });
+    await act(async () => {
+      editor.commands.setTextSelection(caret);
+    });
+    await typeKeys(editor, " .");
+    expect(lastParagraph(editor)).toEqual(paragraph(...after));
   });
 
   it("keeps a trigger closed with Escape while the user types on after it", async () => {
