@@ -429,6 +429,20 @@ describe("ChapterEditor opened at a search match", () => {
     expect(editor.state.selection.empty).toBe(true);
   });
 
+  it("opened at an entity's mentions, puts the caret right after its first one", async () => {
+    const content = doc(
+      paragraph(text("Viu "), mention("joana"), text(" e "), mention("maria"), text(" no porto.")),
+      paragraph(mention("maria")),
+    );
+    const { editor } = mountEditor({ content, highlightEntityId: "maria", focusOnOpen: true });
+    await framesPassed();
+    expect(editor.isFocused).toBe(true);
+    const { $from, empty } = editor.state.selection;
+    expect(empty).toBe(true);
+    expect($from.nodeBefore?.attrs.entityId).toBe("maria");
+    expect($from.nodeAfter?.text).toBe(" no porto.");
+  });
+
   it("leaves the keyboard in a field outside it that already holds it, such as the chapter's title", async () => {
     const title = document.body.appendChild(document.createElement("input"));
     title.focus();

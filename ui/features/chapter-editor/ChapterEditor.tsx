@@ -44,7 +44,10 @@ export interface ChapterEditorProps {
    * the view when the editor opens.
    */
   revealMatch?: TextMatch | null;
-  /** The text takes the keyboard when the editor opens. */
+  /**
+   * The text takes the keyboard when the editor opens: with the caret at `revealMatch`, else right after the first
+   * mention of `highlightEntityId`, else at its start.
+   */
   focusOnOpen?: boolean;
   ref?: Ref<ChapterEditorHandle>;
 }
@@ -95,7 +98,11 @@ function currentNameResolver() {
  */
 export default function ChapterEditor(props: ChapterEditorProps) {
   const { content, highlightEntityId, scrollResetKey, onCreateEntityFromSelection, onShareQuote, ref } = props;
-  const [opening] = useState(() => ({ revealMatch: props.revealMatch ?? null, focus: props.focusOnOpen === true }));
+  const [opening] = useState(() => ({
+    revealMatch: props.revealMatch ?? null,
+    mentionOf: props.highlightEntityId ?? null,
+    focus: props.focusOnOpen === true,
+  }));
   const latest = useRef(props);
   useLayoutEffect(() => {
     latest.current = props;
@@ -208,7 +215,8 @@ export default function ChapterEditor(props: ChapterEditorProps) {
 
   useEffect(() => {
     if (editor.isDestroyed || (!opening.focus && opening.revealMatch === null)) return;
-    return takeKeyboardOnOpen(editor, () => scroller.current, opening.revealMatch, currentNameResolver());
+    const place = { match: opening.revealMatch, mentionOf: opening.mentionOf };
+    return takeKeyboardOnOpen(editor, () => scroller.current, place, currentNameResolver());
   }, [editor, opening]);
 
   useImperativeHandle(

@@ -124,8 +124,13 @@ describe("EntityPage", () => {
       ["(sem título)", null],
       ["Depois", "button"],
     ]);
+    // What opens takes the keyboard: the item that opened it goes with the page.
+    const atAna = { type: "chapter", id: "c1", highlightEntityId: "ana", focus: true };
     fireEvent.keyDown(chips[1], { key: "Enter" });
-    expect(NavigationRequestStore.getState().requested).toEqual({ type: "chapter", id: "c1", highlightEntityId: "ana" });
+    expect(NavigationRequestStore.getState().requested).toEqual(atAna);
+    NavigationRequestStore.getState().clearRequest();
+    fireEvent.keyDown(document.querySelector(".backlink-item")!, { key: "Enter" });
+    expect(NavigationRequestStore.getState().requested).toEqual(atAna);
   });
 
   it("deletes the entity only when the question is answered yes", async () => {
