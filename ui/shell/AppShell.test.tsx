@@ -56,6 +56,8 @@ const shownView = () => {
 // Most views are loaded on demand: beside many other suites their first import can take seconds.
 const LAZY_VIEW = { timeout: 10_000 };
 const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view), LAZY_VIEW);
+const drawn = (selector: string) =>
+  vi.waitFor(() => document.querySelector<HTMLElement>(selector) ?? Promise.reject(new Error(`no ${selector}`)), LAZY_VIEW);
 
 describe("AppShell", () => {
   it("shows only the consent screen at first start, then the start screen once the user decides", async () => {
@@ -106,6 +108,30 @@ describe("AppShell", () => {
     await expectView("chapter");
     expect(document.querySelector(".chapter-row.active")?.textContent).toBe("New Chapter");
     await vi.waitFor(() => expect(host.preferences().analyticsCounters).toMatchObject({ chaptersCreated: 1 }));
+  });
+
+  it("gives the overview the keyboard on Ctrl+Shift+H from the text, the statistics and the publishing page", async () => {
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await createWorld();
+    const inMainPanel = () => expect(document.querySelector(".main-panel")!.contains(document.activeElement)).toBe(true);
+    const backToOverview = async () => {
+      pressShortcut("H", true);
+      await expectView("overview");
+      await vi.waitFor(inMainPanel);
+    };
+
+    pressShortcut("N", true);
+    (await drawn(".ProseMirror")).focus();
+    await backToOverview();
+
+    fireEvent.click(screen.getByRole("button", { name: "Writing stats" }));
+    (await drawn(".stats-page button")).focus();
+    await backToOverview();
+
+    fireEvent.click(screen.getByRole("button", { name: "Publish" }));
+    (await screen.findByDisplayValue("Atlas", {}, LAZY_VIEW)).focus();
+    await backToOverview();
   });
 
   it("consumes a navigation request in the update that made it", async () => {
