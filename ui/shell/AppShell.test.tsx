@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
 import { universeStore } from "../features/universe";
+import { testChapter, testUniverse } from "../features/universe/testUniverse";
 import { AppShell } from "./AppShell";
 import { NavigationRequestStore } from "./NavigationRequestStore";
 
@@ -132,6 +133,21 @@ describe("AppShell", () => {
     fireEvent.click(screen.getByRole("button", { name: "Publish" }));
     (await screen.findByDisplayValue("Atlas", {}, LAZY_VIEW)).focus();
     await backToOverview();
+  });
+
+  it("opens a never-saved world brought back at start at the chapter written last, its text taking the keyboard", async () => {
+    const chapters = [
+      testChapter("written-last", undefined, { title: "Epílogo", order: 1, updatedAt: "2026-03-02T10:00:00.000Z" }),
+      testChapter("written-first", undefined, { title: "Prólogo", order: 0, updatedAt: "2026-03-01T10:00:00.000Z" }),
+    ];
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await screen.findByRole("button", { name: "New World" });
+    // As start-up restores the autosave copy when no document of the user's is reopened.
+    act(() => universeStore.getState().restoreUniverse(testUniverse({ chapters })));
+    await expectView("chapter");
+    expect(document.querySelector(".chapter-row.active")?.textContent).toBe("Epílogo");
+    await vi.waitFor(() => expect(document.activeElement?.classList.contains("ProseMirror")).toBe(true), LAZY_VIEW);
   });
 
   it("consumes a navigation request in the update that made it", async () => {

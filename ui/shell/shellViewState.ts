@@ -32,6 +32,7 @@ export type ShellViewEvent =
   | { type: "openOverview" }
   | { type: "openSearch" }
   | { type: "chapterAdded"; id: string }
+  | { type: "resumeChapter"; id: string }
   | { type: "selectChapter"; id: string }
   | { type: "selectEntity"; id: string }
   | { type: "selectTag"; id: string }
@@ -122,6 +123,7 @@ export function applyShellViewEvent<State extends ShellViewState>(state: State, 
     case "openSearch":
       return choose(state, { searchOpen: true, searchFocusKey: state.searchFocusKey + 1 });
     case "chapterAdded":
+    case "resumeChapter":
       return choose(state, { selectedChapterId: event.id, highlightEntityId: null, revealMatch: null, focusMainField: true });
     case "selectChapter":
       return choose(state, {
