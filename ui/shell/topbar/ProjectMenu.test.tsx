@@ -33,4 +33,26 @@ describe("ProjectMenu", () => {
     expect(screen.queryByRole("menu")).toBeNull();
     expect(document.activeElement).toBe(button);
   });
+
+  it.each<[string, string[], string]>([
+    ["nothing: the first entry", [], "New world"],
+    ["ArrowDown", ["ArrowDown"], "Open…"],
+    ["ArrowUp from the first entry, round to the last", ["ArrowUp"], "Delete world"],
+    ["ArrowDown from the last entry, round to the first", ["End", "ArrowDown"], "New world"],
+    ["End, then Home", ["End", "Home"], "New world"],
+    ["End, then ArrowUp", ["End", "ArrowUp"], "Help"],
+  ])("opened, puts the keyboard on its entries; after %s it is on %s", (_, keys, entry) => {
+    render(<ProjectMenu {...ACTIONS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Project menu" }));
+    for (const key of keys) fireEvent.keyDown(document.activeElement!, { key });
+    expect(document.activeElement).toBe(screen.getByRole("menuitem", { name: entry }));
+  });
+
+  it("takes Escape for itself, so that nothing behind the menu closes with it", () => {
+    render(<ProjectMenu {...ACTIONS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Project menu" }));
+    const escape = new KeyboardEvent("keydown", { key: "Escape", cancelable: true });
+    window.dispatchEvent(escape);
+    expect(escape.defaultPrevented).toBe(true);
+  });
 });
