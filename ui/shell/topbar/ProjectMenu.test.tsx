@@ -35,13 +35,13 @@ describe("ProjectMenu", () => {
   });
 
   it.each<[string, string[], string]>([
-    ["nothing: the first entry", [], "New world"],
-    ["ArrowDown", ["ArrowDown"], "Open…"],
-    ["ArrowUp from the first entry, round to the last", ["ArrowUp"], "Delete world"],
-    ["ArrowDown from the last entry, round to the first", ["End", "ArrowDown"], "New world"],
-    ["End, then Home", ["End", "Home"], "New world"],
-    ["End, then ArrowUp", ["End", "ArrowUp"], "Help"],
-  ])("opened, puts the keyboard on its entries; after %s it is on %s", (_, keys, entry) => {
+    ["it opens on the first entry", [], "New world"],
+    ["ArrowDown goes to the next", ["ArrowDown"], "Open…"],
+    ["ArrowUp on the first goes round to the last", ["ArrowUp"], "Delete world"],
+    ["ArrowDown on the last goes round to the first", ["End", "ArrowDown"], "New world"],
+    ["Home goes to the first", ["End", "Home"], "New world"],
+    ["End goes to the last, ArrowUp back from it", ["End", "ArrowUp"], "Help"],
+  ])("moves the keyboard among its entries: %s", (_, keys, entry) => {
     render(<ProjectMenu {...ACTIONS} />);
     fireEvent.click(screen.getByRole("button", { name: "Project menu" }));
     for (const key of keys) fireEvent.keyDown(document.activeElement!, { key });
