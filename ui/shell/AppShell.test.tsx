@@ -178,6 +178,41 @@ describe("AppShell", () => {
     expect(await screen.findByRole("navigation", { name: "Prepare publication" })).toBeTruthy();
   });
 
+  it("closes the publishing page with Escape or Publish, back to the view it was opened from", async () => {
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await createWorld();
+    pressShortcut("N", true);
+    await expectView("chapter");
+    const publish = screen.getByRole("button", { name: "Publish" });
+    const escape = () =>
+      act(async () => {
+        (document.activeElement ?? document.body).dispatchEvent(
+          new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }),
+        );
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      });
+
+    fireEvent.click(publish);
+    await screen.findByRole("heading", { name: "Metadata" }, LAZY_VIEW);
+    expect(publish.getAttribute("aria-pressed")).toBe("true");
+    // Escape in the export menu closes only the menu.
+    const options = screen.getByRole("button", { name: "More export options" });
+    fireEvent.click(options);
+    options.focus();
+    await escape();
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(screen.getByRole("heading", { name: "Metadata" })).toBeTruthy();
+    await escape();
+    await expectView("chapter");
+
+    fireEvent.click(publish);
+    await screen.findByRole("heading", { name: "Metadata" }, LAZY_VIEW);
+    fireEvent.click(publish);
+    await expectView("chapter");
+    expect(publish.getAttribute("aria-pressed")).toBe("false");
+  });
+
   it("opens the share dialog with the entry's card, and drops it when another document opens", async () => {
     host.reset({ preferences: DECIDED });
     render(<AppShell />);

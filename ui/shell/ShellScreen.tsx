@@ -16,6 +16,7 @@ import type { ShellViewEvent } from "./shellViewState";
 import { shownIds } from "./shownRecords";
 import { Sidebar } from "./sidebar/Sidebar";
 import { TopBar } from "./topbar/TopBar";
+import { useEscapeClosesBook } from "./useEscapeClosesBook";
 
 export interface ShellScreenProps {
   state: AppShellState;
@@ -45,6 +46,8 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
   const isDirty = useUniverseStore((store) => store.isDirty);
   const shown = useUniverseStore(useShallow((store) => shownIds(state, readUniverse(store.universe))));
   const { onShown } = props;
+
+  useEscapeClosesBook(state.bookOpen, actions.onCloseBook);
 
   // Runs after ConfirmDialog's own effect has connected it, so questions can show from here on.
   useEffect(() => onShown(), [onShown]);
@@ -76,6 +79,7 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
         bookOpen={state.bookOpen}
         onOpenSearch={actions.onOpenSearch}
         onOpenBook={actions.onOpenBook}
+        onCloseBook={actions.onCloseBook}
         onNew={actions.onNew}
         onOpen={actions.onOpen}
         onSave={actions.onSave}

@@ -1,5 +1,5 @@
 import { ChevronDown, ChevronUp } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { focusIsLost } from "../../../frame/mainField";
 import { watchDictionary } from "../../../i18n";
 import type { Universe } from "../../universe/model";
@@ -37,13 +37,22 @@ export function PublishFooter({ universe, settings, ...actions }: PublishFooterP
     setMenuOpen(false);
     action();
   };
+  const optionsButton = useRef<HTMLButtonElement>(null);
+  // Escape closes an open menu back to its button, and nothing else: the page stays.
+  const closeMenuOnEscape = (event: KeyboardEvent) => {
+    if (!menuOpen || event.key !== "Escape") return;
+    event.preventDefault();
+    setMenuOpen(false);
+    optionsButton.current?.focus();
+  };
   return (
-    <div className="publish-footer">
+    <div className="publish-footer" onKeyDown={closeMenuOnEscape}>
       <div className="publish-footer-buttons">
         <button ref={exportButton} type="button" className="publish-export" disabled={exporting} onClick={actions.onExport}>
           {exporting ? t.publish.exporting : t.publish.exportAction(t.publish.formatShortName[settings.format])}
         </button>
         <button
+          ref={optionsButton}
           type="button"
           className="publish-export-options"
           aria-label={t.publish.exportOptions}

@@ -69,6 +69,15 @@ describe("presets", () => {
     expect(settings().frontMatter.dedicationText).toBeUndefined();
     expect(settings().presets).toEqual([print, plain]);
   });
+
+  it("Escape in the new preset's name closes it unsaved and is taken, so that the page stays", () => {
+    render(<PublishSidebar />);
+    act(() => PublishUiStore.getState().setPresetDraft("Print"));
+    const escape = fireEvent.keyDown(screen.getByDisplayValue("Print"), { key: "Escape" });
+    expect(escape).toBe(false);
+    expect(PublishUiStore.getState().presetDraft).toBeNull();
+    expect(universeStore.getState().universe!.publish).toBeUndefined();
+  });
 });
 
 describe("a preset's texts", () => {
