@@ -22,7 +22,7 @@ function fitHeight(field: HTMLTextAreaElement) {
  * A one-line text, such as a name or a title, in a field whose text wraps onto as many lines as it needs, so
  * that a long one is seen whole however narrow its column. Enter adds no line.
  */
-export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: WrappingTextFieldProps) {
+export function WrappingTextField({ value, onChange, onKeyDown, ref, className, ...rest }: WrappingTextFieldProps) {
   const field = useRef<HTMLTextAreaElement | null>(null);
   const setField = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -54,6 +54,7 @@ export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: 
   return (
     <textarea
       {...rest}
+      className={className === undefined ? "wrapping-text-field" : `wrapping-text-field ${className}`}
       ref={setField}
       rows={1}
       value={value}
