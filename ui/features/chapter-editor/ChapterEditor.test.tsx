@@ -13,17 +13,12 @@ import { universeStore } from "../universe/store";
 import { testEntity, testUniverse } from "../universe/testUniverse";
 import ChapterEditor, { type ChapterEditorProps } from "./ChapterEditor";
 import { replaceAsUndoableStep } from "./undoableReplacement";
+import { stubEditorLayout } from "./testEditorLayout";
 
 vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
-beforeAll(() => {
-  // jsdom lays nothing out; the editor only needs these to exist.
-  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  Range.prototype.getBoundingClientRect = () => new DOMRect();
-  Element.prototype.scrollIntoView = () => undefined;
-  document.elementFromPoint = () => null;
-  window.matchMedia = () => ({ matches: false }) as MediaQueryList;
-});
+// jsdom lays nothing out; the editor only needs what it asks of the layout to exist.
+beforeAll(stubEditorLayout);
 
 beforeEach(() => {
   universeStore.getState().setUniverse(

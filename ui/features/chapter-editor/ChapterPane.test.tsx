@@ -5,17 +5,12 @@ import { doc, paragraph, text } from "../rich-text/testDocuments";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { ChapterPane } from "./ChapterPane";
+import { stubEditorLayout } from "./testEditorLayout";
 
 vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
-beforeAll(() => {
-  // jsdom lays nothing out; the editor only needs these to exist.
-  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  Range.prototype.getBoundingClientRect = () => new DOMRect();
-  Element.prototype.scrollIntoView = () => undefined;
-  document.elementFromPoint = () => null;
-  window.matchMedia = () => ({ matches: false }) as MediaQueryList;
-});
+// jsdom lays nothing out; the editor only needs what it asks of the layout to exist.
+beforeAll(stubEditorLayout);
 
 const TITLE = "6 — Epílogo no cais";
 
