@@ -25,7 +25,7 @@ function fitHeight(field: HTMLTextAreaElement) {
  * that a long one is seen whole however narrow its column. Enter adds no line. A text of megabytes, which no
  * column holds, shows cut with "…", and an edit keeps the part not shown (see `editedShownName`).
  */
-export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: WrappingTextFieldProps) {
+export function WrappingTextField({ value, onChange, onKeyDown, ref, className, ...rest }: WrappingTextFieldProps) {
   // What the writer typed stays in the field while the value is the one it gave, so that the caret stays put.
   const typed = useRef<ShownName | null>(null);
   const shown = typed.current?.value === value ? typed.current.shown : shownName(value);
@@ -60,6 +60,7 @@ export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: 
   return (
     <textarea
       {...rest}
+      className={className === undefined ? "wrapping-text-field" : `wrapping-text-field ${className}`}
       ref={setField}
       rows={1}
       value={shown}

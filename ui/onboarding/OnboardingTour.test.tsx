@@ -27,6 +27,15 @@ describe("OnboardingTour", () => {
     expect(props.onFinish).toHaveBeenCalledOnce();
   });
 
+  it("gives its Next button the keyboard, which keeps it from step to step", () => {
+    renderTour();
+    const nextButton = screen.getByRole("button", { name: "Avançar →" });
+    expect(document.activeElement).toBe(nextButton);
+    next();
+    expect(counter()).toBe("Passo 2 de 12");
+    expect(document.activeElement).toBe(nextButton);
+  });
+
   it("gives the keyboard to the view's main field when it ends over a page the start screen has left", () => {
     const main = document.body.appendChild(document.createElement("main"));
     main.tabIndex = -1;

@@ -53,9 +53,11 @@ export function OnboardingTour({ soundEnabled, onToggleSound, onFinish }: Onboar
                 <span key={dot.id} className={dotIndex === index ? "onboarding-dot active" : "onboarding-dot"} />
               ))}
             </div>
+            {/* It has the keyboard when the card shows, and keeps it from step to step: Enter walks the tour. */}
             <button
               type="button"
               className="form-button-primary"
+              autoFocus
               onClick={isLast ? onFinish : () => setIndex(index + 1)}
             >
               {isLast ? t.onboarding.finish : t.onboarding.next}

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
 import { universeStore } from "../features/universe";
+import { testChapter, testUniverse } from "../features/universe/testUniverse";
 import { AppShell } from "./AppShell";
 import { stubWideWindow } from "./testWideWindow";
 import { NavigationRequestStore } from "./NavigationRequestStore";
@@ -51,6 +52,8 @@ const shownView = () => {
 // Most views are loaded on demand: beside many other suites their first import can take seconds.
 const LAZY_VIEW = { timeout: 10_000 };
 const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view), LAZY_VIEW);
+const drawn = (selector: string) =>
+  vi.waitFor(() => document.querySelector<HTMLElement>(selector) ?? Promise.reject(new Error(`no ${selector}`)), LAZY_VIEW);
 
 describe("AppShell", () => {
   it("shows only the consent screen at first start, then the start screen once the user decides", async () => {
@@ -103,6 +106,45 @@ describe("AppShell", () => {
     await vi.waitFor(() => expect(host.preferences().analyticsCounters).toMatchObject({ chaptersCreated: 1 }));
   });
 
+  it("gives the overview the keyboard on Ctrl+Shift+H from the text, the statistics and the publishing page", async () => {
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await createWorld();
+    const inMainPanel = () => expect(document.querySelector(".main-panel")!.contains(document.activeElement)).toBe(true);
+    const backToOverview = async () => {
+      pressShortcut("H", true);
+      await expectView("overview");
+      await vi.waitFor(inMainPanel);
+    };
+
+    pressShortcut("N", true);
+    (await drawn(".ProseMirror")).focus();
+    await backToOverview();
+
+    fireEvent.click(screen.getByRole("button", { name: "Writing stats" }));
+    (await drawn(".stats-page button")).focus();
+    await backToOverview();
+
+    fireEvent.click(screen.getByRole("button", { name: "Publish" }));
+    (await screen.findByDisplayValue("Atlas", {}, LAZY_VIEW)).focus();
+    await backToOverview();
+  });
+
+  it("opens a never-saved world brought back at start at the chapter written last, its text taking the keyboard", async () => {
+    const chapters = [
+      testChapter("written-last", undefined, { title: "Epílogo", order: 1, updatedAt: "2026-03-02T10:00:00.000Z" }),
+      testChapter("written-first", undefined, { title: "Prólogo", order: 0, updatedAt: "2026-03-01T10:00:00.000Z" }),
+    ];
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await screen.findByRole("button", { name: "New World" });
+    // As start-up restores the autosave copy when no document of the user's is reopened.
+    act(() => universeStore.getState().restoreUniverse(testUniverse({ chapters })));
+    await expectView("chapter");
+    expect(document.querySelector(".chapter-row.active")?.textContent).toBe("Epílogo");
+    await vi.waitFor(() => expect(document.activeElement?.classList.contains("ProseMirror")).toBe(true), LAZY_VIEW);
+  });
+
   it("consumes a navigation request in the update that made it", async () => {
     host.reset({ preferences: DECIDED });
     render(<AppShell />);
@@ -129,6 +171,41 @@ describe("AppShell", () => {
     fireEvent.click(await screen.findByText("Publish…"));
     await heading("Format");
     expect(await screen.findByRole("navigation", { name: "Prepare publication" })).toBeTruthy();
+  });
+
+  it("closes the publishing page with Escape or Publish, back to the view it was opened from", async () => {
+    host.reset({ preferences: DECIDED });
+    render(<AppShell />);
+    await createWorld();
+    pressShortcut("N", true);
+    await expectView("chapter");
+    const publish = screen.getByRole("button", { name: "Publish" });
+    const escape = () =>
+      act(async () => {
+        (document.activeElement ?? document.body).dispatchEvent(
+          new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }),
+        );
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      });
+
+    fireEvent.click(publish);
+    await screen.findByRole("heading", { name: "Metadata" }, LAZY_VIEW);
+    expect(publish.getAttribute("aria-pressed")).toBe("true");
+    // Escape in the export menu closes only the menu.
+    const options = screen.getByRole("button", { name: "More export options" });
+    fireEvent.click(options);
+    options.focus();
+    await escape();
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(screen.getByRole("heading", { name: "Metadata" })).toBeTruthy();
+    await escape();
+    await expectView("chapter");
+
+    fireEvent.click(publish);
+    await screen.findByRole("heading", { name: "Metadata" }, LAZY_VIEW);
+    fireEvent.click(publish);
+    await expectView("chapter");
+    expect(publish.getAttribute("aria-pressed")).toBe("false");
   });
 
   it("opens the share dialog with the entry's card, and drops it when another document opens", async () => {

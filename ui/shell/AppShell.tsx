@@ -3,7 +3,7 @@ import { ConsentScreen } from "../consent/ConsentScreen";
 import { readUsageConsent, writeUsageConsent } from "../consent/usageConsent";
 import { APP_VERSION, startDocumentFiles, writeAutosave } from "../features/document-file";
 import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
-import { universeStore, useUniverseStore } from "../features/universe";
+import { readUniverse, universeStore, useUniverseStore } from "../features/universe";
 import { checkForNewVersion, probeSelfUpdate, writeDismissedVersion } from "../features/update";
 import { readHistoryInBackground } from "../features/version-history/readHistoryInBackground";
 import { ConfirmDialog } from "../frame/ConfirmDialog";
@@ -15,6 +15,7 @@ import { soundSetting } from "../preferences/soundSetting";
 import { themeSetting } from "../preferences/themeSetting";
 import { useUsageReport } from "../usage/useUsageReport";
 import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
+import { chapterToResume } from "./chapterToResume";
 import { NavigationRequestStore } from "./NavigationRequestStore";
 import { loadHistoryPanelOnceWorldOpens } from "./pages/lazyPages";
 import { shellActions } from "./shellActions";
@@ -22,6 +23,7 @@ import { ShellScreen } from "./ShellScreen";
 import { exportHandlers } from "./exportHandlers";
 import { applyShellViewEvent, type ShellViewEvent } from "./shellViewState";
 import { listenForShortcuts } from "./shortcuts";
+import { shownRecords } from "./shownRecords";
 import { WelcomeScreen } from "./WelcomeScreen";
 
 const ignore = () => undefined;
@@ -78,6 +80,23 @@ export function AppShell() {
         if (requested.type === "book") PublishUiStore.getState().setSection("cover");
         dispatch({ type: "request", request: requested });
         NavigationRequestStore.getState().clearRequest();
+      }),
+    [dispatch],
+  );
+
+  // A world brought back from work the program lost opens where it was being written, its text taking the
+  // keyboard, unless a view of it was chosen meanwhile.
+  const viewNow = useRef(state);
+  viewNow.current = state;
+  useEffect(
+    () =>
+      universeStore.subscribe((store, before) => {
+        if (store.documentGeneration === before.documentGeneration) return;
+        const universe = readUniverse(store.universe);
+        const chapterId = chapterToResume({ universe, filePath: store.filePath, isDirty: store.isDirty });
+        if (chapterId !== undefined && shownRecords(viewNow.current, universe).overviewOpen) {
+          dispatch({ type: "resumeChapter", id: chapterId });
+        }
       }),
     [dispatch],
   );

@@ -1,9 +1,10 @@
-import { Suspense, useCallback } from "react";
+import { Suspense, useCallback, useEffect } from "react";
 import { ChapterPane, StatusBar } from "../features/chapter-editor";
 import { EntityPage } from "../features/entity";
 import { entityCard, quoteCard, type ShareCardContent } from "../features/share-card";
 import { TagPage } from "../features/tags";
 import { readUniverse, universeStore, useUniverseStore, type Category } from "../features/universe";
+import { focusMainFieldOnceShown } from "../frame/mainField";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
 import {
   ConnectionMapPage,
@@ -50,6 +51,25 @@ export function MainPanel({ view, shown, settings, exports, dispatch, onShareCar
       : readUniverse(store.universe)?.entities.find((candidate) => candidate.id === shown.entityId),
   );
   const categories = useUniverseStore((store) => readUniverse(store.universe)?.categories ?? NO_CATEGORIES);
+  // A view chosen while the keyboard was in the view before (Ctrl+Shift+H in the text, a row that goes with its
+  // page) takes the keyboard along, unless the view gives it to its main field itself: else the next Tab would
+  // start from the top of the window.
+  const viewShown = [
+    shown.chapterId,
+    shown.entityId,
+    shown.tagId,
+    shown.overviewOpen,
+    view.searchOpen,
+    view.statsOpen,
+    view.mapOpen,
+    view.settingsOpen,
+    view.helpOpen,
+    view.bookOpen,
+  ].join();
+  const viewTakesKeyboard = view.focusMainField;
+  useEffect(() => {
+    if (!viewTakesKeyboard) focusMainFieldOnceShown();
+  }, [viewShown, viewTakesKeyboard]);
   // The history panel compares the text as it stands: while it is open, the panel follows every change.
   const historyUniverse = useUniverseStore((store) => (view.historyPanelOpen ? readUniverse(store.universe) : null));
   if (view.bookOpen) {

@@ -15,6 +15,7 @@ import type { ShellViewEvent } from "./shellViewState";
 import { shownIds } from "./shownRecords";
 import { Sidebar } from "./sidebar/Sidebar";
 import { TopBar } from "./topbar/TopBar";
+import { useEscapeClosesBook } from "./useEscapeClosesBook";
 
 export interface ShellScreenProps {
   state: AppShellState;
@@ -41,6 +42,8 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
   const universeName = useUniverseStore((store) => readUniverse(store.universe)?.name);
   const isDirty = useUniverseStore((store) => store.isDirty);
   const shown = useUniverseStore(useShallow((store) => shownIds(state, readUniverse(store.universe))));
+  useEscapeClosesBook(state.bookOpen, actions.onCloseBook);
+
   // The same question guards closing the window and restarting after an update.
   const restarting = state.restartQuestion !== null;
   const answerRestart = (restart: boolean) => async () => props.onRestartAnswer(restart);
@@ -67,6 +70,7 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
         bookOpen={state.bookOpen}
         onOpenSearch={actions.onOpenSearch}
         onOpenBook={actions.onOpenBook}
+        onCloseBook={actions.onCloseBook}
         onNew={actions.onNew}
         onOpen={actions.onOpen}
         onSave={actions.onSave}

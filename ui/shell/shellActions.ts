@@ -24,6 +24,7 @@ export interface ShellActions extends DocumentActions {
   onOpenSettings(): void;
   onOpenHelp(): void;
   onOpenBook(): void;
+  onCloseBook(): void;
   onExportEpub(): void;
 }
 
@@ -64,6 +65,7 @@ export function shellActions(dispatch: (event: ShellViewEvent) => void, soundEna
       PublishUiStore.getState().setSection("metadata");
       dispatch({ type: "openBook" });
     },
+    onCloseBook: () => dispatch({ type: "closeBook" }),
     onExportEpub: () => {
       PublishUiStore.getState().setSection("format");
       dispatch({ type: "exportEpub" });

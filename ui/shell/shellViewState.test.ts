@@ -96,6 +96,7 @@ const EVERYTHING_SET: ShellViewState = {
   focusMainField: true,
   scrollResetKey: 4,
   searchFocusKey: 2,
+  viewBeforeBook: null,
 };
 
 const FIELDS = [
@@ -127,12 +128,53 @@ function expected(before: ShellViewState, row: Row): ShellViewState {
   return after as unknown as ShellViewState;
 }
 
+// The view the publishing page remembers is no column of the table: its own cases follow.
+const withoutViewBeforeBook = ({ viewBeforeBook: _, ...state }: ShellViewState) => state;
+
 describe("applyShellViewEvent", () => {
   it.each(TABLE)("row %s", (...row) => {
     const [, event] = row;
     for (const before of [EVERYTHING_SET, INITIAL_SHELL_VIEW]) {
-      expect(applyShellViewEvent(before, event)).toEqual(expected(before, row));
+      expect(withoutViewBeforeBook(applyShellViewEvent(before, event))).toEqual(
+        withoutViewBeforeBook(expected(before, row)),
+      );
     }
+  });
+
+  const after = (events: ShellViewEvent[], from: ShellViewState = INITIAL_SHELL_VIEW) =>
+    events.reduce(applyShellViewEvent, from);
+  const CLOSE_BOOK: ShellViewEvent = { type: "closeBook" };
+
+  it.each<[string, ShellViewEvent[], ShellViewEvent[], Partial<ShellViewState>]>([
+    [
+      "a chapter with its history, without the highlight it was opened at",
+      [{ type: "request", request: { type: "chapter", id: "c1", highlightEntityId: "e1" } }, { type: "toggleHistory" }],
+      [{ type: "openBook" }],
+      { selectedChapterId: "c1", historyPanelOpen: true, highlightEntityId: null },
+    ],
+    [
+      "the search, though the page was opened again on another step",
+      [{ type: "openSearch" }],
+      [{ type: "openBook" }, { type: "exportEpub" }],
+      { searchOpen: true },
+    ],
+    [
+      "an entry, left for a page's book request",
+      [{ type: "selectEntity", id: "e1" }],
+      [{ type: "request", request: { type: "book" } }],
+      { selectedEntityId: "e1" },
+    ],
+    ["the overview", [], [{ type: "openBook" }], { selectedChapterId: null, searchOpen: false }],
+  ])("closing the publishing page shows again what it was opened from: %s", (_, toView, toBook, shown) => {
+    const before = after(toView);
+    const closed = after([...toBook, CLOSE_BOOK], before);
+    expect(closed).toMatchObject(shown);
+    expect(closed).toEqual({ ...before, highlightEntityId: null, revealMatch: null, focusMainField: false });
+  });
+
+  it("closing the publishing page while it is not open changes nothing", () => {
+    const state = after([{ type: "openStats" }]);
+    expect(applyShellViewEvent(state, { type: "closeBook" })).toBe(state);
   });
 
   it("keeps the other fields of the state it is given", () => {

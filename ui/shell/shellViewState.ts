@@ -25,6 +25,8 @@ export interface ShellViewState {
   scrollResetKey: number;
   /** Raised each time the search is asked for; its field then takes the keyboard, even when it already shows. */
   searchFocusKey: number;
+  /** What showed before the publishing page opened; it shows again when the page closes. */
+  viewBeforeBook: ViewChoice | null;
 }
 
 /** Every way a view is chosen. */
@@ -32,6 +34,7 @@ export type ShellViewEvent =
   | { type: "openOverview" }
   | { type: "openSearch" }
   | { type: "chapterAdded"; id: string }
+  | { type: "resumeChapter"; id: string }
   | { type: "selectChapter"; id: string }
   | { type: "selectEntity"; id: string }
   | { type: "selectTag"; id: string }
@@ -42,6 +45,7 @@ export type ShellViewEvent =
   | { type: "openHelp" }
   | { type: "openBook" }
   | { type: "exportEpub" }
+  | { type: "closeBook" }
   | { type: "request"; request: NavigationRequest }
   | { type: "tagPageChapter"; id: string }
   | { type: "tagPageEntity"; id: string }
@@ -49,7 +53,8 @@ export type ShellViewEvent =
   | { type: "toggleHistory" }
   | { type: "closeHistory" };
 
-type ViewChoice = Pick<
+/** The fields that say which view shows. */
+export type ViewChoice = Pick<
   ShellViewState,
   | "selectedChapterId"
   | "selectedEntityId"
@@ -84,7 +89,27 @@ export const INITIAL_SHELL_VIEW: ShellViewState = {
   revealMatch: null,
   scrollResetKey: 0,
   searchFocusKey: 0,
+  viewBeforeBook: null,
 };
+
+const CHOICE_FIELDS = Object.keys(NOTHING_CHOSEN) as (keyof ViewChoice)[];
+
+const viewChoiceOf = (state: ShellViewState) =>
+  Object.fromEntries(CHOICE_FIELDS.map((field) => [field, state[field]])) as unknown as ViewChoice;
+
+// The publishing page remembers the view it was opened from, however often it is opened again meanwhile.
+const openingBook = <State extends ShellViewState>(before: State, after: State): State => ({
+  ...after,
+  viewBeforeBook: before.bookOpen ? before.viewBeforeBook : viewChoiceOf(before),
+});
+
+// Closing the publishing page shows the view it was opened from again, without the highlight or the match that
+// view was once opened at, and leaves the keyboard where it is.
+function closingBook<State extends ShellViewState>(state: State): State {
+  if (!state.bookOpen) return state;
+  const before = { ...(state.viewBeforeBook ?? NOTHING_CHOSEN), bookOpen: false, focusMainField: false };
+  return { ...choose(state, before), highlightEntityId: null, revealMatch: null, viewBeforeBook: null };
+}
 
 // A view chosen by the user replaces every other one and closes the history panel.
 const choose = <State extends ShellViewState>(state: State, chosen: Partial<ShellViewState>): State => ({
@@ -110,7 +135,7 @@ function applyRequest<State extends ShellViewState>(state: State, request: Navig
         focusMainField: request.focus === true,
       });
     case "book":
-      return chooseOnRequest(state, { bookOpen: true });
+      return openingBook(state, chooseOnRequest(state, { bookOpen: true }));
   }
 }
 
@@ -122,6 +147,7 @@ export function applyShellViewEvent<State extends ShellViewState>(state: State, 
     case "openSearch":
       return choose(state, { searchOpen: true, searchFocusKey: state.searchFocusKey + 1 });
     case "chapterAdded":
+    case "resumeChapter":
       return choose(state, { selectedChapterId: event.id, highlightEntityId: null, revealMatch: null, focusMainField: true });
     case "selectChapter":
       return choose(state, {
@@ -146,7 +172,9 @@ export function applyShellViewEvent<State extends ShellViewState>(state: State, 
       return choose(state, { helpOpen: true });
     case "openBook":
     case "exportEpub":
-      return choose(state, { bookOpen: true });
+      return openingBook(state, choose(state, { bookOpen: true }));
+    case "closeBook":
+      return closingBook(state);
     case "request":
       return applyRequest(state, event.request);
     case "tagPageChapter":

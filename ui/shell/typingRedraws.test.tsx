@@ -31,8 +31,10 @@ vi.mock("./topbar/ProjectMenu", async (original) => {
   return { ProjectMenu: (props: Parameters<typeof ProjectMenu>[0]) => (shellDraws.topBar++, ProjectMenu(props)) };
 });
 vi.mock("../frame/HistoryToggleButton", async (original) => {
-  const { HistoryToggleButton } = await original<typeof import("../frame/HistoryToggleButton")>();
+  const historyToggle = await original<typeof import("../frame/HistoryToggleButton")>();
+  const { HistoryToggleButton } = historyToggle;
   return {
+    ...historyToggle,
     HistoryToggleButton: (props: Parameters<typeof HistoryToggleButton>[0]) => (
       shellDraws.chapterHeader++, HistoryToggleButton(props)
     ),

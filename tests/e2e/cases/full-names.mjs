@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "../harness.mjs";
-import { setWidth } from "../layout.mjs";
+import { setWidth, sidewaysScrollers } from "../layout.mjs";
 import { click, createFirstWorld, labelled, settled, shown } from "../page.mjs";
 
 // Names, titles and field values are seen whole at every width: a long one wraps onto more lines in its
@@ -76,5 +76,44 @@ test("a chapter's long title is seen whole at 360 px and at 800 px beside the hi
   await (await browser.$(".version-panel")).waitForDisplayed({ timeout: 5_000 });
   await settled(browser);
   assert.deepEqual(await cutFields(browser, ".chapter-title-input"), [], "the title is cut at 800 px with the history open");
+  await setWidth(browser, 1280, 800);
+});
+
+const CATEGORY = "Criaturas marinhas das profundezas do Atlântico Norte";
+const BOOK_TITLE = "As Crônicas do Farol de Santa Marta e das Gaivotas Perdidas";
+
+test("a long category name is seen whole on an entry's page at 360 px, which does not scroll sideways", async ({
+  browser,
+}) => {
+  await setWidth(browser, 1280, 800);
+  await click(browser, `.sidebar ${labelled("New category", "Nova categoria")}`);
+  await typeInto(browser, ".modal-card .entity-form input", CATEGORY);
+  await click(browser, ".modal-card .form-button-primary");
+  await click(browser, `.sidebar ${labelled(`New entry in ${CATEGORY}`, `Nova entidade em ${CATEGORY}`)}`);
+  await (await browser.$(".entity-page .category-select")).waitForDisplayed({ timeout: 5_000 });
+  await setWidth(browser, 360, 740);
+  await settled(browser);
+  assert.deepEqual(await sidewaysScrollers(browser), [], "the entry page scrolls sideways at 360 px");
+  const pill = await browser.execute(() => {
+    const pill = document.querySelector(".category-select");
+    const box = pill.getBoundingClientRect();
+    const name = pill.querySelector(".category-select-name").getBoundingClientRect();
+    return { text: pill.textContent, right: box.right, cut: name.right > box.right || name.bottom > box.bottom, window: innerWidth };
+  });
+  assert.equal(pill.text.startsWith(CATEGORY), true, `the pill reads ${pill.text}`);
+  assert.equal(pill.cut, false, "the category's name is cut");
+  assert.ok(pill.right <= pill.window, `the pill ends at ${pill.right} px in a window of ${pill.window} px`);
+  await setWidth(browser, 1280, 800);
+});
+
+test("the publishing page's title field shows a long book title whole at 1280, 800 and 360 px", async ({ browser }) => {
+  await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
+  const title = ".publish-metadata .publish-field:first-child .publish-input";
+  await typeInto(browser, title, BOOK_TITLE);
+  for (const width of [1280, 800, 360]) {
+    await setWidth(browser, width, 740);
+    await settled(browser);
+    assert.deepEqual(await cutFields(browser, title), [], `the book title is cut at ${width} px`);
+  }
   await setWidth(browser, 1280, 800);
 });

@@ -1,6 +1,8 @@
 import assert from "node:assert/strict";
+import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
+import { dataPath, hostWrite, relaunch } from "../host-call.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { chooseFromProjectMenu, click, createWorldOnStartScreen, labelled, shown } from "../page.mjs";
 
@@ -64,9 +66,9 @@ test("Accept on the consent screen gives the keyboard to the new world's name", 
 test("the onboarding tour takes the focus and keeps Tab inside it", async ({ browser }) => {
   await createWorldOnStartScreen(browser, "Atlas");
   await (await browser.$(".onboarding-card")).waitForDisplayed({ timeout: 5_000 });
-  await browser.waitUntil(() => focusedInside(browser, ".onboarding-card"), {
+  await browser.waitUntil(() => focusedInside(browser, ".onboarding-card .form-button-primary"), {
     timeout: 5_000,
-    timeoutMsg: "the tour did not take the focus",
+    timeoutMsg: "the tour's Next button did not take the focus",
   });
   await tabAroundInside(browser, ".onboarding-card");
   await tabAroundInside(browser, ".onboarding-card", true);
@@ -263,4 +265,177 @@ test("Restore this version gives the keyboard to the text, × on the history to 
   const backOn = await browser.execute(() => document.activeElement?.className ?? "");
   assert.match(backOn, /history-toggle-button/, "the focus did not go back to the history button");
   await tabsBackTo(browser, TEXT, "× on the history panel");
+});
+
+test("Enter in a chapter's title, and ArrowDown at its end, put the keyboard at the start of its text", async ({
+  browser,
+}) => {
+  for (const key of ["Enter", "ArrowDown"]) {
+    await pressOn(browser, ".chapter-title-input", "End");
+    await browser.keys(key);
+    assert.equal(await tabsBackTo(browser, TEXT, `${key} in the chapter's title`), 0);
+    const atStart = await browser.execute(() => {
+      const caret = getSelection();
+      const before = document.createRange();
+      before.setStart(document.querySelector(".chapter-editor-content .ProseMirror"), 0);
+      before.setEnd(caret.anchorNode, caret.anchorOffset);
+      return caret.isCollapsed && before.toString() === "";
+    });
+    assert.equal(atStart, true, `after ${key} in the title the caret is not at the start of the text`);
+  }
+});
+
+const focusRowNamed = (browser, selector, text) =>
+  browser.execute(
+    (selector, text) => [...document.querySelectorAll(selector)].find((row) => row.textContent === text).focus(),
+    selector,
+    text,
+  );
+
+test("a space typed after a mention takes the mention's own; its entry's chip and backlink open the text", async ({
+  browser,
+}) => {
+  await pressOn(browser, TEXT, "End");
+  await browser.keys(" [");
+  await browser.keys("[Lu");
+  await (await browser.$(".mention-popup")).waitForExist({ timeout: 5_000 });
+  await browser.keys("Enter");
+  // The driver drops a character typed twice in a row within one call.
+  await browser.keys(" dis");
+  await browser.keys("se");
+  const paragraph = await browser.execute(
+    () => document.querySelector(".chapter-editor-content .ProseMirror p:last-child").textContent,
+  );
+  assert.match(paragraph, /Lua disse$/, `the paragraph ends "${paragraph.slice(-20)}"`);
+  assert.doesNotMatch(paragraph, /Lua {2}/, `the paragraph ends "${paragraph.slice(-20)}"`);
+
+  for (const [opener, action] of [
+    [".timeline-chip:not(.unmentioned)", "Enter on a timeline chip"],
+    [".backlink-item", "Enter on a Mentioned in backlink"],
+  ]) {
+    await focusRowNamed(browser, ".entity-row", "Lua");
+    await browser.keys("Enter");
+    await pressOn(browser, opener);
+    await (await browser.$(TEXT)).waitForDisplayed({ timeout: 10_000 });
+    await browser.waitUntil(() => focusedInside(browser, TEXT), { timeout: 5_000 }).catch(() => undefined);
+    assert.equal(await tabsBackTo(browser, TEXT, action), 0);
+  }
+});
+
+test("the custom fields' + and the history from the keyboard take the keyboard to what they open", async ({ browser }) => {
+  await focusRowNamed(browser, ".entity-row", "Lua");
+  await browser.keys("Enter");
+  await pressOn(browser, ".entity-sidebar .sidebar-section-header .icon-button");
+  assert.equal(await tabsBackTo(browser, ".custom-field-row:last-child .custom-field-label", "+ on the custom fields"), 0);
+  await browser.keys("Idade");
+  assert.equal(await browser.$(".custom-field-row:last-child .custom-field-label").getValue(), "Idade");
+
+  await pressOn(browser, ".entity-header-actions .history-toggle-button:last-child");
+  await (await browser.$(".version-panel .version-entry")).waitForExist({ timeout: 10_000 });
+  await browser.waitUntil(() => focusedInside(browser, ".version-panel"), { timeout: 5_000 }).catch(() => undefined);
+  assert.equal(await tabsBackTo(browser, ".version-panel .version-entry", "History from the keyboard"), 0);
+  await pressOn(browser, ".version-panel-close");
+});
+
+test("Ctrl+Shift+H from the text, the statistics and the publishing page gives the overview the keyboard", async ({
+  browser,
+}) => {
+  const overview = async (from) => {
+    await browser.keys(["Control", "Shift", "h"]);
+    await (await browser.$(".welcome-panel")).waitForDisplayed({ timeout: 5_000 });
+    await browser.waitUntil(() => focusedInside(browser, ".main-panel"), { timeout: 5_000 }).catch(() => undefined);
+    assert.equal(await tabsBackTo(browser, ".main-panel", `Ctrl+Shift+H from ${from}`), 0);
+  };
+  await pressOn(browser, ".chapter-row");
+  await pressOn(browser, TEXT, null);
+  await overview("the text");
+  await pressOn(browser, ".sidebar-footer .sidebar-nav-link:nth-child(2)");
+  await pressOn(browser, ".stats-page button", null);
+  await overview("the statistics page");
+  await pressOn(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
+  await pressOn(browser, ".publish-metadata .publish-input", null);
+  await overview("the publishing page");
+});
+
+test("the project menu goes round with the arrows, Home and End, and Escape closes it back to its button", async ({
+  browser,
+}) => {
+  const onEntry = () => browser.execute(() => document.activeElement?.textContent ?? "");
+  await pressOn(browser, ".project-menu-button");
+  const entries = await browser.execute(() =>
+    [...document.querySelectorAll(".project-menu-item")].map((entry) => entry.textContent),
+  );
+  assert.equal(await onEntry(), entries[0]);
+  for (const [key, expected] of [
+    ["ArrowDown", entries[1]],
+    ["End", entries.at(-1)],
+    ["ArrowDown", entries[0]],
+    ["ArrowUp", entries.at(-1)],
+    ["Home", entries[0]],
+  ]) {
+    await browser.keys(key);
+    assert.equal(await onEntry(), expected, `after ${key}`);
+  }
+  await browser.keys("Escape");
+  assert.equal(await focusedInside(browser, ".project-menu-button"), true, "Escape did not go back to the menu's button");
+  assert.equal((await browser.$$(".project-menu-dropdown")).length, 0);
+});
+
+test("Escape and Publish close the publishing page back to the text it was opened from", async ({ browser }) => {
+  const publish = `.top-bar ${labelled("Publish", "Publicar")}`;
+  await pressOn(browser, ".chapter-row");
+  await pressOn(browser, publish);
+  await pressOn(browser, ".publish-metadata .publish-input", "Escape");
+  await (await browser.$(TEXT)).waitForDisplayed({ timeout: 10_000 });
+  await browser.waitUntil(() => focusedInside(browser, TEXT), { timeout: 5_000 }).catch(() => undefined);
+  assert.equal(await tabsBackTo(browser, TEXT, "Escape on the publishing page"), 0);
+  await pressOn(browser, publish);
+  await (await browser.$(".publish-page")).waitForDisplayed({ timeout: 5_000 });
+  await browser.keys("Enter");
+  await (await browser.$(TEXT)).waitForDisplayed({ timeout: 10_000 });
+  assert.equal((await browser.$$(".publish-page")).length, 0, "Publish did not close the publishing page");
+});
+
+test("after each of the four exports the keyboard is back on the Export button", async ({ browser, home }) => {
+  await chooseFromProjectMenu(browser, ["Publish…", "Publicar…"]);
+  for (const [index, format] of ["epub", "pdf", "docx", "md"].entries()) {
+    await click(browser, `.publish-format-card:nth-child(${index + 1})`);
+    const path = join(home, `book.${format}`);
+    await pressOn(browser, ".publish-export");
+    await pickInFileDialog(path);
+    await browser.waitUntil(() => existsSync(path), { timeout: 30_000, timeoutMsg: `${path} was not written` });
+    await browser.waitUntil(async () => await browser.$(".publish-export").isEnabled(), { timeout: 10_000 });
+    await browser.waitUntil(() => focusedInside(browser, ".publish-export"), { timeout: 5_000 }).catch(() => undefined);
+    assert.equal(await tabsBackTo(browser, ".publish-export", `the ${format} export`), 0);
+  }
+  await browser.keys("Escape");
+});
+
+test("a never-saved world brought back at start opens in the chapter written last (restarts the application)", async ({
+  browser,
+  home,
+  settings,
+  application,
+}) => {
+  const saved = join(home, "atlas.fabulano");
+  const { universe } = JSON.parse(readFileSync(saved, "utf8"));
+  // The first chapter stored is the one written last.
+  const chapters = universe.chapters.map((chapter, index) => ({
+    ...chapter,
+    ...(index === 0 && { title: "Escrito por último" }),
+    updatedAt: new Date(Date.UTC(2026, 0, index === 0 ? 28 : 1 + index)).toISOString(),
+  }));
+  const copy = { schemaVersion: 1, universe: { ...universe, id: "9b1f3a52-5d0e-4c1e-9a5f-0d2c4e6a8b10", chapters } };
+  const slot = await dataPath(browser, "autosave.fabulano.json");
+  const written = await hostWrite(browser, "fileService.writeText", slot, JSON.stringify(copy));
+  assert.equal(written.ok, true, written.value);
+  await application.kill("SIGKILL");
+  // With the last document gone, start-up brings the copy back without a question.
+  rmSync(saved);
+  await relaunch(browser, settings);
+  await (await browser.$(".chapter-row.active")).waitForDisplayed({ timeout: 15_000 });
+  const active = await browser.execute(() => document.querySelector(".chapter-row.active")?.textContent);
+  assert.equal(active, "Escrito por último");
+  await browser.waitUntil(() => focusedInside(browser, TEXT), { timeout: 10_000 }).catch(() => undefined);
+  assert.equal(await tabsBackTo(browser, TEXT, "a start that brings back a never-saved world"), 0);
 });

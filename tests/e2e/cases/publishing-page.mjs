@@ -21,8 +21,9 @@ async function type(browser, text) {
   for (const character of text) await browser.keys(character);
 }
 
-// The entry `index` (from 1) of the Metadata step's first grid.
-const metadataInput = (index) => `.publish-grid:first-child > .publish-field:nth-child(${index}) input`;
+// The entry `index` (from 1) of the Metadata step's first grid; the title's wraps its lines.
+const metadataInput = (index) =>
+  `.publish-grid:first-child > .publish-field:nth-child(${index}) :is(input, textarea)`;
 
 async function fill(browser, selector, value) {
   const field = await browser.$(selector);

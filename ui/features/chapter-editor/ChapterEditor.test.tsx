@@ -13,17 +13,12 @@ import { universeStore } from "../universe/store";
 import { testEntity, testUniverse } from "../universe/testUniverse";
 import ChapterEditor, { type ChapterEditorProps } from "./ChapterEditor";
 import { replaceAsUndoableStep } from "./undoableReplacement";
+import { stubEditorLayout } from "./testEditorLayout";
 
 vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
-beforeAll(() => {
-  // jsdom lays nothing out; the editor only needs these to exist.
-  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  Range.prototype.getBoundingClientRect = () => new DOMRect();
-  Element.prototype.scrollIntoView = () => undefined;
-  document.elementFromPoint = () => null;
-  window.matchMedia = () => ({ matches: false }) as MediaQueryList;
-});
+// jsdom lays nothing out; the editor only needs what it asks of the layout to exist.
+beforeAll(stubEditorLayout);
 
 beforeEach(() => {
   universeStore.getState().setUniverse(
@@ -59,6 +54,18 @@ async function press(editor: Editor, key: string, modifiers: KeyboardEventInit =
   await act(async () => {
     editor.view.dom.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true, ...modifiers }));
   });
+}
+
+/** Types at the caret as the keyboard does: each character is offered to the editor's text-input handlers first. */
+async function typeKeys(editor: Editor, typed: string) {
+  for (const character of typed) {
+    await act(async () => {
+      const { view } = editor;
+      const { from, to } = view.state.selection;
+      const insert = () => view.state.tr.insertText(character, from, to);
+      if (!view.someProp("handleTextInput", (handle) => handle(view, from, to, character, insert))) view.dispatch(insert());
+    });
+  }
 }
 
 const popup = () => document.querySelector(".mention-popup");
@@ -314,6 +321,28 @@ describe("ChapterEditor mentions", () => {
     expect(document.querySelector(".entity-mention")!.textContent).toBe("a mãe");
   });
 
+  it("takes a space typed right after a chosen mention for the one the mention brought", async () => {
+    const { editor } = mountEditor({ content: doc(paragraph(text("Disse "))) });
+    await typeAtEnd(editor, "[[jo");
+    await press(editor, "Enter");
+    await typeKeys(editor, " que sim");
+    expect(lastParagraph(editor)).toEqual(paragraph(text("Disse "), mention("joana"), text(" que sim")));
+  });
+
+  it.each<[string, RichTextNode[], number, RichTextNode[]]>([
+    ["between a chip and its space", [mention("joana"), text(" disse")], 2, [mention("joana"), text(" .disse")]],
+    ["after a chip's space, before the words on", [mention("joana"), text(" disse")], 3, [mention("joana"), text(" .disse")]],
+    ["after a space that follows a word", [text("Era "), text("vez", "bold")], 5, [text("Era  ."), text("vez", "bold")]],
+    ["right after a chip with no space of its own", [mention("joana"), text("!")], 2, [mention("joana"), text(" .!")]],
+  ])("a space typed %s", async (_, before, caret, after) => {
+    const { editor } = mountEditor({ content: doc(paragraph(...before)) });
+    await act(async () => {
+      editor.commands.setTextSelection(caret);
+    });
+    await typeKeys(editor, " .");
+    expect(lastParagraph(editor)).toEqual(paragraph(...after));
+  });
+
   it("keeps a trigger closed with Escape while the user types on after it", async () => {
     const { editor } = mountEditor({ content: doc(paragraph()) });
     await typeAtEnd(editor, "[[Jo");
@@ -393,6 +422,20 @@ describe("ChapterEditor opened at a search match", () => {
     await framesPassed();
     expect(editor.isFocused).toBe(true);
     expect(editor.state.selection.empty).toBe(true);
+  });
+
+  it("opened at an entity's mentions, puts the caret right after its first one", async () => {
+    const content = doc(
+      paragraph(text("Viu "), mention("joana"), text(" e "), mention("maria"), text(" no porto.")),
+      paragraph(mention("maria")),
+    );
+    const { editor } = mountEditor({ content, highlightEntityId: "maria", focusOnOpen: true });
+    await framesPassed();
+    expect(editor.isFocused).toBe(true);
+    const { $from, empty } = editor.state.selection;
+    expect(empty).toBe(true);
+    expect($from.nodeBefore?.attrs.entityId).toBe("maria");
+    expect($from.nodeAfter?.text).toBe(" no porto.");
   });
 
   it("leaves the keyboard in a field outside it that already holds it, such as the chapter's title", async () => {

@@ -1,9 +1,10 @@
 import type { Editor } from "@tiptap/core";
 import { closeHistory } from "@tiptap/pm/history";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { Selection } from "@tiptap/pm/state";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { StarterKit } from "@tiptap/starter-kit";
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, type Ref } from "react";
 import { MAIN_FIELD } from "../../frame/mainField";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
@@ -43,8 +44,18 @@ export interface ChapterEditorProps {
    * the view when the editor opens.
    */
   revealMatch?: TextMatch | null;
-  /** The text takes the keyboard when the editor opens. */
+  /**
+   * The text takes the keyboard when the editor opens: with the caret at `revealMatch`, else right after the first
+   * mention of `highlightEntityId`, else at its start.
+   */
   focusOnOpen?: boolean;
+  ref?: Ref<ChapterEditorHandle>;
+}
+
+/** What the editor's owner may ask of it from outside the text. */
+export interface ChapterEditorHandle {
+  /** Gives the text the keyboard with the caret at its very start, brought into view. */
+  focusStart(): void;
 }
 
 /** What the editor knows about the documents passing between it and its owner. */
@@ -86,8 +97,12 @@ function currentNameResolver() {
  * only when the owner hands it a document from elsewhere (a restored version, a reopened file).
  */
 export default function ChapterEditor(props: ChapterEditorProps) {
-  const { content, highlightEntityId, scrollResetKey, onCreateEntityFromSelection, onShareQuote } = props;
-  const [opening] = useState(() => ({ revealMatch: props.revealMatch ?? null, focus: props.focusOnOpen === true }));
+  const { content, highlightEntityId, scrollResetKey, onCreateEntityFromSelection, onShareQuote, ref } = props;
+  const [opening] = useState(() => ({
+    revealMatch: props.revealMatch ?? null,
+    mentionOf: props.highlightEntityId ?? null,
+    focus: props.focusOnOpen === true,
+  }));
   const latest = useRef(props);
   useLayoutEffect(() => {
     latest.current = props;
@@ -200,8 +215,23 @@ export default function ChapterEditor(props: ChapterEditorProps) {
 
   useEffect(() => {
     if (editor.isDestroyed || (!opening.focus && opening.revealMatch === null)) return;
-    return takeKeyboardOnOpen(editor, () => scroller.current, opening.revealMatch, currentNameResolver());
+    const place = { match: opening.revealMatch, mentionOf: opening.mentionOf };
+    return takeKeyboardOnOpen(editor, () => scroller.current, place, currentNameResolver());
   }, [editor, opening]);
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      focusStart() {
+        if (editor.isDestroyed) return;
+        const { view } = editor;
+        // The view's own focus, at once: a key typed right after must land in the text.
+        view.focus();
+        view.dispatch(view.state.tr.setSelection(Selection.atStart(view.state.doc)).scrollIntoView());
+      },
+    }),
+    [editor],
+  );
 
   // The same functions at every redraw, so that the toolbar is not drawn again for each key.
   const newEntity = useCallback(

@@ -1,8 +1,10 @@
+import { useCallback, useRef } from "react";
 import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import type { TextMatch } from "../rich-text/TextMatch";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
+import type { ChapterEditorHandle } from "./ChapterEditor";
 import { ChapterPaneHeader } from "./ChapterPaneHeader";
 import { LazyChapterEditor } from "./LazyChapterEditor";
 import { useChapter } from "./useChapter";
@@ -53,6 +55,9 @@ export function ChapterPane({
   const chapter = useChapter(chapterId);
   const updateChapter = useUniverseStore((state) => state.updateChapter);
   const writeContent = (content: RichTextDocument) => updateChapter(chapterId, { content });
+  const text = useRef<ChapterEditorHandle>(null);
+  // The same function at every redraw, so that a key typed in the text does not draw the header again.
+  const goToText = useCallback(() => text.current?.focusStart(), []);
   if (chapter === undefined) return null;
 
   return (
@@ -64,8 +69,10 @@ export function ChapterPane({
         tags={chapter.tags}
         historyPanelOpen={historyPanelOpen}
         onToggleHistory={onToggleHistory}
+        onGoToText={goToText}
       />
       <LazyChapterEditor
+        ref={text}
         key={chapter.id}
         content={chapter.content}
         onChange={writeContent}

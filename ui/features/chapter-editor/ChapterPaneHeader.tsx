@@ -1,5 +1,5 @@
 import { CheckCheck } from "lucide-react";
-import { memo } from "react";
+import { memo, type KeyboardEvent } from "react";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
 import { WrappingTextField } from "../../frame/WrappingTextField";
 import { watchDictionary } from "../../i18n";
@@ -19,6 +19,16 @@ export interface ChapterPaneHeaderProps {
   historyPanelOpen: boolean;
   /** Opens or closes the version-history panel. */
   onToggleHistory(): void;
+  /** Gives the keyboard to the start of the chapter's text. */
+  onGoToText(): void;
+}
+
+/** Whether a key in the title leaves it for the text: Enter, or ArrowDown with the caret at the title's end. */
+function leavesTitle(event: KeyboardEvent<HTMLTextAreaElement>): boolean {
+  if (event.nativeEvent.isComposing) return false;
+  if (event.key === "Enter") return true;
+  const { selectionStart, selectionEnd, value } = event.currentTarget;
+  return event.key === "ArrowDown" && selectionStart === value.length && selectionEnd === value.length;
 }
 
 /**
@@ -32,6 +42,7 @@ export const ChapterPaneHeader = memo(function ChapterPaneHeader({
   tags,
   historyPanelOpen,
   onToggleHistory,
+  onGoToText,
 }: ChapterPaneHeaderProps) {
   const t = watchDictionary();
   const updateChapter = useUniverseStore((state) => state.updateChapter);
@@ -43,6 +54,11 @@ export const ChapterPaneHeader = memo(function ChapterPaneHeader({
           className="chapter-title-input"
           value={title}
           onChange={(changed) => updateChapter(chapterId, { title: changed })}
+          onKeyDown={(event) => {
+            if (!leavesTitle(event)) return;
+            event.preventDefault();
+            onGoToText();
+          }}
         />
         <button
           type="button"

@@ -2,6 +2,7 @@ import { mergeAttributes, Node } from "@tiptap/core";
 import { Suggestion, type SuggestionOptions } from "@tiptap/suggestion";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
 import { entityMentionChip } from "./EntityMentionChip";
+import { spaceAfterMention } from "./spaceAfterMention";
 
 /** The attributes of a mention: the entity it points at and the text it shows in place of the entity's name. */
 export interface EntityMentionAttrs {
@@ -65,6 +66,8 @@ export const EntityMentionNode = Node.create<EntityMentionOptions>({
 
   addProseMirrorPlugins() {
     const suggestion = this.options.mentionSuggestion;
-    return suggestion === null ? [] : [Suggestion({ editor: this.editor, ...suggestion })];
+    return suggestion === null
+      ? [spaceAfterMention()]
+      : [spaceAfterMention(), Suggestion({ editor: this.editor, ...suggestion })];
   },
 });

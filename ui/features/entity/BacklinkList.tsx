@@ -14,10 +14,11 @@ export interface BacklinkListProps {
 /** Where the entity is mentioned, in index order, each excerpt whole. */
 export function BacklinkList({ entityId, backlinks, color }: BacklinkListProps) {
   const t = watchDictionary();
+  // The item goes with the page: the text or the entry it opens takes the keyboard.
   const open = (backlink: Backlink) => {
     const navigation = NavigationRequestStore.getState();
-    if (backlink.sourceType === "chapter") navigation.requestChapter(backlink.sourceId, entityId);
-    else navigation.requestEntity(backlink.sourceId);
+    if (backlink.sourceType === "chapter") navigation.requestChapter(backlink.sourceId, entityId, { focus: true });
+    else navigation.requestEntity(backlink.sourceId, { focus: true });
   };
   return (
     <section className="entity-mentions">

@@ -1,4 +1,5 @@
 import { Eye, EyeOff, X } from "lucide-react";
+import { useEffect, useRef } from "react";
 import { WrappingTextField } from "../../frame/WrappingTextField";
 import { watchDictionary } from "../../i18n";
 import type { CustomField, Entity } from "../universe/model";
@@ -17,15 +18,25 @@ export function CustomFieldsSection({ entity }: CustomFieldsSectionProps) {
   const patchField = (position: number, patch: Partial<CustomField>) =>
     writeFields(fields.map((field, index) => (index === position ? { ...field, ...patch } : field)));
 
+  // A field added with "+" is named first: its label takes the keyboard, its text selected to be typed over.
+  const lastLabel = useRef<HTMLInputElement>(null);
+  const nameAdded = useRef(false);
+  useEffect(() => {
+    if (!nameAdded.current) return;
+    nameAdded.current = false;
+    lastLabel.current?.focus();
+    lastLabel.current?.select();
+  }, [fields.length]);
+  const addField = () => {
+    nameAdded.current = true;
+    writeFields([...fields, { label: t.entity.fieldName, value: "" }]);
+  };
+
   return (
     <section className="entity-sidebar-section">
       <div className="sidebar-section-header">
         <span className="entity-sidebar-label">{t.entity.customFields}</span>
-        <button
-          type="button"
-          className="icon-button"
-          onClick={() => writeFields([...fields, { label: t.entity.fieldName, value: "" }])}
-        >
+        <button type="button" className="icon-button" onClick={addField}>
           +
         </button>
       </div>
@@ -35,6 +46,7 @@ export function CustomFieldsSection({ entity }: CustomFieldsSectionProps) {
         return (
           <div key={position} className="custom-field-row">
             <input
+              ref={position === fields.length - 1 ? lastLabel : undefined}
               className="custom-field-label"
               value={field.label}
               onChange={(event) => patchField(position, { label: event.target.value })}

@@ -104,8 +104,14 @@ describe("EntityPage", () => {
   it("adds a public field named in the language of the moment and toggles it private", () => {
     LocaleStore.getState().setLocale("en");
     render(<ShownEntity id="ana" />);
-    fireEvent.click(screen.getAllByRole("button", { name: "+" })[0]);
+    const addField = screen.getAllByRole("button", { name: "+" })[0];
+    addField.focus();
+    fireEvent.click(addField);
     expect(entity("ana")!.customFields).toEqual([{ label: "Field", value: "" }]);
+    // The keyboard is in the new field's label, its text ready to be typed over.
+    const label = document.querySelector<HTMLInputElement>(".custom-field-label")!;
+    expect(document.activeElement).toBe(label);
+    expect([label.selectionStart, label.selectionEnd]).toEqual([0, "Field".length]);
     fireEvent.click(screen.getByRole("button", { name: "Goes into the exported glossary" }));
     expect(entity("ana")!.customFields).toEqual([{ label: "Field", value: "", private: true }]);
   });
@@ -118,8 +124,13 @@ describe("EntityPage", () => {
       ["(sem título)", null],
       ["Depois", "button"],
     ]);
+    // What opens takes the keyboard: the item that opened it goes with the page.
+    const atAna = { type: "chapter", id: "c1", highlightEntityId: "ana", focus: true };
     fireEvent.keyDown(chips[1], { key: "Enter" });
-    expect(NavigationRequestStore.getState().requested).toEqual({ type: "chapter", id: "c1", highlightEntityId: "ana" });
+    expect(NavigationRequestStore.getState().requested).toEqual(atAna);
+    NavigationRequestStore.getState().clearRequest();
+    fireEvent.keyDown(document.querySelector(".backlink-item")!, { key: "Enter" });
+    expect(NavigationRequestStore.getState().requested).toEqual(atAna);
   });
 
   it("deletes the entity only when the question is answered yes", async () => {

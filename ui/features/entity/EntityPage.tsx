@@ -90,18 +90,24 @@ export function EntityPage(props: EntityPageProps) {
                 value={entity.name}
                 onChange={(name) => updateEntity(entity.id, { name })}
               />
-              <select
-                className="category-select"
-                value={entity.categoryId}
-                style={{ background: category?.color }}
-                onChange={(event) => updateEntity(entity.id, { categoryId: event.target.value })}
-              >
-                {categories.map((option) => (
-                  <option key={option.id} value={option.id}>
-                    {option.name}
-                  </option>
-                ))}
-              </select>
+              {/* The pill shows the category's whole name, wrapped in a narrow column; the select over it, unseen,
+                  takes the clicks and the keys. A select's own box would be as wide as its longest option. */}
+              <div className="category-select" style={{ background: category?.color }}>
+                <span className="category-select-name" aria-hidden="true">
+                  {category?.name}
+                </span>
+                <select
+                  className="category-select-choice"
+                  value={entity.categoryId}
+                  onChange={(event) => updateEntity(entity.id, { categoryId: event.target.value })}
+                >
+                  {categories.map((option) => (
+                    <option key={option.id} value={option.id}>
+                      {option.name}
+                    </option>
+                  ))}
+                </select>
+              </div>
             </div>
           </div>
           <div className="entity-header-actions">

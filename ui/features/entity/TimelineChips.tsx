@@ -26,7 +26,9 @@ export function TimelineChips({ entityId, timeline }: TimelineChipsProps) {
                 </span>
               );
             }
-            const open = () => NavigationRequestStore.getState().requestChapter(row.chapterId, entityId);
+            // The chip goes with the page: the chapter's text takes the keyboard, at the entity's first mention.
+            const open = () =>
+              NavigationRequestStore.getState().requestChapter(row.chapterId, entityId, { focus: true });
             return (
               <span
                 key={row.chapterId}

@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
 import { LocaleStore } from "../../i18n";
 import { doc, paragraph, text } from "../rich-text/testDocuments";
 import { inflateSnapshotText } from "../snapshots/snapshotCodec";
@@ -78,6 +79,18 @@ describe("ContentVersionPanel", () => {
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(document.activeElement).toBe(opener);
     opener.remove();
+  });
+
+  it.each([
+    ["from the history button, takes the keyboard to its first row", true],
+    ["beside a view another page asked for, leaves the keyboard in that view", false],
+  ])("opened %s", async (_, fromButton) => {
+    render(fromButton ? <HistoryToggleButton panelOpen={false} label="History" onToggle={() => undefined} /> : <textarea />);
+    const focused = document.querySelector<HTMLElement>(fromButton ? "button" : "textarea")!;
+    focused.focus();
+    await mountPanel(async () => versions);
+    const firstRow = document.querySelector(".version-entry");
+    await waitFor(() => expect(document.activeElement).toBe(fromButton ? firstRow : focused));
   });
 
   it("says so when a version's words equal the present text's, and still offers the restore", async () => {

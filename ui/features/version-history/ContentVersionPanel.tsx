@@ -1,5 +1,6 @@
 import { RotateCcw, X } from "lucide-react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { isHistoryToggle } from "../../frame/HistoryToggleButton";
 import { focusBack } from "../../frame/mainField";
 import { nextTask } from "../../frame/nextTask";
 import { taskEvery } from "../../frame/taskEvery";
@@ -44,6 +45,13 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
   const [selectedKey, setSelectedKey] = useState<string | null>(null);
   // Read while the panel is first drawn: the history button that opened it, in the common case.
   const [opener] = useState(() => document.activeElement);
+  // Opened from its button, the panel takes the keyboard along: itself at once, its first row once the list
+  // is read. Beside a view a page asked for, the view's own field keeps it.
+  const panel = useRef<HTMLElement>(null);
+  const takesKeyboard = isHistoryToggle(opener);
+  useEffect(() => {
+    if (takesKeyboard) panel.current?.focus({ preventScroll: true });
+  }, [takesKeyboard]);
   const latest = useRef(props);
   useLayoutEffect(() => {
     latest.current = props;
@@ -78,6 +86,11 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
     };
   }, [universeId, targetId, fetchHistory]);
 
+  useEffect(() => {
+    if (!takesKeyboard || timeline === null || document.activeElement !== panel.current) return;
+    panel.current?.querySelector<HTMLElement>(".version-entry")?.focus({ preventScroll: true });
+  }, [takesKeyboard, timeline]);
+
   const selected = timeline?.find((entry) => !entry.isCurrent && entry.key === selectedKey);
   const diff = useMemo(() => {
     if (selected === undefined || timeline === null) return null;
@@ -86,7 +99,7 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
   }, [selected, timeline]);
 
   return (
-    <aside className="version-panel">
+    <aside ref={panel} className="version-panel" tabIndex={-1}>
       <div className="version-panel-header">
         <span className="version-panel-title">{t.version.panelTitle(title === "" ? t.common.untitled : title)}</span>
         <button

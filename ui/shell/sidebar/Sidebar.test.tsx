@@ -9,12 +9,14 @@ import { Sidebar, type SidebarProps } from "./Sidebar";
 
 vi.mock("../../host", async () => ({ keyValueStore: (await import("../../preferences/fakePreferencesHost")).fakePreferencesHost.keyValueStore }));
 
-vi.stubGlobal("matchMedia", (query: string) => ({
-  matches: false,
-  media: query,
-  addEventListener: () => {},
-  removeEventListener: () => {},
-}));
+const windowOfWidth = (narrow: boolean) =>
+  vi.stubGlobal("matchMedia", (query: string) => ({
+    matches: narrow,
+    media: query,
+    addEventListener: () => {},
+    removeEventListener: () => {},
+  }));
+windowOfWidth(false);
 
 const noop = () => {};
 const PROPS: SidebarProps = {
@@ -168,5 +170,19 @@ describe("Sidebar category dialog", () => {
     await vi.waitFor(() => expect(questions?.asked.map((asked) => asked.body)).toEqual([question]));
     expect(screen.getByRole("dialog", { name: "Edit category" })).toBeTruthy();
     expect(store().universe!.categories).toHaveLength(1);
+  });
+
+  it("in a narrow window, takes Escape for its drawer, so that the page behind stays as it is", () => {
+    windowOfWidth(true);
+    render(<Sidebar {...PROPS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Open menu" }));
+    expect(document.querySelector(".sidebar-drawer.open")).not.toBeNull();
+    const escape = new KeyboardEvent("keydown", { key: "Escape", cancelable: true });
+    act(() => {
+      window.dispatchEvent(escape);
+    });
+    expect(document.querySelector(".sidebar-drawer.open")).toBeNull();
+    expect(escape.defaultPrevented).toBe(true);
+    windowOfWidth(false);
   });
 });

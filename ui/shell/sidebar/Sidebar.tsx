@@ -58,7 +58,10 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
     // The category dialog takes Escape for itself while it is open.
     if (!drawerShown || categoryDialog !== null) return;
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === "Escape") setDrawerOpen(false);
+      if (event.key !== "Escape") return;
+      // Taken: Escape closes the drawer and nothing behind it.
+      event.preventDefault();
+      setDrawerOpen(false);
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);

@@ -33,4 +33,26 @@ describe("ProjectMenu", () => {
     expect(screen.queryByRole("menu")).toBeNull();
     expect(document.activeElement).toBe(button);
   });
+
+  it.each<[string, string[], string]>([
+    ["it opens on the first entry", [], "New world"],
+    ["ArrowDown goes to the next", ["ArrowDown"], "Open…"],
+    ["ArrowUp on the first goes round to the last", ["ArrowUp"], "Delete world"],
+    ["ArrowDown on the last goes round to the first", ["End", "ArrowDown"], "New world"],
+    ["Home goes to the first", ["End", "Home"], "New world"],
+    ["End goes to the last, ArrowUp back from it", ["End", "ArrowUp"], "Help"],
+  ])("moves the keyboard among its entries: %s", (_, keys, entry) => {
+    render(<ProjectMenu {...ACTIONS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Project menu" }));
+    for (const key of keys) fireEvent.keyDown(document.activeElement!, { key });
+    expect(document.activeElement).toBe(screen.getByRole("menuitem", { name: entry }));
+  });
+
+  it("takes Escape for itself, so that nothing behind the menu closes with it", () => {
+    render(<ProjectMenu {...ACTIONS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Project menu" }));
+    const escape = new KeyboardEvent("keydown", { key: "Escape", cancelable: true });
+    window.dispatchEvent(escape);
+    expect(escape.defaultPrevented).toBe(true);
+  });
 });

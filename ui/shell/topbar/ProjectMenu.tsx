@@ -1,4 +1,4 @@
-import { Fragment, useEffect, useRef, useState } from "react";
+import { Fragment, useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from "react";
 import { EllipsisVertical } from "lucide-react";
 import { watchDictionary, type UiDictionary } from "../../i18n";
 
@@ -35,11 +35,29 @@ const MENU_GROUPS: readonly (readonly MenuEntry[])[] = [
   [{ text: (t) => t.topBar.deleteUniverse, action: "onDelete", variant: "danger" }],
 ];
 
-/** The top bar's menu of document actions. */
+// The entry a key moves the focus to, from the entry at `current` (-1 for none) of `count`; none for other keys.
+function entryForKey(key: string, current: number, count: number): number | undefined {
+  switch (key) {
+    case "ArrowDown":
+      return (current + 1) % count;
+    case "ArrowUp":
+      return current <= 0 ? count - 1 : current - 1;
+    case "Home":
+      return 0;
+    case "End":
+      return count - 1;
+    default:
+      return undefined;
+  }
+}
+
+/** The top bar's menu of document actions. As a menu does, it opens on its first entry and the arrows go round. */
 export function ProjectMenu(actions: ProjectMenuActions) {
   const t = watchDictionary();
   const [open, setOpen] = useState(false);
   const menuButton = useRef<HTMLButtonElement>(null);
+  const dropdown = useRef<HTMLDivElement>(null);
+  const entries = () => Array.from(dropdown.current?.querySelectorAll<HTMLElement>("[role='menuitem']") ?? []);
 
   // The focus goes back to the menu's button before the entries go, also ahead of what an entry opens, so a
   // dialog opened from the menu gives it back there too.
@@ -50,12 +68,24 @@ export function ProjectMenu(actions: ProjectMenuActions) {
 
   useEffect(() => {
     if (!open) return;
+    entries()[0]?.focus();
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === "Escape") close();
+      if (event.key !== "Escape") return;
+      // Taken: Escape closes the menu and nothing behind it.
+      event.preventDefault();
+      close();
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [open]);
+
+  const moveAmongEntries = (event: ReactKeyboardEvent) => {
+    const shown = entries();
+    const next = entryForKey(event.key, shown.indexOf(document.activeElement as HTMLElement), shown.length);
+    if (next === undefined) return;
+    event.preventDefault();
+    shown[next].focus();
+  };
 
   const choose = (action: keyof ProjectMenuActions) => {
     close();
@@ -78,7 +108,7 @@ export function ProjectMenu(actions: ProjectMenuActions) {
       {open && (
         <>
           <div className="project-menu-scrim" onClick={close} />
-          <div className="project-menu-dropdown" role="menu">
+          <div ref={dropdown} className="project-menu-dropdown" role="menu" onKeyDown={moveAmongEntries}>
             {MENU_GROUPS.map((group, index) => (
               <Fragment key={group[0].action}>
                 {index > 0 && <div className="project-menu-divider" role="separator" />}

@@ -10,11 +10,12 @@ export interface TopBarProps extends ProjectMenuActions {
   bookOpen: boolean;
   onOpenSearch(): void;
   onOpenBook(): void;
+  onCloseBook(): void;
 }
 
 /**
- * The bar above the shell: the universe's name and unsaved mark, Publish, Search and the project menu. A
- * keystroke changes none of what it shows, so it is not drawn again for one.
+ * The bar above the shell: the universe's name and unsaved mark, Publish (which also closes the publishing page),
+ * Search and the project menu. A keystroke changes none of what it shows, so it is not drawn again for one.
  */
 export const TopBar = memo(function TopBar({
   universeName,
@@ -23,6 +24,7 @@ export const TopBar = memo(function TopBar({
   bookOpen,
   onOpenSearch,
   onOpenBook,
+  onCloseBook,
   ...menu
 }: TopBarProps) {
   const t = watchDictionary();
@@ -35,7 +37,8 @@ export const TopBar = memo(function TopBar({
         className={bookOpen ? "top-bar-search active" : "top-bar-search"}
         title={t.publish.open}
         aria-label={t.publish.open}
-        onClick={onOpenBook}
+        aria-pressed={bookOpen}
+        onClick={bookOpen ? onCloseBook : onOpenBook}
       >
         <BookOpen size={14} aria-hidden />
         <span className="top-bar-search-label">{t.publish.open}</span>

@@ -3,7 +3,7 @@ import type { Universe } from "../../universe/model";
 import { CoverPreview, getCoverDesign } from "../cover";
 import { cutText, validateForEpub, type PublishSettings } from "../model";
 
-const MARK_COLOURS = { ok: "#2b6b45", warning: "#a8762a", error: "#a1382a" } as const;
+const MARK_COLOURS = { ok: "var(--color-ok)", warning: "var(--color-warning)", error: "var(--color-error)" } as const;
 
 // Series with its volume and the year, each when set.
 function seriesLine(universe: Universe): string {

@@ -1,4 +1,5 @@
 import { useState, type KeyboardEvent } from "react";
+import { WrappingTextField } from "../../../frame/WrappingTextField";
 import { watchDictionary } from "../../../i18n";
 import type { Universe } from "../../universe/model";
 import { universeStore } from "../../universe/store";
@@ -39,7 +40,12 @@ export function MetadataSection({ universe, settings }: { universe: Universe; se
     <div className="publish-metadata">
       <div className="publish-grid">
         <PublishField label={f.title}>
-          <input className="publish-input serif" value={universe.name} onChange={(e) => rename(e.target.value, description)} />
+          {/* A long book title is seen whole: it wraps onto more lines. */}
+          <WrappingTextField
+            className="publish-input serif"
+            value={universe.name}
+            onChange={(name) => rename(name, description)}
+          />
         </PublishField>
         <PublishField label={f.subtitle}>
           <input

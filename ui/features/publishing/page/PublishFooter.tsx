@@ -1,5 +1,6 @@
 import { ChevronDown, ChevronUp } from "lucide-react";
-import { useState } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { focusIsLost } from "../../../frame/mainField";
 import { watchDictionary } from "../../../i18n";
 import type { Universe } from "../../universe/model";
 import { buildExportSummary, formatEstimatedSize, type PublishSettings } from "../model";
@@ -22,18 +23,36 @@ export function PublishFooter({ universe, settings, ...actions }: PublishFooterP
   const t = watchDictionary();
   const exporting = PublishUiStore((state) => state.exporting);
   const [menuOpen, setMenuOpen] = useState(false);
+  const exportButton = useRef<HTMLButtonElement>(null);
+  const wasExporting = useRef(exporting);
+  // While an export runs its button is disabled and the save dialog holds the window, so the keyboard comes
+  // back on the page itself: once the export is over the Export button takes it, and the next Tab goes on from
+  // the foot of the page rather than from its top.
+  useEffect(() => {
+    if (wasExporting.current && !exporting && focusIsLost()) exportButton.current?.focus();
+    wasExporting.current = exporting;
+  }, [exporting]);
   const summary = buildExportSummary(universe, settings);
   const item = (action: () => void) => () => {
     setMenuOpen(false);
     action();
   };
+  const optionsButton = useRef<HTMLButtonElement>(null);
+  // Escape closes an open menu back to its button, and nothing else: the page stays.
+  const closeMenuOnEscape = (event: KeyboardEvent) => {
+    if (!menuOpen || event.key !== "Escape") return;
+    event.preventDefault();
+    setMenuOpen(false);
+    optionsButton.current?.focus();
+  };
   return (
-    <div className="publish-footer">
+    <div className="publish-footer" onKeyDown={closeMenuOnEscape}>
       <div className="publish-footer-buttons">
-        <button type="button" className="publish-export" disabled={exporting} onClick={actions.onExport}>
+        <button ref={exportButton} type="button" className="publish-export" disabled={exporting} onClick={actions.onExport}>
           {exporting ? t.publish.exporting : t.publish.exportAction(t.publish.formatShortName[settings.format])}
         </button>
         <button
+          ref={optionsButton}
           type="button"
           className="publish-export-options"
           aria-label={t.publish.exportOptions}

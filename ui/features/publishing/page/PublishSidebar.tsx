@@ -24,7 +24,11 @@ function PresetNameField({ draft }: { draft: string }) {
       onChange={(e) => setDraft(e.target.value)}
       onKeyDown={(e) => {
         if (e.key === "Enter") addPreset(e.currentTarget.value);
-        else if (e.key === "Escape") setDraft(null);
+        else if (e.key === "Escape") {
+          // Taken: Escape closes the field, not the page.
+          e.preventDefault();
+          setDraft(null);
+        }
       }}
       onBlur={() => setDraft(null)}
     />

@@ -69,6 +69,15 @@ describe("presets", () => {
     expect(settings().frontMatter.dedicationText).toBeUndefined();
     expect(settings().presets).toEqual([print, plain]);
   });
+
+  it("Escape in the new preset's name closes it unsaved and is taken, so that the page stays", () => {
+    render(<PublishSidebar />);
+    act(() => PublishUiStore.getState().setPresetDraft("Print"));
+    const escape = fireEvent.keyDown(screen.getByDisplayValue("Print"), { key: "Escape" });
+    expect(escape).toBe(false);
+    expect(PublishUiStore.getState().presetDraft).toBeNull();
+    expect(universeStore.getState().universe!.publish).toBeUndefined();
+  });
 });
 
 describe("a preset's texts", () => {
@@ -148,6 +157,34 @@ describe("publishing page and rail", () => {
     expect((screen.getByRole("menuitem", { name: "The glossary only" }) as HTMLButtonElement).disabled).toBe(true);
     act(() => fireEvent.click(screen.getByRole("menuitem", { name: "Save as preset…" })));
     expect(PublishUiStore.getState().presetDraft).toBe("");
+  });
+
+  it.each([
+    ["the Export button", () => screen.getByRole("button", { name: "Export EPUB" }).focus()],
+    [
+      "an entry of its menu, which closes",
+      () => {
+        fireEvent.click(screen.getByRole("button", { name: "More export options" }));
+        fireEvent.click(screen.getByRole("menuitem", { name: "The glossary only" }));
+      },
+    ],
+  ])("after an export started from %s the Export button has the keyboard", (_, start) => {
+    render(page());
+    start();
+    // The save dialog and the disabled button leave the keyboard on the page itself.
+    (document.activeElement as HTMLElement).blur();
+    act(() => PublishUiStore.getState().setExporting(true));
+    act(() => PublishUiStore.getState().setExporting(false));
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Export EPUB" }));
+  });
+
+  it("after an export the keyboard stays in a field the writer went to meanwhile", () => {
+    render(page());
+    act(() => PublishUiStore.getState().setExporting(true));
+    const subtitle = screen.getByPlaceholderText("A line under the title");
+    subtitle.focus();
+    act(() => PublishUiStore.getState().setExporting(false));
+    expect(document.activeElement).toBe(subtitle);
   });
 
   it("the identifier's UUID mode empties a stored ISBN", () => {
