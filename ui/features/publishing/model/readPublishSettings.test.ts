@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { testUniverse } from "../../universe/testUniverse";
-import { defaultPublishSettings } from "./defaultPublishSettings";
-import { getPublishSettings } from "./getPublishSettings";
+import { defaultPublishSettings } from "../../universe/defaultPublishSettings";
+import { getPublishSettings } from "../../universe/read/getPublishSettings";
 import { presetSnapshot } from "./presetSnapshot";
-import type { PublishSettings } from "./PublishSettings";
-import { readPublishSettings } from "./readPublishSettings";
+import type { PublishSettings } from "../../universe/PublishSettings";
+import { readPublishSettings } from "../../universe/read/readPublishSettings";
 import { withGroupChange, withSettingsChange } from "./changedSettings";
 
 function storedWith(change: Record<string, unknown>): Record<string, unknown> {

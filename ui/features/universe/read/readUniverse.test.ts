@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readCoverDesign } from "../../publishing/cover/readCoverDesign";
+import { readCoverDesign } from "./readCoverDesign";
 import { EMPTY_DOC } from "../../rich-text/emptyDoc";
 import type { RichTextDocument } from "../../rich-text/RichTextDocument";
 import type { Universe } from "../model";
