@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { fakeDocumentHost as host } from "./fakeDocumentHost";
@@ -91,6 +92,22 @@ describe("saveUniverse", () => {
     await saveUniverse();
     expect(host.files.get("/atlas.fabulano")).toBe(edited);
     expect(edited).not.toBe(first);
+  });
+
+  it.each([
+    ["a history that is an object", { versionSnapshots: { 0: "x" } }],
+    ["a history that is a number", { versionSnapshots: 3 }],
+    ["a history that is true", { versionSnapshots: true }],
+    ["statistics that are a string", { writingStats: "muitas" }],
+    ["lists holding no records", { chapters: [null, 3, ...ATLAS.chapters], entities: ["e", null] }],
+  ])("saves a world with %s, keeping what it could not read as it was", async (_, stored) => {
+    store().setUniverse({ ...ATLAS, ...stored } as unknown as Universe, "/atlas.fabulano");
+    expect(await saveUniverse()).toBe(true);
+    const universe = written("/atlas.fabulano") as unknown as Record<string, unknown>;
+    for (const [key, value] of Object.entries(stored)) {
+      if (key !== "writingStats") expect(universe[key]).toEqual(value);
+    }
+    expect(store().isDirty).toBe(false);
   });
 
   it("does not touch the recent list", async () => {
