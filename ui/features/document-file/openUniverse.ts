@@ -7,6 +7,7 @@ import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDo
 import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
+import { fileKeysOf, keepOpenedFileKeys } from "./openedFileKeys";
 import { findStandIn, inPlaceRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
@@ -27,6 +28,7 @@ async function loadDocument(path: string, text: string): Promise<OpenedDocument>
     });
   }
   universeStore.getState().setUniverse(file.universe, path);
+  keepOpenedFileKeys(fileKeysOf(file));
   return { universe: file.universe, generation: universeStore.getState().documentGeneration };
 }
 
