@@ -5,18 +5,16 @@
 // - control characters other than tab, line feed and carriage return (the C0 controls, DEL and the C1
 //   controls U+0080 to U+009F), and the non-characters U+FFFE and U+FFFF, are dropped: they show nothing,
 //   XML forbids or discourages them and a Markdown file holding them reads as binary.
+import { wellFormed } from "../../../../host/wellFormed";
+
 const ALL_DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F-\u009F\uFFFE\uFFFF]/g;
 // The same characters as what they are not: the web view's search for this class runs about twice as fast
 // over a book's text.
 const HOLDS_DROPPED = /[^\t\n\r\u0020-\u007E\u00A0-\uFFFD]/;
 
-// The web view's own well-formedness check and repair (ES2024); the TypeScript library named here predates it.
-type WellFormedString = string & { isWellFormed(): boolean; toWellFormed(): string };
-
 /** The text with lone surrogates replaced by U+FFFD and invisible control characters dropped. */
 export function wellFormedText(text: string): string {
-  const own = text as WellFormedString;
-  const paired = own.isWellFormed() ? text : own.toWellFormed();
+  const paired = wellFormed(text);
   return HOLDS_DROPPED.test(paired) ? paired.replace(ALL_DROPPED, "") : paired;
 }
 
