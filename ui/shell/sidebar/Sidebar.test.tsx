@@ -169,4 +169,17 @@ describe("Sidebar category dialog", () => {
     expect(screen.getByRole("dialog", { name: "Edit category" })).toBeTruthy();
     expect(store().universe!.categories).toHaveLength(1);
   });
+
+  it("counts the entries of a category among list items that are no records, and deletes it", async () => {
+    const universe = store().universe!;
+    act(() => store().setUniverse({ ...universe, entities: [null, "Ana", 3, ...universe.entities] as never }, "/atlas.fabulano"));
+    questions = answerQuestions(true);
+    render(<Sidebar {...PROPS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Edit Personagem" }));
+    fireEvent.click(screen.getByRole("button", { name: "Delete category" }));
+
+    await vi.waitFor(() => expect(store().universe!.categories).toHaveLength(0));
+    expect(questions.asked.map((asked) => asked.body)).toEqual(['Deleting "Personagem" will also delete 1 entry in it. Continue?']);
+    expect(store().universe!.entities).toEqual([null, "Ana", 3]);
+  });
 });
