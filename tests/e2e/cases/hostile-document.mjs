@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { hostileDocumentText } from "../hostile-document.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
+import { assertUnharmed, collectPageErrors } from "../page-errors.mjs";
 import { click, labelled, settled, shown } from "../page.mjs";
 
 // A hand-edited document whose every record field has the wrong type, opened from the start screen: every
@@ -12,29 +13,6 @@ import { click, labelled, settled, shown } from "../page.mjs";
 
 // Each visit walks several views: on a busy machine that takes longer than one step of another case.
 const VISITS = { timeoutMs: 120_000 };
-
-// Console errors and uncaught failures of the page, kept where the case can read them.
-const collectPageErrors = (browser) =>
-  browser.execute(() => {
-    const errors = (window.caughtPageErrors = []);
-    const describe = (value) => (value instanceof Error ? `${value.name}: ${value.message}` : String(value));
-    const consoleError = console.error.bind(console);
-    console.error = (...values) => {
-      errors.push(values.map(describe).join(" "));
-      consoleError(...values);
-    };
-    window.addEventListener("error", (event) => errors.push(`uncaught: ${describe(event.error ?? event.message)}`));
-    window.addEventListener("unhandledrejection", (event) => errors.push(`unhandled: ${describe(event.reason)}`));
-  });
-
-// The window after a visit: neither the error screen nor an error in the console.
-async function assertUnharmed(browser, visit) {
-  await settled(browser);
-  const errors = await browser.execute(() => window.caughtPageErrors.splice(0));
-  const errorScreen = await browser.execute(() => document.querySelector(".error-boundary")?.textContent ?? null);
-  assert.equal(errorScreen, null, `${visit}: the error screen shows`);
-  assert.deepEqual(errors, [], `${visit}: the page reported errors`);
-}
 
 const rowCount = (browser, selector) => browser.execute((selector) => document.querySelectorAll(selector).length, selector);
 
