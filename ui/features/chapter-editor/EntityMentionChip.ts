@@ -3,6 +3,7 @@ import type { NodeView } from "@tiptap/pm/view";
 import { currentDictionary, LocaleStore } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { mentionTarget, watchMentionTargets } from "./mentionTargetStore";
+import { shownName } from "../universe/shownName";
 
 // The events the editor itself handles on a chip: the press that selects it and the clipboard's.
 const EDITOR_EVENTS = new Set(["mousedown", "copy", "cut", "paste", "drop"]);
@@ -27,7 +28,7 @@ export function entityMentionChip(initial: ProseMirrorNode): NodeView {
     const highlighted = entity !== undefined && NavigationRequestStore.getState().highlightedEntityId === entity.id;
     const className =
       entity === undefined ? "entity-mention entity-mention-broken" : highlighted ? "entity-mention entity-mention-found" : "entity-mention";
-    const shown = label ?? entity?.name ?? currentDictionary().editor.mentionRemoved;
+    const shown = shownName(label ?? entity?.name ?? currentDictionary().editor.mentionRemoved);
     if (dom.className !== className) dom.className = className;
     if (dom.textContent !== shown) dom.textContent = shown;
     if (entity === undefined) delete dom.dataset.entityId;

@@ -3,6 +3,7 @@ import { steppedIndex } from "../../frame/steppedIndex";
 import { watchDictionary } from "../../i18n";
 import type { Category, Entity } from "../universe/model";
 import { mentionMatches } from "./mentionMatches";
+import { shownName } from "../universe/shownName";
 
 /** What the editor asks of the open popup. */
 export interface MentionPopupHandle {
@@ -115,7 +116,7 @@ export function MentionPopup({ query, label, entities, categories, onSelectEntit
             <span className="category-dot" style={{ background: category?.color }} />
             <span className="mention-item-text">
               <span className="mention-item-line">
-                <span className="mention-item-name">{entity.name}</span> ·{" "}
+                <span className="mention-item-name">{shownName(entity.name)}</span> ·{" "}
                 <em className="mention-item-category">{category?.name}</em>
               </span>
               {isHighlighted && entity.summary !== "" && <span className="mention-item-summary">{entity.summary}</span>}

@@ -122,6 +122,20 @@ describe("EntityPage", () => {
     expect(NavigationRequestStore.getState().requested).toEqual({ type: "chapter", id: "c1", highlightEntityId: "ana" });
   });
 
+  it("shows a name of a megabyte cut, in a field that cannot type over it, and keeps the stored name", () => {
+    const long = "Navegante ".repeat(100_000);
+    act(() => universeStore.getState().updateEntity("mara", { name: long }));
+    act(() => universeStore.getState().updateEntity("ana", { relations: [{ id: "r", targetEntityId: "mara", label: "filha" }] }));
+    render(<ShownEntity id="mara" />);
+    const field = document.querySelector<HTMLTextAreaElement>(".entity-name-input")!;
+    expect(field.value).toBe(`${long.slice(0, 500)}…`);
+    expect(field.readOnly).toBe(true);
+    cleanup();
+    render(<ShownEntity id="ana" />);
+    expect(document.querySelector(".relation-row")!.textContent!.length).toBeLessThan(600);
+    expect(entity("mara")!.name).toBe(long);
+  });
+
   it("deletes the entity only when the question is answered yes", async () => {
     const answers = [false, true];
     const disconnect = connectConfirmHost((question) => question.answer(answers.shift()!));

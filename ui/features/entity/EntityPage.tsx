@@ -17,6 +17,7 @@ import { BacklinkList } from "./BacklinkList";
 import { CustomFieldsSection } from "./CustomFieldsSection";
 import { RelationsSection } from "./RelationsSection";
 import { TimelineChips } from "./TimelineChips";
+import { SHOWN_NAME_MAX, shownName } from "../universe/shownName";
 
 export interface EntityPageProps {
   /** The entity shown. */
@@ -66,7 +67,7 @@ export function EntityPage(props: EntityPageProps) {
   }, [entity.id]);
 
   const confirmDelete = async () => {
-    const yes = await askConfirm(t.dialogs.deleteEntityBody(entity.name), {
+    const yes = await askConfirm(t.dialogs.deleteEntityBody(shownName(entity.name)), {
       title: t.dialogs.deleteEntityTitle,
       kind: "warning",
     });
@@ -86,7 +87,10 @@ export function EntityPage(props: EntityPageProps) {
                 ref={nameField}
                 className="entity-name-input"
                 {...MAIN_FIELD}
-                value={entity.name}
+                // A name too long to lay out shows cut, and cannot be typed over: an edit of the cut name
+                // would store it in place of the whole one.
+                value={shownName(entity.name)}
+                readOnly={entity.name.length > SHOWN_NAME_MAX}
                 onChange={(name) => updateEntity(entity.id, { name })}
               />
               <select
@@ -97,7 +101,7 @@ export function EntityPage(props: EntityPageProps) {
               >
                 {categories.map((option) => (
                   <option key={option.id} value={option.id}>
-                    {option.name}
+                    {shownName(option.name)}
                   </option>
                 ))}
               </select>

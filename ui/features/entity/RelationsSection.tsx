@@ -5,6 +5,7 @@ import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttr
 import type { Entity, Relation } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { NewRelationRow } from "./NewRelationRow";
+import { shownName } from "../universe/shownName";
 
 export interface RelationsSectionProps {
   entity: Entity;
@@ -26,7 +27,7 @@ export function RelationsSection({ entity, otherEntities, entities }: RelationsS
       <span className="entity-sidebar-label">{t.entity.relations}</span>
       {relations.map((relation, position) => {
         const target = entities.find((candidate) => candidate.id === relation.targetEntityId);
-        const targetName = target?.name ?? t.common.removedEntity;
+        const targetName = shownName(target?.name ?? t.common.removedEntity);
         const openTarget = () => NavigationRequestStore.getState().requestEntity(relation.targetEntityId);
         return (
           <div key={relation.id} className="relation-row">

@@ -4,6 +4,7 @@ import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { Universe } from "../universe/model";
 import { SlicedIndex } from "./SlicedIndex";
 import { TYPED_BITAP_OPTION } from "./TypedBitapSearch";
+import { shownName } from "../universe/shownName";
 
 /** A chapter title or an entity name. */
 export interface TitleSearchItem {
@@ -93,17 +94,17 @@ export function indexOver<Item>(
 export function buildSearchIndexes(universe: Universe): SearchIndexes {
   const resolveName = entityNameResolver(universe);
   const titles: TitleSearchItem[] = [
-    ...universe.chapters.map((chapter): TitleSearchItem => ({ type: "chapter", id: chapter.id, title: chapter.title, categoryId: null })),
-    ...universe.entities.map((entity): TitleSearchItem => ({ type: "entity", id: entity.id, title: entity.name, categoryId: entity.categoryId })),
+    ...universe.chapters.map((chapter): TitleSearchItem => ({ type: "chapter", id: chapter.id, title: shownName(chapter.title), categoryId: null })),
+    ...universe.entities.map((entity): TitleSearchItem => ({ type: "entity", id: entity.id, title: shownName(entity.name), categoryId: entity.categoryId })),
   ];
   const passages: PassageSearchItem[] = [];
   for (const chapter of universe.chapters) {
     const text = docPlainText(chapter.content, resolveName).trim();
-    if (text !== "") passages.push({ type: "chapter", id: chapter.id, sourceTitle: chapter.title, text, categoryId: null });
+    if (text !== "") passages.push({ type: "chapter", id: chapter.id, sourceTitle: shownName(chapter.title), text, categoryId: null });
   }
   for (const entity of universe.entities) {
     if (entity.summary.trim() === "") continue;
-    passages.push({ type: "entity", id: entity.id, sourceTitle: entity.name, text: entity.summary, categoryId: entity.categoryId });
+    passages.push({ type: "entity", id: entity.id, sourceTitle: shownName(entity.name), text: entity.summary, categoryId: entity.categoryId });
   }
   return {
     titleIndex: indexOver(titles, "title", 2),

@@ -3,6 +3,7 @@ import { askConfirm } from "../../frame/askConfirm";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
+import { shownName } from "../universe/shownName";
 
 export interface TagPageProps {
   /** The tag shown; the page draws nothing when no tag of the open universe has this id. */
@@ -71,7 +72,7 @@ export function TagPage({ tagId, onSelectChapter, onSelectEntity }: TagPageProps
                 {...keyboardActivationAttributes(() => onSelectEntity(entity.id))}
               >
                 <span className="category-dot" style={{ background: categoryColor.get(entity.categoryId) }} />{" "}
-                {entity.name}
+                {shownName(entity.name)}
               </li>
             ))}
           </ul>

@@ -5,6 +5,7 @@ import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
 import { SectionToggle } from "./SectionToggle";
 import { SidebarAddButton } from "./SidebarAddButton";
 import type { CollapsedSections } from "./useCollapsedSections";
+import { shownName } from "../../features/universe/shownName";
 
 export interface CategorySectionProps {
   categories: readonly Category[];
@@ -41,7 +42,7 @@ export function CategorySection(props: CategorySectionProps) {
                   onToggle={() => sections.toggle(category.id)}
                 >
                   <span className="category-dot" style={{ background: category.color }} aria-hidden />
-                  <span className="category-name">{category.name}</span>
+                  <span className="category-name">{shownName(category.name)}</span>
                 </SectionToggle>
                 <button
                   type="button"
@@ -69,7 +70,7 @@ export function CategorySection(props: CategorySectionProps) {
                         {...keyboardActivationAttributes(() => props.onSelectEntity(entity.id))}
                         onClick={() => props.onSelectEntity(entity.id)}
                       >
-                        {entity.name}
+                        {shownName(entity.name)}
                       </div>
                     ))
                   )}

@@ -170,6 +170,18 @@ describe("Sidebar category dialog", () => {
     expect(store().universe!.categories).toHaveLength(1);
   });
 
+  it("lists an entry and a chapter of megabyte names cut, keeping the stored names", () => {
+    const long = "Navegante ".repeat(100_000);
+    act(() => {
+      store().updateEntity("e1", { name: long });
+      store().updateChapter("Prologue", { title: long });
+    });
+    render(<Sidebar {...PROPS} />);
+    for (const row of document.querySelectorAll(".entity-row, .chapter-row-title")) expect(row.textContent!.length).toBeLessThan(600);
+    expect(document.querySelector(".entity-row")!.textContent).toBe(`${long.slice(0, 500)}…`);
+    expect(store().universe!.entities[0].name).toBe(long);
+  });
+
   it("counts the entries of a category among list items that are no records, and deletes it", async () => {
     const universe = store().universe!;
     act(() => store().setUniverse({ ...universe, entities: [null, "Ana", 3, ...universe.entities] as never }, "/atlas.fabulano"));
