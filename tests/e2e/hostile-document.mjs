@@ -232,6 +232,24 @@ function halvedWorld() {
   };
 }
 
+// An entry whose name is a megabyte long, named in full by a mention without a label of its own.
+function longNamedWorld() {
+  const told = { type: "doc", content: [paragraph(text("Chegou "), mention("ent-longo", null), text(" ao cais."))] };
+  const entity = (id, name) => ({ id, categoryId: "cat-gente", name, aliases: [], summary: "", tags: [], customFields: [], relations: [], createdAt: TIME, updatedAt: TIME });
+  return {
+    id: "longo",
+    name: "Longo",
+    categories: [{ id: "cat-gente", name: "Gente", color: "#884422", createdAt: TIME }],
+    entities: [entity("ent-longo", "Navegante ".repeat(100_000)), { ...entity("ent-mira", "Mira"), relations: [{ id: "rel", targetEntityId: "ent-longo", label: "filha" }] }],
+    chapters: [{ id: "cap-um", title: "Chegada", order: 0, content: told, tags: [], createdAt: TIME, updatedAt: TIME }],
+    tags: [],
+    createdAt: TIME,
+    updatedAt: TIME,
+    writingStats: { dailyWords: {}, lastKnownTotal: 0 },
+    versionSnapshots: [],
+  };
+}
+
 const documentText = (file) => JSON.stringify(file, null, 2);
 
 /**
@@ -245,8 +263,11 @@ export async function hostileDocuments() {
     load("ui/features/rich-text/totalWords.ts"),
     load("ui/features/universe/read/readUniverse.ts"),
   ]);
-  halved.writingStats.lastKnownTotal = totalWords(readUniverse(halved));
-  halved.versionSnapshots.push(await snapshotOf(halved.chapters, halved.entities, TIME));
+  const longNamed = longNamedWorld();
+  for (const world of [halved, longNamed]) {
+    world.writingStats.lastKnownTotal = totalWords(readUniverse(world));
+    world.versionSnapshots.push(await snapshotOf(world.chapters, world.entities, TIME));
+  }
   const foreign = foreignWorld();
   return [
     { name: "every field of the wrong type", text: await hostileDocumentText(), chapter: "Quarto" },
@@ -256,5 +277,6 @@ export async function hostileDocuments() {
       chapter: "Segundo",
     },
     { name: "lone surrogate halves in the texts the host is handed", text: documentText({ schemaVersion: 1, appVersion: version, universe: halved }), chapter: "Capítulo \ufffd" },
+    { name: "an entry named by a megabyte", text: documentText({ schemaVersion: 1, appVersion: version, universe: longNamed }), chapter: "Chegada" },
   ];
 }

@@ -66,12 +66,13 @@ function differences(before, after, path = "") {
   return keys.flatMap((key) => differences(before[key], after[key], path === "" ? key : `${path}.${key}`));
 }
 
-// The text a reader gets from each exported book.
+// The text a reader gets from each exported book (a megabyte name included).
 async function bookText(path, format) {
-  if (format === "pdf") return (await run("pdftotext", [path, "-"])).stdout;
+  const whole = { maxBuffer: 256 * 1024 * 1024 };
+  if (format === "pdf") return (await run("pdftotext", [path, "-"], whole)).stdout;
   if (format === "md") return readFileSync(path, "utf8");
   await run("unzip", ["-tq", path]);
-  return (await run("unzip", ["-p", path], { maxBuffer: 64 * 1024 * 1024 })).stdout;
+  return (await run("unzip", ["-p", path], whole)).stdout;
 }
 
 test("the usage question is answered once", async ({ browser }) => {

@@ -62,6 +62,16 @@ describe("reading stored settings", () => {
     expect(pick(readPublishSettings(JSON.parse(JSON.stringify(stored))))).toEqual(expected);
   });
 
+  it.each([
+    ["a line height far below the range", { lineHeight: -1e308 }, { lineHeight: 1.1 }],
+    ["a line height above it", { lineHeight: 40 }, { lineHeight: 2 }],
+    ["a size far above the range", { sizePt: 1e9 }, { sizePt: 16 }],
+    ["a size below it", { sizePt: 0 }, { sizePt: 8 }],
+  ])("reads %s as the nearest value the page offers", (_case, typography, expected) => {
+    const stored = storedWith({ typography: { ...defaults.typography, ...typography } });
+    expect(readPublishSettings(stored).typography).toMatchObject(expected);
+  });
+
   it("keeps a removed table of contents removed", () => {
     const { tocDepth: _removed, ...stored } = defaultPublishSettings();
     const settings = getPublishSettings(testUniverse({ publish: stored as PublishSettings }));

@@ -37,6 +37,11 @@ const optionalText: FieldRule = { ...text, optional: true };
 const finiteNumber: FieldRule = {
   read: (value) => (typeof value === "number" && Number.isFinite(value) ? value : undefined),
 };
+// A number outside the range the page offers reads as the nearest end of it: that is the value every writer,
+// the preview and the page's label then use.
+const numberWithin = (min: number, max: number): FieldRule => ({
+  read: (value) => (typeof value === "number" && Number.isFinite(value) ? Math.min(max, Math.max(min, value)) : undefined),
+});
 const textList: FieldRule = {
   read: (value) => (Array.isArray(value) ? value.filter((item) => typeof item === "string") : undefined),
 };
@@ -71,8 +76,8 @@ const SETTINGS_SCHEMA: Schema = {
   chapterStartsOnNewPage: flag,
   typography: group({
     font: text,
-    sizePt: finiteNumber,
-    lineHeight: finiteNumber,
+    sizePt: numberWithin(8, 16),
+    lineHeight: numberWithin(1.1, 2),
     chapterOpening: oneOf(CHAPTER_OPENINGS),
     sceneSeparator: oneOf(SCENE_SEPARATOR_KEYS),
   }),
