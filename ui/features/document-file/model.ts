@@ -5,6 +5,7 @@ import { documentJsonBytes, documentJsonLayoutIn, documentJsonPieces, type FileP
 import { fileNameSafeText } from "./fileNameCharacters";
 import type { OpenedFileKeys } from "./openedFileKeys";
 import { parseDocumentJson } from "./parseDocumentJson";
+import { shownName } from "../universe/shownName";
 
 /** The version this build writes into its documents and compares opened ones against. */
 export const APP_VERSION: string = version;
@@ -94,6 +95,13 @@ function universeOf(file: Record<string, unknown>): Universe {
   return universe as unknown as Universe;
 }
 
+// The version as the error names it: a number, or the word undefined when there is none; any other value as its
+// JSON, said not to be a number, so that the text "1" does not read as if version 1 were refused.
+function foundVersionText(found: unknown): string {
+  if (found === undefined || typeof found === "number") return String(found);
+  return `${shownName(JSON.stringify(found))} (não é um número)`;
+}
+
 /**
  * Reads a document text. Fails with the JSON reader's error for a text that is not JSON, with
  * "Versão de arquivo não suportada: <value>" unless `schemaVersion` is the number 1, and with
@@ -102,7 +110,7 @@ function universeOf(file: Record<string, unknown>): Universe {
 export function parseDocumentFile(text: string): DocumentFile {
   const file = parseDocumentJson(text);
   const found = isRecord(file) ? file.schemaVersion : undefined;
-  if (found !== SCHEMA_VERSION) throw new Error(`${UNSUPPORTED_VERSION}${String(found)}`);
+  if (found !== SCHEMA_VERSION) throw new Error(UNSUPPORTED_VERSION + foundVersionText(found));
   const record = file as Record<string, unknown>;
   return { ...record, universe: universeOf(record) } as DocumentFile;
 }

@@ -34,9 +34,6 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 const flag: FieldRule = { read: (value) => (typeof value === "boolean" ? value : undefined) };
 const text: FieldRule = { read: (value) => (typeof value === "string" ? value : undefined) };
 const optionalText: FieldRule = { ...text, optional: true };
-const finiteNumber: FieldRule = {
-  read: (value) => (typeof value === "number" && Number.isFinite(value) ? value : undefined),
-};
 // A number outside the range the page offers reads as the nearest end of it: that is the value every writer,
 // the preview and the page's label then use.
 const numberWithin = (min: number, max: number): FieldRule => ({
