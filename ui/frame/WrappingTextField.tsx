@@ -1,4 +1,5 @@
 import { useCallback, useLayoutEffect, useRef, type Ref, type TextareaHTMLAttributes } from "react";
+import { SHOWN_NAME_MAX, shownName } from "./shownName";
 
 type TextareaProps = TextareaHTMLAttributes<HTMLTextAreaElement>;
 
@@ -20,7 +21,7 @@ function fitHeight(field: HTMLTextAreaElement) {
 
 /**
  * A one-line text, such as a name or a title, in a field whose text wraps onto as many lines as it needs, so
- * that a long one is seen whole however narrow its column. Enter adds no line.
+ * that a long one is seen whole however narrow its column (up to `SHOWN_NAME_MAX`). Enter adds no line.
  */
 export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: WrappingTextFieldProps) {
   const field = useRef<HTMLTextAreaElement | null>(null);
@@ -56,7 +57,10 @@ export function WrappingTextField({ value, onChange, onKeyDown, ref, ...rest }: 
       {...rest}
       ref={setField}
       rows={1}
-      value={value}
+      // A text too long to lay out shows cut, and cannot be typed over: an edit of the cut text would store
+      // it in place of the whole one.
+      value={shownName(value)}
+      readOnly={rest.readOnly === true || value.length > SHOWN_NAME_MAX}
       onChange={(event) => onChange(oneLine(event.target.value))}
       onKeyDown={(event) => {
         if (event.key === "Enter") event.preventDefault();

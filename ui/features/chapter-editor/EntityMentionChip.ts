@@ -3,7 +3,7 @@ import type { NodeView } from "@tiptap/pm/view";
 import { currentDictionary, LocaleStore } from "../../i18n";
 import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
 import { mentionTarget, watchMentionTargets } from "./mentionTargetStore";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 // The events the editor itself handles on a chip: the press that selects it and the clipboard's.
 const EDITOR_EVENTS = new Set(["mousedown", "copy", "cut", "paste", "drop"]);

@@ -3,7 +3,7 @@ import { steppedIndex } from "../../frame/steppedIndex";
 import { watchDictionary } from "../../i18n";
 import type { Category, Entity } from "../universe/model";
 import { mentionMatches } from "./mentionMatches";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 /** What the editor asks of the open popup. */
 export interface MentionPopupHandle {

@@ -1,7 +1,7 @@
 import type { EntityMentionTotals } from "../backlinks/entityMentionTotals";
 import type { Universe } from "../universe/model";
 import type { GraphNode } from "./ConnectionGraph";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 /** One node per entity, in list order. */
 export function graphNodes(universe: Universe, totals: EntityMentionTotals): GraphNode[] {

@@ -5,7 +5,7 @@ import { documentJsonBytes, documentJsonLayoutIn, documentJsonPieces, type FileP
 import { fileNameSafeText } from "./fileNameCharacters";
 import type { OpenedFileKeys } from "./openedFileKeys";
 import { parseDocumentJson } from "./parseDocumentJson";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 /** The version this build writes into its documents and compares opened ones against. */
 export const APP_VERSION: string = version;

@@ -17,7 +17,7 @@ import { BacklinkList } from "./BacklinkList";
 import { CustomFieldsSection } from "./CustomFieldsSection";
 import { RelationsSection } from "./RelationsSection";
 import { TimelineChips } from "./TimelineChips";
-import { SHOWN_NAME_MAX, shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 export interface EntityPageProps {
   /** The entity shown. */
@@ -87,10 +87,7 @@ export function EntityPage(props: EntityPageProps) {
                 ref={nameField}
                 className="entity-name-input"
                 {...MAIN_FIELD}
-                // A name too long to lay out shows cut, and cannot be typed over: an edit of the cut name
-                // would store it in place of the whole one.
-                value={shownName(entity.name)}
-                readOnly={entity.name.length > SHOWN_NAME_MAX}
+                value={entity.name}
                 onChange={(name) => updateEntity(entity.id, { name })}
               />
               <select

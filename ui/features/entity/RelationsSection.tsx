@@ -5,7 +5,7 @@ import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttr
 import type { Entity, Relation } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { NewRelationRow } from "./NewRelationRow";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 export interface RelationsSectionProps {
   entity: Entity;

@@ -4,7 +4,7 @@ import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { Universe } from "../universe/model";
 import { SlicedIndex } from "./SlicedIndex";
 import { TYPED_BITAP_OPTION } from "./TypedBitapSearch";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 /** A chapter title or an entity name. */
 export interface TitleSearchItem {

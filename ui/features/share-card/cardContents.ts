@@ -2,7 +2,7 @@ import type { SharedExcerpt } from "../snapshots/SharedExcerpt";
 import type { Entity, Universe } from "../universe/model";
 import type { ShareCardContent } from "./ShareCardContent";
 import { truncateForCard } from "./truncateForCard";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 const ENTITY_ATTRIBUTION_MAX = 160;
 const MILESTONE_BODY_MAX = 200;

@@ -3,7 +3,7 @@ import { askConfirm } from "../../frame/askConfirm";
 import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
-import { shownName } from "../universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 export interface TagPageProps {
   /** The tag shown; the page draws nothing when no tag of the open universe has this id. */

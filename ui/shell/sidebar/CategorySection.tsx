@@ -5,7 +5,7 @@ import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
 import { SectionToggle } from "./SectionToggle";
 import { SidebarAddButton } from "./SidebarAddButton";
 import type { CollapsedSections } from "./useCollapsedSections";
-import { shownName } from "../../features/universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 export interface CategorySectionProps {
   categories: readonly Category[];

@@ -5,7 +5,7 @@ import type { Chapter } from "../../features/universe";
 import { universeStore } from "../../features/universe";
 import { currentDictionary, watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
-import { shownName } from "../../features/universe/shownName";
+import { shownName } from "../../frame/shownName";
 
 export interface ChapterRowProps {
   chapter: Chapter;
