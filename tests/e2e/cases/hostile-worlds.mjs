@@ -7,7 +7,7 @@ import { test } from "../harness.mjs";
 import { relaunch } from "../host-call.mjs";
 import { hostileDocuments } from "../hostile-document.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { assertUnharmed, collectPageErrors } from "../page-errors.mjs";
+import { assertUnharmed, collectPageErrors, visitEach, visitPublishingSteps } from "../page-errors.mjs";
 import { click, labelled, settled } from "../page.mjs";
 
 // Documents another program, a later version or a hand edit made, each opened from the command line: every
@@ -29,16 +29,6 @@ const documents = await hostileDocuments();
 
 const rowTexts = (browser, selector) =>
   browser.execute((selector) => [...document.querySelectorAll(selector)].map((row) => row.textContent), selector);
-
-// Clicks each element of `selector` in turn (found again after every click, as views redraw).
-async function visitEach(browser, selector, visit, after = async () => {}) {
-  const count = (await rowTexts(browser, selector)).length;
-  for (let index = 0; index < count; index++) {
-    await (await browser.$$(selector))[index].click();
-    await after();
-    await assertUnharmed(browser, `${visit} ${index + 1}`);
-  }
-}
 
 async function clickRowReading(browser, selector, wanted) {
   await browser.waitUntil(async () => (await rowTexts(browser, selector)).some((row) => row.includes(wanted)), {
@@ -98,11 +88,7 @@ for (const [index, { name, text, chapter }] of documents.entries()) {
   test(`${name}: every chapter, every entry and every publishing step`, async ({ browser }) => {
     await visitEach(browser, ".chapter-row", "chapter", () => browser.$(".chapter-pane").waitForDisplayed({ timeout: 10_000 }));
     await visitEach(browser, ".entity-row", "entry", () => browser.$(".entity-page").waitForDisplayed({ timeout: 10_000 }));
-    await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
-    await (await browser.$(".publish-rail-item")).waitForDisplayed({ timeout: 10_000 });
-    await visitEach(browser, ".publish-rail-item", "publishing step");
-    await click(browser, ".sidebar-nav-link:first-child");
-    await assertUnharmed(browser, "back from publishing");
+    await visitPublishingSteps(browser);
   }, VISITS);
 
   test(`${name}: saved without an edit, the file is unchanged byte for byte`, async ({ browser }) => {
