@@ -232,7 +232,7 @@ function halvedWorld() {
   };
 }
 
-// An entry whose name is a megabyte long, named in full by a mention without a label of its own.
+// An entry whose name is five megabytes long, named in full by a mention without a label of its own.
 function longNamedWorld() {
   const told = { type: "doc", content: [paragraph(text("Chegou "), mention("ent-longo", null), text(" ao cais."))] };
   const entity = (id, name) => ({ id, categoryId: "cat-gente", name, aliases: [], summary: "", tags: [], customFields: [], relations: [], createdAt: TIME, updatedAt: TIME });
@@ -240,7 +240,7 @@ function longNamedWorld() {
     id: "longo",
     name: "Longo",
     categories: [{ id: "cat-gente", name: "Gente", color: "#884422", createdAt: TIME }],
-    entities: [entity("ent-longo", "Navegante ".repeat(100_000)), { ...entity("ent-mira", "Mira"), relations: [{ id: "rel", targetEntityId: "ent-longo", label: "filha" }] }],
+    entities: [entity("ent-longo", "Navegante ".repeat(500_000)), { ...entity("ent-mira", "Mira"), relations: [{ id: "rel", targetEntityId: "ent-longo", label: "filha" }] }],
     chapters: [{ id: "cap-um", title: "Chegada", order: 0, content: told, tags: [], createdAt: TIME, updatedAt: TIME }],
     tags: [],
     createdAt: TIME,
@@ -277,6 +277,6 @@ export async function hostileDocuments() {
       chapter: "Segundo",
     },
     { name: "lone surrogate halves in the texts the host is handed", text: documentText({ schemaVersion: 1, appVersion: version, universe: halved }), chapter: "Capítulo \ufffd" },
-    { name: "an entry named by a megabyte", text: documentText({ schemaVersion: 1, appVersion: version, universe: longNamed }), chapter: "Chegada" },
+    { name: "an entry named by five megabytes", text: documentText({ schemaVersion: 1, appVersion: version, universe: longNamed }), chapter: "Chegada" },
   ];
 }
