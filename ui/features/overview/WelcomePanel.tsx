@@ -12,6 +12,7 @@ import { ACTIVITY_WINDOW_DAYS, activeDaysInWindow } from "./activeDaysInWindow";
 import type { OverviewSuggestion } from "./buildSuggestions";
 import { overviewInsights } from "./overviewInsights";
 import "./WelcomePanel.css";
+import { shownName } from "../../frame/shownName";
 
 const SHARED_PASSAGES_SHOWN = 3;
 
@@ -56,7 +57,7 @@ export function WelcomePanel({ onShare }: WelcomePanelProps) {
   return (
     <section className="welcome-panel">
       <div className="welcome-panel-head">
-        <h1>{universe.name}</h1>
+        <h1>{shownName(universe.name)}</h1>
         {stats.totalWords > 0 && (
           <p className="welcome-panel-progress">
             {activeDays > 0
