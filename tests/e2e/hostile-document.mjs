@@ -161,3 +161,122 @@ export async function hostileDocumentText() {
   );
   return JSON.stringify({ schemaVersion: 1, appVersion: version, universe }, null, 2);
 }
+
+// A small world as the program writes one, with what another program or a later version adds at every level.
+function foreignWorld() {
+  return {
+    id: "estrangeiro",
+    name: "Estrangeiro",
+    categories: [{ id: "cat-gente", name: "Gente", color: "#884422", createdAt: TIME, symbol: "★" }],
+    entities: [
+      {
+        id: "ent-porto",
+        categoryId: "cat-gente",
+        name: "Porto",
+        aliases: [],
+        summary: "Cais antigo",
+        tags: [],
+        customFields: [{ label: "Clima", value: "Úmido", unit: "°C" }],
+        relations: [],
+        createdAt: TIME,
+        updatedAt: TIME,
+        content: wellFormedText,
+        pronouns: "ele",
+      },
+      null,
+    ],
+    chapters: [
+      { id: "cap-um", title: "Primeiro", order: 0, content: null, tags: [], createdAt: TIME, updatedAt: TIME, mood: "calmo" },
+      { id: "cap-dois", title: "Segundo", order: 1, tags: [], createdAt: TIME, updatedAt: TIME },
+      { id: "cap-tres", title: "Terceiro", order: 2, content: wellFormedText, tags: [], createdAt: TIME, updatedAt: TIME, reviewed: true },
+      "capítulo",
+      7,
+    ],
+    tags: [],
+    createdAt: TIME,
+    updatedAt: TIME,
+    writingStats: "muitas",
+    versionSnapshots: { 0: "um", 1: "dois" },
+    metadata: { author: "Ana", publishedAt: { ano: 2025 }, language: "pt-BR", audience: "adulto" },
+    publish: {
+      format: "epub",
+      mentions: "footnotes",
+      tocDepth: 3,
+      frontMatter: { titlePage: true, rightsPage: true, rightsPageText: "© {autor}", dedication: true, dedicationText: "Para Ana", worldMap: false },
+      pdf: { pageSize: "letter", pageNumbers: true, runningHead: true },
+      presets: [{ id: "p1", label: "Beta" }, "antigo"],
+      layout: { bleedMm: 3 },
+    },
+    atlas: { layers: ["relevo"] },
+  };
+}
+
+// Halves of surrogate pairs without their other halves in every text the host is handed: the name (the recent
+// list, the save dialog, the export's file name), a chapter title and an entry name (the books).
+function halvedWorld() {
+  const told = { type: "doc", content: [paragraph(text("Ondas \udc00 e "), mention("ent-mira", "Mira\ud83d"), text("."))] };
+  return {
+    id: "metades",
+    name: "Mar\ud800 alto",
+    categories: [{ id: "cat-gente", name: "Gente\udbff", color: "#884422", createdAt: TIME }],
+    entities: [
+      { id: "ent-mira", categoryId: "cat-gente", name: "Mira\ud83d", aliases: ["\udc00"], summary: "Faroleira\ud800", tags: [], customFields: [], relations: [], createdAt: TIME, updatedAt: TIME },
+    ],
+    chapters: [{ id: "cap-um", title: "Capítulo \udc00", order: 0, content: told, tags: [], createdAt: TIME, updatedAt: TIME }],
+    tags: [],
+    createdAt: TIME,
+    updatedAt: TIME,
+    writingStats: { dailyWords: {}, lastKnownTotal: 0 },
+    versionSnapshots: [],
+    metadata: { author: "Ana\ud800", language: "pt-BR" },
+  };
+}
+
+// An entry whose name is five megabytes long, named in full by a mention without a label of its own.
+function longNamedWorld() {
+  const told = { type: "doc", content: [paragraph(text("Chegou "), mention("ent-longo", null), text(" ao cais."))] };
+  const entity = (id, name) => ({ id, categoryId: "cat-gente", name, aliases: [], summary: "", tags: [], customFields: [], relations: [], createdAt: TIME, updatedAt: TIME });
+  return {
+    id: "longo",
+    name: "Longo",
+    categories: [{ id: "cat-gente", name: "Gente", color: "#884422", createdAt: TIME }],
+    entities: [entity("ent-longo", "Navegante ".repeat(500_000)), { ...entity("ent-mira", "Mira"), relations: [{ id: "rel", targetEntityId: "ent-longo", label: "filha" }] }],
+    chapters: [{ id: "cap-um", title: "Chegada", order: 0, content: told, tags: [], createdAt: TIME, updatedAt: TIME }],
+    tags: [],
+    createdAt: TIME,
+    updatedAt: TIME,
+    writingStats: { dailyWords: {}, lastKnownTotal: 0 },
+    versionSnapshots: [],
+  };
+}
+
+const documentText = (file) => JSON.stringify(file, null, 2);
+
+/**
+ * Hostile documents as the program writes a document, each saved by this version without an edit byte for byte:
+ * `name`, the file's `text`, and `chapter`, the title of a chapter the case retitles.
+ */
+export async function hostileDocuments() {
+  const halved = halvedWorld();
+  // The statistics as a save books them, so that the save has nothing to add.
+  const [{ totalWords }, { readUniverse }] = await Promise.all([
+    load("ui/features/rich-text/totalWords.ts"),
+    load("ui/features/universe/read/readUniverse.ts"),
+  ]);
+  const longNamed = longNamedWorld();
+  for (const world of [halved, longNamed]) {
+    world.writingStats.lastKnownTotal = totalWords(readUniverse(world));
+    world.versionSnapshots.push(await snapshotOf(world.chapters, world.entities, TIME));
+  }
+  const foreign = foreignWorld();
+  return [
+    { name: "every field of the wrong type", text: await hostileDocumentText(), chapter: "Quarto" },
+    {
+      name: "keys of another program at every level and a history that is no list",
+      text: documentText({ origin: "outro programa", schemaVersion: 1, appVersion: version, universe: foreign, signature: { by: "x" } }),
+      chapter: "Segundo",
+    },
+    { name: "lone surrogate halves in the texts the host is handed", text: documentText({ schemaVersion: 1, appVersion: version, universe: halved }), chapter: "Capítulo \ufffd" },
+    { name: "an entry named by five megabytes", text: documentText({ schemaVersion: 1, appVersion: version, universe: longNamed }), chapter: "Chegada" },
+  ];
+}

@@ -50,6 +50,17 @@ describe("byte arrays as JSON", () => {
     expect(text(encodeJsonWithByteArrays({ spec: { pages: 3 } }))).toBe('{"spec":{"pages":3}}');
   });
 
+  it.each([
+    ["a lone high half", { name: "Mar\ud800" }, { name: "Mar\ufffd" }],
+    ["a lone low half before a pair", ["\udc00🐉"], ["\ufffd🐉"]],
+    ["a half in a key", { recentFileNames: { "/a\udbff.fabulano": "A" } }, { recentFileNames: { "/a\ufffd.fabulano": "A" } }],
+    ["a half beside a byte array", { title: "\ud83d", coverPng: Uint8Array.of(1) }, { title: "\ufffd", coverPng: [1] }],
+  ])("writes %s as the replacement character, so the host reads every text", (_, value, expected) => {
+    const written = text(encodeJsonWithByteArrays(value));
+    expect(written).not.toMatch(/\\ud[89a-f]/i);
+    expect(JSON.parse(written)).toEqual(expected);
+  });
+
   it("reads JSON white space between the parts", () => {
     expect([...decodeByteArrayJson(utf8(" [ 1 ,\n2\t, 255 ]\r\n"))]).toEqual([1, 2, 255]);
     expect([...decodeByteArrayJson(utf8("[ ]"))]).toEqual([]);

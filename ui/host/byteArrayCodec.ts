@@ -1,3 +1,5 @@
+import { wellFormedJson } from "./wellFormed";
+
 /**
  * The builders' bytes cross the bridge as JSON arrays of decimal numbers ("[37,80,68]"). A book of
  * many megabytes as a JavaScript array of numbers costs seconds and gigabytes, so this codec goes
@@ -44,14 +46,15 @@ function writeByteArrayJson(bytes: Uint8Array, target: Uint8Array, offset: numbe
 
 /**
  * The UTF-8 bytes of `JSON.stringify(value)`, except that every `Uint8Array` inside is written as
- * a JSON array of its byte values. Byte arrays never become arrays of numbers on the way.
+ * a JSON array of its byte values, and every text and key well-formed (`wellFormedJson`). Byte arrays never
+ * become arrays of numbers on the way.
  */
 export function encodeJsonWithByteArrays(value: unknown): Uint8Array<ArrayBuffer> {
   const byteArrays: Uint8Array[] = [];
   // A marker that no other string of this call can equal stands in for each byte array.
   const marker = `\u0000bytes-${Math.random().toString(36).slice(2)}-`;
-  const text = JSON.stringify(value, (_key, item: unknown) => {
-    if (!(item instanceof Uint8Array)) return item;
+  const text = JSON.stringify(value, (key, item: unknown) => {
+    if (!(item instanceof Uint8Array)) return wellFormedJson(key, item);
     byteArrays.push(item);
     return marker + (byteArrays.length - 1);
   });

@@ -65,6 +65,12 @@ describe("a request body", () => {
     expect(joinedBytes(calls.map((call) => call.body)).equals(Buffer.from(body))).toBe(true);
   });
 
+  it("names a path holding half of a surrogate pair, which a header cannot carry, with the replacement character", async () => {
+    const calls = fakeHost(() => jsonReply(null));
+    await fileService.writeBytes("/livros/Mar\ud800.epub", Uint8Array.of(1));
+    expect(decodeURIComponent(calls[0].headers.get("Fabulanos-Path")!)).toBe("/livros/Mar\ufffd.epub");
+  });
+
   it("sends nothing after a piece the host refused, and rejects with the host's text", async () => {
     const calls = fakeHost(() => (calls.length === 2 ? jsonReply("disco cheio", 400) : jsonReply(null)));
     await expect(fileService.writeBytes("/livro.epub", partsOf([3 * BODY_PART_BYTES])[0])).rejects.toBe("disco cheio");

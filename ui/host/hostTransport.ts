@@ -1,4 +1,5 @@
 import { decodeByteArrayJson, encodeJsonWithByteArrays } from "./byteArrayCodec";
+import { wellFormed } from "./wellFormed";
 import { joinedBytes } from "./joinedBytes";
 
 /**
@@ -168,7 +169,7 @@ export async function sendBytesToHost(
 ): Promise<void> {
   // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
   const body = bytes as Uint8Array<ArrayBuffer> | string | readonly Uint8Array<ArrayBuffer>[];
-  const headers: Record<string, string> = { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(path) };
+  const headers: Record<string, string> = { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(wellFormed(path)) };
   if (keepAs !== undefined) headers[KEEP_HEADER] = keepAs;
   await answerOf(await postBody(name, body, headers));
 }

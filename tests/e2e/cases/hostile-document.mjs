@@ -4,7 +4,8 @@ import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { hostileDocumentText } from "../hostile-document.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, labelled, settled, shown } from "../page.mjs";
+import { assertUnharmed, collectPageErrors, visitEach, visitPublishingSteps } from "../page-errors.mjs";
+import { click, settled, shown } from "../page.mjs";
 
 // A hand-edited document whose every record field has the wrong type, opened from the start screen: every
 // view of the window is visited, none may fall to the error screen or write an error to the console, and a
@@ -12,43 +13,6 @@ import { click, labelled, settled, shown } from "../page.mjs";
 
 // Each visit walks several views: on a busy machine that takes longer than one step of another case.
 const VISITS = { timeoutMs: 120_000 };
-
-// Console errors and uncaught failures of the page, kept where the case can read them.
-const collectPageErrors = (browser) =>
-  browser.execute(() => {
-    const errors = (window.caughtPageErrors = []);
-    const describe = (value) => (value instanceof Error ? `${value.name}: ${value.message}` : String(value));
-    const consoleError = console.error.bind(console);
-    console.error = (...values) => {
-      errors.push(values.map(describe).join(" "));
-      consoleError(...values);
-    };
-    window.addEventListener("error", (event) => errors.push(`uncaught: ${describe(event.error ?? event.message)}`));
-    window.addEventListener("unhandledrejection", (event) => errors.push(`unhandled: ${describe(event.reason)}`));
-  });
-
-// The window after a visit: neither the error screen nor an error in the console.
-async function assertUnharmed(browser, visit) {
-  await settled(browser);
-  const errors = await browser.execute(() => window.caughtPageErrors.splice(0));
-  const errorScreen = await browser.execute(() => document.querySelector(".error-boundary")?.textContent ?? null);
-  assert.equal(errorScreen, null, `${visit}: the error screen shows`);
-  assert.deepEqual(errors, [], `${visit}: the page reported errors`);
-}
-
-const rowCount = (browser, selector) => browser.execute((selector) => document.querySelectorAll(selector).length, selector);
-
-// Clicks each element of `selector` in turn (found again after every click, as views redraw).
-async function visitEach(browser, selector, visit, after = async () => {}) {
-  const count = await rowCount(browser, selector);
-  assert.ok(count > 0, `no ${selector} to visit`);
-  for (let index = 0; index < count; index++) {
-    const rows = await browser.$$(selector);
-    await rows[index].click();
-    await after(index);
-    await assertUnharmed(browser, `${visit} ${index + 1}`);
-  }
-}
 
 // Opens the version history of the page shown with its button `toggle`, looks at every version, and closes it.
 async function visitHistory(browser, toggle) {
@@ -135,13 +99,7 @@ test("statistics, map and settings", async ({ browser }) => {
   await assertUnharmed(browser, "settings");
 }, VISITS);
 
-test("the publishing page, every step of its rail", async ({ browser }) => {
-  await click(browser, `.top-bar ${labelled("Publish", "Publicar")}`);
-  await (await browser.$(".publish-rail-item")).waitForDisplayed({ timeout: 10_000 });
-  await visitEach(browser, ".publish-rail-item", "publishing step");
-  await click(browser, ".sidebar-nav-link:first-child");
-  await assertUnharmed(browser, "back from publishing");
-}, VISITS);
+test("the publishing page, every step of its rail", ({ browser }) => visitPublishingSteps(browser), VISITS);
 
 test("saved without an edit, the file is unchanged byte for byte", async ({ browser }) => {
   assert.equal(await shown(browser, ".dirty-dot"), false, "viewing alone marked the world unsaved");

@@ -1,7 +1,7 @@
 // Builds the small test book in all four formats through the real host builders and writes the files.
 import { currentDictionary, LocaleStore } from "../../../ui/i18n";
 import { fileService } from "../../../ui/host/fileService";
-import { invokeHostCommand } from "../../../ui/host/invokeHostCommand";
+import { invokeHostBuilder, invokeHostCommand } from "../../../ui/host/invokeHostCommand";
 import {
   buildDocxEntries,
   buildEpubRequest,
@@ -80,7 +80,9 @@ async function writeBookWithLoneSurrogate(path: string): Promise<void> {
 async function buildPdfOfSpans(spans: { text: string }[]): Promise<string> {
   const page = { widthMm: 148, heightMm: 210, marginTopMm: 20, marginBottomMm: 20, marginInnerMm: 18, marginOuterMm: 18 };
   const spec = { title: "T", author: "", page, family: "serif", sizePt: 11, lineHeight: 1.4, runningHead: "", pageNumbers: false, blocks: [{ style: "body", spans }] };
-  return invokeHostCommand("build_pdf", { spec }).then(
+  // Encoded here, past the bridge client that makes every text it sends well-formed: the host's own refusal is
+  // what is looked at.
+  return invokeHostBuilder("build_pdf", new TextEncoder().encode(JSON.stringify({ spec }))).then(
     (bytes) => `built ${bytes.length} bytes`,
     (error: unknown) => String(error),
   );

@@ -5,6 +5,7 @@ import { withVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { oneSaveAtATime } from "./oneSaveAtATime";
+import { keepOpenedFileKeys, openedFileKeys } from "./openedFileKeys";
 import { addRecentFile } from "./recentFiles";
 import { askDocumentPath, writeDocumentFile } from "./saveUniverse";
 
@@ -25,13 +26,16 @@ function copyOf(universe: Universe): Universe {
  */
 export function duplicateUniverse(): Promise<boolean> {
   return oneSaveAtATime(async () => {
-    const universe = universeStore.getState().universe;
+    const { universe, documentGeneration } = universeStore.getState();
     if (universe === null) return false;
+    // The copy is of the file too: the keys it was opened from, beside the universe, go with it.
+    const keys = openedFileKeys(documentGeneration);
     const copy = copyOf(universe);
     const path = await askDocumentPath(copy.name, currentDictionary().topBar.duplicate);
     if (path === null) return false;
-    await writeDocumentFile(path, copy);
+    await writeDocumentFile(path, copy, keys);
     universeStore.getState().setUniverse(copy, path);
+    keepOpenedFileKeys(keys);
     await addRecentFile(path, copy.name);
     return true;
   });

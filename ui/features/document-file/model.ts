@@ -3,7 +3,9 @@ import type { FileFilter } from "../../host";
 import type { Universe } from "../universe/model";
 import { documentJsonBytes, documentJsonLayoutIn, documentJsonPieces, type FilePieces, type WrittenFile } from "./documentJsonBytes";
 import { fileNameSafeText } from "./fileNameCharacters";
+import type { OpenedFileKeys } from "./openedFileKeys";
 import { parseDocumentJson } from "./parseDocumentJson";
+import { shownName } from "../../frame/shownName";
 
 /** The version this build writes into its documents and compares opened ones against. */
 export const APP_VERSION: string = version;
@@ -30,7 +32,14 @@ export const DOCUMENT_FILE_FILTER: FileFilter = { name: "Fabulano", extensions: 
 const UNSUPPORTED_VERSION = "Versão de arquivo não suportada: ";
 const UNSUPPORTED_SHAPE = "Estrutura de arquivo não suportada: ";
 
-const documentFile = (universe: Universe): DocumentFile => ({ schemaVersion: SCHEMA_VERSION, appVersion: APP_VERSION, universe });
+// The three keys this version writes, in their order; beside the keys of the file the universe was opened from,
+// which keep their places (and their order, when that file had the three keys too).
+function documentFile(universe: Universe, openedKeys?: OpenedFileKeys): DocumentFile {
+  const known: DocumentFile = { schemaVersion: SCHEMA_VERSION, appVersion: APP_VERSION, universe };
+  if (openedKeys === undefined) return known;
+  const hasKnownKeys = Object.keys(known).every((key) => Object.hasOwn(openedKeys, key));
+  return hasKnownKeys ? { ...openedKeys, ...known } : { ...known, ...openedKeys, ...known };
+}
 const autosaveFile = (universe: Universe): AutosaveFile => ({ schemaVersion: SCHEMA_VERSION, universe });
 
 /** The document text: two-space indentation, keys in record order, no line break at the end. */
@@ -39,18 +48,22 @@ export function serializeDocumentFile(universe: Universe): string {
 }
 
 /** The document text's UTF-8 bytes in parts, built in steps that leave the page free, unchanged records' text reused. */
-export function documentFileBytes(universe: Universe): Promise<readonly Uint8Array<ArrayBuffer>[]> {
-  return documentJsonBytes(documentFile(universe), "indented");
+export function documentFileBytes(universe: Universe, openedKeys?: OpenedFileKeys): Promise<readonly Uint8Array<ArrayBuffer>[]> {
+  return documentJsonBytes(documentFile(universe, openedKeys), "indented");
 }
 
 /** `documentFileBytes` as pieces, where the ranges are of `base`, a document text written before. */
-export function documentFilePieces(universe: Universe, base: WrittenFile | null): Promise<{ pieces: FilePieces; written: WrittenFile }> {
-  return documentJsonPieces(documentFile(universe), "indented", base);
+export function documentFilePieces(
+  universe: Universe,
+  base: WrittenFile | null,
+  openedKeys?: OpenedFileKeys,
+): Promise<{ pieces: FilePieces; written: WrittenFile }> {
+  return documentJsonPieces(documentFile(universe, openedKeys), "indented", base);
 }
 
 /** Where everything of the universe's document text sits in `text`, when `text` is exactly that; else null. */
-export function documentFileLayoutIn(universe: Universe, text: string): Promise<WrittenFile | null> {
-  return documentJsonLayoutIn(documentFile(universe), "indented", text);
+export function documentFileLayoutIn(universe: Universe, text: string, openedKeys?: OpenedFileKeys): Promise<WrittenFile | null> {
+  return documentJsonLayoutIn(documentFile(universe, openedKeys), "indented", text);
 }
 
 export function serializeAutosaveFile(universe: Universe): string {
@@ -82,6 +95,13 @@ function universeOf(file: Record<string, unknown>): Universe {
   return universe as unknown as Universe;
 }
 
+// The version as the error names it: a number, or the word undefined when there is none; any other value as its
+// JSON, said not to be a number, so that the text "1" does not read as if version 1 were refused.
+function foundVersionText(found: unknown): string {
+  if (found === undefined || typeof found === "number") return String(found);
+  return `${shownName(JSON.stringify(found))} (não é um número)`;
+}
+
 /**
  * Reads a document text. Fails with the JSON reader's error for a text that is not JSON, with
  * "Versão de arquivo não suportada: <value>" unless `schemaVersion` is the number 1, and with
@@ -90,7 +110,7 @@ function universeOf(file: Record<string, unknown>): Universe {
 export function parseDocumentFile(text: string): DocumentFile {
   const file = parseDocumentJson(text);
   const found = isRecord(file) ? file.schemaVersion : undefined;
-  if (found !== SCHEMA_VERSION) throw new Error(`${UNSUPPORTED_VERSION}${String(found)}`);
+  if (found !== SCHEMA_VERSION) throw new Error(UNSUPPORTED_VERSION + foundVersionText(found));
   const record = file as Record<string, unknown>;
   return { ...record, universe: universeOf(record) } as DocumentFile;
 }

@@ -66,7 +66,7 @@ describe("openUniverseFile", () => {
   it.each([
     ["an unreadable file", null, "No such file: /bad.fabulano"],
     ["a file of schema 2", JSON.stringify({ schemaVersion: 2, universe: ATLAS }), "Versão de arquivo não suportada: 2"],
-    ["a file of schema \"1\"", JSON.stringify({ schemaVersion: "1", universe: ATLAS }), "Versão de arquivo não suportada: 1"],
+    ["a file of schema \"1\"", JSON.stringify({ schemaVersion: "1", universe: ATLAS }), 'Versão de arquivo não suportada: "1" (não é um número)'],
     ["a file without a schema", JSON.stringify({ universe: ATLAS }), "Versão de arquivo não suportada: undefined"],
     ["the text null", "null", "Versão de arquivo não suportada: undefined"],
     ["broken JSON", '{"schemaVersion": 1,', SyntaxError],

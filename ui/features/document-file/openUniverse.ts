@@ -8,6 +8,7 @@ import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
 import { offerKeptCopies } from "./keptCopyOffers";
+import { fileKeysOf, keepOpenedFileKeys } from "./openedFileKeys";
 import { findStandIn } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
@@ -28,6 +29,7 @@ async function loadDocument(path: string, text: string): Promise<OpenedDocument>
     });
   }
   universeStore.getState().setUniverse(file.universe, path);
+  keepOpenedFileKeys(fileKeysOf(file));
   return { universe: file.universe, generation: universeStore.getState().documentGeneration };
 }
 

@@ -3,6 +3,7 @@ import { whenIdle } from "../../shell/whenIdle";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { documentFileLayoutIn } from "./model";
+import { openedFileKeys } from "./openedFileKeys";
 import { adoptOpenedFile, savesSoFar } from "./savedDocumentEdits";
 
 /** A document's text as read from its file; the host keeps the file's bytes under `keptAs` when they are the text. */
@@ -30,7 +31,7 @@ export function learnOpenedFile(path: string, read: DocumentText, universe: Univ
   const { documentGeneration } = universeStore.getState();
   const saves = savesSoFar();
   cancel = whenIdle(async () => {
-    const written = await documentFileLayoutIn(universe, read.text);
+    const written = await documentFileLayoutIn(universe, read.text, openedFileKeys(documentGeneration));
     if (written === null || universeStore.getState().documentGeneration !== documentGeneration) return;
     adoptOpenedFile(path, { id: read.keptAs, length: written.length }, written, saves);
   });

@@ -1,9 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
+import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { fakeDocumentHost as host } from "./fakeDocumentHost";
 import { parseDocumentFile, serializeDocumentFile } from "./model";
+import { openUniverseFile } from "./openUniverse";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
@@ -92,6 +94,44 @@ describe("saveUniverse", () => {
     await saveUniverse();
     expect(host.files.get("/atlas.fabulano")).toBe(edited);
     expect(edited).not.toBe(first);
+  });
+
+  it.each([
+    ["a history that is an object", { versionSnapshots: { 0: "x" } }],
+    ["a history that is a number", { versionSnapshots: 3 }],
+    ["a history that is true", { versionSnapshots: true }],
+    ["statistics that are a string", { writingStats: "muitas" }],
+    ["lists holding no records", { chapters: [null, 3, ...ATLAS.chapters], entities: ["e", null] }],
+  ])("saves a world with %s, keeping what it could not read as it was", async (_, stored) => {
+    store().setUniverse({ ...ATLAS, ...stored } as unknown as Universe, "/atlas.fabulano");
+    expect(await saveUniverse()).toBe(true);
+    const universe = written("/atlas.fabulano") as unknown as Record<string, unknown>;
+    for (const [key, value] of Object.entries(stored)) {
+      if (key !== "writingStats") expect(universe[key]).toEqual(value);
+    }
+    expect(store().isDirty).toBe(false);
+  });
+
+  it.each([
+    ["after the universe", (text: string) => `${text.slice(0, -2)},\n  "laterKey": {\n    "a": [\n      1\n    ]\n  }\n}`],
+    ["before every known key", (text: string) => `{\n  "origin": "outro programa",${text.slice(1)}`],
+    ["with no version of the program", (text: string) => text.replace(/\n  "appVersion": "[^"]*",/, '\n  "extra": true,')],
+  ])("keeps the keys of the opened file %s, byte for byte unedited, and beside an edit", async (_, withKeys) => {
+    // A file as this version saves it, whose save has nothing to book, with the keys of another program.
+    openAtlas("/atlas.fabulano");
+    await saveUniverse();
+    const text = withKeys(host.files.get("/atlas.fabulano")!);
+    host.reset({ files: { "/atlas.fabulano": text } });
+    await openUniverseFile("/atlas.fabulano");
+    const keysOf = (file: string) => Object.keys(JSON.parse(file) as object).filter((key) => key !== "appVersion");
+    const opened = JSON.parse(text) as Record<string, unknown>;
+    await saveUniverse();
+    if (opened.appVersion !== undefined) expect(host.files.get("/atlas.fabulano")).toBe(text);
+    store().updateChapter("c1", { title: "editado" });
+    await saveUniverse();
+    const saved = JSON.parse(host.files.get("/atlas.fabulano")!) as Record<string, unknown>;
+    expect(keysOf(host.files.get("/atlas.fabulano")!)).toEqual(opened.appVersion === undefined ? ["schemaVersion", "universe", "extra"] : keysOf(text));
+    for (const key of Object.keys(opened)) if (key !== "universe") expect(saved[key]).toEqual(opened[key] ?? saved[key]);
   });
 
   it("does not touch the recent list", async () => {

@@ -8,12 +8,13 @@ import { universeStore } from "../universe/store";
 import { autosaveWorkSaved } from "./autosave";
 import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
+import { openedFileKeys, type OpenedFileKeys } from "./openedFileKeys";
 import { addRecentFile } from "./recentFiles";
 import { saveDocumentFile, writeChangedRecordsAhead } from "./savedDocumentEdits";
 
 /** Writes the universe's document text to `path`, replacing the file, whole; the host keeps nothing of it. */
-export async function writeDocumentFile(path: string, universe: Universe): Promise<void> {
-  await fileService.writeText(path, await documentFileBytes(universe));
+export async function writeDocumentFile(path: string, universe: Universe, openedKeys?: OpenedFileKeys): Promise<void> {
+  await fileService.writeText(path, await documentFileBytes(universe, openedKeys));
 }
 
 /** Asks for a target in the save dialog titled `actionText`; null when cancelled. */
@@ -62,7 +63,7 @@ async function saveToChosenPath(actionText: string): Promise<boolean> {
   if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
   const target = await recordSaveHistory(path);
   if (target === null) return false;
-  await saveDocumentFile(path, target.universe);
+  await saveDocumentFile(path, target.universe, openedFileKeys(target.generation));
   markWritten(path, target);
   await addRecentFile(path, target.universe.name);
   return true;
@@ -75,7 +76,7 @@ async function saveToKnownPath(): Promise<boolean> {
   const target = await recordSaveHistory(filePath);
   if (target === null) return false;
   try {
-    await saveDocumentFile(filePath, target.universe);
+    await saveDocumentFile(filePath, target.universe, openedFileKeys(target.generation));
   } catch (error) {
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
     // The host's text says what the document on disk now holds and where the new text was kept: the writer

@@ -2,6 +2,7 @@ import { EDIT_REFUSED, fileService, type KeptWrite } from "../../host";
 import type { Universe } from "../universe/model";
 import type { WrittenFile } from "./documentJsonBytes";
 import { documentFilePieces } from "./model";
+import type { OpenedFileKeys } from "./openedFileKeys";
 
 // The last document text a save wrote, as the host keeps it, so that the next save of the same file sends only
 // what changed. Nothing while a save is under way, or after one failed.
@@ -13,16 +14,17 @@ let saves = 0;
 const isRefusal = (error: unknown) => typeof error === "string" && error.startsWith(EDIT_REFUSED);
 
 /**
- * Writes the universe's document text to `path`, replacing the file: as an edit of the last text saved there when
- * the host still keeps it as it was written, else whole. The file holds the same bytes either way.
+ * Writes the universe's document text, with `openedKeys` (those of the file it was opened from), to `path`,
+ * replacing the file: as an edit of the last text saved there when the host still keeps it as it was written,
+ * else whole. The file holds the same bytes either way.
  */
-export async function saveDocumentFile(path: string, universe: Universe): Promise<void> {
+export async function saveDocumentFile(path: string, universe: Universe, openedKeys?: OpenedFileKeys): Promise<void> {
   saves += 1;
   const base = last?.path === path ? last : null;
   last = null;
   const keepAs = crypto.randomUUID();
   if (base !== null) {
-    const { pieces, written } = await documentFilePieces(universe, base.written);
+    const { pieces, written } = await documentFilePieces(universe, base.written, openedKeys);
     try {
       await fileService.writeEdit(path, base.kept, pieces, keepAs);
       last = { path, kept: { id: keepAs, length: written.length }, written };
@@ -31,7 +33,7 @@ export async function saveDocumentFile(path: string, universe: Universe): Promis
       if (!isRefusal(error)) throw error;
     }
   }
-  const { pieces, written } = await documentFilePieces(universe, null);
+  const { pieces, written } = await documentFilePieces(universe, null, openedKeys);
   await fileService.writeText(path, pieces as readonly Uint8Array<ArrayBuffer>[], keepAs);
   last = { path, kept: { id: keepAs, length: written.length }, written };
 }

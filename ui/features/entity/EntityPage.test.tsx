@@ -133,6 +133,19 @@ describe("EntityPage", () => {
     expect(NavigationRequestStore.getState().requested).toEqual(atAna);
   });
 
+  it("shows a name of a megabyte cut, in its field and in a relation to it, and keeps the stored name", () => {
+    const long = "Navegante ".repeat(100_000);
+    act(() => universeStore.getState().updateEntity("mara", { name: long }));
+    act(() => universeStore.getState().updateEntity("ana", { relations: [{ id: "r", targetEntityId: "mara", label: "filha" }] }));
+    render(<ShownEntity id="mara" />);
+    const field = document.querySelector<HTMLTextAreaElement>(".entity-name-input")!;
+    expect(field.value).toBe(`${long.slice(0, 1000)}…`);
+    cleanup();
+    render(<ShownEntity id="ana" />);
+    expect(document.querySelector(".relation-row")!.textContent!.length).toBeLessThan(1100);
+    expect(entity("mara")!.name).toBe(long);
+  });
+
   it("deletes the entity only when the question is answered yes", async () => {
     const answers = [false, true];
     const disconnect = connectConfirmHost((question) => question.answer(answers.shift()!));

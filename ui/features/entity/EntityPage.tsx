@@ -94,7 +94,7 @@ export function EntityPage(props: EntityPageProps) {
                   takes the clicks and the keys. A select's own box would be as wide as its longest option. */}
               <div className="category-select" style={{ background: category?.color }}>
                 <span className="category-select-name" aria-hidden="true">
-                  {category?.name}
+                  {category && shownName(category.name)}
                 </span>
                 <select
                   className="category-select-choice"
@@ -103,7 +103,7 @@ export function EntityPage(props: EntityPageProps) {
                 >
                   {categories.map((option) => (
                     <option key={option.id} value={option.id}>
-                      {option.name}
+                      {shownName(option.name)}
                     </option>
                   ))}
                 </select>

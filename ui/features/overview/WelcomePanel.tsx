@@ -57,7 +57,7 @@ export function WelcomePanel({ onShare }: WelcomePanelProps) {
   return (
     <section className="welcome-panel">
       <div className="welcome-panel-head">
-        <h1>{universe.name}</h1>
+        <h1>{shownName(universe.name)}</h1>
         {stats.totalWords > 0 && (
           <p className="welcome-panel-progress">
             {activeDays > 0

@@ -94,13 +94,13 @@ export function indexOver<Item>(
 export function buildSearchIndexes(universe: Universe): SearchIndexes {
   const resolveName = entityNameResolver(universe);
   const titles: TitleSearchItem[] = [
-    ...universe.chapters.map((chapter): TitleSearchItem => ({ type: "chapter", id: chapter.id, title: chapter.title, categoryId: null })),
+    ...universe.chapters.map((chapter): TitleSearchItem => ({ type: "chapter", id: chapter.id, title: shownName(chapter.title), categoryId: null })),
     ...universe.entities.map((entity): TitleSearchItem => ({ type: "entity", id: entity.id, title: shownName(entity.name), categoryId: entity.categoryId })),
   ];
   const passages: PassageSearchItem[] = [];
   for (const chapter of universe.chapters) {
     const text = docPlainText(chapter.content, resolveName).trim();
-    if (text !== "") passages.push({ type: "chapter", id: chapter.id, sourceTitle: chapter.title, text, categoryId: null });
+    if (text !== "") passages.push({ type: "chapter", id: chapter.id, sourceTitle: shownName(chapter.title), text, categoryId: null });
   }
   for (const entity of universe.entities) {
     if (entity.summary.trim() === "") continue;

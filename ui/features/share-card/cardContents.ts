@@ -2,6 +2,7 @@ import type { SharedExcerpt } from "../snapshots/SharedExcerpt";
 import type { Entity, Universe } from "../universe/model";
 import type { ShareCardContent } from "./ShareCardContent";
 import { truncateForCard } from "./truncateForCard";
+import { shownName } from "../../frame/shownName";
 
 const ENTITY_ATTRIBUTION_MAX = 160;
 const MILESTONE_BODY_MAX = 200;
@@ -21,8 +22,8 @@ export function entityCard(entity: Entity, universe: Pick<Universe, "name" | "ca
   const summary = entity.summary.trim() === "" ? universe.name : entity.summary;
   return {
     kind: "entity",
-    ...(category && { eyebrow: category.name }),
-    body: entity.name,
+    ...(category && { eyebrow: shownName(category.name) }),
+    body: shownName(entity.name),
     attribution: truncateForCard(summary, ENTITY_ATTRIBUTION_MAX),
     ...(category && { categoryColor: category.color }),
     sourceId: entity.id,

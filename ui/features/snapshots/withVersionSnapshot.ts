@@ -8,6 +8,12 @@ import type { VersionSnapshot } from "./VersionSnapshot";
 
 export const MAX_VERSION_SNAPSHOTS = 20;
 
+// A hand-edited history may be no list at all: no snapshot is added to it, and it is kept as it is. Its items
+// may be no records either: they stay, and hold no hash.
+const storedSnapshots = (universe: Universe): VersionSnapshot[] | null =>
+  universe.versionSnapshots === undefined ? [] : Array.isArray(universe.versionSnapshots) ? universe.versionSnapshots : null;
+const lastHash = (snapshots: VersionSnapshot[]): unknown => (snapshots.at(-1) as VersionSnapshot | null | undefined)?.contentHash;
+
 /** A snapshot compressed ahead for the texts of one universe, which `withVersionSnapshot` then takes. */
 export interface PreparedVersionSnapshot {
   /** The lists whose texts it holds: records are never changed in place, so the same lists mean the same texts. */
@@ -25,8 +31,8 @@ export interface PreparedVersionSnapshot {
  */
 export async function prepareVersionSnapshot(universe: Universe): Promise<PreparedVersionSnapshot> {
   const pieces = await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe));
-  const lastHash = universe.versionSnapshots?.at(-1)?.contentHash;
-  const hashed = await hashedSnapshotData(pieces, typeof lastHash === "string" ? lastHash : undefined);
+  const last = lastHash(storedSnapshots(universe) ?? []);
+  const hashed = await hashedSnapshotData(pieces, typeof last === "string" ? last : undefined);
   return { chapters: universe.chapters, entities: universe.entities, ...hashed };
 }
 
@@ -71,14 +77,13 @@ export function withVersionSnapshot(
   prepared?: PreparedVersionSnapshot,
   occasion: SnapshotOccasion = "save",
 ): Universe {
-  // A history of a hand-edited file that is no list is kept as it is.
-  if (universe.versionSnapshots !== undefined && !Array.isArray(universe.versionSnapshots)) return universe;
+  const snapshots = storedSnapshots(universe);
+  if (snapshots === null) return universe;
   const ready = prepared?.chapters === universe.chapters && prepared.entities === universe.entities ? prepared : null;
   const payloadText = () => snapshotPayloadText(buildSnapshotPayload(universe));
   const text = ready === null ? payloadText() : null;
   const contentHash = ready?.contentHash ?? fnv1aHex(text!);
-  const snapshots = universe.versionSnapshots ?? [];
-  if (snapshots.at(-1)?.contentHash === contentHash) {
+  if (lastHash(snapshots) === contentHash) {
     return occasion === "save" ? takenOverBySave(universe, snapshots) : universe;
   }
   const data = ready?.data ?? encodeSnapshotData(text ?? payloadText());

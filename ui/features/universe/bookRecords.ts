@@ -27,10 +27,10 @@ export interface UniverseMetadata {
 }
 
 /** The export settings with their presets, replaced whole by `setPublishSettings`. */
-export type { PublishSettings } from "../publishing/model/PublishSettings";
+export type { PublishSettings } from "./PublishSettings";
 
 /** The cover design, replaced whole by `setCover`. */
-export type { CoverDesign } from "../publishing/cover/CoverDesign";
+export type { CoverDesign } from "./CoverDesign";
 
 /** The world-map picture of the front matter. */
 export interface WorldMapImage {

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
-import { defaultPublishSettings } from "../publishing/model/defaultPublishSettings";
+import { defaultPublishSettings } from "./defaultPublishSettings";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { chaptersInReadingOrder } from "./chaptersInReadingOrder";
 import type { Universe } from "./model";

@@ -183,7 +183,7 @@ export function createUniverseStore() {
         editList("entities", (entities) => replaceRecord(entities, entityId, patchedAndStamped(patch))),
       deleteEntity: (entityId) => editList("entities", (entities) => removeRecords(entities, hasId(entityId))),
       putBackEntity: (entity) => {
-        if (get().universe?.entities.some(hasId(entity.id))) return;
+        if (readUniverse(get().universe)?.entities.some(hasId(entity.id))) return;
         editList("entities", (entities) => [...entities, entity]);
       },
 

@@ -107,13 +107,16 @@ describe("fetchVersionHistory", () => {
     expect((await reading).map((version) => version.content)).toEqual([first, second]);
   });
 
-  it("rejects when a snapshot cannot be decoded, naming it in one console message", async () => {
+  it("rejects when a snapshot cannot be decoded, naming it in one console warning for every visit", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const warning = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     const universe = universeStore.getState().universe!;
     const [good, damaged] = universe.versionSnapshots!;
     universeStore.setState({ universe: { ...universe, versionSnapshots: [good, { ...damaged, data: "eJzL" }] } });
     await expect(fetchChapterHistory("u1", "c1")).rejects.toThrow();
-    expect(error).toHaveBeenCalledTimes(1);
-    expect(error.mock.calls[0][0]).toContain("2025-03-11T10:00:00.000Z");
+    await expect(fetchChapterHistory("u1", "c1")).rejects.toThrow();
+    expect(error).not.toHaveBeenCalled();
+    expect(warning).toHaveBeenCalledTimes(1);
+    expect(warning.mock.calls[0][0]).toContain("2025-03-11T10:00:00.000Z");
   });
 });

@@ -42,6 +42,8 @@ const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTex
  * page, in the background once the world opened, or now), and a later read of the same text reuse what this
  * one parsed. Either way snapshots are decoded or parsed in steps, so the page stays responsive.
  */
+const toldUnreadable = new WeakSet<VersionSnapshot>();
+
 export async function fetchVersionHistory(
   universeId: string,
   pick: PickContent,
@@ -77,7 +79,11 @@ export async function fetchVersionHistory(
     try {
       picked = await content();
     } catch (error) {
-      console.error(`Instantâneo de ${snapshot.timestamp} ilegível; o histórico mostra só o texto atual.`, error);
+      // A damaged file is a case the history handles: said once for each snapshot, not at every visit.
+      if (!toldUnreadable.has(snapshot)) {
+        toldUnreadable.add(snapshot);
+        console.warn(`Instantâneo de ${snapshot.timestamp} ilegível; o histórico mostra só o texto atual.`, error);
+      }
       throw error;
     }
     const text = readVersionText(picked);

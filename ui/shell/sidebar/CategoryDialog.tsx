@@ -1,6 +1,6 @@
 import { askConfirm } from "../../frame/askConfirm";
 import { Modal } from "../../frame/Modal";
-import { universeStore, type Category } from "../../features/universe";
+import { readUniverse, universeStore, type Category } from "../../features/universe";
 import { watchDictionary } from "../../i18n";
 import { CategoryForm } from "./CategoryForm";
 
@@ -32,9 +32,8 @@ export function CategoryDialog({ dialog, onClose }: CategoryDialogProps) {
 
   const { category } = dialog;
   const deleteCategory = async () => {
-    const count = (universeStore.getState().universe?.entities ?? []).filter(
-      (entity) => entity.categoryId === category.id,
-    ).length;
+    const entities = readUniverse(universeStore.getState().universe)?.entities ?? [];
+    const count = entities.filter((entity) => entity.categoryId === category.id).length;
     const question =
       count > 0 ? t.dialogs.deleteCategoryWithEntities(category.name, count) : t.dialogs.deleteCategoryBody(category.name);
     if (!(await askConfirm(question, { title: t.dialogs.deleteCategoryTitle, kind: "warning" }))) return;

@@ -42,7 +42,7 @@ export function CategorySection(props: CategorySectionProps) {
                   onToggle={() => sections.toggle(category.id)}
                 >
                   <span className="category-dot" style={{ background: category.color }} aria-hidden />
-                  <span className="category-name">{category.name}</span>
+                  <span className="category-name">{shownName(category.name)}</span>
                 </SectionToggle>
                 <button
                   type="button"

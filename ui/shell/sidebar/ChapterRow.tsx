@@ -5,6 +5,7 @@ import type { Chapter } from "../../features/universe";
 import { universeStore } from "../../features/universe";
 import { currentDictionary, watchDictionary } from "../../i18n";
 import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
+import { shownName } from "../../frame/shownName";
 
 export interface ChapterRowProps {
   chapter: Chapter;
@@ -50,7 +51,7 @@ export function ChapterRow({ chapter, active, onSelect }: ChapterRowProps) {
       onDoubleClick={startRenaming}
     >
       {draft === null ? (
-        <span className="chapter-row-title">{chapter.title || t.common.untitled}</span>
+        <span className="chapter-row-title">{shownName(chapter.title) || t.common.untitled}</span>
       ) : (
         <input
           className="chapter-rename-input"

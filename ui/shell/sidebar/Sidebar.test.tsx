@@ -185,4 +185,29 @@ describe("Sidebar category dialog", () => {
     expect(escape.defaultPrevented).toBe(true);
     windowOfWidth(false);
   });
+
+  it("lists an entry and a chapter of megabyte names cut, keeping the stored names", () => {
+    const long = "Navegante ".repeat(100_000);
+    act(() => {
+      store().updateEntity("e1", { name: long });
+      store().updateChapter("Prologue", { title: long });
+    });
+    render(<Sidebar {...PROPS} />);
+    for (const row of document.querySelectorAll(".entity-row, .chapter-row-title")) expect(row.textContent!.length).toBeLessThan(1100);
+    expect(document.querySelector(".entity-row")!.textContent).toBe(`${long.slice(0, 1000)}…`);
+    expect(store().universe!.entities[0].name).toBe(long);
+  });
+
+  it("counts the entries of a category among list items that are no records, and deletes it", async () => {
+    const universe = store().universe!;
+    act(() => store().setUniverse({ ...universe, entities: [null, "Ana", 3, ...universe.entities] as never }, "/atlas.fabulano"));
+    questions = answerQuestions(true);
+    render(<Sidebar {...PROPS} />);
+    fireEvent.click(screen.getByRole("button", { name: "Edit Personagem" }));
+    fireEvent.click(screen.getByRole("button", { name: "Delete category" }));
+
+    await vi.waitFor(() => expect(store().universe!.categories).toHaveLength(0));
+    expect(questions.asked.map((asked) => asked.body)).toEqual(['Deleting "Personagem" will also delete 1 entry in it. Continue?']);
+    expect(store().universe!.entities).toEqual([null, "Ana", 3]);
+  });
 });

@@ -2,6 +2,7 @@ import { BookOpen, Search } from "lucide-react";
 import { memo } from "react";
 import { watchDictionary } from "../../i18n";
 import { ProjectMenu, type ProjectMenuActions } from "./ProjectMenu";
+import { shownName } from "../../frame/shownName";
 
 export interface TopBarProps extends ProjectMenuActions {
   universeName: string;
@@ -30,7 +31,7 @@ export const TopBar = memo(function TopBar({
   const t = watchDictionary();
   return (
     <header className="top-bar">
-      <span className="universe-name">{universeName}</span>
+      <span className="universe-name">{shownName(universeName)}</span>
       {isDirty && <span className="dirty-dot" title={t.topBar.unsaved} aria-label={t.topBar.unsaved} role="img" />}
       <button
         type="button"

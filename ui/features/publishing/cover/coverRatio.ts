@@ -1,9 +1,10 @@
 import type { CoverDesign } from "./CoverDesign";
+import { DEFAULT_COVER_RATIO } from "./defaultCoverDesign";
+
+export { DEFAULT_COVER_RATIO };
 
 /** Width in pixels of the rendered cover and of a picked background picture. */
 export const COVER_WIDTH = 1600;
-
-export const DEFAULT_COVER_RATIO = 1.33;
 
 /** The proportion to which a picked background picture is cut: the tallest one offered. */
 export const COVER_IMAGE_RATIO = 1.6;

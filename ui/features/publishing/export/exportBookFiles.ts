@@ -1,5 +1,6 @@
 import { LocaleStore } from "../../../i18n";
 import { newId } from "../../rich-text/newId";
+import { readUniverse } from "../../universe/read/readUniverse";
 import { universeStore } from "../../universe/store";
 import type { Universe } from "../../universe/model";
 import { APP_VERSION } from "../../document-file/model";
@@ -20,9 +21,12 @@ export interface EpubExportOptions extends ExportOptions {
   suffix?: string;
 }
 
+// The open universe as every reader takes it: a book is built from records, whatever the file held.
+const openUniverse = () => readUniverse(universeStore.getState().universe);
+
 /** The open universe with its export settings, or null when none is open. */
 export function currentPublishContext(): { universe: Universe; settings: PublishSettings } | null {
-  const { universe } = universeStore.getState();
+  const universe = openUniverse();
   return universe === null ? null : { universe, settings: getPublishSettings(universe) };
 }
 
@@ -47,10 +51,10 @@ export async function exportEpubFile(
   overrides: Partial<PublishSettings> = {},
   options: EpubExportOptions = {},
 ): Promise<boolean> {
-  const before = universeStore.getState().universe;
+  const before = openUniverse();
   if (before === null) return false;
   ensureBookIdentifier(before);
-  const universe = universeStore.getState().universe!;
+  const universe = openUniverse()!;
   const settings = { ...getPublishSettings(universe), ...overrides };
   const path = await askExportPath(universe, settings, "epub", options.suffix ?? "");
   if (path === null) return false;

@@ -1,9 +1,2 @@
-import type { Universe } from "../../universe/model";
-import { defaultPublishSettings } from "./defaultPublishSettings";
-import type { PublishSettings } from "./PublishSettings";
-import { readPublishSettings } from "./readPublishSettings";
-
-/** The universe's export settings: its stored `publish` read over the defaults, or the defaults. */
-export function getPublishSettings(universe: Pick<Universe, "publish">): PublishSettings {
-  return universe.publish === undefined ? defaultPublishSettings() : readPublishSettings(universe.publish);
-}
+// The record and its reader belong to the universe model beneath every feature.
+export * from "../../universe/read/getPublishSettings";

@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { testUniverse } from "../../universe/testUniverse";
-import { defaultPublishSettings } from "./defaultPublishSettings";
-import { getPublishSettings } from "./getPublishSettings";
+import { defaultPublishSettings } from "../../universe/defaultPublishSettings";
+import { getPublishSettings } from "../../universe/read/getPublishSettings";
 import { presetSnapshot } from "./presetSnapshot";
-import type { PublishSettings } from "./PublishSettings";
-import { readPublishSettings } from "./readPublishSettings";
+import type { PublishSettings } from "../../universe/PublishSettings";
+import { readPublishSettings } from "../../universe/read/readPublishSettings";
 import { withGroupChange, withSettingsChange } from "./changedSettings";
 
 function storedWith(change: Record<string, unknown>): Record<string, unknown> {
@@ -60,6 +60,16 @@ describe("reading stored settings", () => {
     ["a watermark of the wrong type", storedWith({ epub: { ...defaults.epub, watermark: false } }), (s) => s.epub.watermark, ""],
   ])("reads %s as the default", (_case, stored, pick, expected) => {
     expect(pick(readPublishSettings(JSON.parse(JSON.stringify(stored))))).toEqual(expected);
+  });
+
+  it.each([
+    ["a line height far below the range", { lineHeight: -1e308 }, { lineHeight: 1.1 }],
+    ["a line height above it", { lineHeight: 40 }, { lineHeight: 2 }],
+    ["a size far above the range", { sizePt: 1e9 }, { sizePt: 16 }],
+    ["a size below it", { sizePt: 0 }, { sizePt: 8 }],
+  ])("reads %s as the nearest value the page offers", (_case, typography, expected) => {
+    const stored = storedWith({ typography: { ...defaults.typography, ...typography } });
+    expect(readPublishSettings(stored).typography).toMatchObject(expected);
   });
 
   it("keeps a removed table of contents removed", () => {

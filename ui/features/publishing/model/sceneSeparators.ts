@@ -1,4 +1,6 @@
-import type { SceneSeparatorKey } from "./PublishSettings";
+import type { SceneSeparatorKey } from "../../universe/PublishSettings";
+
+export { SCENE_SEPARATOR_KEYS } from "../../universe/PublishSettings";
 
 /** The glyph a scene break (a horizontal rule in a chapter) prints as. */
 export const SCENE_SEPARATORS: Readonly<Record<SceneSeparatorKey, string>> = {
@@ -6,5 +8,3 @@ export const SCENE_SEPARATORS: Readonly<Record<SceneSeparatorKey, string>> = {
   fleuron: "\u2767",
   dash: "\u2014",
 };
-
-export const SCENE_SEPARATOR_KEYS = Object.keys(SCENE_SEPARATORS) as SceneSeparatorKey[];

@@ -2,6 +2,7 @@ import { watchDictionary } from "../../../i18n";
 import type { Universe } from "../../universe/model";
 import { CoverPreview, getCoverDesign } from "../cover";
 import { cutText, validateForEpub, type PublishSettings } from "../model";
+import { shownName } from "../../../frame/shownName";
 
 const MARK_COLOURS = { ok: "var(--color-ok)", warning: "var(--color-warning)", error: "var(--color-error)" } as const;
 
@@ -25,7 +26,7 @@ export function MetadataPanel({ universe, settings }: { universe: Universe; sett
       <div className="publish-library-row">
         <CoverPreview design={getCoverDesign(universe)} universe={universe} width={64} className="flat" />
         <div className="publish-library-text">
-          <div className="publish-library-title">{universe.name}</div>
+          <div className="publish-library-title">{shownName(universe.name)}</div>
           <div className="publish-library-author">{universe.metadata?.author ?? ""}</div>
           {series !== "" && <div className="publish-library-series">{series}</div>}
           <div className="publish-library-synopsis">{cutText(firstLine, 60)}…</div>

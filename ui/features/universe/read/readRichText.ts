@@ -1,5 +1,5 @@
 import type { RichTextDocument, RichTextMark, RichTextNode } from "../../rich-text/RichTextDocument";
-import { isRecord, listOf, readOnce, withReadValues, type Stored } from "./storedValues";
+import { isRecord, listOf, readOnce, textOrNone, withReadValues, type Stored } from "./storedValues";
 
 // A stored text is read down to its leaves, since every reader of a text walks it: a node or mark that is not a
 // record with a type, or a text node without its text, is left out; attributes that are not a record read as
@@ -18,7 +18,7 @@ function readStoredNode(node: Stored, readChild = readNode): RichTextNode | unde
   const attrs = node.attrs === undefined || isRecord(node.attrs) ? node.attrs : undefined;
   const content = node.content === undefined ? undefined : listOf(node.content, readChild);
   const marks = node.marks === undefined ? undefined : listOf(node.marks, readMark);
-  const text = typeof node.text === "string" ? node.text : undefined;
+  const text = textOrNone(node.text);
   if (attrs === node.attrs && content === node.content && marks === node.marks && text === node.text) {
     return node as unknown as RichTextNode;
   }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readCoverDesign } from "../../publishing/cover/readCoverDesign";
+import { readCoverDesign } from "./readCoverDesign";
 import { EMPTY_DOC } from "../../rich-text/emptyDoc";
 import type { RichTextDocument } from "../../rich-text/RichTextDocument";
 import type { Universe } from "../model";
@@ -47,6 +47,8 @@ describe("readers of stored records", () => {
     ],
     ["entity description a string", readEntity, { ...testEntity("e", "x"), content: "texto" }, "content", undefined],
     ["chapter title a number", readChapter, { ...testChapter("c"), title: 12 }, "title", ""],
+    ["chapter title with a lone surrogate half", readChapter, { ...testChapter("c"), title: "Mar\ud800" }, "title", "Mar\ufffd"],
+    ["entity name with a lone surrogate half", readEntity, { ...testEntity("e", "x"), name: "\udc00Mira" }, "name", "\ufffdMira"],
     ["chapter order a string", readChapter, { ...testChapter("c"), order: "1" }, "order", Number.POSITIVE_INFINITY],
     ["chapter text null", readChapter, { ...testChapter("c"), content: null }, "content", EMPTY_DOC],
     ["chapter tags a string", readChapter, { ...testChapter("c"), tags: "t" }, "tags", []],

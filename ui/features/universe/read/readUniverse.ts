@@ -1,4 +1,4 @@
-import { readCoverDesign } from "../../publishing/cover/readCoverDesign";
+import { readCoverDesign } from "./readCoverDesign";
 import type { Universe } from "../model";
 import { readCategory } from "./readCategory";
 import { readChapter } from "./readChapter";

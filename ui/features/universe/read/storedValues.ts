@@ -2,13 +2,16 @@
 // read one value as the type a record declares it: a value of another type reads as absent. Each answers the
 // stored value itself when it already has the type, so well-typed records read as the same objects.
 
+import { wellFormed } from "../../../host/wellFormed";
+
 export type Stored = Record<string, unknown>;
 
 export function isRecord(value: unknown): value is Stored {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
-export const textOrNone = (value: unknown): string | undefined => (typeof value === "string" ? value : undefined);
+/** A text as every reader takes it: well-formed, a lone surrogate half read as U+FFFD (`wellFormed`). */
+export const textOrNone = (value: unknown): string | undefined => (typeof value === "string" ? wellFormed(value) : undefined);
 export const textOrEmpty = (value: unknown): string => textOrNone(value) ?? "";
 export const finiteOrNone = (value: unknown): number | undefined =>
   typeof value === "number" && Number.isFinite(value) ? value : undefined;

@@ -11,6 +11,8 @@
 // - letters are composed (NFC): a letter followed by a combining mark is written as the one character
 //   fonts draw, in every format alike.
 
+import { wellFormed } from "../../../../host/wellFormed";
+
 const DROPPED_RUN = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F-\u0084\u0086-\u009F\uFFFE\uFFFF]+/g;
 const LINE_ENDS = /\r\n?|[\u0085\u2028]/g;
 // What needs more than composing: the rule's characters, found by what they are not (the web view's search
@@ -19,9 +21,6 @@ const HOLDS_SPECIAL = /[^\t\n\u0020-\u007E\u00A0-\u2027\u2029-\uFFFD]/;
 // Only text beyond ASCII can hold a letter that composes.
 const BEYOND_ASCII = /[^\u0000-\u007F]/;
 const WHITE_SPACE = /\s/;
-
-// The web view's own well-formedness check and repair (ES2024); the TypeScript library named here predates it.
-type WellFormedString = string & { isWellFormed(): boolean; toWellFormed(): string };
 
 function withoutDroppedControls(text: string): string {
   return text.replace(DROPPED_RUN, (run: string, offset: number) => {
@@ -34,8 +33,7 @@ function withoutDroppedControls(text: string): string {
 
 /** The text as a book prints it (see the rule above). */
 export function cleanText(text: string): string {
-  const own = text as WellFormedString;
-  let clean = own.isWellFormed() ? text : own.toWellFormed();
+  let clean = wellFormed(text);
   if (HOLDS_SPECIAL.test(clean)) clean = withoutDroppedControls(clean.replace(LINE_ENDS, "\n"));
   return BEYOND_ASCII.test(clean) ? clean.normalize("NFC") : clean;
 }
