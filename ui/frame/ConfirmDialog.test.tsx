@@ -211,7 +211,7 @@ describe("ConfirmDialog", () => {
     expect(await answered).toBe(true);
   });
 
-  // The web view does not always mark a held key's repeats; a focused button clicks itself on Enter or Space.
+  // A repeat may come unmarked; a focused button clicks itself on Enter or Space.
   it.each([
     ["Space held on the screen behind, repeating unmarked", " ", (key: string) => pressKey(key)],
     ["Enter held since before it showed, clicking the focused button", "Enter", () => fireEvent.click(document.activeElement!, { detail: 0 })],

@@ -62,8 +62,8 @@ export function ConfirmDialog({ scope = "every question" }: ConfirmDialogProps) 
   const [question, setQuestion] = useState<ConfirmQuestion>();
   const shown = useRef<ConfirmQuestion>(undefined);
   // Each key press is numbered in the order presses began, and keeps its number while the key stays down,
-  // repeats included: a question takes only presses numbered after it showed. The web view does not always
-  // mark a held key's repeats as such.
+  // repeats included: a question takes only presses numbered after it showed, whether or not a repeat
+  // comes marked as one, and whatever key it was and whatever was on screen when it went down.
   const pressOfKey = useRef(new Map<string, number>());
   const lastPress = useRef(0);
   const lastPressBeforeShown = useRef(0);
