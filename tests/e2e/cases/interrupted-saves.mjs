@@ -103,19 +103,29 @@ test(
   { timeoutMs: 60_000 },
 );
 
+// Killed with kept copies of `worlds` (id and name; the saved world's text otherwise) and no world to reopen.
+async function keepCopiesOf(browser, application, home, worlds) {
+  const preferencesPath = await dataPath(browser, "preferences.json");
+  const slot = await dataPath(browser, "autosave.fabulano.json");
+  const saved = documentIn(join(home, "atlas.fabulano")).universe;
+  const copies = [];
+  for (const world of worlds) {
+    copies.push({ path: await dataPath(browser, `kept-copies/${world.id}.fabulano.json`), universe: { ...saved, ...world } });
+  }
+  await application.kill("SIGKILL");
+  const { lastOpenedFile: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
+  writeFileSync(preferencesPath, JSON.stringify({ ...preferences, keptCopies: worlds.map((world) => `${world.id}.fabulano.json`) }));
+  rmSync(slot, { force: true });
+  for (const { path, universe } of copies) {
+    mkdirSync(join(path, ".."), { recursive: true });
+    writeFileSync(path, JSON.stringify({ schemaVersion: 1, universe }));
+  }
+}
+
 test(
   "a kept copy with no world to reopen: asked about over the start screen, and opened (restarts the application)",
   async ({ browser, settings, home, application }) => {
-    const preferencesPath = await dataPath(browser, "preferences.json");
-    const kept = await dataPath(browser, "kept-copies/outro-mundo.fabulano.json");
-    const slot = await dataPath(browser, "autosave.fabulano.json");
-    const other = { ...documentIn(join(home, "atlas.fabulano")).universe, id: "outro-mundo", name: "Outro mundo" };
-    await application.kill("SIGKILL");
-    const { lastOpenedFile: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
-    writeFileSync(preferencesPath, JSON.stringify({ ...preferences, keptCopies: ["outro-mundo.fabulano.json"] }));
-    rmSync(slot, { force: true });
-    mkdirSync(join(kept, ".."), { recursive: true });
-    writeFileSync(kept, JSON.stringify({ schemaVersion: 1, universe: other }));
+    await keepCopiesOf(browser, application, home, [{ id: "outro-mundo", name: "Outro mundo" }]);
     await relaunch(browser, settings);
     const question = await browser.$(QUESTION);
     await question.waitForDisplayed({ timeout: 10_000 });
@@ -131,34 +141,13 @@ test(
 const run = promisify(execFile);
 const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
-// Kept copies of two worlds, and no world to reopen: two questions in a row at the next start.
-async function keepCopiesOfTwoWorlds(browser, application, home) {
-  const preferencesPath = await dataPath(browser, "preferences.json");
-  const saved = documentIn(join(home, "atlas.fabulano")).universe;
-  const worlds = [
-    { id: "outro-mundo", name: "Outro mundo" },
-    { id: "terceiro-mundo", name: "Terceiro mundo" },
-  ];
-  const files = [];
-  for (const world of worlds) {
-    const kept = await dataPath(browser, `kept-copies/${world.id}.fabulano.json`);
-    files.push({ kept, universe: { ...saved, ...world } });
-  }
-  const slot = await dataPath(browser, "autosave.fabulano.json");
-  await application.kill("SIGKILL");
-  const { lastOpenedFile: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
-  writeFileSync(preferencesPath, JSON.stringify({ ...preferences, keptCopies: worlds.map((world) => `${world.id}.fabulano.json`) }));
-  rmSync(slot, { force: true });
-  for (const { kept, universe } of files) {
-    mkdirSync(join(kept, ".."), { recursive: true });
-    writeFileSync(kept, JSON.stringify({ schemaVersion: 1, universe }));
-  }
-}
-
 test(
   "two kept copies asked about at start: Enter held down on the first question, its repeats coming from the X server, leaves the second unanswered (restarts the application)",
   async ({ browser, settings, home, application }) => {
-    await keepCopiesOfTwoWorlds(browser, application, home);
+    await keepCopiesOf(browser, application, home, [
+      { id: "outro-mundo", name: "Outro mundo" },
+      { id: "terceiro-mundo", name: "Terceiro mundo" },
+    ]);
     await relaunch(browser, settings);
     const question = await browser.$(QUESTION);
     await question.waitForDisplayed({ timeout: 10_000 });
