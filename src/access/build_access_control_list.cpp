@@ -7,7 +7,8 @@ namespace {
 
 // The operations the front end calls. Every other operation a host service offers is refused.
 constexpr std::string_view granted_operations[] = {
-    "fileService.exists",       "fileService.makeDirectory",  "fileService.readBytes",
+    "fileService.exists",       "fileService.interruptedSaveCopy", "fileService.makeDirectory",
+    "fileService.readBytes",
     "fileService.readText",     "fileService.remove",         "fileService.writeBytes",
     "fileService.writeEdit",    "fileService.writeText",      "pathService.appDataDirectory",
     "pathService.join",

@@ -20,6 +20,7 @@
 #include "platform/services/service_error.hpp"
 #include "platform/webview/glib_ptr.hpp"
 #include "temporary_folder.hpp"
+#include "unprivileged_child.hpp"
 
 namespace fabulanos {
 namespace {
@@ -100,6 +101,64 @@ TEST_F(FilesServiceTest, ASaveRemovesTheCopyAnEarlierSaveInPlaceKeptOfTheSameDoc
   files.write(at("mundo.fabulano"), "novo");
   EXPECT_FALSE(std::filesystem::exists(copy));
   EXPECT_EQ(TemporaryFolder::contents(other_copy), "outro");
+}
+
+// A save in place through a linked folder, stopped by a full disk once its copy is kept: the document is
+// then opened through the folder itself, and by a relative name.
+TEST_F(FilesServiceTest, TheCopyOfAnInterruptedSaveIsTheFilesHoweverItIsReached) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  std::filesystem::create_directories(folder.path / "dados");
+  std::filesystem::create_directories(folder.path / "pasta");
+  const auto document = folder.write("pasta/mundo.fabulano", "antigo");
+  std::filesystem::create_directory_symlink("pasta", folder.path / "ligacao");
+  for (const auto& owned : {folder.path / "dados", folder.path / "pasta", document}) {
+    ASSERT_EQ(chown(owned.c_str(), testing::nobody_uid, testing::nobody_gid), 0);
+  }
+  chmod(folder.path.c_str(), 0755);
+  chmod((folder.path / "dados").c_str(), 0700);
+  // The folder refuses new names: the save is written in place.
+  chmod((folder.path / "pasta").c_str(), 0555);
+
+  const auto failure = testing::run_unprivileged({}, [&]() -> std::string {
+    if (!testing::detail::refuse_system_call(__NR_ftruncate, 0, 0, ENOSPC)) return "cannot install the filter";
+    try {
+      files.write(at("ligacao/mundo.fabulano"), "novo e inteiro");
+    } catch (const ServiceError& error) {
+      return std::string(error.what()).find("the new text is kept in") == std::string::npos ? error.what() : "";
+    }
+    return "the save did not stop";
+  });
+  ASSERT_EQ(failure, "");
+
+  const auto working_directory = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path);
+  for (const std::string& reached : {at("pasta/mundo.fabulano"), std::string("pasta/mundo.fabulano"),
+                                    at("ligacao/mundo.fabulano")}) {
+    const auto copy = files.interrupted_save_copy(reached);
+    ASSERT_TRUE(copy) << reached;
+    EXPECT_EQ(TemporaryFolder::contents(*copy), "novo e inteiro") << reached;
+  }
+  files.write("pasta/mundo.fabulano", "novo e inteiro");
+  EXPECT_FALSE(files.interrupted_save_copy(at("ligacao/mundo.fabulano")));
+  std::filesystem::current_path(working_directory);
+}
+
+// Copies kept under the SHA-256 of the document's path as the page spelled it are still found, and go with
+// the document's next save; a document without any copy has none.
+TEST_F(FilesServiceTest, ACopyNamedByThePathAsSpelledIsStillFound) {
+  std::filesystem::create_directories(folder.path / "pasta");
+  folder.write("pasta/mundo.fabulano", "cortado");
+  std::filesystem::create_directory_symlink("pasta", folder.path / "ligacao");
+  const auto spelled = at("ligacao/mundo.fabulano");
+  const GCharPtr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, spelled.c_str(), -1));
+  std::filesystem::create_directories(folder.path / "dados/in-place-saves");
+  const auto copy = folder.write(std::string("dados/in-place-saves/") + digest.get(), "inteiro");
+
+  EXPECT_EQ(files.interrupted_save_copy(spelled), copy.string());
+  EXPECT_FALSE(files.interrupted_save_copy(at("pasta/mundo.fabulano")));
+  files.write(spelled, "inteiro");
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_FALSE(files.interrupted_save_copy(spelled));
 }
 
 mode_t mode_of(const std::filesystem::path& path) {

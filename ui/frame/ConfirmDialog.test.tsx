@@ -211,6 +211,33 @@ describe("ConfirmDialog", () => {
     expect(await answered).toBe(true);
   });
 
+  // A repeat may come unmarked; a focused button clicks itself on Enter or Space.
+  it.each([
+    ["Space held on the screen behind, repeating unmarked", " ", (key: string) => pressKey(key)],
+    ["Enter held since before it showed, clicking the focused button", "Enter", () => fireEvent.click(document.activeElement!, { detail: 0 })],
+    ["Space held since before it showed, clicking the focused button", " ", () => fireEvent.click(document.activeElement!, { detail: 0 })],
+  ])("takes no key pressed before it showed: %s", async (_, key, heldKeyActs) => {
+    render(<ConfirmDialog />);
+    pressKey(key);
+    const { answered } = await askAboutCopy();
+    const outcome: { answer?: ConfirmAnswer } = {};
+    void answered.then((answer) => (outcome.answer = answer));
+    act(() => void heldKeyActs(key));
+    await Promise.resolve();
+    expect(outcome.answer).toBeUndefined();
+    releaseKey(key);
+    act(() => void pressKey(key));
+    expect(await answered).toBe(true);
+  });
+
+  it("takes a pointer's click while a key pressed before it is still down", async () => {
+    render(<ConfirmDialog />);
+    pressKey("Enter");
+    const { answered } = await askAboutCopy();
+    fireEvent.click(screen.getByText("Descartar alterações"), { detail: 1 });
+    expect(await answered).toBe("alternative");
+  });
+
   it("answers no to a question replaced by a later one, which then shows alone", async () => {
     render(<ConfirmDialog />);
     const first = await ask("Primeira?");

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState, type MouseEvent } from "react";
 import { watchDictionary } from "../i18n";
 import { connectConfirmHost, type ConfirmAnswer, type ConfirmHostScope, type ConfirmQuestion } from "./askConfirm";
 import { focusMainFieldOnceShown } from "./mainField";
@@ -23,6 +23,9 @@ const ANSWERS = new Map<string | null | undefined, ConfirmAnswer>([
   ["no", false],
   ["alternative", "alternative"],
 ]);
+
+// The keys that make a focused button click itself.
+const ACTIVATION_KEYS = ["Enter", " "];
 
 const answerOf = (button: Element | null): ConfirmAnswer | undefined => ANSWERS.get(button?.getAttribute(ANSWER_ATTRIBUTE));
 
@@ -58,6 +61,22 @@ export interface ConfirmDialogProps {
 export function ConfirmDialog({ scope = "every question" }: ConfirmDialogProps) {
   const [question, setQuestion] = useState<ConfirmQuestion>();
   const shown = useRef<ConfirmQuestion>(undefined);
+  // Each key press is numbered in the order presses began, and keeps its number while the key stays down,
+  // repeats included: a question takes only presses numbered after it showed, whether or not a repeat
+  // comes marked as one, and whatever key it was and whatever was on screen when it went down.
+  const pressOfKey = useRef(new Map<string, number>());
+  const lastPress = useRef(0);
+  const lastPressBeforeShown = useRef(0);
+  const pressedBeforeShown = useCallback(
+    (key: string) => (pressOfKey.current.get(key) ?? Infinity) <= lastPressBeforeShown.current,
+    [],
+  );
+  // A click no pointer made (detail 0) while Enter or Space is still down from before the question is that
+  // key's activation of the focused button, not an answer.
+  const takesClick = useCallback(
+    (event: MouseEvent) => event.detail !== 0 || !ACTIVATION_KEYS.some(pressedBeforeShown),
+    [pressedBeforeShown],
+  );
 
   const settle = useCallback((answer: ConfirmAnswer) => {
     const current = shown.current;
@@ -75,6 +94,7 @@ export function ConfirmDialog({ scope = "every question" }: ConfirmDialogProps) 
         // The caller of a question pushed off the screen still gets an answer: no.
         shown.current?.answer(false);
         shown.current = next;
+        lastPressBeforeShown.current = lastPress.current;
         setQuestion(next);
       }, scope),
     [scope],
@@ -83,24 +103,22 @@ export function ConfirmDialog({ scope = "every question" }: ConfirmDialogProps) 
   useEffect(() => () => settle(false), [settle]);
 
   useEffect(() => {
-    // Keys held down since before the current question (auto-repeat) never answer it,
-    // so one long Enter cannot say yes to a question and to the one that follows.
-    const held = new Set<string>();
+    const presses = pressOfKey.current;
     const onKeyDown = (event: KeyboardEvent) => {
-      const threeAnswers = shown.current?.alternativeLabel !== undefined;
-      const answer = threeAnswers ? answerByKey(event.key) : ANSWER_KEYS.get(event.key);
-      const alreadyHeld = event.repeat || held.has(event.key);
-      if (answer !== undefined || ANSWER_KEYS.has(event.key)) held.add(event.key);
+      if (!presses.has(event.key)) presses.set(event.key, ++lastPress.current);
       if (!shown.current) return;
       // Both: stopping propagation keeps shortcuts and other listeners away, preventing
       // the default keeps typed characters out of a focused field or editor behind.
       event.stopImmediatePropagation();
       event.preventDefault();
+      const threeAnswers = shown.current.alternativeLabel !== undefined;
       if (threeAnswers && moveAmongButtons(event)) return;
-      if (answer !== undefined && !alreadyHeld) settle(answer);
+      const answer = threeAnswers ? answerByKey(event.key) : ANSWER_KEYS.get(event.key);
+      if (answer !== undefined && !event.repeat && !pressedBeforeShown(event.key)) settle(answer);
     };
-    const onKeyUp = (event: KeyboardEvent) => held.delete(event.key);
-    const onBlur = () => held.clear();
+    const onKeyUp = (event: KeyboardEvent) => presses.delete(event.key);
+    // Keys released while the window had no focus send no release here.
+    const onBlur = () => presses.clear();
     window.addEventListener("keydown", onKeyDown, true);
     window.addEventListener("keyup", onKeyUp, true);
     window.addEventListener("blur", onBlur);
@@ -109,19 +127,23 @@ export function ConfirmDialog({ scope = "every question" }: ConfirmDialogProps) 
       window.removeEventListener("keyup", onKeyUp, true);
       window.removeEventListener("blur", onBlur);
     };
-  }, [settle]);
+  }, [settle, pressedBeforeShown]);
 
   if (!question) return null;
-  return <QuestionCard question={question} onAnswer={settle} />;
+  return <QuestionCard question={question} onAnswer={settle} takesClick={takesClick} />;
 }
 
 interface QuestionCardProps {
   question: ConfirmQuestion;
   onAnswer(answer: ConfirmAnswer): void;
+  takesClick(event: MouseEvent): boolean;
 }
 
 // Mounted while questions show, one after another, so the focus goes back to what had it before the first.
-function QuestionCard({ question, onAnswer }: QuestionCardProps) {
+function QuestionCard({ question, onAnswer, takesClick }: QuestionCardProps) {
+  const answerOnClick = (answer: ConfirmAnswer) => (event: MouseEvent) => {
+    if (takesClick(event)) onAnswer(answer);
+  };
   const t = watchDictionary();
   const card = useRef<HTMLDivElement>(null);
   const yesButton = useRef<HTMLButtonElement>(null);
@@ -145,7 +167,7 @@ function QuestionCard({ question, onAnswer }: QuestionCardProps) {
           <h2 className="unsaved-dialog-title">{question.title}</h2>
           <p className="unsaved-dialog-body">{question.body}</p>
           <div className="confirm-dialog-actions">
-            <button type="button" className="form-button-secondary" {...{ [ANSWER_ATTRIBUTE]: "no" }} onClick={() => onAnswer(false)}>
+            <button type="button" className="form-button-secondary" {...{ [ANSWER_ATTRIBUTE]: "no" }} onClick={answerOnClick(false)}>
               {question.cancelLabel ?? t.common.cancel}
             </button>
             {question.alternativeLabel !== undefined && (
@@ -153,7 +175,7 @@ function QuestionCard({ question, onAnswer }: QuestionCardProps) {
                 type="button"
                 className="form-button-danger"
                 {...{ [ANSWER_ATTRIBUTE]: "alternative" }}
-                onClick={() => onAnswer("alternative")}
+                onClick={answerOnClick("alternative")}
               >
                 {question.alternativeLabel}
               </button>
@@ -163,7 +185,7 @@ function QuestionCard({ question, onAnswer }: QuestionCardProps) {
               type="button"
               className={question.kind === "warning" ? "form-button-danger" : "form-button-primary"}
               {...{ [ANSWER_ATTRIBUTE]: "yes" }}
-              onClick={() => onAnswer(true)}
+              onClick={answerOnClick(true)}
             >
               {question.confirmLabel ?? t.common.confirm}
             </button>

@@ -8,6 +8,7 @@ declare module "./hostTransport" {
     "fileService.writeBytes": { args: never; answer: null };
     "fileService.writeEdit": { args: never; answer: null };
     "fileService.exists": { args: { path: string }; answer: boolean };
+    "fileService.interruptedSaveCopy": { args: { path: string }; answer: string | null };
     "fileService.remove": { args: { path: string }; answer: null };
     "fileService.makeDirectory": { args: { path: string; recursive: boolean }; answer: null };
   }
@@ -90,6 +91,13 @@ export const fileService = {
   },
   exists(path: string): Promise<boolean> {
     return callHost("fileService.exists", { path });
+  },
+  /**
+   * Where the whole text of a save of the file that stopped half-way through writing it in place is kept, the
+   * same however the file is reached (links, relative names); null when no such save is left.
+   */
+  interruptedSaveCopy(path: string): Promise<string | null> {
+    return callHost("fileService.interruptedSaveCopy", { path });
   },
   async remove(path: string): Promise<void> {
     await callHost("fileService.remove", { path });

@@ -137,6 +137,11 @@ CommandRegistry::CommandRegistry(HostServices services) {
           [&files](const BridgeRequest& request) {
             return json_answer(files.exists(ServiceArguments(request).text("path")));
           })},
+      {"fileService.interruptedSaveCopy",
+       on(Execution::ui_thread,
+          [&files](const BridgeRequest& request) {
+            return path_answer(files.interrupted_save_copy(ServiceArguments(request).text("path")));
+          })},
       {"fileService.remove",
        on(Execution::worker,
           [&files](const BridgeRequest& request) {

@@ -55,6 +55,11 @@ std::string in_place_copy_name(std::string_view path) {
   return digest.get();
 }
 
+void remove_file(const std::filesystem::path& file) {
+  const FileDescriptor folder = open_link_free(file.parent_path(), O_PATH | O_DIRECTORY);
+  if (folder.valid()) unlinkat(folder.get(), file.filename().c_str(), 0);
+}
+
 FileDescriptor opened_for_reading(const std::filesystem::path& file, std::string_view path) {
   FileDescriptor descriptor = open_for_reading(file);
   if (!descriptor.valid()) throw_failure("cannot open", file, path, errno);
@@ -91,9 +96,24 @@ bool FilesService::in_data_directory(const std::filesystem::path& target) const 
   return ends == data_directory_->end();
 }
 
-std::optional<std::filesystem::path> FilesService::in_place_copy_for(std::string_view path) const {
+std::optional<std::filesystem::path> FilesService::in_place_copy_for(const std::filesystem::path& target) const {
   if (!in_place_copies_) return std::nullopt;
+  return *in_place_copies_ / in_place_copy_name(target.native());
+}
+
+// Copies kept before they were named by the file itself carry the name of the path as the page spelled it.
+std::optional<std::filesystem::path> FilesService::copy_named_as_spelled(std::string_view path,
+                                                                         const std::filesystem::path& target) const {
+  if (!in_place_copies_ || path == target.native()) return std::nullopt;
   return *in_place_copies_ / in_place_copy_name(path);
+}
+
+std::optional<std::string> FilesService::interrupted_save_copy(std::string_view path) const {
+  const auto target = scope_.check(parse_path_argument(path));
+  for (const auto& copy : {in_place_copy_for(target), copy_named_as_spelled(path, target)}) {
+    if (copy && open_link_free(*copy, O_PATH).valid()) return copy->string();
+  }
+  return std::nullopt;
 }
 
 std::filesystem::path FilesService::entry_to_remove(const std::filesystem::path& path) const {
@@ -153,13 +173,20 @@ mode_t FilesService::permission_mask_for(const std::filesystem::path& target) co
 void FilesService::write(std::string_view path, std::string_view contents) const {
   const auto target = scope_.check(parse_path_argument(path));
   kept_.forget(target.native());
-  write_file_atomically(target, contents, in_place_copy_for(path), permission_mask_for(target));
+  write_file_atomically(target, contents, in_place_copy_for(target), permission_mask_for(target));
+  discard_copy_named_as_spelled(path, target);
 }
 
 void FilesService::write_spans(std::string_view path, const std::filesystem::path& target,
                                const ByteSpans& contents) const {
   kept_.forget(target.native());
-  write_file_atomically(target, contents.views(), in_place_copy_for(path), permission_mask_for(target));
+  write_file_atomically(target, contents.views(), in_place_copy_for(target), permission_mask_for(target));
+  discard_copy_named_as_spelled(path, target);
+}
+
+// The document now holds newer text than any copy an earlier save kept.
+void FilesService::discard_copy_named_as_spelled(std::string_view path, const std::filesystem::path& target) const {
+  if (const auto copy = copy_named_as_spelled(path, target)) remove_file(*copy);
 }
 
 void FilesService::write_keeping(std::string_view path, std::string contents, std::string keep_as) const {

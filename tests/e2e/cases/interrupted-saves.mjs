@@ -1,7 +1,9 @@
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { execFile } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { promisify } from "node:util";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
 import { answerNativeBox } from "../native-dialogs.mjs";
@@ -10,7 +12,8 @@ import { chooseFromProjectMenu, click, createSavedWorldWithChapter, shown, waitF
 // What a kill in the middle of a save in place leaves, as the writer meets it at the next start: the whole
 // text that save was writing, kept by the host beside the data directory, opens in place of the document's
 // remains, unsaved, with a message that the last save did not finish; no question offers to throw it away.
-// And a kept copy is asked about over the start screen when no world opens at start.
+// The same document reached through a linked folder finds that text too. And a kept copy is asked about over the
+// start screen when no world opens at start, a key held down answering no question but the one it was pressed for.
 
 const QUESTION = ".modal-card.unsaved-dialog";
 // The message box's title, in either language (xdotool takes a regular expression of plain letters best).
@@ -84,18 +87,45 @@ test(
 );
 
 test(
+  "a save in place killed, then the document named at launch through a linked folder: the whole text opens, and a save through the link writes it and removes the copy (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    const atlas = join(home, "atlas.fabulano");
+    const { name, copy } = await killDuringSaveInPlace(browser, application, atlas, torn);
+    symlinkSync(home, join(home, "ligacao"));
+    await relaunch(browser, settings, join(home, "ligacao", "atlas.fabulano"));
+    await expectWholeTextOpen(browser, name);
+
+    await chooseFromProjectMenu(browser, ["Save", "Salvar"]);
+    await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
+    assert.equal(documentIn(atlas).universe.name, name);
+    assert.equal(existsSync(copy), false, "the kept text stays after the save through the link wrote it");
+  },
+  { timeoutMs: 60_000 },
+);
+
+// Killed with kept copies of `worlds` (id and name; the saved world's text otherwise) and no world to reopen.
+async function keepCopiesOf(browser, application, home, worlds) {
+  const preferencesPath = await dataPath(browser, "preferences.json");
+  const slot = await dataPath(browser, "autosave.fabulano.json");
+  const saved = documentIn(join(home, "atlas.fabulano")).universe;
+  const copies = [];
+  for (const world of worlds) {
+    copies.push({ path: await dataPath(browser, `kept-copies/${world.id}.fabulano.json`), universe: { ...saved, ...world } });
+  }
+  await application.kill("SIGKILL");
+  const { lastOpenedFile: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
+  writeFileSync(preferencesPath, JSON.stringify({ ...preferences, keptCopies: worlds.map((world) => `${world.id}.fabulano.json`) }));
+  rmSync(slot, { force: true });
+  for (const { path, universe } of copies) {
+    mkdirSync(join(path, ".."), { recursive: true });
+    writeFileSync(path, JSON.stringify({ schemaVersion: 1, universe }));
+  }
+}
+
+test(
   "a kept copy with no world to reopen: asked about over the start screen, and opened (restarts the application)",
   async ({ browser, settings, home, application }) => {
-    const preferencesPath = await dataPath(browser, "preferences.json");
-    const kept = await dataPath(browser, "kept-copies/outro-mundo.fabulano.json");
-    const slot = await dataPath(browser, "autosave.fabulano.json");
-    const other = { ...documentIn(join(home, "atlas.fabulano")).universe, id: "outro-mundo", name: "Outro mundo" };
-    await application.kill("SIGKILL");
-    const { lastOpenedFile: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
-    writeFileSync(preferencesPath, JSON.stringify({ ...preferences, keptCopies: ["outro-mundo.fabulano.json"] }));
-    rmSync(slot, { force: true });
-    mkdirSync(join(kept, ".."), { recursive: true });
-    writeFileSync(kept, JSON.stringify({ schemaVersion: 1, universe: other }));
+    await keepCopiesOf(browser, application, home, [{ id: "outro-mundo", name: "Outro mundo" }]);
     await relaunch(browser, settings);
     const question = await browser.$(QUESTION);
     await question.waitForDisplayed({ timeout: 10_000 });
@@ -104,6 +134,34 @@ test(
     await click(browser, `${QUESTION} .form-button-primary`);
     await waitForTexts(browser, ".universe-name", ["Outro mundo"], "the top bar names", 10_000);
     assert.equal(await shown(browser, ".dirty-dot"), true);
+  },
+  { timeoutMs: 60_000 },
+);
+
+const run = promisify(execFile);
+const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+test(
+  "two kept copies asked about at start: Enter held down on the first question, its repeats coming from the X server, leaves the second unanswered (restarts the application)",
+  async ({ browser, settings, home, application }) => {
+    await keepCopiesOf(browser, application, home, [
+      { id: "outro-mundo", name: "Outro mundo" },
+      { id: "terceiro-mundo", name: "Terceiro mundo" },
+    ]);
+    await relaunch(browser, settings);
+    const question = await browser.$(QUESTION);
+    await question.waitForDisplayed({ timeout: 10_000 });
+    assert.match(await question.$(".unsaved-dialog-body").getText(), /Outro mundo/);
+    await run("xdotool", ["keydown", "Return"]);
+    await wait(1500);
+    await run("xdotool", ["keyup", "Return"]);
+    await waitForTexts(browser, ".universe-name", ["Outro mundo"], "the top bar names", 10_000);
+    await question.waitForDisplayed({ timeout: 10_000 });
+    assert.match(await question.$(".unsaved-dialog-body").getText(), /Terceiro mundo/);
+    await wait(500);
+    assert.equal(await shown(browser, QUESTION), true, "the held Enter answered the second question");
+    await run("xdotool", ["key", "Escape"]);
+    await browser.waitUntil(async () => !(await shown(browser, QUESTION)), { timeout: 10_000 });
   },
   { timeoutMs: 60_000 },
 );

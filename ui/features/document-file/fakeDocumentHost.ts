@@ -5,6 +5,7 @@ import type { CloseRequest, FileDialogOptions, KeptRange, KeptWrite, MessageKind
 import { EDIT_REFUSED } from "../../host/fileService";
 import { joinedBytes } from "../../host/joinedBytes";
 import { fakePreferencesHost } from "../../preferences/fakePreferencesHost";
+import { createHash } from "node:crypto";
 
 export const APP_DATA_DIRECTORY = "/data/dev.tovk.fabulanos";
 export const AUTOSAVE_PATH = `${APP_DATA_DIRECTORY}/autosave.fabulano.json`;
@@ -76,6 +77,12 @@ function createFakeDocumentHost() {
       async exists(path: string) {
         await hostLatency();
         return files.has(path) || directories.has(path);
+      },
+      // Paths here name no links: the path as spelled is the file's.
+      async interruptedSaveCopy(path: string) {
+        await hostLatency();
+        const copy = `${APP_DATA_DIRECTORY}/in-place-saves/${createHash("sha256").update(path).digest("hex")}`;
+        return files.has(copy) ? copy : null;
       },
       async remove(path: string) {
         log.push(`remove ${path}`);
