@@ -9,8 +9,8 @@ namespace {
 constexpr std::string_view granted_operations[] = {
     "fileService.exists",       "fileService.makeDirectory",  "fileService.readBytes",
     "fileService.readText",     "fileService.remove",         "fileService.writeBytes",
-    "fileService.writeEdit",    "fileService.writeText",      "pathService.appDataDirectory",
-    "pathService.join",
+    "fileService.writeEdit",    "fileService.writeText",      "fileService.writeTextIfUnchanged",
+    "pathService.appDataDirectory", "pathService.join",
     "dialogService.open",       "dialogService.save",         "dialogService.message",
     "keyValueStore.load",       "keyValueStore.get",          "keyValueStore.set",
     "keyValueStore.delete",     "keyValueStore.save",         "eventService.listen",

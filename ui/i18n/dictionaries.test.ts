@@ -42,12 +42,12 @@ describe("the two dictionaries", () => {
     expect(leaves(en)).toEqual(leaves(ptBR));
   });
 
-  it("hold intlLocale and the 553 section leaves: 469 texts, 81 parameterised texts, 3 lists", () => {
+  it("hold intlLocale and the 557 section leaves: 472 texts, 82 parameterised texts, 3 lists", () => {
     const { intlLocale: _, ...sections } = ptBR;
     const kinds = leaves(sections).map(([, kind]) => kind.split(" ")[0]);
-    expect(kinds).toHaveLength(553);
-    expect(kinds.filter((kind) => kind === "text")).toHaveLength(469);
-    expect(kinds.filter((kind) => kind === "function")).toHaveLength(81);
+    expect(kinds).toHaveLength(557);
+    expect(kinds.filter((kind) => kind === "text")).toHaveLength(472);
+    expect(kinds.filter((kind) => kind === "function")).toHaveLength(82);
     expect(kinds.filter((kind) => kind === "list")).toHaveLength(3);
   });
 

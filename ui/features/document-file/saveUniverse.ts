@@ -1,9 +1,10 @@
 import { nextTask } from "../../frame/nextTask";
-import { dialogService, fileService } from "../../host";
+import { CHANGED_ON_DISK, dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
 import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
+import { askAboutChangedDocument } from "./askAboutChangedDocument";
 import { autosaveWorkSaved } from "./autosave";
 import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
@@ -61,9 +62,23 @@ async function saveToChosenPath(actionText: string): Promise<boolean> {
   if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
   const target = await recordSaveHistory(path);
   if (target === null) return false;
-  await saveDocumentFile(path, target.universe);
+  // The dialog asked before replacing a file.
+  await saveDocumentFile(path, target.universe, "overwrite");
   markWritten(path, target);
   await addRecentFile(path, target.universe.name);
+  return true;
+}
+
+const isChangedOnDisk = (error: unknown) => typeof error === "string" && error.startsWith(CHANGED_ON_DISK);
+
+// Another program changed the document since it was opened or saved: neither its text nor the writer's is lost
+// without the writer's answer. Cancel leaves both as they are, the document unsaved.
+async function saveOverChangedDocument(filePath: string, target: SaveTarget): Promise<boolean> {
+  const answer = await askAboutChangedDocument(target.universe.name);
+  if (answer === "saveElsewhere") return saveToChosenPath(currentDictionary().topBar.saveAs);
+  if (answer === "cancel") return false;
+  await saveDocumentFile(filePath, target.universe, "overwrite");
+  markWritten(filePath, target);
   return true;
 }
 
@@ -74,8 +89,9 @@ async function saveToKnownPath(): Promise<boolean> {
   const target = await recordSaveHistory(filePath);
   if (target === null) return false;
   try {
-    await saveDocumentFile(filePath, target.universe);
+    await saveDocumentFile(filePath, target.universe, "refuse");
   } catch (error) {
+    if (isChangedOnDisk(error)) return saveOverChangedDocument(filePath, target);
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
     return saveToChosenPath(currentDictionary().topBar.save);
   }
