@@ -1,0 +1,88 @@
+import assert from "node:assert/strict";
+import { readFileSync, renameSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "../harness.mjs";
+import { pickInFileDialog } from "../native-dialogs.mjs";
+import { chooseFromProjectMenu, click, createFirstWorld, labelled, renameOpenChapter, shown } from "../page.mjs";
+
+// A document another program changes while it is open (a synced folder, a second editor): a save asks before it
+// writes over that change, and neither text is lost without the writer's answer.
+
+const document = (home) => join(home, "atlas.fabulano");
+const elsewhere = (home) => join(home, "atlas-minha-versao.fabulano");
+const onDisk = (path) => JSON.parse(readFileSync(path, "utf8")).universe;
+const chapterTitles = (path) => onDisk(path).chapters.map((chapter) => chapter.title);
+
+// The document as another program writes it: the same world under another name.
+function changedText(path, name) {
+  const file = JSON.parse(readFileSync(path, "utf8"));
+  file.universe.name = name;
+  return JSON.stringify(file, null, 2);
+}
+
+async function waitUntilSaved(browser) {
+  await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), {
+    timeout: 10_000,
+    timeoutMsg: "the world still shows unsaved changes",
+  });
+}
+
+// Edits the open chapter's title and presses Ctrl+S; resolves once the question about the other program shows.
+async function editAndSaveUntilAsked(browser, title) {
+  await renameOpenChapter(browser, title);
+  await browser.keys(["Control", "s"]);
+  const question = await browser.$(".modal-card.unsaved-dialog");
+  await question.waitForDisplayed({ timeout: 10_000, timeoutMsg: "the save did not ask about the other program's change" });
+  assert.match(await question.$(".unsaved-dialog-title").getText(), /^(Changed by another program|Alterado por outro programa)$/);
+}
+
+test("a world saved where the save dialog says", async ({ browser, home }) => {
+  await createFirstWorld(browser, "Atlas");
+  await click(browser, `.sidebar ${labelled("New chapter", "Novo capítulo")}`);
+  await renameOpenChapter(browser, "O começo");
+  await chooseFromProjectMenu(browser, ["Save as…", "Salvar como…"]);
+  await pickInFileDialog(document(home));
+  await waitUntilSaved(browser);
+});
+
+test("rewritten in place by another program, Save asks; Escape cancels and leaves both texts", async ({ browser, home }) => {
+  const inode = statSync(document(home)).ino;
+  writeFileSync(document(home), changedText(document(home), "Atlas, pelo outro programa"));
+  assert.equal(statSync(document(home)).ino, inode);
+  await editAndSaveUntilAsked(browser, "Meu texto");
+  await browser.keys("Escape");
+  await browser.waitUntil(async () => !(await shown(browser, ".modal-card")), { timeout: 5_000 });
+  assert.equal(onDisk(document(home)).name, "Atlas, pelo outro programa");
+  assert.deepEqual(chapterTitles(document(home)), ["O começo"]);
+  assert.equal(await shown(browser, ".dirty-dot"), true);
+});
+
+test("Save asks again; Enter saves elsewhere, through the save dialog, and the other program's text stays", async ({ browser, home }) => {
+  await browser.keys(["Control", "s"]);
+  await browser.$(".modal-card.unsaved-dialog").waitForDisplayed({ timeout: 10_000 });
+  await browser.keys("Enter");
+  await pickInFileDialog(elsewhere(home));
+  await waitUntilSaved(browser);
+  assert.deepEqual(chapterTitles(elsewhere(home)), ["Meu texto"]);
+  assert.equal(onDisk(document(home)).name, "Atlas, pelo outro programa");
+  assert.deepEqual(chapterTitles(document(home)), ["O começo"]);
+});
+
+test("replaced by rename by another program, Save asks; Overwrite writes the writer's text", async ({ browser, home }) => {
+  const replacement = join(home, ".atlas-minha-versao.fabulano.tmp");
+  writeFileSync(replacement, changedText(elsewhere(home), "Atlas, trocado pelo outro programa"));
+  renameSync(replacement, elsewhere(home));
+  await editAndSaveUntilAsked(browser, "Meu texto, de novo");
+  await click(browser, ".confirm-dialog-actions .form-button-danger");
+  await waitUntilSaved(browser);
+  assert.equal(onDisk(elsewhere(home)).name, "Atlas");
+  assert.deepEqual(chapterTitles(elsewhere(home)), ["Meu texto, de novo"]);
+});
+
+test("with nothing changed outside since, Save asks nothing", async ({ browser, home }) => {
+  await renameOpenChapter(browser, "Meu texto, pela terceira vez");
+  await browser.keys(["Control", "s"]);
+  await waitUntilSaved(browser);
+  assert.equal(await shown(browser, ".modal-card"), false);
+  assert.deepEqual(chapterTitles(elsewhere(home)), ["Meu texto, pela terceira vez"]);
+});
