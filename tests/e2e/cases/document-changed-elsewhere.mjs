@@ -79,6 +79,37 @@ test("replaced by rename by another program, Save asks; Overwrite writes the wri
   assert.deepEqual(chapterTitles(elsewhere(home)), ["Meu texto, de novo"]);
 });
 
+test("closing the window, Save in the closing question asks above it; Cancel keeps the window, both texts and the question to close", async ({ browser, home, nativeWindow }) => {
+  writeFileSync(elsewhere(home), changedText(elsewhere(home), "Atlas, de novo pelo outro programa"));
+  await renameOpenChapter(browser, "Meu texto ao fechar");
+  await nativeWindow.requestClose();
+  await click(browser, ".unsaved-dialog-actions .form-button-primary");
+  await browser.$(".confirm-dialog-actions").waitForDisplayed({ timeout: 10_000, timeoutMsg: "the save did not ask" });
+  // Drawn above every other card: later in the page at the same layer, or at a higher one.
+  const onTop = await browser.execute(() => {
+    const question = document.querySelector(".confirm-dialog-actions").closest(".modal-overlay");
+    const layer = (overlay) => Number(getComputedStyle(overlay).zIndex);
+    return [...document.querySelectorAll(".modal-overlay")].every(
+      (overlay) =>
+        overlay === question ||
+        layer(overlay) < layer(question) ||
+        (layer(overlay) === layer(question) && (overlay.compareDocumentPosition(question) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0),
+    );
+  });
+  assert.equal(onTop, true, "the question is drawn below the closing question");
+  await browser.keys("Escape");
+  await browser.waitUntil(async () => !(await shown(browser, ".confirm-dialog-actions")), { timeout: 5_000 });
+  assert.equal(await shown(browser, ".unsaved-dialog-actions"), true);
+  assert.equal(onDisk(elsewhere(home)).name, "Atlas, de novo pelo outro programa");
+  await click(browser, ".unsaved-dialog-actions .form-button-secondary");
+  await browser.waitUntil(async () => !(await shown(browser, ".modal-card")), { timeout: 5_000 });
+  assert.equal(await shown(browser, ".dirty-dot"), true);
+  // The writer's text goes over the other program's now, as they answer.
+  await browser.keys(["Control", "s"]);
+  await click(browser, ".confirm-dialog-actions .form-button-danger");
+  await waitUntilSaved(browser);
+});
+
 test("with nothing changed outside since, Save asks nothing", async ({ browser, home }) => {
   await renameOpenChapter(browser, "Meu texto, pela terceira vez");
   await browser.keys(["Control", "s"]);
