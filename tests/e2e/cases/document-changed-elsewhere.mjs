@@ -1,12 +1,16 @@
 import assert from "node:assert/strict";
-import { readFileSync, renameSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, renameSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
+import { dataPath, relaunch } from "../host-call.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { chooseFromProjectMenu, click, createFirstWorld, labelled, renameOpenChapter, shown } from "../page.mjs";
+import { chooseFromProjectMenu, click, createFirstWorld, labelled, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
 
 // A document another program changes while it is open (a synced folder, a second editor): a save asks before it
 // writes over that change, and neither text is lost without the writer's answer.
+
+// The autosave writes every 30 seconds; the copy can take that long to show after an edit.
+const AUTOSAVE_WAIT_MS = 40_000;
 
 const document = (home) => join(home, "atlas.fabulano");
 const elsewhere = (home) => join(home, "atlas-minha-versao.fabulano");
@@ -117,3 +121,29 @@ test("with nothing changed outside since, Save asks nothing", async ({ browser, 
   assert.equal(await shown(browser, ".modal-card"), false);
   assert.deepEqual(chapterTitles(elsewhere(home)), ["Meu texto, pela terceira vez"]);
 });
+
+test(
+  "killed while the question shows, the next start keeps the other program's file and offers the writer's text back (restarts the application)",
+  async ({ browser, home, settings, application }) => {
+    writeFileSync(elsewhere(home), changedText(elsewhere(home), "Atlas, antes do fim"));
+    await editAndSaveUntilAsked(browser, "Meu texto antes do fim");
+    const copy = await dataPath(browser, "autosave.fabulano.json");
+    await browser.waitUntil(() => existsSync(copy) && onDisk(copy).chapters.some((chapter) => chapter.title === "Meu texto antes do fim"), {
+      timeout: AUTOSAVE_WAIT_MS,
+      interval: 250,
+      timeoutMsg: "no autosave copy holds the writer's text",
+    });
+    await application.kill("SIGKILL");
+
+    await relaunch(browser, settings);
+    const question = await browser.$(".modal-card.unsaved-dialog");
+    await question.waitForDisplayed({ timeout: 10_000 });
+    assert.match(await question.$(".unsaved-dialog-title").getText(), /^(Recover unsaved changes|Recuperar alterações não salvas)$/);
+    assert.equal(onDisk(elsewhere(home)).name, "Atlas, antes do fim");
+    await click(browser, ".confirm-dialog-actions .form-button-primary");
+    await waitForTexts(browser, ".chapter-row", ["Meu texto antes do fim"], "the sidebar lists");
+    assert.equal(await shown(browser, ".dirty-dot"), true);
+    assert.equal(onDisk(elsewhere(home)).name, "Atlas, antes do fim");
+  },
+  { timeoutMs: 90_000 },
+);
