@@ -7,6 +7,7 @@ declare module "./hostTransport" {
     "fileService.writeText": { args: never; answer: null };
     "fileService.writeBytes": { args: never; answer: null };
     "fileService.writeEdit": { args: never; answer: null };
+    "fileService.writeTextIfUnchanged": { args: never; answer: null };
     "fileService.exists": { args: { path: string }; answer: boolean };
     "fileService.interruptedSaveCopy": { args: { path: string }; answer: string | null };
     "fileService.remove": { args: { path: string }; answer: null };
@@ -28,6 +29,9 @@ export interface KeptWrite {
 
 /** The start of every refusal of `writeEdit`, in the host's error text. */
 export const EDIT_REFUSED = "edit refused: ";
+
+/** The start of every refusal of `writeTextIfUnchanged`, in the host's error text. */
+export const CHANGED_ON_DISK = "changed on disk: ";
 
 const encoder = new TextEncoder();
 
@@ -72,6 +76,14 @@ export const fileService = {
   ): Promise<void> {
     // The web view encodes a text body in UTF-8 itself, without a copy of megabytes made by the script first.
     await sendBytesToHost("fileService.writeText", path, text, keepAs);
+  },
+  /**
+   * `writeText` over a document, unless another program changed the file (its device, inode, size or modification
+   * time) since the host last read it with a `keepAs` or wrote it: then rejects with a text that starts with
+   * CHANGED_ON_DISK, the file untouched. A file that is gone is written anew.
+   */
+  async writeTextIfUnchanged(path: string, pieces: readonly Uint8Array<ArrayBuffer>[], keepAs: string): Promise<void> {
+    await sendBytesToHost("fileService.writeTextIfUnchanged", path, pieces, keepAs);
   },
   /**
    * Replaces the file, as `writeText` does, with the pieces joined in order, where a range is of the bytes of the

@@ -1,6 +1,6 @@
 export { dialogService, type FileDialogOptions, type FileFilter, type MessageKind } from "./dialogService";
 export { eventService, type Unlisten } from "./eventService";
-export { EDIT_REFUSED, fileService, type KeptRange, type KeptWrite } from "./fileService";
+export { CHANGED_ON_DISK, EDIT_REFUSED, fileService, type KeptRange, type KeptWrite } from "./fileService";
 export { runsInsideHost } from "./hostBridgeGlobal";
 export { invokeHostBuilder, invokeHostCommand, type HostBuilder, type HostCommands } from "./invokeHostCommand";
 export { keyValueStore, type KeyValueStore } from "./keyValueStore";

@@ -42,12 +42,12 @@ describe("the two dictionaries", () => {
     expect(leaves(en)).toEqual(leaves(ptBR));
   });
 
-  it("hold intlLocale and the 557 section leaves: 470 texts, 84 parameterised texts, 3 lists", () => {
+  it("hold intlLocale and the 561 section leaves: 473 texts, 85 parameterised texts, 3 lists", () => {
     const { intlLocale: _, ...sections } = ptBR;
     const kinds = leaves(sections).map(([, kind]) => kind.split(" ")[0]);
-    expect(kinds).toHaveLength(557);
-    expect(kinds.filter((kind) => kind === "text")).toHaveLength(470);
-    expect(kinds.filter((kind) => kind === "function")).toHaveLength(84);
+    expect(kinds).toHaveLength(561);
+    expect(kinds.filter((kind) => kind === "text")).toHaveLength(473);
+    expect(kinds.filter((kind) => kind === "function")).toHaveLength(85);
     expect(kinds.filter((kind) => kind === "list")).toHaveLength(3);
   });
 

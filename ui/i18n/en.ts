@@ -101,6 +101,11 @@ export const en = {
     recoverOtherKeep: "Keep for later",
     recoverOtherDiscard: "Discard changes",
     recoverOtherOpen: "Open changes",
+    changedOnDiskTitle: "Changed by another program",
+    changedOnDiskBody: (name) =>
+      `The file of “${name}” was changed by another program after you opened or last saved it. Saving now would replace that change with your text. Save your text elsewhere and keep both, overwrite the file, or cancel?`,
+    changedOnDiskSaveElsewhere: "Save elsewhere",
+    changedOnDiskOverwrite: "Overwrite",
     saveOnCloseTitle: "Save before closing?",
     saveOnCloseBody: "You have changes in this world that have not been saved yet.",
     dontSave: "Don't save",

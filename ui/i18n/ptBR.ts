@@ -165,6 +165,11 @@ export const ptBR = {
     recoverOtherKeep: "Guardar para depois",
     recoverOtherDiscard: "Descartar alterações",
     recoverOtherOpen: "Abrir alterações",
+    changedOnDiskTitle: "Alterado por outro programa",
+    changedOnDiskBody: (name: string) =>
+      `O arquivo de “${name}” foi alterado por outro programa depois que você o abriu ou salvou pela última vez. Salvar agora substituiria essa alteração pelo seu texto. Salvar o seu texto em outro lugar e manter os dois, substituir o arquivo ou cancelar?`,
+    changedOnDiskSaveElsewhere: "Salvar em outro lugar",
+    changedOnDiskOverwrite: "Substituir",
     saveOnCloseTitle: "Salvar antes de fechar?",
     saveOnCloseBody: "Você tem alterações que ainda não foram salvas neste mundo.",
     dontSave: "Não salvar",

@@ -119,6 +119,13 @@ CommandRegistry::CommandRegistry(HostServices services) {
             }
             return BridgeAnswer::null();
           })},
+      {"fileService.writeTextIfUnchanged",
+       on(Execution::worker,
+          [&files](BridgeRequest& request) {
+            if (!request.keep_as) ServiceArguments(request).fail("keepAs", "missing keep header");
+            files.write_keeping_if_unchanged(write_target(request), std::move(request.body), *request.keep_as);
+            return BridgeAnswer::null();
+          })},
       {"fileService.writeEdit",
        on(Execution::worker,
           [&files](BridgeRequest& request) {

@@ -16,6 +16,7 @@
 #include "platform/services/atomic_file_write.hpp"
 #include "platform/services/document_edit.hpp"
 #include "platform/services/read_file_contents.hpp"
+#include "platform/services/seen_file_versions.hpp"
 #include "platform/services/service_error.hpp"
 #include "platform/webview/glib_ptr.hpp"
 
@@ -37,11 +38,38 @@ FileIdentity identity_of(const struct stat& status) {
   return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
-FileIdentity identity_of(const std::filesystem::path& target) {
+// Nothing when there is no file at `target` (or it cannot be looked at).
+std::optional<FileIdentity> identity_on_disk(const std::filesystem::path& target) {
   struct stat status {};
-  if (lstat(target.c_str(), &status) != 0) return {};
+  if (lstat(target.c_str(), &status) != 0) return std::nullopt;
   return identity_of(status);
 }
+
+FileIdentity identity_of(const std::filesystem::path& target) { return identity_on_disk(target).value_or(FileIdentity{}); }
+
+// Takes the file as a write of it left it, written or not, for the version this host last wrote: a write that
+// failed half-way through a save in place changed it too, and that is no change of another program's.
+class SeenOnceWritten {
+ public:
+  SeenOnceWritten(SeenFileVersions& seen, const std::filesystem::path& target) : seen_(seen), target_(target) {}
+  SeenOnceWritten(const SeenOnceWritten&) = delete;
+  SeenOnceWritten& operator=(const SeenOnceWritten&) = delete;
+  ~SeenOnceWritten() {
+    try {
+      if (const auto version = identity_on_disk(target_)) {
+        seen_.seen(target_.native(), *version);
+      } else {
+        seen_.forget(target_.native());
+      }
+    } catch (...) {
+      // Out of memory: the next write over the file may ask about a change that was ours.
+    }
+  }
+
+ private:
+  SeenFileVersions& seen_;
+  const std::filesystem::path& target_;
+};
 
 std::optional<FileIdentity> identity_of(const FileDescriptor& opened) {
   struct stat status {};
@@ -142,6 +170,7 @@ std::shared_ptr<const std::string> FilesService::read_text_keeping(std::string_v
   const auto file = scope_.check(parse_path_argument(path));
   const FileDescriptor descriptor = opened_for_reading(file, path);
   const auto before = identity_of(descriptor);
+  if (before) seen_.seen(file.native(), *before);
   auto [text, as_on_disk] = text_of(read_contents(file, descriptor));
   auto shared = std::make_shared<const std::string>(std::move(text));
   // A file changed while it was read may hold other bytes than those read.
@@ -173,6 +202,7 @@ mode_t FilesService::permission_mask_for(const std::filesystem::path& target) co
 void FilesService::write(std::string_view path, std::string_view contents) const {
   const auto target = scope_.check(parse_path_argument(path));
   kept_.forget(target.native());
+  const SeenOnceWritten seen(seen_, target);
   write_file_atomically(target, contents, in_place_copy_for(target), permission_mask_for(target));
   discard_copy_named_as_spelled(path, target);
 }
@@ -180,6 +210,7 @@ void FilesService::write(std::string_view path, std::string_view contents) const
 void FilesService::write_spans(std::string_view path, const std::filesystem::path& target,
                                const ByteSpans& contents) const {
   kept_.forget(target.native());
+  const SeenOnceWritten seen(seen_, target);
   write_file_atomically(target, contents.views(), in_place_copy_for(target), permission_mask_for(target));
   discard_copy_named_as_spelled(path, target);
 }
@@ -194,6 +225,15 @@ void FilesService::write_keeping(std::string_view path, std::string contents, st
   const ByteSpans bytes(std::move(contents));
   write_spans(path, target, bytes);
   kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
+}
+
+void FilesService::write_keeping_if_unchanged(std::string_view path, std::string contents, std::string keep_as) const {
+  const auto target = scope_.check(parse_path_argument(path));
+  // A file that is gone is written anew, as any write does.
+  if (const auto on_disk = identity_on_disk(target); on_disk && seen_.changed_since_seen(target.native(), *on_disk)) {
+    throw ChangedOnDisk(target.string() + " was changed by another program since it was last read or written");
+  }
+  write_keeping(path, std::move(contents), std::move(keep_as));
 }
 
 void FilesService::write_edit(std::string_view path, std::string edit, std::string keep_as) const {

@@ -2,7 +2,7 @@
 // real host call in every operation so that interleavings show. Tests mock the host module with
 //   vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 import type { CloseRequest, FileDialogOptions, KeptRange, KeptWrite, MessageKind, UpdatePackage } from "../../host";
-import { EDIT_REFUSED } from "../../host/fileService";
+import { CHANGED_ON_DISK, EDIT_REFUSED } from "../../host/fileService";
 import { joinedBytes } from "../../host/joinedBytes";
 import { fakePreferencesHost } from "../../preferences/fakePreferencesHost";
 import { createHash } from "node:crypto";
@@ -12,12 +12,14 @@ export const AUTOSAVE_PATH = `${APP_DATA_DIRECTORY}/autosave.fabulano.json`;
 
 const hostLatency = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-type Operation = "readText" | "writeText" | "writeEdit" | "remove" | "take_pending_file";
+type Operation = "readText" | "writeText" | "writeTextIfUnchanged" | "writeEdit" | "remove" | "take_pending_file";
 
 function createFakeDocumentHost() {
   const files = new Map<string, string>();
   // What the host keeps of the last write of a file made with an id to keep it under, as the host does.
   const kept = new Map<string, { id: string; bytes: Uint8Array }>();
+  // The text of each file as the host last read it as a document or wrote it; another program's change differs.
+  const seen = new Map<string, string | undefined>();
   const directories = new Set<string>();
   const failures = new Map<string, string>();
   const saveAnswers: (string | null)[] = [];
@@ -48,7 +50,10 @@ function createFakeDocumentHost() {
         await step("readText", path);
         const text = files.get(path);
         if (text === undefined) throw `No such file: ${path}`;
-        if (keepAs !== undefined) kept.set(path, { id: keepAs, bytes: new TextEncoder().encode(text) });
+        if (keepAs !== undefined) {
+          kept.set(path, { id: keepAs, bytes: new TextEncoder().encode(text) });
+          seen.set(path, text);
+        }
         return text;
       },
       async writeText(path: string, text: string | Uint8Array | readonly Uint8Array<ArrayBuffer>[], keepAs?: string) {
@@ -58,8 +63,17 @@ function createFakeDocumentHost() {
         await step("writeText", path);
         const bytes = typeof text === "string" ? new TextEncoder().encode(text) : joinedBytes(Array.isArray(text) ? text : [text]);
         files.set(path, new TextDecoder().decode(bytes));
+        seen.set(path, files.get(path));
         if (keepAs !== undefined) kept.set(path, { id: keepAs, bytes });
         log.push(`written ${path}`);
+      },
+      async writeTextIfUnchanged(path: string, pieces: readonly Uint8Array<ArrayBuffer>[], keepAs: string) {
+        await step("writeTextIfUnchanged", path);
+        if (files.has(path) && seen.has(path) && seen.get(path) !== files.get(path)) {
+          log.push(`refused ${path}`);
+          throw `${CHANGED_ON_DISK}${path} was changed by another program since it was last read or written`;
+        }
+        await fakeHostModule.fileService.writeText(path, pieces, keepAs);
       },
       async writeEdit(path: string, base: KeptWrite, pieces: readonly (Uint8Array | KeptRange)[], keepAs: string) {
         // A refused edit writes nothing: the log shows the whole write that follows it.
@@ -71,6 +85,7 @@ function createFakeDocumentHost() {
         await step("writeEdit", path);
         const bytes = joinedBytes(pieces.map((piece) => (ArrayBuffer.isView(piece) ? piece : last.bytes.subarray(piece.from, piece.to))));
         files.set(path, new TextDecoder().decode(bytes));
+        seen.set(path, files.get(path));
         kept.set(path, { id: keepAs, bytes });
         log.push(`written ${path}`);
       },
@@ -180,6 +195,7 @@ function createFakeDocumentHost() {
       return pending;
     },
     runsInsideHost: () => true,
+    CHANGED_ON_DISK,
     EDIT_REFUSED,
     keyValueStore: fakePreferencesHost.keyValueStore,
   };
@@ -195,6 +211,7 @@ function createFakeDocumentHost() {
     reset(stored: { files?: Record<string, string>; preferences?: Record<string, unknown> } = {}) {
       files.clear();
       kept.clear();
+      seen.clear();
       for (const [path, text] of Object.entries(stored.files ?? {})) files.set(path, text);
       directories.clear();
       failures.clear();
@@ -214,6 +231,11 @@ function createFakeDocumentHost() {
     /** The host forgets what it kept of every write, as a host started again would have. */
     forgetKeptWrites() {
       kept.clear();
+    },
+    /** Another program writes the file: the host's edit of its last write and its unchanged write are refused. */
+    changeOutside(path: string, text: string) {
+      files.set(path, text);
+      kept.delete(path);
     },
     /** The operation on this path rejects with the text. */
     fail(operation: Operation, path: string, error = `${operation} failed`) {

@@ -4,6 +4,7 @@ import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { fakeDocumentHost as host } from "./fakeDocumentHost";
+import { answerQuestions } from "./fakeQuestions";
 import { parseDocumentFile, serializeDocumentFile } from "./model";
 import { openUniverseFile } from "./openUniverse";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
@@ -202,6 +203,87 @@ describe("saveUniverse", () => {
     store().closeUniverse();
     expect(await save()).toBe(false);
     expect(host.log).toEqual([]);
+  });
+});
+
+describe("saveUniverse over a document another program changed since it was opened or saved", () => {
+  const OUTSIDE = "texto de outro programa";
+  const seenBy = {
+    "the open": async () => {
+      host.files.set("/atlas.fabulano", serializeDocumentFile(ATLAS));
+      await openUniverseFile("/atlas.fabulano");
+    },
+    "a save": async () => {
+      openAtlas("/atlas.fabulano");
+      await saveUniverse();
+    },
+  };
+  const writersText = () => written("/elsewhere.fabulano").chapters[0].title;
+
+  it.each([
+    ["the open", "overwrite", "alternative", null],
+    ["a save", "overwrite", "alternative", null],
+    ["the open", "save elsewhere", true, "/elsewhere.fabulano"],
+    ["a save", "save elsewhere", true, "/elsewhere.fabulano"],
+    ["a save", "save elsewhere, the dialog cancelled", true, null],
+    ["the open", "cancel", false, null],
+    ["a save", "cancel", false, null],
+  ] as const)("seen by %s, asks first: %s", async (seen, _, answer, chosenPath) => {
+    await seenBy[seen]();
+    host.changeOutside("/atlas.fabulano", OUTSIDE);
+    store().updateChapter("c1", { title: "o texto da escritora" });
+    const { asked } = answerQuestions(answer);
+    host.answerSaveDialogs(chosenPath);
+    const saved = await saveUniverse();
+
+    expect(asked.map(({ title, confirmLabel, alternativeLabel, cancelLabel }) => [title, confirmLabel, alternativeLabel, cancelLabel])).toEqual([
+      ["Alterado por outro programa", "Salvar em outro lugar", "Substituir", undefined],
+    ]);
+    expect(asked[0].body).toContain("“Atlas”");
+    expect(host.saveDialogs.map(({ title }) => title)).toEqual(answer === true ? ["Salvar como"] : []);
+    if (answer === "alternative") {
+      expect(saved).toBe(true);
+      expect(written("/atlas.fabulano").chapters[0].title).toBe("o texto da escritora");
+      expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: false });
+      return;
+    }
+    // The other program's text stays; the writer's is in the file they chose, or still unsaved in the app.
+    expect(host.files.get("/atlas.fabulano")).toBe(OUTSIDE);
+    expect(saved).toBe(chosenPath !== null);
+    if (chosenPath !== null) {
+      expect(writersText()).toBe("o texto da escritora");
+      expect(store()).toMatchObject({ filePath: chosenPath, isDirty: false });
+    } else {
+      expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: true });
+      expect(store().universe?.chapters[0].title).toBe("o texto da escritora");
+    }
+  });
+
+  it("asks again at the next save after a cancel, and not once the writer's text was written over it", async () => {
+    await seenBy["a save"]();
+    host.changeOutside("/atlas.fabulano", OUTSIDE);
+    store().updateChapter("c1", { title: "o texto da escritora" });
+    const cancelling = answerQuestions(false);
+    expect(await saveUniverse()).toBe(false);
+    expect(await saveUniverse()).toBe(false);
+    cancelling.disconnect();
+    expect(cancelling.asked).toHaveLength(2);
+    const overwriting = answerQuestions("alternative");
+    expect(await saveUniverse()).toBe(true);
+    store().updateChapter("c1", { title: "mais texto" });
+    expect(await saveUniverse()).toBe(true);
+    overwriting.disconnect();
+    expect(overwriting.asked).toHaveLength(1);
+    expect(written("/atlas.fabulano").chapters[0].title).toBe("mais texto");
+  });
+
+  it("cancels when the question cannot show", async () => {
+    await seenBy["a save"]();
+    host.changeOutside("/atlas.fabulano", OUTSIDE);
+    store().updateChapter("c1", { title: "o texto da escritora" });
+    expect(await saveUniverse()).toBe(false);
+    expect(host.files.get("/atlas.fabulano")).toBe(OUTSIDE);
+    expect(store().isDirty).toBe(true);
   });
 });
 

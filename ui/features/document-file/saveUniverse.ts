@@ -1,10 +1,11 @@
 import { nextTask } from "../../frame/nextTask";
 import { showErrorBox } from "../../frame/showErrorBox";
-import { dialogService, fileService } from "../../host";
+import { CHANGED_ON_DISK, dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
 import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
+import { askAboutChangedDocument } from "./askAboutChangedDocument";
 import { autosaveWorkSaved } from "./autosave";
 import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import { oneSaveAtATime } from "./oneSaveAtATime";
@@ -63,9 +64,23 @@ async function saveToChosenPath(actionText: string): Promise<boolean> {
   if (path === null || universeStore.getState().documentGeneration !== documentGeneration) return false;
   const target = await recordSaveHistory(path);
   if (target === null) return false;
-  await saveDocumentFile(path, target.universe, openedFileKeys(target.generation));
+  // The dialog asked before replacing a file.
+  await saveDocumentFile(path, target.universe, "overwrite", openedFileKeys(target.generation));
   markWritten(path, target);
   await addRecentFile(path, target.universe.name);
+  return true;
+}
+
+const isChangedOnDisk = (error: unknown) => typeof error === "string" && error.startsWith(CHANGED_ON_DISK);
+
+// Another program changed the document since it was opened or saved: neither its text nor the writer's is lost
+// without the writer's answer. Cancel leaves both as they are, the document unsaved.
+async function saveOverChangedDocument(filePath: string, target: SaveTarget): Promise<boolean> {
+  const answer = await askAboutChangedDocument(target.universe.name);
+  if (answer === "saveElsewhere") return saveToChosenPath(currentDictionary().topBar.saveAs);
+  if (answer === "cancel") return false;
+  await saveDocumentFile(filePath, target.universe, "overwrite", openedFileKeys(target.generation));
+  markWritten(filePath, target);
   return true;
 }
 
@@ -76,8 +91,9 @@ async function saveToKnownPath(): Promise<boolean> {
   const target = await recordSaveHistory(filePath);
   if (target === null) return false;
   try {
-    await saveDocumentFile(filePath, target.universe, openedFileKeys(target.generation));
+    await saveDocumentFile(filePath, target.universe, "refuse", openedFileKeys(target.generation));
   } catch (error) {
+    if (isChangedOnDisk(error)) return saveOverChangedDocument(filePath, target);
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
     // The host's text says what the document on disk now holds and where the new text was kept: the writer
     // reads it before the dialog, which may be cancelled.

@@ -13,12 +13,21 @@ let saves = 0;
 
 const isRefusal = (error: unknown) => typeof error === "string" && error.startsWith(EDIT_REFUSED);
 
+/** Whether a save writes over a change another program made to the file: the writer's answer, or a path they chose. */
+export type OtherProgramsChange = "refuse" | "overwrite";
+
 /**
  * Writes the universe's document text, with `openedKeys` (those of the file it was opened from), to `path`,
  * replacing the file: as an edit of the last text saved there when the host still keeps it as it was written,
- * else whole. The file holds the same bytes either way.
+ * else whole. The file holds the same bytes either way. With "refuse", fails with the host's CHANGED_ON_DISK
+ * text, the file untouched, when another program changed it since the host last read or wrote it.
  */
-export async function saveDocumentFile(path: string, universe: Universe, openedKeys?: OpenedFileKeys): Promise<void> {
+export async function saveDocumentFile(
+  path: string,
+  universe: Universe,
+  otherProgramsChange: OtherProgramsChange,
+  openedKeys?: OpenedFileKeys,
+): Promise<void> {
   saves += 1;
   const base = last?.path === path ? last : null;
   last = null;
@@ -34,7 +43,10 @@ export async function saveDocumentFile(path: string, universe: Universe, openedK
     }
   }
   const { pieces, written } = await documentFilePieces(universe, null, openedKeys);
-  await fileService.writeText(path, pieces as readonly Uint8Array<ArrayBuffer>[], keepAs);
+  const whole = pieces as readonly Uint8Array<ArrayBuffer>[];
+  // An edit is refused by a file changed on disk: only a whole write can go over another program's change.
+  if (otherProgramsChange === "refuse") await fileService.writeTextIfUnchanged(path, whole, keepAs);
+  else await fileService.writeText(path, whole, keepAs);
   last = { path, kept: { id: keepAs, length: written.length }, written };
 }
 
