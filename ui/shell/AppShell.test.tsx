@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
 import { universeStore } from "../features/universe";
 import { AppShell } from "./AppShell";
-import { NavigationRequestStore } from "./NavigationRequestStore";
+import { NavigationRequestStore } from "../frame/NavigationRequestStore";
 
 vi.mock("../host", () => import("../features/document-file/fakeDocumentHost").then((fake) => fake.fakeHostModule));
 

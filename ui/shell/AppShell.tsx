@@ -14,7 +14,7 @@ import { soundSetting } from "../preferences/soundSetting";
 import { themeSetting } from "../preferences/themeSetting";
 import { useUsageReport } from "../usage/useUsageReport";
 import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
-import { NavigationRequestStore } from "./NavigationRequestStore";
+import { NavigationRequestStore } from "../frame/NavigationRequestStore";
 import { loadHistoryPanelOnceWorldOpens } from "./pages/lazyPages";
 import { shellActions } from "./shellActions";
 import { ShellScreen } from "./ShellScreen";

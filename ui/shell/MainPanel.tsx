@@ -5,6 +5,7 @@ import { entityCard, quoteCard, type ShareCardContent } from "../features/share-
 import { TagPage } from "../features/tags";
 import { readUniverse, universeStore, useUniverseStore, type Category } from "../features/universe";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
+import { countUse } from "../usage/bumpUsageCounter";
 import {
   ConnectionMapPage,
   ContentVersionPanel,
@@ -82,6 +83,7 @@ export function MainPanel({ view, shown, settings, exports, dispatch, onShareCar
                 scrollResetKey={view.scrollResetKey}
                 historyPanelOpen={view.historyPanelOpen}
                 onToggleHistory={toggleHistory}
+                countUse={countUse}
                 onShareQuote={(text) => {
                   const universe = openUniverse();
                   const title = universe.chapters.find((chapter) => chapter.id === shown.chapterId)?.title ?? "";

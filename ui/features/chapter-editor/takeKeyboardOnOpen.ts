@@ -1,6 +1,6 @@
 import type { Editor } from "@tiptap/core";
 import type { EntityNameResolver } from "../rich-text/entityNameResolver";
-import type { TextMatch } from "../rich-text/TextMatch";
+import type { TextMatch } from "../../frame/TextMatch";
 import { markFoundMatch } from "./FoundMatchMark";
 import { plainTextRange } from "./plainTextRange";
 

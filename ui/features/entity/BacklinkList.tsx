@@ -1,6 +1,6 @@
 import { watchDictionary } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import type { Backlink } from "../backlinks";
 
 export interface BacklinkListProps {

@@ -1,8 +1,8 @@
 import { Share2, Sparkles } from "lucide-react";
 import type { ReactNode } from "react";
 import { watchDictionary } from "../../i18n";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import { cardFromExcerpt, excerptLabel, milestoneCard } from "../share-card/cardContents";
 import type { ShareCardContent } from "../share-card/ShareCardContent";
 import { sharedExcerptsRanked } from "../snapshots/sharedExcerptsRanked";

@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { LocaleStore } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import { doc, paragraph, text } from "../rich-text/testDocuments";
 import { universeStore } from "../universe/store";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";

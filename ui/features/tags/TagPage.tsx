@@ -1,6 +1,6 @@
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 
