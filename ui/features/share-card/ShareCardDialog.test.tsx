@@ -15,9 +15,7 @@ const countUse = vi.fn();
 /** Canvases get a recording context; the full-size ones encoded are listed with their size. */
 function fakeCanvas({ context = true, png = PNG }: { context?: boolean; png?: Uint8Array } = {}) {
   const encoded: { width: number; height: number }[] = [];
-  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockImplementation(function () {
-    return context ? (recordingContext().context as never) : null;
-  });
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockImplementation(() => (context ? (recordingContext().context as never) : null));
   vi.spyOn(HTMLCanvasElement.prototype, "toBlob").mockImplementation(function (this: HTMLCanvasElement, done) {
     encoded.push({ width: this.width, height: this.height });
     done(new Blob([png as Uint8Array<ArrayBuffer>]));

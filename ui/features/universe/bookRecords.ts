@@ -27,9 +27,11 @@ export interface UniverseMetadata {
 }
 
 /** The export settings with their presets, replaced whole by `setPublishSettings`. */
+// biome-ignore lint/style/noRestrictedImports: the book records still live with publishing
 export type { PublishSettings } from "../publishing/model/PublishSettings";
 
 /** The cover design, replaced whole by `setCover`. */
+// biome-ignore lint/style/noRestrictedImports: the book records still live with publishing
 export type { CoverDesign } from "../publishing/cover/CoverDesign";
 
 /** The world-map picture of the front matter. */

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
+// biome-ignore lint/style/noRestrictedImports: the book records still live with publishing
 import { defaultPublishSettings } from "../publishing/model/defaultPublishSettings";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { chaptersInReadingOrder } from "./chaptersInReadingOrder";

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+// biome-ignore lint/style/noRestrictedImports: the book records still live with publishing
 import { readCoverDesign } from "../../publishing/cover/readCoverDesign";
 import { EMPTY_DOC } from "../../rich-text/emptyDoc";
 import type { RichTextDocument } from "../../rich-text/RichTextDocument";

@@ -1,3 +1,4 @@
+// biome-ignore lint/style/noRestrictedImports: the book records still live with publishing
 import { readCoverDesign } from "../../publishing/cover/readCoverDesign";
 import type { Universe } from "../model";
 import { readCategory } from "./readCategory";
