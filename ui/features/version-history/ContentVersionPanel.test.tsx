@@ -105,7 +105,7 @@ describe("ContentVersionPanel", () => {
     await act(async () => undefined);
     expect(screen.getByText("Loading…")).toBeTruthy();
     await waitFor(() => expect(rows()).toHaveLength(3));
-    expect(screen.getByText("+1 words")).toBeTruthy();
+    expect(screen.getByText("+1 word")).toBeTruthy();
   });
 
   it("reads the history only once its first frame is drawn", async () => {
