@@ -1,5 +1,6 @@
+/// <reference types="vitest/config" />
 import { readFileSync } from "node:fs";
-import { defineConfig } from "vitest/config";
+import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 
 // Build settings reach the front end as import.meta.env constants. The CMake build passes them in
