@@ -68,6 +68,7 @@ describe("the two dictionaries", () => {
 type Row = [string, unknown[], string, string];
 
 describe("quoted texts", () => {
+  // biome-ignore format: one text a row
   it.each<Row>([
     ["intlLocale", [], "en-US", "pt-BR"],
     ["common.removedEntity", [], "(deleted entity)", "(entidade removida)"],
@@ -105,6 +106,7 @@ describe("quoted texts", () => {
 });
 
 describe("counts", () => {
+  // biome-ignore format: one text a row
   it.each<Row>([
     ["common.words", [1], "1 word", "1 palavra"],
     ["common.words", [0], "0 words", "0 palavras"],
