@@ -53,9 +53,7 @@ const shownView = () => {
   if (!page) return undefined;
   return page.getAttribute("data-view") ?? PAGE_CLASSES[page.className];
 };
-// Most views are loaded on demand: beside many other suites their first import can take seconds.
-const LAZY_VIEW = { timeout: 10_000 };
-const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view), LAZY_VIEW);
+const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view));
 
 describe("AppShell", () => {
   it("shows only the consent screen at first start, then the start screen once the user decides", async () => {
@@ -124,7 +122,7 @@ describe("AppShell", () => {
     host.reset({ preferences: DECIDED });
     render(<AppShell />);
     await createWorld();
-    const heading = async (name: string) => expect(await screen.findByRole("heading", { name }, LAZY_VIEW)).toBeTruthy();
+    const heading = async (name: string) => expect(await screen.findByRole("heading", { name })).toBeTruthy();
 
     fireEvent.click(screen.getByRole("button", { name: "Publish" }));
     await heading("Metadata");
@@ -171,7 +169,7 @@ describe("AppShell", () => {
       host.reset({ preferences: DECIDED });
       render(<AppShell />);
       await createWorld();
-      await vi.waitFor(() => expect(notice()?.textContent).toContain("Fabulanos 2.0.0 is available."), 5_000);
+      await vi.waitFor(() => expect(notice()?.textContent).toContain("Fabulanos 2.0.0 is available."));
       expect(notice()?.nextElementSibling?.className).toBe("top-bar");
       expect(notice()?.querySelector(".update-notice-install")).toBeNull();
 
@@ -187,10 +185,10 @@ describe("AppShell", () => {
       render(<AppShell />);
       await createWorld();
       universeStore.getState().addChapter("Um");
-      const install = await screen.findByRole("button", { name: "Update now" }, { timeout: 5_000 });
+      const install = await screen.findByRole("button", { name: "Update now" });
 
       fireEvent.click(install);
-      await screen.findByRole("dialog", { name: "Save before closing?" }, { timeout: 5_000 });
+      await screen.findByRole("dialog", { name: "Save before closing?" });
       expect(host.log).toContain("install 2.0.0");
       await vi.waitFor(() => expect(host.files.has(AUTOSAVE_PATH)).toBe(true));
       fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
@@ -199,8 +197,8 @@ describe("AppShell", () => {
       expect(screen.queryByRole("dialog")).toBeNull();
 
       // Installed already: only the restart is left to offer.
-      fireEvent.click(await screen.findByRole("button", { name: "Restart now" }, { timeout: 5_000 }));
-      fireEvent.click(await screen.findByRole("button", { name: "Don't save" }, { timeout: 5_000 }));
+      fireEvent.click(await screen.findByRole("button", { name: "Restart now" }));
+      fireEvent.click(await screen.findByRole("button", { name: "Don't save" }));
       await vi.waitFor(() => expect(host.log).toContain("restart"));
       expect(host.log.filter((entry) => entry === "install 2.0.0")).toHaveLength(1);
       expect(host.files.has(AUTOSAVE_PATH)).toBe(false);

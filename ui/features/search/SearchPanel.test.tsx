@@ -40,7 +40,6 @@ describe("SearchPanel", () => {
         expect([...document.querySelectorAll(".search-result-title")].map((title) => title.textContent)).toEqual([
           "Dragon · Personagem",
         ]),
-      { timeout: 5_000 },
     );
     expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
     expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();
