@@ -4,4 +4,6 @@ set -eu
 cd "$(dirname "$0")/.."
 
 npx biome format --write .
+# A few long call chains settle only on a second pass.
+npx biome format --write .
 git ls-files -z '*.cpp' '*.hpp' '*.h' '*.c' | xargs -0 clang-format-14 -i
