@@ -1,5 +1,6 @@
+/// <reference types="vitest/config" />
 import { readFileSync } from "node:fs";
-import { defineConfig } from "vitest/config";
+import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 
 // Build settings reach the front end as import.meta.env constants. The CMake build passes them in
@@ -59,8 +60,10 @@ export default defineConfig({
   test: {
     root: ".",
     include: ["ui/**/*.test.{ts,tsx}"],
-    // CI machines have two cores shared by every suite: leave room beyond the 5 s default.
-    testTimeout: 20_000,
+    // A bound on a whole test, as ui/waitBound.ts sets one on each of its waits: it holds on a
+    // machine loaded to three times its cores.
+    testTimeout: 60_000,
     environment: "jsdom",
+    setupFiles: ["ui/waitBound.ts"],
   },
 });

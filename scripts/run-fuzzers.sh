@@ -16,7 +16,7 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$build" -DFABULANOS_FUZZ=ON -DBUILD_TESTING=OFF \
+cmake -S . -B "$build" -DFABULANOS_FUZZ=ON -DBUILD_TESTING=OFF -DFABULANOS_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzzers
 

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Installs what the build and the tests need, builds everything and runs every test: the host's
-# GoogleTest suites, the front end's Vitest suites and type check, the end-to-end cases in the
-# real window under Xvfb, and the Debian package (scripts/check-package.sh). Ends with each
+# Installs what the build and the tests need, builds everything (warnings are errors) and runs
+# every check: the lint and layout checks, the host's GoogleTest suites, the front end's Vitest
+# suites and type check, the end-to-end cases in the real window under Xvfb, and the Debian
+# package (scripts/check-package.sh). Ends with each
 # runner's summary line; exits non-zero if anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ export CI=true
 
 sh scripts/install-system-deps.sh --with-tests
 sh scripts/install-front-end-packages.sh
-cmake -S . -B "$build" -DFABULANOS_AUTOMATION=ON -DBUILD_TESTING=ON
+cmake -S . -B "$build" -DFABULANOS_AUTOMATION=ON -DBUILD_TESTING=ON -DFABULANOS_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j"$jobs"
 mkdir -p "$logs"
 
@@ -31,6 +32,7 @@ step() {
   fi
 }
 
+step lint sh scripts/lint.sh
 step host ctest --test-dir "$build" --output-on-failure -j"$jobs"
 step fuzz bash scripts/run-fuzzers.sh 25
 step front-end npx vitest run
@@ -41,6 +43,7 @@ step e2e dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 step package bash scripts/check-package.sh
 
 echo "== Summary"
+grep -h -E "^lint: no findings" "$logs/lint.log" || echo "lint: findings"
 grep -h -E "tests passed, [0-9]+ tests? failed out of" "$logs/host.log" || echo "ctest: no summary"
 grep -h -E "^fuzz: [0-9]+ targets" "$logs/fuzz.log" || echo "fuzz: no summary"
 # ctest counts a skipped test among the passed ones: name those that did not run.

@@ -108,7 +108,8 @@ class FailureFinder {
     std::size_t index = 0;
     for (auto element : array) {
       path_.resize(parent_length);
-      path_ += "[" + std::to_string(index++) + "]";
+      // Appended, not `"…" + std::string`: GCC 12 at -O3 reports a false -Wrestrict inside that operator.
+      path_.append("[").append(std::to_string(index++)).append("]");
       ondemand::value item;
       if (std::move(element).get(item) != simdjson::SUCCESS) {
         return fail(reading_offset());

@@ -205,12 +205,16 @@ TEST(AtomicFileWrite, ASaveKeepsTheDocumentsIdentity) {
       ASSERT_EQ(stat(document.c_str(), &status), 0) << label;
       EXPECT_EQ(status.st_mode & 07777, row.saved_mode) << label;
       EXPECT_EQ(status.st_gid, row.saved_group) << label;
-      if (row.document_owner == other_uid) EXPECT_EQ(status.st_uid, other_uid) << label;
+      if (row.document_owner == other_uid) {
+        EXPECT_EQ(status.st_uid, other_uid) << label;
+      }
       std::vector<std::string> expected_names = {row.document};
       if (row.squatter) expected_names.push_back(squatter.filename());
       std::sort(expected_names.begin(), expected_names.end());
       EXPECT_EQ(names_in(folder), expected_names) << label;
-      if (row.squatter) EXPECT_EQ(TemporaryFolder::contents(squatter), "alheio") << label;
+      if (row.squatter) {
+        EXPECT_EQ(TemporaryFolder::contents(squatter), "alheio") << label;
+      }
       if (std::filesystem::exists(copy.parent_path())) {
         EXPECT_EQ(names_in(copy.parent_path()), std::vector<std::string>{}) << label;
         EXPECT_EQ(permissions_of(copy.parent_path()), 0700u) << label;

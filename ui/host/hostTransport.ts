@@ -24,6 +24,7 @@ export const BODY_PART_BYTES = 1 << 20;
  * Request and answer types of every host call, by name. Each service module adds its own
  * operations to this interface.
  */
+// biome-ignore lint/suspicious/noEmptyInterface: filled by declaration merging from each service module
 export interface HostOperations {}
 
 type Arguments<Name extends keyof HostOperations> = HostOperations[Name] extends { args: infer A } ? A : never;

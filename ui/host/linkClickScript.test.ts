@@ -10,6 +10,7 @@ beforeAll(() => {
     opened.push(JSON.parse(String(init.body)).url);
     return new Response("null");
   });
+  // biome-ignore lint/security/noGlobalEval: the script under test is the one the host injects into every page
   window.eval(linkClickScript);
 });
 

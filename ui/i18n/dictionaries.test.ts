@@ -68,6 +68,7 @@ describe("the two dictionaries", () => {
 type Row = [string, unknown[], string, string];
 
 describe("quoted texts", () => {
+  // biome-ignore format: one text a row
   it.each<Row>([
     ["intlLocale", [], "en-US", "pt-BR"],
     ["common.removedEntity", [], "(deleted entity)", "(entidade removida)"],
@@ -94,7 +95,7 @@ describe("quoted texts", () => {
     ["publish.rightsTemplate.edition", ["1.9.0"], "Digital edition — produced with Fabulanos 1.9.0.", "Edição digital — gerada com o Fabulanos 1.9.0."],
     ["publish.rightsTemplate.license.ccBySa", [], "Published under the Creative Commons Attribution-ShareAlike licence (CC BY-SA).", "Publicado sob a licença Creative Commons Atribuição-CompartilhaIgual (CC BY-SA)."],
     ["publish.glossaryFileSuffix", [], "glossary", "glossario"],
-    ["version.wordDelta", ["−", "1,204"], "−1,204 words", "−1,204 palavras"],
+    ["version.wordDelta", ["−", "1,204", 1204], "−1,204 words", "−1,204 palavras"],
     ["consent.never.1", [], "The names of your chapters, entries or tags", "Nomes de capítulos, entidades ou tags"],
     ["onboarding.steps.2.body", [], 'On the page of any entry, add relationships with your own labels — "child of", "rules", "allied with". The relationship appears automatically on both sides of the link.', 'Na página de qualquer entidade, adicione relações com rótulo próprio — "filho de", "governa", "alia-se a". A relação aparece automaticamente nos dois lados do vínculo.'],
     ["errorBoundary.reload", [], "Reload", "Recarregar"],
@@ -105,6 +106,7 @@ describe("quoted texts", () => {
 });
 
 describe("counts", () => {
+  // biome-ignore format: one text a row
   it.each<Row>([
     ["common.words", [1], "1 word", "1 palavra"],
     ["common.words", [0], "0 words", "0 palavras"],

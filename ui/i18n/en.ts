@@ -662,7 +662,7 @@ export const en = {
     now: "Now",
     nowCurrent: "Now · current version",
     noChange: "no change",
-    wordDelta: (sign, amount) => `${sign}${amount} words`,
+    wordDelta: (sign, amount, count) => `${sign}${amount} ${plural(count, "word", "words")}`,
     wordTotal: (amount) => `${amount} words`,
     panelTitle: (title) => `Versions — ${title}`,
     closeHistory: "Close history",

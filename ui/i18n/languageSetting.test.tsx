@@ -78,7 +78,7 @@ describe("changeLocale", () => {
 
 describe("views", () => {
   function SaveButton() {
-    return <button>{watchDictionary().common.save}</button>;
+    return <button type="button">{watchDictionary().common.save}</button>;
   }
 
   function Shell({ preference }: { preference: LanguagePreference }) {
@@ -88,7 +88,9 @@ describe("views", () => {
         <output>{locale}</output>
         <SaveButton />
         <SaveButton />
-        <a onClick={() => pick("pt")}>Português</a>
+        <button type="button" onClick={() => pick("pt")}>
+          Português
+        </button>
       </div>
     );
   }

@@ -733,7 +733,7 @@ export const ptBR = {
     now: "Agora",
     nowCurrent: "Agora · versão atual",
     noChange: "sem alteração",
-    wordDelta: (sign: string, amount: string) => `${sign}${amount} palavras`,
+    wordDelta: (sign: string, amount: string, count: number) => `${sign}${amount} ${plural(count, "palavra", "palavras")}`,
     wordTotal: (amount: string) => `${amount} palavras`,
     panelTitle: (title: string) => `Versões — ${title}`,
     closeHistory: "Fechar histórico",

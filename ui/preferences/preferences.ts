@@ -1,4 +1,4 @@
-import { toUsageCounters } from "../usage/UsageCounters";
+import { toUsageCounters } from "./UsageCounters";
 import { readStoredValue, storeValue } from "./preferencesFile";
 
 const isBoolean = (value: unknown): value is boolean => typeof value === "boolean";

@@ -5,7 +5,7 @@ import { universeStore } from "../features/universe";
 import { testChapter, testUniverse } from "../features/universe/testUniverse";
 import { AppShell } from "./AppShell";
 import { stubWideWindow } from "./testWideWindow";
-import { NavigationRequestStore } from "./NavigationRequestStore";
+import { NavigationRequestStore } from "../frame/NavigationRequestStore";
 
 vi.mock("../host", () => import("../features/document-file/fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
@@ -49,11 +49,9 @@ const shownView = () => {
   if (!page) return undefined;
   return page.getAttribute("data-view") ?? PAGE_CLASSES[page.className];
 };
-// Most views are loaded on demand: beside many other suites their first import can take seconds.
-const LAZY_VIEW = { timeout: 10_000 };
-const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view), LAZY_VIEW);
+const expectView = (view: string) => vi.waitFor(() => expect(shownView()).toBe(view));
 const drawn = (selector: string) =>
-  vi.waitFor(() => document.querySelector<HTMLElement>(selector) ?? Promise.reject(new Error(`no ${selector}`)), LAZY_VIEW);
+  vi.waitFor(() => document.querySelector<HTMLElement>(selector) ?? Promise.reject(new Error(`no ${selector}`)));
 
 describe("AppShell", () => {
   it("shows only the consent screen at first start, then the start screen once the user decides", async () => {
@@ -126,7 +124,7 @@ describe("AppShell", () => {
     await backToOverview();
 
     fireEvent.click(screen.getByRole("button", { name: "Publish" }));
-    (await screen.findByDisplayValue("Atlas", {}, LAZY_VIEW)).focus();
+    (await screen.findByDisplayValue("Atlas")).focus();
     await backToOverview();
   });
 
@@ -142,7 +140,7 @@ describe("AppShell", () => {
     act(() => universeStore.getState().restoreUniverse(testUniverse({ chapters })));
     await expectView("chapter");
     expect(document.querySelector(".chapter-row.active")?.textContent).toBe("Epílogo");
-    await vi.waitFor(() => expect(document.activeElement?.classList.contains("ProseMirror")).toBe(true), LAZY_VIEW);
+    await vi.waitFor(() => expect(document.activeElement?.classList.contains("ProseMirror")).toBe(true));
   });
 
   it("consumes a navigation request in the update that made it", async () => {
@@ -161,7 +159,7 @@ describe("AppShell", () => {
     host.reset({ preferences: DECIDED });
     render(<AppShell />);
     await createWorld();
-    const heading = async (name: string) => expect(await screen.findByRole("heading", { name }, LAZY_VIEW)).toBeTruthy();
+    const heading = async (name: string) => expect(await screen.findByRole("heading", { name })).toBeTruthy();
 
     fireEvent.click(screen.getByRole("button", { name: "Publish" }));
     await heading("Metadata");
@@ -189,7 +187,7 @@ describe("AppShell", () => {
       });
 
     fireEvent.click(publish);
-    await screen.findByRole("heading", { name: "Metadata" }, LAZY_VIEW);
+    await screen.findByRole("heading", { name: "Metadata" });
     expect(publish.getAttribute("aria-pressed")).toBe("true");
     // Escape in the export menu closes only the menu.
     const options = screen.getByRole("button", { name: "More export options" });
@@ -202,7 +200,7 @@ describe("AppShell", () => {
     await expectView("chapter");
 
     fireEvent.click(publish);
-    await screen.findByRole("heading", { name: "Metadata" }, LAZY_VIEW);
+    await screen.findByRole("heading", { name: "Metadata" });
     fireEvent.click(publish);
     await expectView("chapter");
     expect(publish.getAttribute("aria-pressed")).toBe("false");
@@ -243,7 +241,7 @@ describe("AppShell", () => {
       host.reset({ preferences: DECIDED });
       render(<AppShell />);
       await createWorld();
-      await vi.waitFor(() => expect(notice()?.textContent).toContain("Fabulanos 2.0.0 is available."), 5_000);
+      await vi.waitFor(() => expect(notice()?.textContent).toContain("Fabulanos 2.0.0 is available."));
       expect(notice()?.nextElementSibling?.className).toBe("top-bar");
       expect(notice()?.querySelector(".update-notice-install")).toBeNull();
 
@@ -259,10 +257,10 @@ describe("AppShell", () => {
       render(<AppShell />);
       await createWorld();
       universeStore.getState().addChapter("Um");
-      const install = await screen.findByRole("button", { name: "Update now" }, { timeout: 5_000 });
+      const install = await screen.findByRole("button", { name: "Update now" });
 
       fireEvent.click(install);
-      await screen.findByRole("dialog", { name: "Save before closing?" }, { timeout: 5_000 });
+      await screen.findByRole("dialog", { name: "Save before closing?" });
       expect(host.log).toContain("install 2.0.0");
       await vi.waitFor(() => expect(host.files.has(AUTOSAVE_PATH)).toBe(true));
       fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
@@ -271,8 +269,8 @@ describe("AppShell", () => {
       expect(screen.queryByRole("dialog")).toBeNull();
 
       // Installed already: only the restart is left to offer.
-      fireEvent.click(await screen.findByRole("button", { name: "Restart now" }, { timeout: 5_000 }));
-      fireEvent.click(await screen.findByRole("button", { name: "Don't save" }, { timeout: 5_000 }));
+      fireEvent.click(await screen.findByRole("button", { name: "Restart now" }));
+      fireEvent.click(await screen.findByRole("button", { name: "Don't save" }));
       await vi.waitFor(() => expect(host.log).toContain("restart"));
       expect(host.log.filter((entry) => entry === "install 2.0.0")).toHaveLength(1);
       expect(host.files.has(AUTOSAVE_PATH)).toBe(false);

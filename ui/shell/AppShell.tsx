@@ -16,7 +16,7 @@ import { themeSetting } from "../preferences/themeSetting";
 import { useUsageReport } from "../usage/useUsageReport";
 import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
 import { chapterToResume } from "./chapterToResume";
-import { NavigationRequestStore } from "./NavigationRequestStore";
+import { NavigationRequestStore } from "../frame/NavigationRequestStore";
 import { loadHistoryPanelOnceWorldOpens } from "./pages/lazyPages";
 import { shellActions } from "./shellActions";
 import { ShellScreen } from "./ShellScreen";

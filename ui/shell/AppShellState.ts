@@ -1,10 +1,8 @@
 import type { ShareCardContent } from "../features/share-card";
 import type { UpdateInformation } from "../features/update";
 import type { UpdatePackage } from "../host";
+import type { ConsentState } from "../consent/usageConsent";
 import { INITIAL_SHELL_VIEW, type ShellViewState } from "./shellViewState";
-
-/** The stored usage-reporting decision as the shell knows it. */
-export type ConsentState = "not read" | "undecided" | boolean;
 
 /** All view state of the front end, held by AppShell; none of it is stored or survives a reload. */
 export interface AppShellState extends ShellViewState {

@@ -6,6 +6,7 @@ import { TagPage } from "../features/tags";
 import { readUniverse, universeStore, useUniverseStore, type Category } from "../features/universe";
 import { focusMainFieldOnceShown } from "../frame/mainField";
 import type { SettingsPageProps } from "../pages/settings/SettingsPage";
+import { countUse } from "../usage/bumpUsageCounter";
 import {
   ConnectionMapPage,
   ContentVersionPanel,
@@ -102,6 +103,7 @@ export function MainPanel({ view, shown, settings, exports, dispatch, onShareCar
                 scrollResetKey={view.scrollResetKey}
                 historyPanelOpen={view.historyPanelOpen}
                 onToggleHistory={toggleHistory}
+                countUse={countUse}
                 onShareQuote={(text) => {
                   const universe = openUniverse();
                   const title = universe.chapters.find((chapter) => chapter.id === shown.chapterId)?.title ?? "";

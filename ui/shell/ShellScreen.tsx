@@ -16,6 +16,7 @@ import { shownIds } from "./shownRecords";
 import { Sidebar } from "./sidebar/Sidebar";
 import { TopBar } from "./topbar/TopBar";
 import { useEscapeClosesBook } from "./useEscapeClosesBook";
+import { countUse } from "../usage/bumpUsageCounter";
 
 export interface ShellScreenProps {
   state: AppShellState;
@@ -88,7 +89,7 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
           onCancel={restarting ? answerRestart(false) : props.onCancelClose}
         />
       )}
-      {state.shareCard && <ShareCardDialog content={state.shareCard} onClose={() => props.onShareCard(null)} />}
+      {state.shareCard && <ShareCardDialog content={state.shareCard} onClose={() => props.onShareCard(null)} countUse={countUse} />}
       {state.onboardingOpen && (
         <OnboardingTour
           soundEnabled={settings.soundEnabled}

@@ -6,6 +6,7 @@ import {
   runSaveAsCommand,
   runSaveCommand,
 } from "../features/document-file";
+import { countUse } from "../usage/bumpUsageCounter";
 
 /** The document actions of the project menu and the shortcuts. */
 export interface DocumentActions {
@@ -28,7 +29,7 @@ export function documentActions(soundEnabled: boolean): DocumentActions {
     onOpen: () => void runOpenCommand(),
     onSave: () => void runSaveCommand(soundEnabled),
     onSaveAs: () => void runSaveAsCommand(soundEnabled),
-    onDuplicate: () => void runDuplicateCommand(),
+    onDuplicate: () => void runDuplicateCommand(countUse),
     onDelete: () => void runDeleteWorldCommand(),
   };
 }

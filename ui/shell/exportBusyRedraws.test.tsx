@@ -40,7 +40,6 @@ beforeEach(() => {
 afterEach(cleanup);
 
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-const LAZY_VIEW = { timeout: 10_000 };
 const button = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
 
 describe("the shell while an export runs", () => {
@@ -51,8 +50,8 @@ describe("the shell while an export runs", () => {
     fireEvent.change(await screen.findByRole("textbox", { name: "World name" }), { target: { value: "Atlas" } });
     fireEvent.click(screen.getByRole("button", { name: "New World" }));
     fireEvent.click(await screen.findByRole("button", { name: "Publish" }));
-    await screen.findByRole("heading", { name: "Metadata" }, LAZY_VIEW);
-    await screen.findByRole("navigation", { name: "Prepare publication" }, LAZY_VIEW);
+    await screen.findByRole("heading", { name: "Metadata" });
+    await screen.findByRole("navigation", { name: "Prepare publication" });
     await settle();
     const before = { ...draws };
 
@@ -64,7 +63,7 @@ describe("the shell while an export runs", () => {
     const topBar = within(document.querySelector<HTMLElement>(".top-bar")!);
     fireEvent.click(topBar.getByRole("button", { name: "Search this world…" }));
     fireEvent.click(button("Publish"));
-    expect((await screen.findByRole("button", { name: "Exporting…" }, LAZY_VIEW)).hasAttribute("disabled")).toBe(true);
+    expect((await screen.findByRole("button", { name: "Exporting…" })).hasAttribute("disabled")).toBe(true);
     const reopened = { ...draws };
 
     await act(async () => finish(null));

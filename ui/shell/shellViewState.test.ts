@@ -27,6 +27,7 @@ type Row = [
 const X = false; // clear
 const O = true; // set
 
+// biome-ignore format: a table of one event a row, its columns in the order of the header above
 const TABLE: Row[] = [
   ["1 overview", { type: "openOverview" }, null, null, null, X, X, X, X, X, X, X, "=", "=", X, "="],
   ["2 search", { type: "openSearch" }, null, null, null, O, X, X, X, X, X, X, "=", "=", X, "search+1"],

@@ -1,5 +1,5 @@
 import type { TextMatch } from "../features/rich-text";
-import type { NavigationRequest } from "./NavigationRequestStore";
+import type { NavigationRequest } from "../frame/NavigationRequestStore";
 
 /** Which main view the shell shows. In memory only: nothing of it survives a reload. */
 export interface ShellViewState {

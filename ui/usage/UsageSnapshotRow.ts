@@ -1,5 +1,5 @@
 import type { UsagePlatform } from "./detectPlatform";
-import type { UsageCounters } from "./UsageCounters";
+import type { UsageCounters } from "../preferences/UsageCounters";
 
 /** One usage report as the service stores it; the keys go out in this order. */
 export interface UsageSnapshotRow {

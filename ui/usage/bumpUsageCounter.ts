@@ -1,4 +1,4 @@
-import type { UsageCounterName } from "./UsageCounters";
+import type { CountUse, UsageCounterName } from "../preferences/UsageCounters";
 import { updateUsageCounters } from "./updateUsageCounters";
 
 /**
@@ -11,3 +11,6 @@ export function bumpUsageCounter(name: UsageCounterName): Promise<void> {
     () => undefined,
   );
 }
+
+/** The counter as the shell hands it to the features: counts without waiting. */
+export const countUse: CountUse = (name) => void bumpUsageCounter(name);

@@ -2,7 +2,7 @@ import { readUsageConsent } from "../consent/usageConsent";
 import { readPreference } from "../preferences/preferences";
 import { detectPlatform } from "./detectPlatform";
 import { ensureInstallId } from "./ensureInstallId";
-import { USAGE_COUNTER_NAMES, type UsageCounters } from "./UsageCounters";
+import { USAGE_COUNTER_NAMES, type UsageCounters } from "../preferences/UsageCounters";
 import { usageServiceKey, USAGE_EVENTS_URL } from "./usageService";
 import { usageSnapshotRow } from "./UsageSnapshotRow";
 import { updateUsageCounters } from "./updateUsageCounters";

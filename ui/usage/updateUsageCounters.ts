@@ -1,5 +1,5 @@
 import { readPreference, writePreference } from "../preferences/preferences";
-import type { UsageCounters } from "./UsageCounters";
+import type { UsageCounters } from "../preferences/UsageCounters";
 
 let queue: Promise<unknown> = Promise.resolve();
 

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { doc, paragraph, text } from "../features/rich-text/testDocuments";
 import { universeStore } from "../features/universe";
 import { testChapter, testUniverse } from "../features/universe/testUniverse";
-import type { ConsentState } from "../shell/AppShellState";
+import type { ConsentState } from "../consent/usageConsent";
 import { sendUsageSnapshot } from "./sendUsageSnapshot";
 import { useUsageReport } from "./useUsageReport";
 

@@ -2,7 +2,7 @@ import { useEffect } from "react";
 import { APP_VERSION } from "../features/document-file";
 import { totalWords } from "../features/rich-text";
 import { universeStore, readUniverse } from "../features/universe";
-import type { ConsentState } from "../shell/AppShellState";
+import type { ConsentState } from "../consent/usageConsent";
 import { sendUsageSnapshot } from "./sendUsageSnapshot";
 
 export const USAGE_REPORT_DELAY_MS = 3_000;

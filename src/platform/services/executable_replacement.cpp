@@ -25,7 +25,10 @@ std::filesystem::path directory_of(const std::filesystem::path& target) {
 }
 
 // ".<name>.update-": the new file's name up to its random part.
-std::string name_prefix(const std::filesystem::path& target) { return "." + target.filename().string() + ".update-"; }
+std::string name_prefix(const std::filesystem::path& target) {
+  // Appended, not `"…" + std::string`: GCC 12 at -O3 reports a false -Wrestrict inside that operator.
+  return std::string(".").append(target.filename().string()).append(".update-");
+}
 
 }  // namespace
 

@@ -4,8 +4,8 @@ import { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { TextSelection } from "@tiptap/pm/state";
 import { registerCustomProtocol, registerTokenPlugin, reset as resetLinkFinder, test as isLink } from "linkifyjs";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
-import { forgetIdleWork, pageIdle } from "../../shell/testIdleMoments";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
+import { forgetIdleWork, pageIdle } from "../../frame/testIdleMoments";
 import { docPlainText } from "../rich-text/docPlainText";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
@@ -15,7 +15,7 @@ import ChapterEditor, { type ChapterEditorProps } from "./ChapterEditor";
 import { replaceAsUndoableStep } from "./undoableReplacement";
 import { stubEditorLayout } from "./testEditorLayout";
 
-vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
+vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
 // jsdom lays nothing out; the editor only needs what it asks of the layout to exist.
 beforeAll(stubEditorLayout);

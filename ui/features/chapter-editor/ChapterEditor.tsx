@@ -8,7 +8,7 @@ import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useRef, u
 import { MAIN_FIELD } from "../../frame/mainField";
 import { entityNameResolver } from "../rich-text/entityNameResolver";
 import type { RichTextDocument, RichTextNode } from "../rich-text/RichTextDocument";
-import type { TextMatch } from "../rich-text/TextMatch";
+import type { TextMatch } from "../../frame/TextMatch";
 import { universeStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import { CreateEntityShortcut } from "./CreateEntityShortcut";

@@ -7,7 +7,7 @@ import { testChapter, testUniverse } from "../universe/testUniverse";
 import { ChapterPane } from "./ChapterPane";
 import { stubEditorLayout } from "./testEditorLayout";
 
-vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
+vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
 // jsdom lays nothing out; the editor only needs what it asks of the layout to exist.
 beforeAll(stubEditorLayout);
@@ -31,6 +31,7 @@ async function paneWithTitleFocused(caret: number) {
       historyPanelOpen={false}
       onToggleHistory={() => undefined}
       onShareQuote={() => undefined}
+      countUse={() => undefined}
     />,
   );
   // The editor's module arrives after the pane is drawn.

@@ -1,7 +1,7 @@
 import { useCallback, useRef } from "react";
-import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
-import type { TextMatch } from "../rich-text/TextMatch";
+import type { TextMatch } from "../../frame/TextMatch";
+import type { CountUse } from "../../preferences/UsageCounters";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import type { ChapterEditorHandle } from "./ChapterEditor";
@@ -26,15 +26,17 @@ export interface ChapterPaneProps {
   onToggleHistory(): void;
   /** Shares a passage selected in the text as a card image. */
   onShareQuote(text: string): void;
+  /** Counts an entity made from a selection in the usage report. */
+  countUse: CountUse;
 }
 
 /** A new entity named after the selected text, in the universe's first category; none without categories. */
-function createEntityFromText(text: string): string | null {
+function createEntityFromText(text: string, countUse: CountUse): string | null {
   const store = universeStore.getState();
   const firstCategory = readUniverse(store.universe)?.categories[0];
   if (firstCategory === undefined) return null;
   const entity = store.addEntity(firstCategory.id, text);
-  void bumpUsageCounter("entitiesCreated");
+  countUse("entitiesCreated");
   return entity.id;
 }
 
@@ -51,6 +53,7 @@ export function ChapterPane({
   historyPanelOpen,
   onToggleHistory,
   onShareQuote,
+  countUse,
 }: ChapterPaneProps) {
   const chapter = useChapter(chapterId);
   const updateChapter = useUniverseStore((state) => state.updateChapter);
@@ -81,7 +84,7 @@ export function ChapterPane({
         focusOnOpen={focusText}
         scrollResetKey={scrollResetKey}
         onShareQuote={onShareQuote}
-        onCreateEntityFromSelection={createEntityFromText}
+        onCreateEntityFromSelection={(text) => createEntityFromText(text, countUse)}
       />
     </div>
   );

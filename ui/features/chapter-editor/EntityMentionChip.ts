@@ -2,7 +2,7 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { NodeView } from "@tiptap/pm/view";
 import { shownName } from "../../frame/shownName";
 import { currentDictionary, LocaleStore } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import { mentionTarget, watchMentionTargets } from "./mentionTargetStore";
 
 // The events the editor itself handles on a chip: the press that selects it and the clipboard's.

@@ -1,6 +1,6 @@
 import { Link } from "@tiptap/extension-link";
 import { tokenize } from "linkifyjs";
-import { whenIdle } from "../../shell/whenIdle";
+import { whenIdle } from "../../frame/whenIdle";
 
 interface ReadyLinkFinderStorage {
   cancelBuild: () => void;

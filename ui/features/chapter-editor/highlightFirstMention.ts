@@ -1,6 +1,6 @@
 import type { Editor } from "@tiptap/core";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 
 export const HIGHLIGHT_RETRIES = 30;
 export const HIGHLIGHT_DURATION_MS = 2600;

@@ -2,7 +2,7 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { EntityNameResolver } from "../rich-text/entityNameResolver";
 import { mentionText } from "../rich-text/mentionText";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
-import type { TextMatch } from "../rich-text/TextMatch";
+import type { TextMatch } from "../../frame/TextMatch";
 
 /** A run of the plain text that stands for document content: a text node's characters, or a mention. */
 interface Piece {

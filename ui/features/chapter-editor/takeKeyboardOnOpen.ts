@@ -2,7 +2,7 @@ import type { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
 import type { EntityNameResolver } from "../rich-text/entityNameResolver";
 import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
-import type { TextMatch } from "../rich-text/TextMatch";
+import type { TextMatch } from "../../frame/TextMatch";
 import { markFoundMatch } from "./FoundMatchMark";
 import { plainTextRange } from "./plainTextRange";
 

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import { doc, mention, paragraph } from "../rich-text/testDocuments";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";

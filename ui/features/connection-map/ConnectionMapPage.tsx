@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useRef, useState } from "react";
 import { watchDictionary } from "../../i18n/watchDictionary";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import type { Universe } from "../universe/model";

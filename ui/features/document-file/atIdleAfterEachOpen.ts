@@ -1,4 +1,4 @@
-import { whenIdle } from "../../shell/whenIdle";
+import { whenIdle } from "../../frame/whenIdle";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 

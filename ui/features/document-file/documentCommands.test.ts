@@ -62,10 +62,12 @@ describe("save commands", () => {
 
 describe("runDuplicateCommand", () => {
   it("counts a written copy as a universe created, and a cancelled one not", async () => {
-    await runDuplicateCommand();
+    const countUse = vi.fn();
+    await runDuplicateCommand(countUse);
+    expect(countUse).not.toHaveBeenCalled();
     host.answerSaveDialogs("/copy.fabulano");
-    await runDuplicateCommand();
-    await vi.waitFor(() => expect(host.preferences().analyticsCounters).toMatchObject({ universesCreated: 1 }));
+    await runDuplicateCommand(countUse);
+    expect(countUse.mock.calls).toEqual([["universesCreated"]]);
   });
 });
 

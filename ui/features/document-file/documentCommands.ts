@@ -1,8 +1,8 @@
 import { askConfirm } from "../../frame/askConfirm";
 import { showErrorBox } from "../../frame/showErrorBox";
 import { currentDictionary } from "../../i18n";
+import type { CountUse } from "../../preferences/UsageCounters";
 import { playSaveChime } from "../../sounds/playSaveChime";
-import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
 import { universeStore } from "../universe/store";
 import { confirmDiscardChanges } from "./confirmDiscardChanges";
 import { confirmHandOver } from "./confirmHandOver";
@@ -55,8 +55,8 @@ export function runSaveAsCommand(soundEnabled: boolean): Promise<void> {
 }
 
 /** Duplicate world: a written copy counts as a universe created. */
-export async function runDuplicateCommand(): Promise<void> {
-  if (await reportingFailure("duplicate", duplicateUniverse)) void bumpUsageCounter("universesCreated");
+export async function runDuplicateCommand(countUse: CountUse): Promise<void> {
+  if (await reportingFailure("duplicate", duplicateUniverse)) countUse("universesCreated");
 }
 
 /** Delete world, after its question (the start screen follows). */

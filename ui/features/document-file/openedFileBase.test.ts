@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { forgetIdleWork, pageIdle } from "../../shell/testIdleMoments";
+import { forgetIdleWork, pageIdle } from "../../frame/testIdleMoments";
 import type { KeptRange } from "../../host";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
@@ -10,7 +10,7 @@ import { openUniverseFile } from "./openUniverse";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
-vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
+vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";

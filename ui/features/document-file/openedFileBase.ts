@@ -1,5 +1,5 @@
 import { fileService } from "../../host";
-import { whenIdle } from "../../shell/whenIdle";
+import { whenIdle } from "../../frame/whenIdle";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { documentFileLayoutIn } from "./model";

@@ -9,7 +9,7 @@ import { saveBytesAhead } from "./saveBytesAhead";
 import { saveUniverse } from "./saveUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
-vi.mock("../../shell/whenIdle", () => ({
+vi.mock("../../frame/whenIdle", () => ({
   whenIdle: (work: () => void) => {
     const handle = setTimeout(work, 0);
     return () => clearTimeout(handle);

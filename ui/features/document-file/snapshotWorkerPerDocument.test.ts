@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { forgetIdleWork, pageIdle } from "../../shell/testIdleMoments";
+import { forgetIdleWork, pageIdle } from "../../frame/testIdleMoments";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { fnv1aHex } from "../snapshots/fnv1aHex";
 import { encodeSnapshotDataNatively } from "../snapshots/snapshotCodec";
@@ -13,7 +13,7 @@ import { saveUniverse } from "./saveUniverse";
 import { snapshotWorkerPerDocument } from "./snapshotWorkerPerDocument";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
-vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
+vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then((idle) => idle.idleMomentsModule));
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";

@@ -19,6 +19,7 @@ export interface DocumentFilesShell {
   onCloseHeld(): void;
 }
 
+// biome-ignore lint/correctness/noUnusedVariables: read by the `??=` below, which runs the sequence once
 let startup: Promise<void> | undefined;
 
 function listenForLaterLaunches(): Promise<Unlisten> {

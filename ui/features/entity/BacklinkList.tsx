@@ -1,7 +1,7 @@
 import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import type { Backlink } from "../backlinks";
 
 export interface BacklinkListProps {

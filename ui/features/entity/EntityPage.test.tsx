@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { connectConfirmHost } from "../../frame/askConfirm";
 import { LocaleStore } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";

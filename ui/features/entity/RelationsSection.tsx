@@ -1,8 +1,8 @@
 import { X } from "lucide-react";
 import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import type { Entity, Relation } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { NewRelationRow } from "./NewRelationRow";

@@ -1,6 +1,6 @@
 import { watchDictionary } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import type { TimelineRow } from "../backlinks";
 
 export interface TimelineChipsProps {

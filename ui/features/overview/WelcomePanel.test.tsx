@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
 import { dateKey } from "../rich-text/dateKey";
 import { doc, mention, paragraph, text } from "../rich-text/testDocuments";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import type { SharedExcerpt } from "../snapshots/SharedExcerpt";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";

@@ -12,6 +12,6 @@ export {
   type RichTextMark,
   type RichTextNode,
 } from "./RichTextDocument";
-export type { TextMatch } from "./TextMatch";
+export type { TextMatch } from "../../frame/TextMatch";
 export { totalWords } from "./totalWords";
 export { trimSpaceAfterMention } from "./trimSpaceAfterMention";

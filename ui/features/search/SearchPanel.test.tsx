@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { LocaleStore } from "../../i18n";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import { doc, paragraph, text } from "../rich-text/testDocuments";
 import { universeStore } from "../universe/store";
 import { testChapter, testEntity, testUniverse } from "../universe/testUniverse";
@@ -40,7 +40,6 @@ describe("SearchPanel", () => {
         expect([...document.querySelectorAll(".search-result-title")].map((title) => title.textContent)).toEqual([
           "Dragon · Personagem",
         ]),
-      { timeout: 5_000 },
     );
     expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
     expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();

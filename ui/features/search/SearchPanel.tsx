@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { watchDictionary } from "../../i18n";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
-import { NavigationRequestStore } from "../../shell/NavigationRequestStore";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
+import { NavigationRequestStore } from "../../frame/NavigationRequestStore";
 import type { Universe } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";

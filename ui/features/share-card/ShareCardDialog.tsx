@@ -3,7 +3,7 @@ import { useEffect, useRef, useState, type ReactNode } from "react";
 import { errorText } from "../../frame/showErrorBox";
 import { Modal } from "../../frame/Modal";
 import { watchDictionary, type UiDictionary } from "../../i18n";
-import { bumpUsageCounter } from "../../usage/bumpUsageCounter";
+import type { CountUse } from "../../preferences/UsageCounters";
 import { universeStore, useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import { drawShareCardPreview } from "./drawShareCardPreview";
@@ -19,6 +19,8 @@ const ignore = () => undefined;
 export interface ShareCardDialogProps {
   content: ShareCardContent;
   onClose(): void;
+  /** Counts a saved card in the usage report. */
+  countUse: CountUse;
 }
 
 const formatLabel = (t: UiDictionary, id: ShareFormatId) => t.share[id];
@@ -34,7 +36,7 @@ const themeLabel = (t: UiDictionary, id: ShareThemeId) =>
  * Picks a format and a theme for a card while a preview follows, and saves the card as a PNG file; a saved
  * card is counted in the universe's ledger and the usage counters, and closes the dialog.
  */
-export function ShareCardDialog({ content, onClose }: ShareCardDialogProps) {
+export function ShareCardDialog({ content, onClose, countUse }: ShareCardDialogProps) {
   const t = watchDictionary();
   const universeName = useUniverseStore((state) => readUniverse(state.universe)?.name);
   const recordShare = useUniverseStore((state) => state.recordShare);
@@ -66,7 +68,7 @@ export function ShareCardDialog({ content, onClose }: ShareCardDialogProps) {
           ...(content.sourceId !== undefined && { sourceId: content.sourceId }),
           ...sourceTitleOf(content),
         });
-        void bumpUsageCounter("cardsShared");
+        countUse("cardsShared");
         onClose();
       }
     } catch (failure) {

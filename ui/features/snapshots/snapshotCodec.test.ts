@@ -128,7 +128,7 @@ describe("decodeSnapshot", () => {
 
   it("stops a stream that inflates past 64 MiB", () => {
     expect(() => decodeSnapshot(snapshotOf(inflationBomb()))).toThrow(new RegExp(`${MAX_INFLATED_SNAPSHOT_BYTES} bytes`));
-  }, 30_000); // inflating 64 MiB takes seconds on a loaded two-core machine
+  });
 });
 
 describe.each([
@@ -154,7 +154,7 @@ describe.each([
 
   it("stops a stream that inflates past 64 MiB", async () => {
     await expect(inflated(inflationBomb())).rejects.toThrow(new RegExp(`${MAX_INFLATED_SNAPSHOT_BYTES} bytes`));
-  }, 30_000);
+  });
 });
 
 describe("parseSnapshotPayload", () => {

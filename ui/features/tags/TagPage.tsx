@@ -1,7 +1,7 @@
 import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
 import { askConfirm } from "../../frame/askConfirm";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 

@@ -1,6 +1,6 @@
 import { useState, type KeyboardEvent } from "react";
 import { watchDictionary } from "../../i18n";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import type { Tag } from "../universe/model";
 import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";

@@ -24,6 +24,14 @@ beforeEach(() => {
   LocaleStore.getState().setLocale("en");
   universeStore.getState().setUniverse(testUniverse(), "/a.fabulano");
 });
+
+/** Holds the page's animation frames back until the function it returns draws them. */
+function holdFrames(): () => void {
+  const frames: FrameRequestCallback[] = [];
+  vi.stubGlobal("requestAnimationFrame", (frame: FrameRequestCallback) => frames.push(frame));
+  return () => act(() => frames.splice(0).forEach((frame) => frame(performance.now())));
+}
+
 afterEach(() => {
   cleanup();
   vi.unstubAllGlobals();
@@ -104,6 +112,7 @@ describe("ContentVersionPanel", () => {
   });
 
   it("is drawn before the versions are read and their words counted", async () => {
+    const drawFrames = holdFrames();
     render(
       <ContentVersionPanel
         universeId="u1"
@@ -117,13 +126,13 @@ describe("ContentVersionPanel", () => {
     );
     await act(async () => undefined);
     expect(screen.getByText("Loading…")).toBeTruthy();
+    drawFrames();
     await waitFor(() => expect(rows()).toHaveLength(3));
-    expect(screen.getByText("+1 words")).toBeTruthy();
+    expect(screen.getByText("+1 word")).toBeTruthy();
   });
 
   it("reads the history only once its first frame is drawn", async () => {
-    const frames: FrameRequestCallback[] = [];
-    vi.stubGlobal("requestAnimationFrame", (frame: FrameRequestCallback) => frames.push(frame));
+    const drawFrames = holdFrames();
     const fetchHistory = vi.fn(async () => versions);
     render(
       <ContentVersionPanel
@@ -138,7 +147,7 @@ describe("ContentVersionPanel", () => {
     );
     await act(async () => undefined);
     expect(fetchHistory).not.toHaveBeenCalled();
-    act(() => frames.forEach((frame) => frame(performance.now())));
+    drawFrames();
     await waitFor(() => expect(rows()).toHaveLength(3));
     expect(fetchHistory).toHaveBeenCalledWith("u1", "c1");
   });

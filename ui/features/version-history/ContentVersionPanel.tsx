@@ -5,7 +5,7 @@ import { focusBack } from "../../frame/mainField";
 import { nextTask } from "../../frame/nextTask";
 import { taskEvery } from "../../frame/taskEvery";
 import { currentDictionary, watchDictionary } from "../../i18n";
-import { keyboardActivationAttributes } from "../../shell/keyboardActivationAttributes";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import { blockWordCounter } from "../rich-text/blockWordCounter";
 import { docPlainText } from "../rich-text/docPlainText";
 import { entityNameResolver } from "../rich-text/entityNameResolver";

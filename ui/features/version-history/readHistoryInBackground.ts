@@ -1,5 +1,5 @@
 import { snapshotTextsInMemory, type VersionSnapshot } from "../snapshots";
-import { whenIdle } from "../../shell/whenIdle";
+import { whenIdle } from "../../frame/whenIdle";
 import { universeStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 

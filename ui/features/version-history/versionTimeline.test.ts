@@ -35,7 +35,8 @@ describe("wordDeltaLabel", () => {
     [0, en, "no change"],
     [1234, en, "+1,234 words"],
     [-1234, ptBR, "\u22121.234 palavras"],
-    [1, ptBR, "+1 palavras"],
+    [1, ptBR, "+1 palavra"],
+    [-1, en, "\u22121 word"],
   ])("%i in %s", (delta, t, expected) => {
     expect(wordDeltaLabel(delta, t)).toBe(expected);
   });

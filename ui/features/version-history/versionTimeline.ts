@@ -41,7 +41,7 @@ export function relativeVersionTime(timestamp: string, now: Date, t: UiDictionar
 export function wordDeltaLabel(delta: number, t: UiDictionary): string {
   if (delta === 0) return t.version.noChange;
   const amount = new Intl.NumberFormat(t.intlLocale).format(Math.abs(delta));
-  return t.version.wordDelta(delta > 0 ? "+" : MINUS_SIGN, amount);
+  return t.version.wordDelta(delta > 0 ? "+" : MINUS_SIGN, amount, Math.abs(delta));
 }
 
 /**

@@ -1,6 +1,6 @@
 import { lazy } from "react";
 import { universeStore } from "../../features/universe/store";
-import { whenIdle } from "../whenIdle";
+import { whenIdle } from "../../frame/whenIdle";
 import { preloadableLazy } from "./preloadableLazy";
 
 // Pages loaded the first time they are drawn; until a module arrives its place stays empty.

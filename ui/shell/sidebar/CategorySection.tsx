@@ -2,7 +2,7 @@ import { Pencil } from "lucide-react";
 import type { Category, Entity } from "../../features/universe";
 import { shownName } from "../../frame/shownName";
 import { watchDictionary } from "../../i18n";
-import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import { SectionToggle } from "./SectionToggle";
 import { SidebarAddButton } from "./SidebarAddButton";
 import type { CollapsedSections } from "./useCollapsedSections";

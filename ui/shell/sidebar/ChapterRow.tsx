@@ -4,7 +4,7 @@ import { askConfirm } from "../../frame/askConfirm";
 import type { Chapter } from "../../features/universe";
 import { universeStore } from "../../features/universe";
 import { currentDictionary, watchDictionary } from "../../i18n";
-import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import { shownName } from "../../frame/shownName";
 
 export interface ChapterRowProps {

@@ -1,6 +1,6 @@
 import type { Chapter, Entity, Tag } from "../../features/universe";
 import { watchDictionary } from "../../i18n";
-import { keyboardActivationAttributes } from "../keyboardActivationAttributes";
+import { keyboardActivationAttributes } from "../../frame/keyboardActivationAttributes";
 import { SectionToggle } from "./SectionToggle";
 
 export interface TagSectionProps {

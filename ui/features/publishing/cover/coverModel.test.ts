@@ -20,6 +20,7 @@ describe("proportions", () => {
     [1.33, 2128],
     [1.5, 2400],
     [1.6, 2560],
+    // biome-ignore lint/suspicious/noApproximativeNumericConstant: a proportion as a writer types it
     [1.414, 2262],
   ])("a cover of proportion %s is %s pixels high, an even number", (ratio, height) => {
     expect(coverHeight(ratio)).toBe(height);

@@ -11,7 +11,7 @@ import { endSnapshotDataWorker } from "../features/snapshots/hashedSnapshotData"
 import { buildSnapshotPayload, snapshotPayloadText } from "../features/snapshots/snapshotPayload";
 import { prepareVersionSnapshot } from "../features/snapshots/withVersionSnapshot";
 import { testEntity, testUniverse } from "../features/universe/testUniverse";
-import { answeringWorker } from "./testWorkers";
+import { answeringWorker } from "../frame/testWorkers";
 
 afterEach(() => {
   endSnapshotDataWorker();

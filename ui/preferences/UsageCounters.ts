@@ -12,6 +12,9 @@ export type UsageCounterName = (typeof USAGE_COUNTER_NAMES)[number];
 
 export type UsageCounters = Record<UsageCounterName, number>;
 
+/** Counts one action of the usage report; the shell hands it to the features that do the counted actions. */
+export type CountUse = (name: UsageCounterName) => void;
+
 function isCount(value: unknown): value is number {
   return Number.isSafeInteger(value) && (value as number) >= 0;
 }

@@ -1,5 +1,5 @@
 // The page's idle moments in tests, which come when a test says so:
-//   vi.mock("../../shell/whenIdle", () => import("../../shell/testIdleMoments").then((idle) => idle.idleMomentsModule));
+//   vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then((idle) => idle.idleMomentsModule));
 let waiting: (() => unknown)[] = [];
 
 export const idleMomentsModule = {

@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import type { TextMatch } from "../features/rich-text";
+import type { TextMatch } from "./TextMatch";
 
 /**
  * A view another page asks the shell to show. `focus` puts the keyboard in the view's main field (the

@@ -3,9 +3,9 @@ import type { ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { SaveBeforeCloseDialog } from "../features/document-file/SaveBeforeCloseDialog";
 import { OnboardingTour } from "../onboarding/OnboardingTour";
-import { askConfirm } from "./askConfirm";
-import { ConfirmDialog } from "./ConfirmDialog";
-import { Modal } from "./Modal";
+import { askConfirm } from "../frame/askConfirm";
+import { ConfirmDialog } from "../frame/ConfirmDialog";
+import { Modal } from "../frame/Modal";
 
 afterEach(cleanup);
 
