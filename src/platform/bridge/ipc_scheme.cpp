@@ -57,11 +57,18 @@ void release_memory_after(GInputStream* stream, std::size_t size) {
   g_object_weak_ref(G_OBJECT(stream), [](gpointer, GObject*) { release_free_memory_soon(); }, nullptr);
 }
 
+enum class Crossing { full_speed, paced };
+
+Crossing crossing_of(const std::string& call_name) {
+  return answer_is_paced(call_name) ? Crossing::paced : Crossing::full_speed;
+}
+
 // A size of -1: not known before the stream ends.
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
-            GInputStream* stream, gint64 size, const char* encoding = nullptr) {
-  const auto paced = paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace);
-  const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(paced.get(), size));
+            GInputStream* stream, gint64 size, Crossing crossing, const char* encoding = nullptr) {
+  const auto body = crossing == Crossing::paced ? paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace)
+                                                : GObjectPtr<GInputStream>::ref(stream);
+  const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(body.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);
@@ -79,10 +86,11 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
 }
 
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
-            GBytesPtr bytes) {
+            GBytesPtr bytes, Crossing crossing = Crossing::full_speed) {
   const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   release_memory_after(stream.get(), g_bytes_get_size(bytes.get()));
-  finish(request, app_origin, status, content_type, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get())));
+  finish(request, app_origin, status, content_type, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get())),
+         crossing);
 }
 
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
@@ -91,16 +99,16 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
 }
 
 void finish_deflated(WebKitURISchemeRequest* request, const std::string& app_origin, const char* content_type,
-                     GBytesPtr bytes) {
+                     GBytesPtr bytes, Crossing crossing) {
   const auto plain = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   const auto compressor = GObjectPtr<GZlibCompressor>::adopt(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, deflate_level));
   const auto stream = GObjectPtr<GInputStream>::adopt(g_converter_input_stream_new(plain.get(), G_CONVERTER(compressor.get())));
   release_memory_after(stream.get(), g_bytes_get_size(bytes.get()));
-  finish(request, app_origin, 200, content_type, stream.get(), -1, deflate);
+  finish(request, app_origin, 200, content_type, stream.get(), -1, crossing, deflate);
 }
 
 void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_origin, BridgeAnswer answer,
-                        bool deflated = false) {
+                        Crossing crossing = Crossing::full_speed, bool deflated = false) {
   const bool text_or_bytes = answer.kind == BridgeAnswer::Kind::text || answer.kind == BridgeAnswer::Kind::bytes;
   if (answer.kind == BridgeAnswer::Kind::rejection) {
     auto text = nlohmann::json(answer.body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -109,13 +117,13 @@ void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_
     const std::size_t size = answer.streamed->size();
     const auto stream = streamed_body_stream(std::move(answer.streamed));
     release_memory_after(stream.get(), size);
-    finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size));
+    finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size), crossing);
   } else {
     GBytesPtr bytes = answer.shared ? bytes_sharing(std::move(answer.shared)) : bytes_taking(std::move(answer.body));
     if (deflated && text_or_bytes) {
-      finish_deflated(request, app_origin, content_type_of(answer.kind), std::move(bytes));
+      finish_deflated(request, app_origin, content_type_of(answer.kind), std::move(bytes), crossing);
     } else {
-      finish(request, app_origin, 200, content_type_of(answer.kind), std::move(bytes));
+      finish(request, app_origin, 200, content_type_of(answer.kind), std::move(bytes), crossing);
     }
   }
 }
@@ -292,7 +300,8 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   const Responder respond = [flight](BridgeAnswer answer) {
     // A page that is gone has nobody to answer.
     if (flight->scheme->trusted_view_ == nullptr) return;
-    finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer), flight->accepts_deflate);
+    finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer), crossing_of(flight->call.name),
+                       flight->accepts_deflate);
   };
   const BridgeRequest& call = flight->call;
 
