@@ -119,7 +119,7 @@ void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_
     release_memory_after(stream.get(), size);
     finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size), crossing);
   } else {
-    GBytesPtr bytes = answer.shared ? bytes_sharing(std::move(answer.shared)) : bytes_taking(std::move(answer.body));
+    GBytesPtr bytes = bytes_taking(std::move(answer.body));
     if (deflated && text_or_bytes) {
       finish_deflated(request, app_origin, content_type_of(answer.kind), std::move(bytes), crossing);
     } else {
