@@ -1,5 +1,5 @@
 // Benchmark of the start with the 20 MB universe on the command line: the universe of bench/bigDocuments.mjs with a
-// photo of 10 MB as its world map (its text deflates to a fraction, the photo hardly at all). For two builds side by
+// photo of 10 MB (as a data URL) as its world map (its text deflates to a fraction, the photo hardly at all). For two builds side by
 // side, the builds taking turns run by run (which one goes first alternates from round to round):
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
@@ -30,7 +30,7 @@ import { startProbe } from "./screenProbe.mjs";
 const FOLDERS = process.argv.slice(2, 4).map((folder) => resolve(folder));
 if (FOLDERS.length !== 2) throw new Error("usage: start_in_window.mjs <old build folder> <new build folder> [rounds]");
 const ROUNDS = Number(process.argv[4] ?? 5);
-const PHOTO_BYTES = 10_000_000;
+const PHOTO_BYTES = 7_200_000;
 const MARKER = `position:fixed;left:0;top:0;width:8px;height:8px;background:#f0f;z-index:2147483647;pointer-events:none`;
 // In the page (the page's policy refuses evaluated text, so scripts are sent whole): the world's name shown.
 const SHOWN_NAME = `const shownName = () => [...document.querySelectorAll(".universe-name")].find((node) => node.textContent.length > 0) ?? null;`;
