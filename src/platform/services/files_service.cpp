@@ -154,9 +154,8 @@ void FilesService::write_keeping(std::string_view path, std::string contents, st
 void FilesService::write_edit(std::string_view path, std::string edit, std::string keep_as) const {
   const auto target = scope_.check(parse_path_argument(path));
   const DocumentEdit parsed(std::make_shared<const std::string>(std::move(edit)));
-  const auto read_target = [&] { return read_file_contents(opened_for_reading(target, path), target); };
-  const ByteSpans bytes = parsed.applied_to(
-      kept_.base(target.native(), parsed.base(), parsed.base_length(), identity_of(target), read_target));
+  const ByteSpans bytes = parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(),
+                                                       identity_of(target), [&] { return open_for_reading(target); }));
   write_spans(path, target, bytes);
   kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "access/file_descriptor.hpp"
 #include "platform/services/byte_spans.hpp"
 #include "platform/services/service_error.hpp"
 
@@ -51,9 +52,10 @@ class KeptBases {
   // Keeps `bytes`, read from `target` while it was `read`, by their digest.
   void keep_on_disk(const std::string& target, std::string id, std::string_view bytes, const FileIdentity& read);
   // Throws EditRefused unless `id` names the bytes kept for `target`, of `length`, and the file is still the one
-  // they were written to or read from. Bytes kept by their digest are read again with `read_target`.
+  // they were written to or read from. Bytes kept by their digest are read again from the file `open_target` opens
+  // (invalid when it cannot).
   ByteSpans base(const std::string& target, std::string_view id, std::size_t length, const FileIdentity& on_disk,
-                 const std::function<std::string()>& read_target) const;
+                 const std::function<FileDescriptor()>& open_target) const;
   void forget(const std::string& target);
 
  private:
@@ -69,7 +71,6 @@ class KeptBases {
     FileIdentity written;
   };
 
-  static Digest digest_of(std::string_view bytes);
   void add(Kept kept);
 
   mutable std::mutex lock_;
