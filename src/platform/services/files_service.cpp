@@ -115,7 +115,7 @@ std::string FilesService::read_text_keeping(std::string_view path, std::string k
   const auto before = identity_of(descriptor);
   auto [text, as_on_disk] = text_of(read_contents(file, descriptor));
   // A file changed while it was read may hold other bytes than those read.
-  if (as_on_disk && before && before == identity_of(descriptor)) kept_.keep(file.native(), std::move(keep_as), {text}, *before);
+  if (as_on_disk && before && before == identity_of(descriptor)) kept_.keep_on_disk(file.native(), std::move(keep_as), text, *before);
   return std::move(text);
 }
 
@@ -148,7 +148,7 @@ void FilesService::write_keeping(std::string_view path, std::string contents, st
   const auto target = scope_.check(parse_path_argument(path));
   const ByteSpans bytes(std::move(contents));
   write_spans(path, target, bytes);
-  kept_.keep(target.native(), std::move(keep_as), bytes.views(), identity_of(target));
+  kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }
 
 void FilesService::write_edit(std::string_view path, std::string edit, std::string keep_as) const {
@@ -157,7 +157,7 @@ void FilesService::write_edit(std::string_view path, std::string edit, std::stri
   const ByteSpans bytes = parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(),
                                                        identity_of(target), [&] { return open_for_reading(target); }));
   write_spans(path, target, bytes);
-  kept_.keep(target.native(), std::move(keep_as), bytes.views(), identity_of(target));
+  kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }
 
 bool FilesService::exists(std::string_view path) const {

@@ -1,13 +1,13 @@
 #include "platform/services/kept_bases.hpp"
 
 #include <sodium.h>
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <future>
 #include <system_error>
-#include <tuple>
 #include <vector>
 
 namespace fabulanos {
@@ -60,23 +60,9 @@ Digest digest_in_pieces(std::size_t length, const std::function<std::optional<Di
   return generic_hash(reinterpret_cast<const char*>(joined.data()), joined.size());
 }
 
-// The digest of `bytes` given in runs, made in the pieces that a read of them from a file makes.
-Digest digest_of(const std::vector<std::string_view>& runs, std::size_t length) {
-  return digest_in_pieces(length, [&](std::size_t begin, std::size_t count) -> std::optional<Digest> {
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, std::tuple_size_v<Digest>);
-    std::size_t offset = 0;
-    for (const std::string_view run : runs) {
-      const std::size_t from = std::max(begin, offset);
-      const std::size_t to = std::min(begin + count, offset + run.size());
-      if (from < to) {
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(run.data()) + (from - offset), to - from);
-      }
-      offset += run.size();
-    }
-    Digest digest{};
-    crypto_generichash_final(&state, digest.data(), digest.size());
-    return digest;
+Digest digest_of(std::string_view bytes) {
+  return digest_in_pieces(bytes.size(), [&](std::size_t begin, std::size_t length) -> std::optional<Digest> {
+    return generic_hash(bytes.data() + begin, length);
   });
 }
 
@@ -101,38 +87,39 @@ std::optional<std::pair<std::string, Digest>> read_and_digest(const FileDescript
 
 }  // namespace
 
-void KeptBases::keep(const std::string& target, std::string id, const std::vector<std::string_view>& bytes,
-                      const FileIdentity& on_disk) {
-  std::size_t length = 0;
-  for (const std::string_view run : bytes) length += run.size();
-  std::optional<Digest> digest;
-  try {
-    digest = digest_of(bytes, length);
-  } catch (const EditRefused&) {
-    // Nothing kept: the next write sends the whole file.
-  }
+void KeptBases::add(Kept kept) {
   const std::lock_guard guard(lock_);
-  std::erase_if(kept_, [&](const Kept& kept) { return kept.target == target; });
-  if (!digest) return;
+  std::erase_if(kept_, [&](const Kept& old) { return old.target == kept.target; });
   if (kept_.size() == max_kept) kept_.pop_front();
-  kept_.push_back({target, std::move(id), length, *digest, on_disk});
+  kept_.push_back(std::move(kept));
+}
+
+void KeptBases::keep(const std::string& target, std::string id, ByteSpans bytes, const FileIdentity& written) {
+  const std::size_t length = bytes.size();
+  add({target, std::move(id), length, std::move(bytes), std::nullopt, written});
+}
+
+void KeptBases::keep_on_disk(const std::string& target, std::string id, std::string_view bytes,
+                             const FileIdentity& read) {
+  add({target, std::move(id), bytes.size(), {}, digest_of(bytes), read});
 }
 
 ByteSpans KeptBases::base(const std::string& target, std::string_view id, std::size_t length,
                           const FileIdentity& on_disk, const std::function<FileDescriptor()>& open_target) const {
-  Digest digest;
+  std::optional<Digest> digest;
   {
     const std::lock_guard guard(lock_);
     const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return kept.target == target; });
     if (found == kept_.end() || found->id != id) throw EditRefused("no base " + std::string(id) + " kept for " + target);
     if (found->length != length) throw EditRefused("the base kept for " + target + " is not of the announced length");
-    if (!(found->on_disk == on_disk)) throw EditRefused(target + " changed since its base was written");
+    if (!(found->written == on_disk)) throw EditRefused(target + " changed since its base was written");
+    if (!found->digest) return found->bytes;
     digest = found->digest;
   }
   // A change that left the file's size and times as they were is seen here.
   const FileDescriptor file = open_target();
   auto read = file.valid() ? read_and_digest(file, length) : std::nullopt;
-  if (!read || read->second != digest) throw EditRefused(target + " changed since its base was written");
+  if (!read || read->second != *digest) throw EditRefused(target + " changed since it was read");
   return ByteSpans(std::move(read->first));
 }
 

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "access/file_descriptor.hpp"
 #include "platform/services/byte_spans.hpp"
@@ -37,23 +36,24 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The bytes last written to each of the last few targets, or read from it as they are on disk, under the id the
-// page gave that write or read, with the file they became, so that the next write of the target can name them as
-// its base (see DocumentEdit). A base is good only while it is the last thing written to its target and the file is
-// the one written: any other write of the target forgets it, and a file changed since is refused.
+// The bytes last written to each of the last few targets, under the id the page gave that write, with the file
+// they became, so that the next write of the target can name them as its base (see DocumentEdit). A base is good
+// only while it is the last thing written to its target and the file is the one written: any other write of the
+// target forgets it, and a file changed since is refused.
 //
-// Those bytes are the file's own: they are kept by their length and digest alone, not as a second copy of a
-// document of tens of megabytes, and read from the file again when they are the base of its next write, which they
-// are only if the file still holds exactly them.
+// The bytes of a file as it was read are the file's own: they are kept by their length and digest alone, not as a
+// second copy of a document of tens of megabytes, and read from the file again when they are the base of its next
+// write, which they are only if the file still holds exactly them.
 //
 // Threads: safe from any thread.
 class KeptBases {
  public:
-  // `bytes`, in runs, as `target` holds them while it is `on_disk`.
-  void keep(const std::string& target, std::string id, const std::vector<std::string_view>& bytes,
-            const FileIdentity& on_disk);
-  // Throws EditRefused unless `id` names the bytes kept for `target`, of `length`, the file is still the one they
-  // were written to or read from, and the file `open_target` opens (invalid when it cannot) still holds them.
+  void keep(const std::string& target, std::string id, ByteSpans bytes, const FileIdentity& written);
+  // Keeps `bytes`, read from `target` while it was `read`, by their digest.
+  void keep_on_disk(const std::string& target, std::string id, std::string_view bytes, const FileIdentity& read);
+  // Throws EditRefused unless `id` names the bytes kept for `target`, of `length`, and the file is still the one
+  // they were written to or read from. Bytes kept by their digest are read again from the file `open_target` opens
+  // (invalid when it cannot).
   ByteSpans base(const std::string& target, std::string_view id, std::size_t length, const FileIdentity& on_disk,
                  const std::function<FileDescriptor()>& open_target) const;
   void forget(const std::string& target);
@@ -65,9 +65,13 @@ class KeptBases {
     std::string target;
     std::string id;
     std::size_t length;
-    Digest digest;
-    FileIdentity on_disk;
+    // The bytes themselves, or only their digest when the file holds them.
+    ByteSpans bytes;
+    std::optional<Digest> digest;
+    FileIdentity written;
   };
+
+  void add(Kept kept);
 
   mutable std::mutex lock_;
   std::deque<Kept> kept_;
