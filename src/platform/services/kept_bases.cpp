@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -66,20 +67,22 @@ Digest digest_of(std::string_view bytes) {
   });
 }
 
-// `length` bytes of `file` from its start, and their digest; nothing once the file holds fewer.
-std::optional<std::pair<std::string, Digest>> read_and_digest(const FileDescriptor& file, std::size_t length) {
-  std::string bytes(length, '\0');
+// `length` bytes of `file` from its start, and their digest; nothing once the file holds fewer. The buffer is left
+// unfilled, so that each piece's thread is the first to touch its part: the first touch of tens of megabytes is
+// slow, and it is shared out.
+std::optional<std::pair<ByteSpans, Digest>> read_and_digest(const FileDescriptor& file, std::size_t length) {
+  const std::shared_ptr<char[]> bytes = std::make_shared_for_overwrite<char[]>(length);
   try {
     const Digest digest = digest_in_pieces(length, [&](std::size_t begin, std::size_t count) -> std::optional<Digest> {
       for (std::size_t done = 0; done < count;) {
-        const ssize_t read = pread(file.get(), bytes.data() + begin + done, count - done, static_cast<off_t>(begin + done));
+        const ssize_t read = pread(file.get(), bytes.get() + begin + done, count - done, static_cast<off_t>(begin + done));
         if (read < 0 && errno == EINTR) continue;
         if (read <= 0) return std::nullopt;
         done += static_cast<std::size_t>(read);
       }
-      return generic_hash(bytes.data() + begin, count);
+      return generic_hash(bytes.get() + begin, count);
     });
-    return std::pair{std::move(bytes), digest};
+    return std::pair{ByteSpans(std::shared_ptr<const char>(bytes, bytes.get()), length), digest};
   } catch (const EditRefused&) {
     return std::nullopt;
   }
@@ -101,7 +104,11 @@ void KeptBases::keep(const std::string& target, std::string id, ByteSpans bytes,
 
 void KeptBases::keep_on_disk(const std::string& target, std::string id, std::string_view bytes,
                              const FileIdentity& read) {
-  add({target, std::move(id), bytes.size(), {}, digest_of(bytes), read});
+  try {
+    add({target, std::move(id), bytes.size(), {}, digest_of(bytes), read});
+  } catch (const EditRefused&) {
+    // Nothing kept: the first write sends the whole file.
+  }
 }
 
 ByteSpans KeptBases::base(const std::string& target, std::string_view id, std::size_t length,
@@ -120,7 +127,7 @@ ByteSpans KeptBases::base(const std::string& target, std::string_view id, std::s
   const FileDescriptor file = open_target();
   auto read = file.valid() ? read_and_digest(file, length) : std::nullopt;
   if (!read || read->second != *digest) throw EditRefused(target + " changed since it was read");
-  return ByteSpans(std::move(read->first));
+  return std::move(read->first);
 }
 
 void KeptBases::forget(const std::string& target) {
