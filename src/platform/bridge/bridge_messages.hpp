@@ -45,14 +45,19 @@ struct BridgeAnswer {
   std::string body;
   // When set, the body is this instead of `body`.
   std::shared_ptr<StreamedBody> streamed;
+  // When set, the body is these bytes instead of `body`, held by others too (a file's, kept for its next write).
+  std::shared_ptr<const std::string> shared;
 
-  static BridgeAnswer json(std::string value) { return {Kind::json, std::move(value), nullptr}; }
+  static BridgeAnswer json(std::string value) { return {Kind::json, std::move(value), nullptr, nullptr}; }
   static BridgeAnswer streamed_json(std::shared_ptr<StreamedBody> value) {
-    return {Kind::json, {}, std::move(value)};
+    return {Kind::json, {}, std::move(value), nullptr};
   }
-  static BridgeAnswer text(std::string value) { return {Kind::text, std::move(value), nullptr}; }
-  static BridgeAnswer bytes(std::string value) { return {Kind::bytes, std::move(value), nullptr}; }
-  static BridgeAnswer rejection(std::string message) { return {Kind::rejection, std::move(message), nullptr}; }
+  static BridgeAnswer text(std::string value) { return {Kind::text, std::move(value), nullptr, nullptr}; }
+  static BridgeAnswer shared_text(std::shared_ptr<const std::string> value) {
+    return {Kind::text, {}, nullptr, std::move(value)};
+  }
+  static BridgeAnswer bytes(std::string value) { return {Kind::bytes, std::move(value), nullptr, nullptr}; }
+  static BridgeAnswer rejection(std::string message) { return {Kind::rejection, std::move(message), nullptr, nullptr}; }
   static BridgeAnswer null() { return json("null"); }
 };
 

@@ -101,7 +101,7 @@ CommandRegistry::CommandRegistry(HostServices services) {
        on(Execution::worker,
           [&files](const BridgeRequest& request) {
             const auto path = ServiceArguments(request).text("path");
-            if (request.keep_as) return BridgeAnswer::text(files.read_text_keeping(path, *request.keep_as));
+            if (request.keep_as) return BridgeAnswer::shared_text(files.read_text_keeping(path, *request.keep_as));
             return BridgeAnswer::text(files.read_text(path));
           })},
       {"fileService.readBytes",

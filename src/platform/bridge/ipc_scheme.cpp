@@ -97,7 +97,8 @@ void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_
     release_memory_after(stream.get(), size);
     finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size), crossing);
   } else {
-    finish(request, app_origin, 200, content_type_of(answer.kind), bytes_taking(std::move(answer.body)), crossing);
+    GBytesPtr bytes = answer.shared ? bytes_sharing(std::move(answer.shared)) : bytes_taking(std::move(answer.body));
+    finish(request, app_origin, 200, content_type_of(answer.kind), std::move(bytes), crossing);
   }
 }
 

@@ -10,15 +10,8 @@ ByteSpans::ByteSpans(std::string whole) {
   append(std::make_shared<const std::string>(std::move(whole)), 0, length);
 }
 
-ByteSpans::ByteSpans(std::shared_ptr<const char> bytes, std::size_t length) { append_span(std::move(bytes), 0, length); }
-
 void ByteSpans::append(std::shared_ptr<const std::string> buffer, std::size_t offset, std::size_t length) {
   if (offset > buffer->size() || length > buffer->size() - offset) throw std::out_of_range("span outside its buffer");
-  const char* start = buffer->data();
-  append_span(std::shared_ptr<const char>(std::move(buffer), start), offset, length);
-}
-
-void ByteSpans::append_span(std::shared_ptr<const char> buffer, std::size_t offset, std::size_t length) {
   if (length == 0) return;
   // A run that continues the last one in the same buffer lengthens it.
   if (!spans_.empty() && spans_.back().buffer == buffer && spans_.back().offset + spans_.back().length == offset) {
@@ -37,7 +30,7 @@ void ByteSpans::append_range(const ByteSpans& other, std::size_t begin, std::siz
     if (span_end > begin && at < end) {
       const std::size_t from = std::max(begin, at) - at;
       const std::size_t to = std::min(end, span_end) - at;
-      append_span(span.buffer, span.offset + from, to - from);
+      append(span.buffer, span.offset + from, to - from);
     }
     if (span_end >= end) break;
     at = span_end;
@@ -47,7 +40,7 @@ void ByteSpans::append_range(const ByteSpans& other, std::size_t begin, std::siz
 std::vector<std::string_view> ByteSpans::views() const {
   std::vector<std::string_view> views;
   views.reserve(spans_.size());
-  for (const Span& span : spans_) views.emplace_back(span.buffer.get() + span.offset, span.length);
+  for (const Span& span : spans_) views.emplace_back(span.buffer->data() + span.offset, span.length);
   return views;
 }
 

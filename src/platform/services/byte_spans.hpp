@@ -14,8 +14,6 @@ class ByteSpans {
  public:
   ByteSpans() = default;
   explicit ByteSpans(std::string whole);
-  // The `length` bytes at `bytes`, which the spans keep alive.
-  ByteSpans(std::shared_ptr<const char> bytes, std::size_t length);
 
   // Bytes [offset, offset + length) of `buffer`, after those already held.
   void append(std::shared_ptr<const std::string> buffer, std::size_t offset, std::size_t length);
@@ -28,14 +26,11 @@ class ByteSpans {
   std::string joined() const;
 
  private:
-  // Bytes [offset, offset + length) of the buffer that starts at `buffer`.
   struct Span {
-    std::shared_ptr<const char> buffer;
+    std::shared_ptr<const std::string> buffer;
     std::size_t offset = 0;
     std::size_t length = 0;
   };
-
-  void append_span(std::shared_ptr<const char> buffer, std::size_t offset, std::size_t length);
 
   std::vector<Span> spans_;
   std::size_t size_ = 0;

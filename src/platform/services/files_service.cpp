@@ -109,14 +109,19 @@ std::string FilesService::read_text(std::string_view path) const {
   return text_of(read_contents(file, opened_for_reading(file, path))).text;
 }
 
-std::string FilesService::read_text_keeping(std::string_view path, std::string keep_as) const {
+std::shared_ptr<const std::string> FilesService::read_text_keeping(std::string_view path, std::string keep_as) const {
   const auto file = scope_.check(parse_path_argument(path));
   const FileDescriptor descriptor = opened_for_reading(file, path);
   const auto before = identity_of(descriptor);
   auto [text, as_on_disk] = text_of(read_contents(file, descriptor));
+  auto shared = std::make_shared<const std::string>(std::move(text));
   // A file changed while it was read may hold other bytes than those read.
-  if (as_on_disk && before && before == identity_of(descriptor)) kept_.keep_on_disk(file.native(), std::move(keep_as), text, *before);
-  return std::move(text);
+  if (as_on_disk && before && before == identity_of(descriptor)) {
+    ByteSpans bytes;
+    bytes.append(shared, 0, shared->size());
+    kept_.keep(file.native(), std::move(keep_as), std::move(bytes), *before);
+  }
+  return shared;
 }
 
 void FilesService::read_text_ahead(std::string_view path) noexcept {
@@ -154,8 +159,8 @@ void FilesService::write_keeping(std::string_view path, std::string contents, st
 void FilesService::write_edit(std::string_view path, std::string edit, std::string keep_as) const {
   const auto target = scope_.check(parse_path_argument(path));
   const DocumentEdit parsed(std::make_shared<const std::string>(std::move(edit)));
-  const ByteSpans bytes = parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(),
-                                                       identity_of(target), [&] { return open_for_reading(target); }));
+  const ByteSpans bytes =
+      parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(), identity_of(target)));
   write_spans(path, target, bytes);
   kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }

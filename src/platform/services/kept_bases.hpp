@@ -2,16 +2,12 @@
 
 #include <sys/types.h>
 
-#include <array>
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "access/file_descriptor.hpp"
 #include "platform/services/byte_spans.hpp"
 #include "platform/services/service_error.hpp"
 
@@ -41,37 +37,22 @@ struct FileIdentity {
 // only while it is the last thing written to its target and the file is the one written: any other write of the
 // target forgets it, and a file changed since is refused.
 //
-// The bytes of a file as it was read are the file's own: they are kept by their length and digest alone, not as a
-// second copy of a document of tens of megabytes, and read from the file again when they are the base of its next
-// write, which they are only if the file still holds exactly them.
-//
 // Threads: safe from any thread.
 class KeptBases {
  public:
   void keep(const std::string& target, std::string id, ByteSpans bytes, const FileIdentity& written);
-  // Keeps `bytes`, read from `target` while it was `read`, by their digest.
-  void keep_on_disk(const std::string& target, std::string id, std::string_view bytes, const FileIdentity& read);
   // Throws EditRefused unless `id` names the bytes kept for `target`, of `length`, and the file is still the one
-  // they were written to or read from. Bytes kept by their digest are read again from the file `open_target` opens
-  // (invalid when it cannot).
-  ByteSpans base(const std::string& target, std::string_view id, std::size_t length, const FileIdentity& on_disk,
-                 const std::function<FileDescriptor()>& open_target) const;
+  // they were written to.
+  ByteSpans base(const std::string& target, std::string_view id, std::size_t length, const FileIdentity& on_disk) const;
   void forget(const std::string& target);
 
  private:
-  using Digest = std::array<unsigned char, 32>;
-
   struct Kept {
     std::string target;
     std::string id;
-    std::size_t length;
-    // The bytes themselves, or only their digest when the file holds them.
     ByteSpans bytes;
-    std::optional<Digest> digest;
     FileIdentity written;
   };
-
-  void add(Kept kept);
 
   mutable std::mutex lock_;
   std::deque<Kept> kept_;

@@ -76,6 +76,14 @@ inline GBytesPtr bytes_taking(std::string text) {
       owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned));
 }
 
+// Bytes over a buffer others hold too, without a copy; the buffer lives as long as the bytes.
+inline GBytesPtr bytes_sharing(std::shared_ptr<const std::string> buffer) {
+  auto* held = new std::shared_ptr<const std::string>(std::move(buffer));
+  return GBytesPtr(g_bytes_new_with_free_func(
+      (*held)->data(), (*held)->size(), [](gpointer data) { delete static_cast<std::shared_ptr<const std::string>*>(data); },
+      held));
+}
+
 // For "transfer full" results; a floating variant (g_variant_new) must be sunk before it is owned.
 struct GVariantDeleter {
   void operator()(GVariant* variant) const { g_variant_unref(variant); }
