@@ -47,6 +47,12 @@ export async function benchmarkDocument() {
   return { text: serializeDocumentFile(shaped), universe: shaped };
 }
 
+/** The document text of `universe` with `photo` (a JPEG data URL) as its world map. */
+export async function withWorldMapPhoto(universe, photo) {
+  const { serializeDocumentFile } = await load("ui/features/document-file/model.ts");
+  return serializeDocumentFile({ ...universe, worldMap: { dataUrl: photo } });
+}
+
 // The same universe with 20 saved versions of its long chapter, each differing in its last paragraph.
 export async function versionedDocument(universe) {
   const [{ serializeDocumentFile }, { withVersionSnapshot }] = await Promise.all([

@@ -1,5 +1,6 @@
-// Benchmark of the start with the 20 MB universe of bench/bigUniverse.mjs on the command line, for two builds
-// side by side, the builds taking turns run by run (which one goes first alternates from round to round):
+// Benchmark of the start with the 20 MB universe on the command line: the universe of bench/bigDocuments.mjs with a
+// photo of 10 MB (as a data URL) as its world map (its text deflates to a fraction, the photo hardly at all). For two builds side by
+// side, the builds taking turns run by run (which one goes first alternates from round to round):
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
 //     node bench/start_in_window.mjs <old build folder> <new build folder> [rounds]
@@ -19,14 +20,17 @@ import { readFileSync, readdirSync, readlinkSync, writeFileSync } from "node:fs"
 import { createServer } from "node:net";
 import { join, resolve } from "node:path";
 import { remote } from "webdriverio";
-import { benchmarkDocument } from "./bigDocuments.mjs";
+import { deflateSync } from "node:zlib";
+import { benchmarkDocument, withWorldMapPhoto } from "./bigDocuments.mjs";
 import { launcher } from "./launcher.mjs";
+import { noisePhotoDataUrl } from "./noisePhoto.mjs";
 import { benchmarkHome } from "./realWindow.mjs";
 import { startProbe } from "./screenProbe.mjs";
 
 const FOLDERS = process.argv.slice(2, 4).map((folder) => resolve(folder));
 if (FOLDERS.length !== 2) throw new Error("usage: start_in_window.mjs <old build folder> <new build folder> [rounds]");
 const ROUNDS = Number(process.argv[4] ?? 5);
+const PHOTO_BYTES = 7_200_000;
 const MARKER = `position:fixed;left:0;top:0;width:8px;height:8px;background:#f0f;z-index:2147483647;pointer-events:none`;
 // In the page (the page's policy refuses evaluated text, so scripts are sent whole): the world's name shown.
 const SHOWN_NAME = `const shownName = () => [...document.querySelectorAll(".universe-name")].find((node) => node.textContent.length > 0) ?? null;`;
@@ -87,8 +91,9 @@ async function untilOnboardingSeen(home) {
   throw new Error(`${home}: the tour's skip was never written`);
 }
 
-// One build with a home of its own, its driver, its launcher and the look of its world's name on screen.
-async function prepareBuild(folder, documentPath, probe) {
+// One build with a home of its own, its driver, its launcher and the look of its world's name on screen. The first
+// build's first start also makes the world map's photo, with which `startDocument` is written to `documentPath`.
+async function prepareBuild(folder, documentPath, startDocument, probe) {
   const { binary } = JSON.parse(readFileSync(join(folder, "e2e", "settings.json"), "utf8"));
   const home = benchmarkHome();
   const launch = launcher(home, binary);
@@ -113,6 +118,14 @@ async function prepareBuild(folder, documentPath, probe) {
   await (await browser.$(".onboarding-skip")).waitForClickable({ timeout: 60_000 });
   await (await browser.$(".onboarding-skip")).click();
   await untilOnboardingSeen(home);
+  if (!startDocument.written) {
+    await browser.setTimeout({ script: 300_000 });
+    const text = await withWorldMapPhoto(startDocument.universe, await browser.execute(noisePhotoDataUrl, PHOTO_BYTES));
+    writeFileSync(documentPath, text);
+    const bytes = Buffer.from(text);
+    console.log(`document: ${(bytes.length / 1e6).toFixed(1)} MB, deflated ${(deflateSync(bytes, { level: 1 }).length / 1e6).toFixed(1)} MB`);
+    startDocument.written = true;
+  }
   await browser.deleteSession();
   await untilDrivenGone(build);
 
@@ -222,14 +235,15 @@ const figure = (values) => {
 
 const home = benchmarkHome();
 const documentPath = join(home, "grande.fabulano");
-const { text } = await benchmarkDocument();
+const { text, universe } = await benchmarkDocument();
 writeFileSync(documentPath, text);
-console.log(`document: ${(Buffer.byteLength(text) / 1e6).toFixed(1)} MB; ${ROUNDS} rounds; load ${loadAverage()}`);
+const startDocument = { universe, written: false };
+console.log(`${ROUNDS} rounds; load ${loadAverage()}`);
 
 const probe = startProbe();
 const builds = [];
 try {
-  for (const folder of FOLDERS) builds.push(await prepareBuild(folder, documentPath, probe));
+  for (const folder of FOLDERS) builds.push(await prepareBuild(folder, documentPath, startDocument, probe));
   const runs = new Map(builds.map((build) => [build, []]));
   for (let round = 0; round < ROUNDS; round++) {
     const order = round % 2 === 0 ? builds : [...builds].reverse();

@@ -28,6 +28,13 @@ TEST(CallNameFromPath, AcceptsPlainAndServiceQualifiedNames) {
   EXPECT_FALSE(is_program_command("fileService.readText"));
 }
 
+TEST(AnswerIsPaced, ABuiltBookCrossesPacedAFileReadAtFullSpeed) {
+  for (const char* name : {"build_pdf", "export_epub", "build_zip"}) EXPECT_TRUE(answer_is_paced(name)) << name;
+  for (const char* name : {"fileService.readText", "fileService.readBytes", "keyValueStore.load"}) {
+    EXPECT_FALSE(answer_is_paced(name)) << name;
+  }
+}
+
 struct PageCase {
   const char* name;
   const char* origin;

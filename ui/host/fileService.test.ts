@@ -52,16 +52,6 @@ describe("fileService", () => {
     expect(await fileService.exists("/a.txt")).toBe(true);
   });
 
-  it("asks for a text deflated and reads it inflated", async () => {
-    const text = "coração ".repeat(10_000);
-    const deflated = new Uint8Array(await new Response(new Response(text).body!.pipeThrough(new CompressionStream("deflate"))).arrayBuffer());
-    const calls = fakeHost(() => ({ contentType: "text/plain; charset=utf-8", body: deflated, headers: { "Fabulanos-Encoding": "deflate" } }));
-    expect(await fileService.readText("/a.fabulano")).toBe(text);
-    expect(calls[0].headers.get("Fabulanos-Accept-Encoding")).toBe("deflate");
-    fakeHost(() => ({ contentType: "text/plain; charset=utf-8", body: "olá" }));
-    expect(await fileService.readText("/b.txt")).toBe("olá");
-  });
-
   it("rejects with the host's error text itself", async () => {
     fakeHost(() => jsonReply("forbidden path: /etc/passwd", 400));
     await expect(fileService.readText("/etc/passwd")).rejects.toBe("forbidden path: /etc/passwd");

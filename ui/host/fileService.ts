@@ -1,4 +1,4 @@
-import { callHost, callHostForLongAnswer, sendBytesToHost } from "./hostTransport";
+import { callHost, callHostKeepingAs, sendBytesToHost } from "./hostTransport";
 
 declare module "./hostTransport" {
   interface HostOperations {
@@ -63,7 +63,7 @@ export const fileService = {
    * length) made with `keepAs` had written them, for `writeEdit`.
    */
   readText(path: string, keepAs?: string): Promise<string> {
-    return callHostForLongAnswer("fileService.readText", { path }, keepAs);
+    return callHostKeepingAs("fileService.readText", { path }, keepAs);
   },
   /**
    * Replaces the file with the text, or with a text's UTF-8 bytes, whole or in parts (joined in order); on

@@ -12,8 +12,6 @@ import { joinedBytes } from "./joinedBytes";
 const HOST_ORIGIN = "ipc://localhost/";
 const PATH_HEADER = "Fabulanos-Path";
 const OCTET_STREAM = "application/octet-stream";
-const ACCEPT_ENCODING_HEADER = "Fabulanos-Accept-Encoding";
-const ENCODING_HEADER = "Fabulanos-Encoding";
 const PART_HEADER = "Fabulanos-Part";
 const KEEP_HEADER = "Fabulanos-Keep-As";
 // A longer body crosses in parts of this length: the web view copies a request's body whole on its main thread,
@@ -38,15 +36,8 @@ async function rejectionOf(response: Response): Promise<never> {
 
 const isOctetStream = (response: Response) => (response.headers.get("Content-Type") ?? "").startsWith(OCTET_STREAM);
 
-// The host deflates a long text or bytes answer when asked to: it crosses in a fraction of its size.
-function inflated(response: Response): Response {
-  if (response.headers.get(ENCODING_HEADER) !== "deflate" || response.body === null) return response;
-  return new Response(response.body.pipeThrough(new DecompressionStream("deflate")), { headers: response.headers });
-}
-
-async function answerOf(sent: Response): Promise<unknown> {
-  if (!sent.ok) return rejectionOf(sent);
-  const response = inflated(sent);
+async function answerOf(response: Response): Promise<unknown> {
+  if (!response.ok) return rejectionOf(response);
   if (isOctetStream(response)) return new Uint8Array(await response.arrayBuffer());
   if ((response.headers.get("Content-Type") ?? "").startsWith("text/plain")) return response.text();
   return response.json();
@@ -118,18 +109,15 @@ export async function callHost<Name extends keyof HostOperations>(
 }
 
 /**
- * Calls a host operation whose answer may be long text or bytes (a document), asking for it deflated where the
- * web view can inflate it; with `keepAs`, the host keeps what it read under that id (letters, digits and dashes).
- * Resolves and rejects like `callHost`.
+ * `callHost` for the read of a document: with `keepAs`, the host keeps what it read under that id (letters, digits
+ * and dashes).
  */
-export async function callHostForLongAnswer<Name extends keyof HostOperations>(
+export async function callHostKeepingAs<Name extends keyof HostOperations>(
   name: Name,
   args: Arguments<Name>,
   keepAs?: string,
 ): Promise<Answer<Name>> {
-  const headers: Record<string, string> = typeof DecompressionStream === "undefined" ? {} : { [ACCEPT_ENCODING_HEADER]: "deflate" };
-  if (keepAs !== undefined) headers[KEEP_HEADER] = keepAs;
-  return (await answerOf(await post(name, args, headers))) as Answer<Name>;
+  return (await answerOf(await post(name, args, keepAs === undefined ? {} : { [KEEP_HEADER]: keepAs }))) as Answer<Name>;
 }
 
 /**

@@ -24,6 +24,8 @@ std::optional<std::string> call_name_from_path(std::string_view path) {
 
 bool is_program_command(std::string_view name) { return name.find('.') == std::string_view::npos; }
 
+bool answer_is_paced(std::string_view call_name) { return is_program_command(call_name); }
+
 bool is_application_page(std::string_view origin_header, std::string_view page_uri, std::string_view app_origin) {
   if (app_origin.empty() || origin_header != app_origin) return false;
   return page_uri.starts_with(app_origin) && page_uri.substr(app_origin.size()).starts_with('/');

@@ -14,6 +14,11 @@ std::optional<std::string> call_name_from_path(std::string_view path);
 // Program commands are plain names; host-service operations are qualified by their service.
 bool is_program_command(std::string_view name);
 
+// Whether a call's long answer crosses paced (see paced_answer_stream). A program command's is a built book, whose
+// bytes cross while the page shows the export going on, and the window must keep drawing. A service's is a file
+// read, which the page waits for with nothing else to draw: it crosses at full speed.
+bool answer_is_paced(std::string_view call_name);
+
 // Security check: whether a request comes from the application's own page. Both the Origin
 // header that the web view sets and the address of the page shown in the view must be the
 // application's origin ("app://localhost"); a page that navigated elsewhere gets nothing.

@@ -27,14 +27,6 @@ constexpr const char* scheme_name = "ipc";
 constexpr const char* path_header = "Fabulanos-Path";
 constexpr const char* part_header = "Fabulanos-Part";
 constexpr const char* keep_header = "Fabulanos-Keep-As";
-// WebKit reads a scheme's answer 8 KiB at a time, each piece a turn of the main loop and a message to the web
-// process, so a document of tens of megabytes takes a second to cross. A text or bytes answer that the page asks
-// to have deflated crosses as zlib, compressed piece by piece as WebKit reads it: a document's text is a fraction
-// of its size then.
-constexpr const char* accept_encoding_header = "Fabulanos-Accept-Encoding";
-constexpr const char* encoding_header = "Fabulanos-Encoding";
-constexpr const char* deflate = "deflate";
-constexpr int deflate_level = 1;
 constexpr int worker_threads = 4;
 constexpr int long_running_threads = 4;
 
@@ -57,21 +49,24 @@ void release_memory_after(GInputStream* stream, std::size_t size) {
   g_object_weak_ref(G_OBJECT(stream), [](gpointer, GObject*) { release_free_memory_soon(); }, nullptr);
 }
 
+enum class Crossing { full_speed, paced };
+
+Crossing crossing_of(const std::string& call_name) {
+  return answer_is_paced(call_name) ? Crossing::paced : Crossing::full_speed;
+}
+
 // A size of -1: not known before the stream ends.
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
-            GInputStream* stream, gint64 size, const char* encoding = nullptr) {
-  const auto paced = paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace);
-  const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(paced.get(), size));
+            GInputStream* stream, gint64 size, Crossing crossing) {
+  const auto body = crossing == Crossing::paced ? paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace)
+                                                : GObjectPtr<GInputStream>::ref(stream);
+  const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(body.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", app_origin.c_str());
   soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST");
-  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Keep-As, Fabulanos-Accept-Encoding");
-  if (encoding != nullptr) {
-    soup_message_headers_append(headers, encoding_header, encoding);
-    soup_message_headers_append(headers, "Access-Control-Expose-Headers", encoding_header);
-  }
+  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Keep-As");
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   if (content_type != nullptr) webkit_uri_scheme_response_set_content_type(response.get(), content_type);
@@ -79,10 +74,11 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
 }
 
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
-            GBytesPtr bytes) {
+            GBytesPtr bytes, Crossing crossing = Crossing::full_speed) {
   const auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   release_memory_after(stream.get(), g_bytes_get_size(bytes.get()));
-  finish(request, app_origin, status, content_type, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get())));
+  finish(request, app_origin, status, content_type, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get())),
+         crossing);
 }
 
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
@@ -90,18 +86,8 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
   finish(request, app_origin, status, content_type, bytes_taking(std::move(body)));
 }
 
-void finish_deflated(WebKitURISchemeRequest* request, const std::string& app_origin, const char* content_type,
-                     GBytesPtr bytes) {
-  const auto plain = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-  const auto compressor = GObjectPtr<GZlibCompressor>::adopt(g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, deflate_level));
-  const auto stream = GObjectPtr<GInputStream>::adopt(g_converter_input_stream_new(plain.get(), G_CONVERTER(compressor.get())));
-  release_memory_after(stream.get(), g_bytes_get_size(bytes.get()));
-  finish(request, app_origin, 200, content_type, stream.get(), -1, deflate);
-}
-
 void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_origin, BridgeAnswer answer,
-                        bool deflated = false) {
-  const bool text_or_bytes = answer.kind == BridgeAnswer::Kind::text || answer.kind == BridgeAnswer::Kind::bytes;
+                        Crossing crossing = Crossing::full_speed) {
   if (answer.kind == BridgeAnswer::Kind::rejection) {
     auto text = nlohmann::json(answer.body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     finish(request, app_origin, 400, content_type_of(answer.kind), std::move(text));
@@ -109,14 +95,10 @@ void finish_with_answer(WebKitURISchemeRequest* request, const std::string& app_
     const std::size_t size = answer.streamed->size();
     const auto stream = streamed_body_stream(std::move(answer.streamed));
     release_memory_after(stream.get(), size);
-    finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size));
+    finish(request, app_origin, 200, content_type_of(answer.kind), stream.get(), static_cast<gint64>(size), crossing);
   } else {
     GBytesPtr bytes = answer.shared ? bytes_sharing(std::move(answer.shared)) : bytes_taking(std::move(answer.body));
-    if (deflated && text_or_bytes) {
-      finish_deflated(request, app_origin, content_type_of(answer.kind), std::move(bytes));
-    } else {
-      finish(request, app_origin, 200, content_type_of(answer.kind), std::move(bytes));
-    }
+    finish(request, app_origin, 200, content_type_of(answer.kind), std::move(bytes), crossing);
   }
 }
 
@@ -141,7 +123,6 @@ struct IpcScheme::InFlight {
   std::string page_uri;
   BridgeRequest call;
   IpcScheme* scheme = nullptr;
-  bool accepts_deflate = false;
   std::size_t body_size = 0;  // as read; a command may let the body go before it ends
 
   // The request's own buffers and whatever its command decoded from them are gone by now.
@@ -219,7 +200,6 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   flight->scheme = this;
   const char* content_type = soup_message_headers_get_one(headers, "Content-Type");
   flight->call.body_is_bytes = content_type != nullptr && g_str_has_prefix(content_type, "application/octet-stream");
-  flight->accepts_deflate = g_strcmp0(soup_message_headers_get_one(headers, accept_encoding_header), deflate) == 0;
   const char* accept = soup_message_headers_get_list(headers, "Accept");
   flight->call.accepts_raw_bytes = accept != nullptr && std::strstr(accept, "application/octet-stream") != nullptr;
   if (const char* target = soup_message_headers_get_one(headers, path_header)) {
@@ -292,7 +272,7 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   const Responder respond = [flight](BridgeAnswer answer) {
     // A page that is gone has nobody to answer.
     if (flight->scheme->trusted_view_ == nullptr) return;
-    finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer), flight->accepts_deflate);
+    finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer), crossing_of(flight->call.name));
   };
   const BridgeRequest& call = flight->call;
 

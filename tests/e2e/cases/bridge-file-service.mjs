@@ -18,25 +18,6 @@ test("writes and reads back text with accents", async ({ browser }) => {
   assert.deepEqual(await hostCall(browser, "fileService.exists", { path }), { ok: true, value: true });
 });
 
-test("a text asked for deflated crosses as zlib and inflates to the file's text", async ({ browser }) => {
-  const path = await dataPath(browser, "longo.fabulano");
-  const text = `{"texto":"${"coração de maçã ✓ ".repeat(50_000)}"}`;
-  assert.deepEqual(await hostWrite(browser, "fileService.writeText", path, text), { ok: true, value: null });
-  const read = await browser.execute(async (path) => {
-    const response = await fetch("ipc://localhost/fileService.readText", {
-      method: "POST",
-      headers: { "Content-Type": "application/json", "Fabulanos-Accept-Encoding": "deflate" },
-      body: JSON.stringify({ path }),
-    });
-    const deflated = new Uint8Array(await response.arrayBuffer());
-    const inflated = await new Response(new Blob([deflated]).stream().pipeThrough(new DecompressionStream("deflate"))).text();
-    return { encoding: response.headers.get("Fabulanos-Encoding"), crossed: deflated.length, inflated };
-  }, path);
-  assert.equal(read.encoding, "deflate");
-  assert.equal(read.inflated, text);
-  assert.ok(read.crossed < Buffer.byteLength(text) / 10, `${read.crossed} bytes crossed`);
-});
-
 test("writes and reads back 1 MB of bytes", async ({ browser }) => {
   const path = await dataPath(browser, "capa.bin");
   const matched = await browser.execute(async (path) => {
@@ -165,18 +146,14 @@ test("a document read under a keep id is edited by its first write; a file chang
     browser.execute(
       async (name, keepAs, headers, body) => {
         const response = await fetch(`ipc://localhost/${name}`, { method: "POST", headers: { ...headers, "Fabulanos-Keep-As": keepAs }, body });
-        const answer = new Uint8Array(await response.arrayBuffer());
-        const inflated = response.headers.get("Fabulanos-Encoding") === "deflate";
-        const text = await new Response(inflated ? new Blob([answer]).stream().pipeThrough(new DecompressionStream("deflate")) : answer).text();
-        return { status: response.status, text };
+        return { status: response.status, text: await response.text() };
       },
       name,
       keepAs,
       headers,
       body,
     );
-  const read = (keepAs, encoding) =>
-    call("fileService.readText", keepAs, { "Content-Type": "application/json", ...encoding }, JSON.stringify({ path }));
+  const read = (keepAs) => call("fileService.readText", keepAs, { "Content-Type": "application/json" }, JSON.stringify({ path }));
   const edit = (base, length, steps, bytes) =>
     call(
       "fileService.writeEdit",
@@ -186,18 +163,13 @@ test("a document read under a keep id is edited by its first write; a file chang
     );
   const text = "maçã beta gama";
   const length = Buffer.byteLength(text);
-  for (const [what, encoding] of [
-    ["plain", {}],
-    ["deflated", { "Fabulanos-Accept-Encoding": "deflate" }],
-  ]) {
-    writeFileSync(path, text);
-    assert.deepEqual(await read(what, encoding), { status: 200, text }, what);
-    assert.deepEqual(await edit(what, length, [[0, 7], 5, [11, length]], "delta"), { status: 200, text: "null" }, what);
-    assert.equal(readFileSync(path, "utf8"), "maçã delta gama", what);
-  }
+  writeFileSync(path, text);
+  assert.deepEqual(await read("lido"), { status: 200, text });
+  assert.deepEqual(await edit("lido", length, [[0, 7], 5, [11, length]], "delta"), { status: 200, text: "null" });
+  assert.equal(readFileSync(path, "utf8"), "maçã delta gama");
 
   writeFileSync(path, text);
-  await read("antes", {});
+  await read("antes");
   writeFileSync(path, "mudado por outro programa");
   const refused = await edit("antes", length, [[0, 7]], "");
   assert.equal(refused.status, 400);
