@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fabulanos;
   try {
-    const auto spec = decode_command_argument<PdfSpec>(CommandArgs::from_json(request_text(data, size)), "spec",
-                                                       "build_pdf");
+    const auto spec =
+        decode_command_argument<PdfSpec>(CommandArgs::from_json(request_text(data, size)), "spec", "build_pdf");
     build(spec);
   } catch (const std::exception&) {
   }

@@ -10,7 +10,9 @@
 namespace {
 
 // Public key file of the seeds' signatures (made with minisign -G for these seeds only).
-constexpr const char* seed_key = "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgRUU4NUNFRkM0RTFEMUVFRApSV1R0SGgxTy9NNkY3bHZIOGJGTjI0L2cxTEVEdGZvS09TdlZtODZ4ZFkrTXhWRXpsc1d5NFZuego=";
+constexpr const char* seed_key =
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgRUU4NUNFRkM0RTFEMUVFRApSV1R0SGgxTy9NNkY3bHZIOGJGTjI0L2cxTEVEdG"
+    "ZvS09TdlZtODZ4ZFkrTXhWRXpsc1d5NFZuego=";
 
 }  // namespace
 

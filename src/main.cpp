@@ -1,5 +1,3 @@
 #include "lib/run.hpp"
 
-int main() {
-  fabulanos::run();
-}
+int main() { fabulanos::run(); }

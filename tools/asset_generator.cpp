@@ -50,7 +50,8 @@ std::vector<SourceFile> read_output_folder(const fs::path& root) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     // Appended, not `"…" + std::string`: GCC 12 at -O3 reports a false -Wrestrict inside that operator.
-    files.push_back({std::string("/").append(fs::relative(entry.path(), root).generic_string()), read_file(entry.path())});
+    files.push_back(
+        {std::string("/").append(fs::relative(entry.path(), root).generic_string()), read_file(entry.path())});
   }
   std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.key < b.key; });
   return files;

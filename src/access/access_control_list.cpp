@@ -33,8 +33,7 @@ bool any_matches(const std::vector<std::string>& patterns, std::string_view labe
 }  // namespace
 
 AccessControlList::AccessControlList(GrantTable granted, std::set<std::string, std::less<>> denied,
-                                     std::vector<std::string> local_origins, FileScope file_scope,
-                                     UrlScope url_scope)
+                                     std::vector<std::string> local_origins, FileScope file_scope, UrlScope url_scope)
     : granted_(std::move(granted)),
       denied_(std::move(denied)),
       file_scope_(std::move(file_scope)),
@@ -53,9 +52,8 @@ void AccessControlList::check_call(std::string_view operation, const CallingPage
   const bool local = is_local(page.origin);
   const bool granted = std::ranges::any_of(grants->second, [&](const CommandGrant& grant) {
     const bool origin_matches = grant.origin == GrantOrigin::local && local;
-    return origin_matches &&
-           (any_matches(grant.window_patterns, page.window_label) ||
-            any_matches(grant.webview_patterns, page.webview_label));
+    return origin_matches && (any_matches(grant.window_patterns, page.window_label) ||
+                              any_matches(grant.webview_patterns, page.webview_label));
   });
   if (!granted) refuse();
 }

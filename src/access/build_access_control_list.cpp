@@ -7,25 +7,42 @@ namespace {
 
 // The operations the front end calls. Every other operation a host service offers is refused.
 constexpr std::string_view granted_operations[] = {
-    "fileService.exists",       "fileService.interruptedSaveCopy", "fileService.makeDirectory",
+    "fileService.exists",
+    "fileService.interruptedSaveCopy",
+    "fileService.makeDirectory",
     "fileService.readBytes",
-    "fileService.readText",     "fileService.remove",         "fileService.writeBytes",
-    "fileService.writeEdit",    "fileService.writeText",      "fileService.writeTextIfUnchanged",
-    "pathService.appDataDirectory", "pathService.join",
-    "dialogService.open",       "dialogService.save",         "dialogService.message",
-    "keyValueStore.load",       "keyValueStore.get",          "keyValueStore.set",
-    "keyValueStore.delete",     "keyValueStore.save",         "eventService.listen",
-    "eventService.unlisten",    "windowService.destroy",      "linkService.openUrl",
-    "processService.restart",   "updaterService.check",       "updaterService.downloadAndInstall",
+    "fileService.readText",
+    "fileService.remove",
+    "fileService.writeBytes",
+    "fileService.writeEdit",
+    "fileService.writeText",
+    "fileService.writeTextIfUnchanged",
+    "pathService.appDataDirectory",
+    "pathService.join",
+    "dialogService.open",
+    "dialogService.save",
+    "dialogService.message",
+    "keyValueStore.load",
+    "keyValueStore.get",
+    "keyValueStore.set",
+    "keyValueStore.delete",
+    "keyValueStore.save",
+    "eventService.listen",
+    "eventService.unlisten",
+    "windowService.destroy",
+    "linkService.openUrl",
+    "processService.restart",
+    "updaterService.check",
+    "updaterService.downloadAndInstall",
 };
 
 // Where the web view keeps its own storage, below each of its two base directories (the local
 // data directory and the cache directory): which of the two a kind of storage lands in differs
 // between WebKit releases.
 const std::vector<std::vector<std::string>> web_view_storage = {
-    {"CacheStorage", "**"}, {"cookies"},         {"hsts-storage.sqlite"}, {"serviceworkers", "**"},
-    {"WebKitCache", "**"},  {"databases", "**"}, {"localstorage", "**"},  {"mediakeys", "**"},
-    {"storage", "**"},
+    {"CacheStorage", "**"},   {"cookies"},           {"hsts-storage.sqlite"},
+    {"serviceworkers", "**"}, {"WebKitCache", "**"}, {"databases", "**"},
+    {"localstorage", "**"},   {"mediakeys", "**"},   {"storage", "**"},
 };
 
 // The grants file, and the temporary file it is written through.
@@ -33,8 +50,8 @@ const std::vector<std::string> persisted_grants_glob = {std::string(persisted_gr
 
 FileScope compiled_file_scope(const ApplicationDirectories& directories) {
   std::vector<ScopePattern> allowed;
-  for (const auto* directory : {&directories.config, &directories.data, &directories.local_data,
-                                &directories.cache, &directories.log}) {
+  for (const auto* directory :
+       {&directories.config, &directories.data, &directories.local_data, &directories.cache, &directories.log}) {
     allowed.push_back({*directory, {}});
     allowed.push_back({*directory, {"**"}});
   }

@@ -21,8 +21,7 @@ std::filesystem::path path_of_file_url(std::string_view url) {
   const std::string text(url);
   gchar* host = nullptr;
   GError* error = nullptr;
-  std::unique_ptr<gchar, decltype(&g_free)> filename(g_filename_from_uri(text.c_str(), &host, &error),
-                                                      g_free);
+  std::unique_ptr<gchar, decltype(&g_free)> filename(g_filename_from_uri(text.c_str(), &host, &error), g_free);
   std::unique_ptr<gchar, decltype(&g_free)> host_owner(host, g_free);
   if (error != nullptr) g_error_free(error);
   // A file URL on another machine does not name a local path.

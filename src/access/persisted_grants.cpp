@@ -61,10 +61,10 @@ void write_persisted_grants(const std::filesystem::path& file, const GrantSet& g
   append_records(text, directory_kind, grants.directories);
   GError* error = nullptr;
   if (g_mkdir_with_parents(file.parent_path().c_str(), 0700) != 0 ||
-      !g_file_set_contents_full(file.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                   G_FILE_SET_CONTENTS_DURABLE),
-                                0600, &error)) {
+      !g_file_set_contents_full(
+          file.c_str(), text.data(), static_cast<gssize>(text.size()),
+          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600,
+          &error)) {
     std::string message = "could not save the path grants to " + file.string();
     if (error != nullptr) {
       message += ": " + std::string(error->message);

@@ -7,9 +7,7 @@
 namespace fabulanos {
 void RuntimeGrants::add_file(const std::filesystem::path& resolved) { add(&GrantSet::files, resolved); }
 
-void RuntimeGrants::add_directory(const std::filesystem::path& resolved) {
-  add(&GrantSet::directories, resolved);
-}
+void RuntimeGrants::add_directory(const std::filesystem::path& resolved) { add(&GrantSet::directories, resolved); }
 
 void RuntimeGrants::add(std::set<std::filesystem::path> GrantSet::*kind, const std::filesystem::path& resolved) {
   ChangeListener listener;

@@ -17,7 +17,7 @@ inline constexpr std::string_view style_nonce_placeholder = "__FABULANOS_STYLE_N
 struct ServedAsset {
   std::string path;  // the table key that was served
   std::string mime_type;
-  std::string body;  // decompressed, nonces filled in
+  std::string body;                                    // decompressed, nonces filled in
   std::optional<std::string> content_security_policy;  // only for pages (".html")
 };
 

@@ -32,7 +32,7 @@ std::optional<std::string> password_database_home() {
 }  // namespace
 
 ApplicationDirectories resolve_application_directories(std::string_view identifier,
-                                                        const EnvironmentLookup& environment) {
+                                                       const EnvironmentLookup& environment) {
   const std::optional<std::filesystem::path> home = absolute_variable(environment, "HOME");
   if (!home) throw ConfigError("the home directory is unknown: HOME is not set to an absolute path");
 

@@ -23,7 +23,7 @@ using EnvironmentLookup = std::function<std::optional<std::string>(std::string_v
 // variables. An XDG variable that is empty or not an absolute path counts as unset. Throws
 // ConfigError when HOME is missing or relative. Touches no file.
 ApplicationDirectories resolve_application_directories(std::string_view identifier,
-                                                        const EnvironmentLookup& environment);
+                                                       const EnvironmentLookup& environment);
 
 // The process environment; HOME falls back to the user's entry in the password database.
 EnvironmentLookup process_environment();

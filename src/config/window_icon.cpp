@@ -110,8 +110,8 @@ WindowIcon draw_window_icon(int size) {
       icon.rgba.push_back(channel(sum.red));
       icon.rgba.push_back(channel(sum.green));
       icon.rgba.push_back(channel(sum.blue));
-      icon.rgba.push_back(static_cast<std::uint8_t>(
-          std::lround(255.0 * covered / (samples_per_axis * samples_per_axis))));
+      icon.rgba.push_back(
+          static_cast<std::uint8_t>(std::lround(255.0 * covered / (samples_per_axis * samples_per_axis))));
     }
   }
   return icon;

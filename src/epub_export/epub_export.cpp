@@ -62,7 +62,7 @@ std::string contents_item(const EpubChapter& chapter, std::size_t number) {
 }
 
 std::string contents_page_xhtml(const std::vector<EpubChapter>& chapters, const std::string& label,
-                          const std::string& book_title, const PageFrame& frame) {
+                                const std::string& book_title, const PageFrame& frame) {
   std::string page = page_head(document_title(label, book_title), frame);
   page += "<body><h1>" + escape_xml_text(label) + "</h1>\n<ul>\n";
   for (std::size_t i = 0; i < chapters.size(); ++i) {
@@ -130,13 +130,10 @@ void set_metadata(EpubWriter& writer, const EpubMetadata& metadata) {
 
 }  // namespace
 
-std::variant<std::vector<std::uint8_t>, std::string> export_epub(std::string title, std::vector<EpubChapter> chapters,
-                                                                 std::optional<EpubMetadata> metadata,
-                                                                 std::optional<std::vector<std::uint8_t>> cover_png,
-                                                                 std::optional<EpubLabels> labels,
-                                                                 std::optional<std::string> stylesheet,
-                                                                 std::optional<std::vector<EpubResource>> resources,
-                                                                 bool contents_page) {
+std::variant<std::vector<std::uint8_t>, std::string> export_epub(
+    std::string title, std::vector<EpubChapter> chapters, std::optional<EpubMetadata> metadata,
+    std::optional<std::vector<std::uint8_t>> cover_png, std::optional<EpubLabels> labels,
+    std::optional<std::string> stylesheet, std::optional<std::vector<EpubResource>> resources, bool contents_page) {
   try {
     EpubWriter writer;
     if (!is_blank(title)) {

@@ -7,9 +7,8 @@ namespace fabulanos {
 
 bool can_self_update(bool has_updater_entry, const std::optional<std::filesystem::path>& executable) {
   if (!has_updater_entry || !executable) return false;
-  return std::ranges::none_of(*executable, [](const std::filesystem::path& component) {
-    return component.native() == "WindowsApps";
-  });
+  return std::ranges::none_of(
+      *executable, [](const std::filesystem::path& component) { return component.native() == "WindowsApps"; });
 }
 
 std::optional<std::filesystem::path> running_executable_path() {

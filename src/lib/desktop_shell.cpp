@@ -27,7 +27,8 @@ void run_on_ui_thread(std::function<void()> work) {
         guarded_callback(*static_cast<std::function<void()>*>(data));
         return G_SOURCE_REMOVE;
       },
-      new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(work)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 std::string json_string(const std::string& text) {
@@ -43,7 +44,8 @@ DesktopShell::DesktopShell(Application& application, SingleInstanceService& sing
       access_(build_access_control_list(application.directories(), {std::string(app_origin)})),
       program_state_{pending_file_, has_updater_entry_},
       window_(events_),
-      persisted_grants_(std::make_unique<PersistedGrantsService>(access_->file_scope(), application.directories().data)),
+      persisted_grants_(
+          std::make_unique<PersistedGrantsService>(access_->file_scope(), application.directories().data)),
       single_instance_(single_instance),
       links_(access_->url_scope()),
       dialogs_(access_->file_scope(), [this] { return window_.window(); }),
@@ -53,8 +55,9 @@ DesktopShell::DesktopShell(Application& application, SingleInstanceService& sing
                         [this](const std::filesystem::path& file) { return access_->file_scope().check(file); }),
       executable_(running_executable_path()),
       registry_(HostServices{files_, paths_, dialogs_, key_value_stores_, events_, window_, links_}),
-      ipc_(*access_, registry_, [this](BridgeRequest& call) { return handle_invoke(call, program_state_); },
-           std::string(app_origin)) {
+      ipc_(
+          *access_, registry_, [this](BridgeRequest& call) { return handle_invoke(call, program_state_); },
+          std::string(app_origin)) {
   single_instance_.deliver_later_launches([this](std::vector<std::string> arguments, std::string working_directory) {
     on_second_instance(LaterLaunchTargets{access_->file_scope(), run_on_ui_thread,
                                           [this](const std::string& path) {
@@ -91,9 +94,9 @@ void DesktopShell::prepare_web_view(MainWindow& window) {
 
 void DesktopShell::run_setup_step() {
   try {
-    setup_app(arguments_, SetupTargets{has_updater_entry_, [this] { register_update_services(); },
-                                       access_->file_scope(), pending_file_,
-                                       [this](const std::string& path) { files_.read_text_ahead(path); }});
+    setup_app(arguments_,
+              SetupTargets{has_updater_entry_, [this] { register_update_services(); }, access_->file_scope(),
+                           pending_file_, [this](const std::string& path) { files_.read_text_ahead(path); }});
   } catch (const std::exception& error) {
     fail_start_up(std::string("Failed to setup app: error encountered during setup hook: ") + error.what());
   }

@@ -54,9 +54,10 @@ BridgeAnswer build_pdf_command(BridgeRequest& call, ProgramState&) {
 
 BridgeAnswer export_epub_command(BridgeRequest& call, ProgramState&) {
   auto decoded = decode_export_epub_arguments(arguments_of(call));
-  return built_answer(call, export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
-                                  std::move(decoded.cover_png), std::move(decoded.labels),
-                                  std::move(decoded.stylesheet), std::move(decoded.resources), decoded.contents_page));
+  return built_answer(
+      call, export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
+                        std::move(decoded.cover_png), std::move(decoded.labels), std::move(decoded.stylesheet),
+                        std::move(decoded.resources), decoded.contents_page));
 }
 
 BridgeAnswer take_pending_file(BridgeRequest&, ProgramState& state) {

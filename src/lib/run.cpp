@@ -62,8 +62,8 @@ ApplicationContext build_context_on_own_thread() {
 bool automation_requested() {
   if constexpr (!build_settings::automation) return false;
   const std::vector<std::string> arguments = process_arguments();
-  return std::find(arguments.begin() + std::min<std::size_t>(1, arguments.size()), arguments.end(),
-                   "--automation") != arguments.end();
+  return std::find(arguments.begin() + std::min<std::size_t>(1, arguments.size()), arguments.end(), "--automation") !=
+         arguments.end();
 }
 
 }  // namespace

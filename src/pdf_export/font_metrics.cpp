@@ -14,7 +14,7 @@ constexpr float cap_ratio_without_data = 0.7f;
 // Characters some fonts lack, with a look-alike that they are more likely to show.
 char32_t fallback_for(char32_t character) {
   switch (character) {
-    case 0x2022:    // bullet
+    case 0x2022:  // bullet
     case 0x25CF:
       return 0x00B7;  // black circle: middle dot
     case 0x2619:      // reversed rotated floral heart bullet

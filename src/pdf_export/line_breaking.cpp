@@ -83,7 +83,8 @@ PreparedBlock LineBreaker::prepare(const Block& block) const {
   prepared.indent = block.indent ? first_line_indent * size : 0;
 
   // A cap is a letter: a paragraph that opens with a dash or a quotation mark goes without.
-  if (block.drop_cap && !prepared.words.front().text.empty() && begins_with_letter_or_digit(prepared.words.front().text)) {
+  if (block.drop_cap && !prepared.words.front().text.empty() &&
+      begins_with_letter_or_digit(prepared.words.front().text)) {
     prepared.drop_cap = take_drop_cap(prepared.words, size, prepared.advance);
     const float narrowed = base_width - (prepared.drop_cap->width + drop_cap_gap * size);
     widths = {narrowed, narrowed, narrowed, base_width};

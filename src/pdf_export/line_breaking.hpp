@@ -78,8 +78,8 @@ class LineBreaker {
   // anywhere too.
   enum class Cut { after_part, anywhere };
   bool split_word_at(std::vector<Word>& words, std::size_t index, float room, float size, Cut cut) const;
-  std::vector<LineRange> break_lines(std::vector<Word>& words, const std::vector<float>& widths,
-                                     float first_line_start, float size) const;
+  std::vector<LineRange> break_lines(std::vector<Word>& words, const std::vector<float>& widths, float first_line_start,
+                                     float size) const;
   Placed placed_line(std::span<const Word> words, float x, float size) const;
 
   const PdfSpec& spec_;

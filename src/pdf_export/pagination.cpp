@@ -99,7 +99,7 @@ class PageFiller {
     float drop_cap_line_top = 0;
     std::size_t j = 0;
     while (j < lines.size()) {
-      const std::size_t least_at_foot = heading           ? lines.size()
+      const std::size_t least_at_foot = heading                       ? lines.size()
                                         : prepared.drop_cap && j == 0 ? drop_cap_lines
                                                                       : least_lines_of_a_split;
       const std::size_t here = lines_for_this_page(lines.size() - j, whole_lines_fitting(content_height_ - y_, advance),
@@ -149,8 +149,8 @@ class PageFiller {
     if (next.lines.empty()) {
       return true;
     }
-    std::size_t next_lines = is_heading(next.block->style) ? next.lines.size()
-                                                           : std::min(next.lines.size(), least_lines_of_a_split);
+    std::size_t next_lines =
+        is_heading(next.block->style) ? next.lines.size() : std::min(next.lines.size(), least_lines_of_a_split);
     if (next.drop_cap) {
       next_lines = std::max(next_lines, drop_cap_lines);
     }

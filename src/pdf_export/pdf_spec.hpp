@@ -51,7 +51,7 @@ struct Block {
   bool indent = false;
   bool drop_cap = false;
   bool small_caps = false;
-  bool bare = false;  // front matter: a page of bare blocks only has no running head or number
+  bool bare = false;       // front matter: a page of bare blocks only has no running head or number
   std::string marker;      // a list item's number or bullet, set hanging before its first line
   std::uint8_t level = 0;  // nesting depth of a list item: each level indents the block further
 };

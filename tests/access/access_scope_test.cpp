@@ -39,8 +39,7 @@ const Row rows[] = {
     {"log file", Action::path, "{data}/logs/run.log", "", ""},
     {"home file", Action::path, "{home}/notes.txt", "", "forbidden path: {home}/notes.txt"},
     {"new home file", Action::path, "{home}/new.fabulano", "", "forbidden path: {home}/new.fabulano"},
-    {"name sharing the data directory's prefix", Action::path, "{data}-other/x", "",
-     "forbidden path: {data}-other/x"},
+    {"name sharing the data directory's prefix", Action::path, "{data}-other/x", "", "forbidden path: {data}-other/x"},
     {"below localstorage", Action::path, "{data}/localstorage/app.localstorage", "",
      "forbidden path: {data}/localstorage/app.localstorage"},
     {"deep below WebKitCache", Action::path, "{data}/WebKitCache/Version 16/Records/x", "",
@@ -92,8 +91,7 @@ const Row rows[] = {
     {"http", Action::open_url, "http://example.org", "", ""},
     {"ftp", Action::open_url, "ftp://example.org/f", "", "Not allowed to open url ftp://example.org/f"},
     {"file", Action::open_url, "file:///etc/passwd", "", "Not allowed to open url file:///etc/passwd"},
-    {"upper-case scheme", Action::open_url, "HTTPS://example.org", "",
-     "Not allowed to open url HTTPS://example.org"},
+    {"upper-case scheme", Action::open_url, "HTTPS://example.org", "", "Not allowed to open url HTTPS://example.org"},
 };
 
 class AccessScope : public ::testing::Test {
@@ -112,10 +110,9 @@ class AccessScope : public ::testing::Test {
   }
 
   std::string expand(std::string text) const {
-    for (const auto& [name, path] : {std::pair{"{data}", tree_.directories.data},
-                                     std::pair{"{config}", tree_.directories.config},
-                                     std::pair{"{cache}", tree_.directories.cache},
-                                     std::pair{"{home}", tree_.home}}) {
+    for (const auto& [name, path] :
+         {std::pair{"{data}", tree_.directories.data}, std::pair{"{config}", tree_.directories.config},
+          std::pair{"{cache}", tree_.directories.cache}, std::pair{"{home}", tree_.home}}) {
       for (auto at = text.find(name); at != std::string::npos; at = text.find(name)) {
         text.replace(at, std::string_view(name).size(), path.string());
       }

@@ -69,8 +69,9 @@ TEST(ExportEpub, EveryPageCarriesTheBooksLanguage) {
   request.metadata = EpubMetadata{};
   request.metadata->language = " pt-BR ";
   const auto book = packaged(std::move(request));
-  const std::string root = "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
-                           "xml:lang=\"pt-BR\" lang=\"pt-BR\">";
+  const std::string root =
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+      "xml:lang=\"pt-BR\" lang=\"pt-BR\">";
   for (const std::string page : {"toc", "nav", "chapter_1", "chapter_2", "chapter_3"}) {
     const std::string text = entry_text(book, "OEBPS/" + page + ".xhtml");
     EXPECT_TRUE(contains(text, root)) << page << ":\n" << text;
@@ -96,7 +97,8 @@ TEST(ExportEpub, BookWithoutContentsPageStartsWithItsFirstPageAndKeepsItsNavigat
   const std::string opf = opf_of(book);
   EXPECT_FALSE(contains(opf, "toc.xhtml")) << opf;
   const std::string nav = entry_text(book, "OEBPS/nav.xhtml");
-  EXPECT_TRUE(contains(nav, "<ol>\n<li><a href=\"chapter_1.xhtml\">A</a></li>\n<li><a href=\"chapter_3.xhtml\">C</a></li>"))
+  EXPECT_TRUE(
+      contains(nav, "<ol>\n<li><a href=\"chapter_1.xhtml\">A</a></li>\n<li><a href=\"chapter_3.xhtml\">C</a></li>"))
       << nav;
 }
 

@@ -45,8 +45,8 @@ WindowIcon decoded(GdkPixbuf* pixbuf) {
 WindowIcon decoded(const Bytes& file) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   GError* error = nullptr;
-  const bool read = gdk_pixbuf_loader_write(loader, file.data(), file.size(), &error) &&
-                    gdk_pixbuf_loader_close(loader, &error);
+  const bool read =
+      gdk_pixbuf_loader_write(loader, file.data(), file.size(), &error) && gdk_pixbuf_loader_close(loader, &error);
   EXPECT_TRUE(read) << (error != nullptr ? error->message : "");
   g_clear_error(&error);
   GdkPixbuf* pixbuf = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
@@ -179,9 +179,9 @@ TEST(BundleIcons, TheMacIconHoldsTheRetinaSizesAsPng) {
   ASSERT_GE(icns.size(), 8u);
   EXPECT_EQ(std::string(icns.begin(), icns.begin() + 4), "icns");
   EXPECT_EQ(big_endian(icns, 4), icns.size());
-  const std::map<std::string, int> pixels_by_type = {
-      {"icp4", 16},  {"icp5", 32},  {"icp6", 64},  {"ic07", 128}, {"ic08", 256}, {"ic09", 512},
-      {"ic10", 1024}, {"ic11", 32}, {"ic12", 64}, {"ic13", 256}, {"ic14", 512}};
+  const std::map<std::string, int> pixels_by_type = {{"icp4", 16},  {"icp5", 32},  {"icp6", 64},   {"ic07", 128},
+                                                     {"ic08", 256}, {"ic09", 512}, {"ic10", 1024}, {"ic11", 32},
+                                                     {"ic12", 64},  {"ic13", 256}, {"ic14", 512}};
   std::map<std::string, int> found;
   for (std::size_t at = 8; at < icns.size();) {
     const std::string type(icns.begin() + at, icns.begin() + at + 4);

@@ -52,7 +52,8 @@ TEST(OnSecondInstance, EmitsTheFirstDocumentThenFocuses) {
 TEST(OnSecondInstance, GrantsTheDocumentBeforeThePageHearsOfIt) {
   FileScope scope({}, {});
   UiThread ui;
-  const auto document = std::filesystem::temp_directory_path() / ("fabulanos-later-launch-" + std::to_string(getpid()) + ".fabulano");
+  const auto document =
+      std::filesystem::temp_directory_path() / ("fabulanos-later-launch-" + std::to_string(getpid()) + ".fabulano");
   std::ofstream(document) << "{}";
   on_second_instance(ui.targets(scope), {"fabulanos", document.string()}, "");
   EXPECT_NO_THROW(scope.check(document));

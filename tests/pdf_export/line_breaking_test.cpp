@@ -149,7 +149,8 @@ TEST(LineBreaking, BreaksALongAddressAfterItsPartsAndStartsItOnTheLineBeforeIt) 
 }
 
 TEST(LineBreaking, AParagraphOpeningWithPunctuationGetsNoDropCapital) {
-  for (const std::string text : {"\u2014 Vem c\u00E1, disse ela.", "\u201CVem c\u00E1\u201D, disse ela.", "... e veio."}) {
+  for (const std::string text :
+       {"\u2014 Vem c\u00E1, disse ela.", "\u201CVem c\u00E1\u201D, disse ela.", "... e veio."}) {
     PdfSpec spec = ten_point_spec();
     spec.blocks = {with(&Block::drop_cap, block_of(BlockStyle::body, text))};
 

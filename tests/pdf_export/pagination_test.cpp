@@ -11,8 +11,8 @@ namespace {
 
 using testing::block_of;
 using testing::five_lines;
-using testing::lines_block;
 using testing::line_text;
+using testing::lines_block;
 using testing::narrow_column_spec;
 using testing::ten_point_spec;
 using testing::with;
@@ -154,8 +154,8 @@ TEST(Pagination, BreaksTheLineAtEveryHardBreak) {
   const Metrics metrics(FontFamily::serif);
   PdfSpec spec = ten_point_spec();
   Block stanza;
-  stanza.spans = {{"\nNo meio do caminho tinha uma pedra\n"}, {"tinha uma pedra", false, true},
-                  {"\u2028\n no meio do caminho\n"}};
+  stanza.spans = {
+      {"\nNo meio do caminho tinha uma pedra\n"}, {"tinha uma pedra", false, true}, {"\u2028\n no meio do caminho\n"}};
   spec.blocks = {stanza, block_of(BlockStyle::body, "Depois.")};
 
   const auto pages = lay_out(spec);

@@ -136,8 +136,8 @@ struct IdentityCase {
 };
 
 const IdentityCase identity_cases[] = {
-    {"a name of 250 bytes", std::string(241, 'm') + ".fabulano", 0755, nobody_uid, 0644, nobody_uid, nobody_gid,
-     false, false, true, 0644, nobody_gid},
+    {"a name of 250 bytes", std::string(241, 'm') + ".fabulano", 0755, nobody_uid, 0644, nobody_uid, nobody_gid, false,
+     false, true, 0644, nobody_gid},
     {"a read-only document", "mundo.fabulano", 0755, nobody_uid, 0444, nobody_uid, nobody_gid, false, false, false,
      0444, nobody_gid},
     {"a writable document in a read-only folder", "mundo.fabulano", 0555, nobody_uid, 0640, nobody_uid, nobody_gid,
@@ -147,12 +147,12 @@ const IdentityCase identity_cases[] = {
     // The group's access must not pass to ours.
     {"a document of a group we are not in", "mundo.fabulano", 0755, nobody_uid, 0664, nobody_uid, shared_gid, false,
      false, true, 0604, nobody_gid},
-    {"a document of a group we are not in, in a read-only folder", "mundo.fabulano", 0555, nobody_uid, 0660,
-     nobody_uid, shared_gid, false, false, true, 0660, shared_gid},
+    {"a document of a group we are not in, in a read-only folder", "mundo.fabulano", 0555, nobody_uid, 0660, nobody_uid,
+     shared_gid, false, false, true, 0660, shared_gid},
     {"another user's file under the save name in a sticky folder", "mundo.fabulano", 01777, 0, 0600, nobody_uid,
      nobody_gid, true, false, true, 0600, nobody_gid},
-    {"another user's file under the save name in our own folder", "mundo.fabulano", 0755, nobody_uid, 0600,
-     nobody_uid, nobody_gid, true, false, true, 0600, nobody_gid},
+    {"another user's file under the save name in our own folder", "mundo.fabulano", 0755, nobody_uid, 0600, nobody_uid,
+     nobody_gid, true, false, true, 0600, nobody_gid},
     {"another user's shared document in a sticky folder", "mundo.fabulano", 01777, 0, 0660, other_uid, shared_gid,
      false, true, true, 0660, shared_gid},
 };
@@ -256,7 +256,8 @@ TEST(AtomicFileWrite, ANamedCopyHasTheDocumentsModeBeforeItsFirstByte) {
     kill(child, SIGSTOP);
     int status = 0;
     waitpid(child, &status, WUNTRACED);
-    if (length > 0) seen = stat((folder.path / reinterpret_cast<const inotify_event*>(events)->name).c_str(), &copy) == 0;
+    if (length > 0)
+      seen = stat((folder.path / reinterpret_cast<const inotify_event*>(events)->name).c_str(), &copy) == 0;
     kill(child, SIGCONT);
     waitpid(child, &status, 0);
     close(watch);
@@ -458,8 +459,8 @@ TEST(AtomicFileWrite, AKillDuringASaveInPlaceLosesNothing) {
   std::cout << "kills: " << kills << "; old text " << found[StartFinds::old_text] << ", new text "
             << found[StartFinds::new_text] << " (with its copy still beside it " << copies_beside_new_text
             << "), copy offered " << found[StartFinds::copy_offered] << " (beside a document neither old nor new "
-            << copies_beside_a_broken_document << "), lost " << found[StartFinds::lost]
-            << ", broken copy " << found[StartFinds::broken_copy] << "\n";
+            << copies_beside_a_broken_document << "), lost " << found[StartFinds::lost] << ", broken copy "
+            << found[StartFinds::broken_copy] << "\n";
 }
 
 // A tmpfs of a few pages, to be filled.
@@ -513,46 +514,47 @@ TEST(AtomicFileWrite, AFullDiskDuringASaveInPlaceLosesNothingAndSaysWhatIsOnDisk
   const std::string_view whole = new_text;
   const std::string_view pieces[] = {whole.substr(0, 10), whole.substr(10, 300 << 10), whole.substr(10 + (300 << 10))};
   const std::span<const std::string_view> texts[] = {std::span(&whole, 1), pieces};
-  for (const auto& row : full_disk_cases) for (const auto written : texts) {
-    SCOPED_TRACE(written.size() == 1 ? "whole" : "in pieces");
-    InPlaceSetting setting;
-    std::optional<SmallFileSystem> full_copies, full_documents;
-    if (row.copies_disk_full) full_copies.emplace(setting.copy.parent_path(), 64 << 10);
-    if (row.documents_disk_full) full_documents.emplace(setting.folder, 256 << 10);
-    if ((full_copies && !full_copies->mounted()) || (full_documents && !full_documents->mounted())) {
-      GTEST_SKIP() << "cannot mount a tmpfs here";
-    }
-    if (full_copies) {
-      ASSERT_EQ(chown(setting.copy.parent_path().c_str(), nobody_uid, nobody_gid), 0);
-      chmod(setting.copy.parent_path().c_str(), 0700);
-    }
-    setting.lay_out(old_text);
-
-    ChildSetting child;
-    child.without_preallocation = row.without_preallocation;
-    const std::string failure = testing::run_unprivileged(child, [&]() -> std::string {
-      try {
-        write_file_atomically(setting.document, written, setting.copy);
-        return "saved";
-      } catch (const std::exception& error) {
-        return error.what();
+  for (const auto& row : full_disk_cases)
+    for (const auto written : texts) {
+      SCOPED_TRACE(written.size() == 1 ? "whole" : "in pieces");
+      InPlaceSetting setting;
+      std::optional<SmallFileSystem> full_copies, full_documents;
+      if (row.copies_disk_full) full_copies.emplace(setting.copy.parent_path(), 64 << 10);
+      if (row.documents_disk_full) full_documents.emplace(setting.folder, 256 << 10);
+      if ((full_copies && !full_copies->mounted()) || (full_documents && !full_documents->mounted())) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
       }
-    });
-    std::string expected = "cannot save " + setting.document.string() + ": " + row.error_ends;
-    if (const auto at = expected.find("<copy>"); at != std::string::npos) expected.replace(at, 6, setting.copy);
-    EXPECT_EQ(failure, expected) << row.name;
+      if (full_copies) {
+        ASSERT_EQ(chown(setting.copy.parent_path().c_str(), nobody_uid, nobody_gid), 0);
+        chmod(setting.copy.parent_path().c_str(), 0700);
+      }
+      setting.lay_out(old_text);
 
-    if (row.document_unchanged) {
-      EXPECT_EQ(TemporaryFolder::contents(setting.document), old_text) << row.name;
+      ChildSetting child;
+      child.without_preallocation = row.without_preallocation;
+      const std::string failure = testing::run_unprivileged(child, [&]() -> std::string {
+        try {
+          write_file_atomically(setting.document, written, setting.copy);
+          return "saved";
+        } catch (const std::exception& error) {
+          return error.what();
+        }
+      });
+      std::string expected = "cannot save " + setting.document.string() + ": " + row.error_ends;
+      if (const auto at = expected.find("<copy>"); at != std::string::npos) expected.replace(at, 6, setting.copy);
+      EXPECT_EQ(failure, expected) << row.name;
+
+      if (row.document_unchanged) {
+        EXPECT_EQ(TemporaryFolder::contents(setting.document), old_text) << row.name;
+      }
+      EXPECT_EQ(std::filesystem::exists(setting.copy), row.copy_kept) << row.name;
+      const auto finds = what_a_start_finds(setting.document, setting.copy, old_text, new_text);
+      EXPECT_EQ(finds, row.copy_kept ? StartFinds::copy_offered : StartFinds::old_text) << row.name;
+      EXPECT_EQ(names_in(setting.folder), std::vector<std::string>{"mundo.fabulano"}) << row.name;
+      EXPECT_EQ(names_in(setting.copy.parent_path()),
+                row.copy_kept ? std::vector<std::string>{"mundo"} : std::vector<std::string>{})
+          << row.name;
     }
-    EXPECT_EQ(std::filesystem::exists(setting.copy), row.copy_kept) << row.name;
-    const auto finds = what_a_start_finds(setting.document, setting.copy, old_text, new_text);
-    EXPECT_EQ(finds, row.copy_kept ? StartFinds::copy_offered : StartFinds::old_text) << row.name;
-    EXPECT_EQ(names_in(setting.folder), std::vector<std::string>{"mundo.fabulano"}) << row.name;
-    EXPECT_EQ(names_in(setting.copy.parent_path()),
-              row.copy_kept ? std::vector<std::string>{"mundo"} : std::vector<std::string>{})
-        << row.name;
-  }
 }
 
 }  // namespace

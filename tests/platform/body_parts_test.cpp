@@ -16,8 +16,8 @@ struct HeaderCase {
 const HeaderCase header_cases[] = {
     {"a1-B2 0 3 10", true},
     {"u 2 3 0", true},
-    {"u 3 3 10", false},   // index past the last part
-    {"u 0 0 10", false},   // no parts
+    {"u 3 3 10", false},  // index past the last part
+    {"u 0 0 10", false},  // no parts
     {"u 0 70000 10", false},
     {"u 0 3", false},
     {"u 0 3 10 x", false},
@@ -62,10 +62,8 @@ struct RefusedCase {
 
 TEST(BodyParts, RefusesAPartThatDoesNotContinueItsUploadAndDropsTheUpload) {
   const RefusedCase cases[] = {
-      {"skips a part", part("a", 2, 3, 6), "cd"},
-      {"another count", part("a", 1, 4, 6), "cd"},
-      {"another length", part("a", 1, 3, 7), "cd"},
-      {"past the length", part("a", 1, 3, 6), "cdefg"},
+      {"skips a part", part("a", 2, 3, 6), "cd"},   {"another count", part("a", 1, 4, 6), "cd"},
+      {"another length", part("a", 1, 3, 7), "cd"}, {"past the length", part("a", 1, 3, 6), "cdefg"},
       {"unknown upload", part("z", 1, 3, 6), "cd"},
   };
   for (const auto& row : cases) {

@@ -37,7 +37,8 @@ GtkFileChooserDialog* shown_chooser() {
 
 template <typename Done>
 void iterate_until(Done done) {
-  for (const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC; !done() && g_get_monotonic_time() < deadline;) {
+  for (const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+       !done() && g_get_monotonic_time() < deadline;) {
     g_main_context_iteration(nullptr, FALSE);
   }
 }
@@ -45,15 +46,16 @@ void iterate_until(Done done) {
 std::vector<std::string> filter_names(GtkFileChooser* chooser) {
   std::vector<std::string> names;
   GSList* filters = gtk_file_chooser_list_filters(chooser);
-  for (GSList* filter = filters; filter != nullptr; filter = filter->next) names.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(filter->data)));
+  for (GSList* filter = filters; filter != nullptr; filter = filter->next)
+    names.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(filter->data)));
   g_slist_free(filters);
   return names;
 }
 
 struct SaveCall {
   FileDialogOptions options;
-  std::string name;    // proposed in the dialog
-  std::string folder;  // below home, where it stands
+  std::string name;                  // proposed in the dialog
+  std::string folder;                // below home, where it stands
   std::optional<std::string> typed;  // then accepted; else cancelled
 };
 
@@ -85,7 +87,10 @@ TEST_F(DialogServiceTest, ShowsOneSaveDialogAgainWithWhatEachCallOffers) {
     DialogService dialogs(scope, [&] { return GTK_WINDOW(parent); });
     const std::vector<SaveCall> calls{
         {{"Export EPUB", {{"EPUB", {"epub"}}}, "Book.epub"}, "Book.epub", "", "Typed over.epub"},
-        {{"Export PDF", {{"PDF", {"pdf"}}}, (home.path / "books" / "Book.pdf").string()}, "Book.pdf", "books", std::nullopt},
+        {{"Export PDF", {{"PDF", {"pdf"}}}, (home.path / "books" / "Book.pdf").string()},
+         "Book.pdf",
+         "books",
+         std::nullopt},
         {{"Save", {{"Fabulano", {"fabulano", "json"}}}, std::nullopt}, "", "", std::nullopt},
         {{std::nullopt, {}, "Card.png"}, "Card.png", "", "Card.png"},
     };
@@ -114,7 +119,8 @@ TEST_F(DialogServiceTest, ShowsOneSaveDialogAgainWithWhatEachCallOffers) {
       const GCharPtr shown_folder(gtk_file_chooser_get_current_folder(chooser));
       EXPECT_STREQ(shown_folder.get(), folder.c_str()) << title;
       EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_SAVE) << title;
-      EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), call.options.title ? call.options.title->c_str() : nullptr) << title;
+      EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), call.options.title ? call.options.title->c_str() : nullptr)
+          << title;
       EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)), GTK_WINDOW(parent)) << title;
       const GCharPtr name(gtk_file_chooser_get_current_name(chooser));
       EXPECT_STREQ(name.get(), call.name.c_str()) << title;

@@ -49,8 +49,10 @@ TEST_F(DocumentChangedOnDiskTest, ASaveOverADocumentAnotherProgramChangedIsRefus
     bool refused;
   } cases[] = {
       {"nothing", {}, false},
-      {"rewritten in place, longer", [](auto& test) { rewrite_in_place(test.document, "alpha beta gamma delta"); }, true},
-      {"rewritten in place, the same length", [](auto& test) { rewrite_in_place(test.document, "ALPHA BETA GAMMA"); }, true},
+      {"rewritten in place, longer", [](auto& test) { rewrite_in_place(test.document, "alpha beta gamma delta"); },
+       true},
+      {"rewritten in place, the same length", [](auto& test) { rewrite_in_place(test.document, "ALPHA BETA GAMMA"); },
+       true},
       {"replaced by rename, the same bytes",
        [](auto& test) { std::filesystem::rename(test.folder.write("outro.tmp", "alpha beta gamma"), test.document); },
        true},
@@ -69,29 +71,30 @@ TEST_F(DocumentChangedOnDiskTest, ASaveOverADocumentAnotherProgramChangedIsRefus
       {"read", [](auto& test) { test.files.read_text_keeping(test.document.string(), "r1"); }},
       {"written", [](auto& test) { test.files.write_keeping(test.document.string(), "alpha beta gamma", "w1"); }},
   };
-  for (const auto& sight : sights) for (const auto& row : cases) {
-    SCOPED_TRACE(std::string(sight.what) + ", then " + row.what);
-    folder.write("mundo.fabulano", "alpha beta gamma");
-    sight.seen(*this);
-    if (row.outside) row.outside(*this);
-    const std::string outside_text = std::filesystem::exists(document) ? on_disk() : "";
-    if (!row.refused) {
-      files.write_keeping_if_unchanged(document.string(), "minha versão", "s1");
-      EXPECT_EQ(on_disk(), "minha versão");
-      continue;
+  for (const auto& sight : sights)
+    for (const auto& row : cases) {
+      SCOPED_TRACE(std::string(sight.what) + ", then " + row.what);
+      folder.write("mundo.fabulano", "alpha beta gamma");
+      sight.seen(*this);
+      if (row.outside) row.outside(*this);
+      const std::string outside_text = std::filesystem::exists(document) ? on_disk() : "";
+      if (!row.refused) {
+        files.write_keeping_if_unchanged(document.string(), "minha versão", "s1");
+        EXPECT_EQ(on_disk(), "minha versão");
+        continue;
+      }
+      try {
+        files.write_keeping_if_unchanged(document.string(), "minha versão", "s1");
+        ADD_FAILURE() << "written over the other program's change";
+      } catch (const ChangedOnDisk& error) {
+        EXPECT_EQ(std::string(error.what()), "changed on disk: " + document.string() +
+                                                 " was changed by another program since it was last read or written");
+      }
+      EXPECT_EQ(on_disk(), outside_text);
+      files.write_keeping(document.string(), "minha versão", "s1");
+      files.write_keeping_if_unchanged(document.string(), "minha versão, de novo", "s2");
+      EXPECT_EQ(on_disk(), "minha versão, de novo");
     }
-    try {
-      files.write_keeping_if_unchanged(document.string(), "minha versão", "s1");
-      ADD_FAILURE() << "written over the other program's change";
-    } catch (const ChangedOnDisk& error) {
-      EXPECT_EQ(std::string(error.what()), "changed on disk: " + document.string() +
-                                               " was changed by another program since it was last read or written");
-    }
-    EXPECT_EQ(on_disk(), outside_text);
-    files.write_keeping(document.string(), "minha versão", "s1");
-    files.write_keeping_if_unchanged(document.string(), "minha versão, de novo", "s2");
-    EXPECT_EQ(on_disk(), "minha versão, de novo");
-  }
 }
 
 // A document in a folder where its owner may not create files is saved in place, its inode kept: the version

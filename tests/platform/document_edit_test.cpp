@@ -54,9 +54,12 @@ TEST_F(DocumentEditTest, AnEditOfAnyOtherThanTheLastKeptBytesIsRefusedAndTheFile
   } cases[] = {
       {"another id", {}, edit("v0", 16, R"([[0,6],5])", "delta")},
       {"another length", {}, edit("v1", 15, R"([[0,6],5])", "delta")},
-      {"a write without keeping since", [](DocumentEditTest& test) { test.files().write(test.document, "alpha beta gamma"); }, plain},
-      {"the file changed on disk", [](DocumentEditTest& test) { test.folder.write("mundo.fabulano", "alpha beta gamma, changed"); }, plain},
-      {"a host started since", [](DocumentEditTest& test) { test.host.emplace(test.scope, test.folder.path / "dados"); }, plain},
+      {"a write without keeping since",
+       [](DocumentEditTest& test) { test.files().write(test.document, "alpha beta gamma"); }, plain},
+      {"the file changed on disk",
+       [](DocumentEditTest& test) { test.folder.write("mundo.fabulano", "alpha beta gamma, changed"); }, plain},
+      {"a host started since",
+       [](DocumentEditTest& test) { test.host.emplace(test.scope, test.folder.path / "dados"); }, plain},
       {"no plan line", {}, "delta"},
       {"a plan that is not JSON", {}, "{\"base\":\"v1\"\ndelta"},
       {"a copy beyond the base", {}, edit("v1", 16, R"([[0,17],5])", "delta")},
@@ -109,16 +112,17 @@ TEST_F(DocumentEditTest, AReadThatIsNotTheFileAsItIsOnDiskOrAFileChangedSinceIts
     std::string file;
     std::function<void(DocumentEditTest&)> after_read;
   } cases[] = {
-      {"a byte-order mark", "\xEF\xBB\xBF" "alpha beta gamma", {}},
-      {"a byte that is no UTF-8", "alpha b\xE9ta gamma", {}},
-      {"rewritten since, the same length",
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
        "alpha beta gamma",
+       {}},
+      {"a byte that is no UTF-8", "alpha b\xE9ta gamma", {}},
+      {"rewritten since, the same length", "alpha beta gamma",
        [](DocumentEditTest& test) {
          std::this_thread::sleep_for(std::chrono::milliseconds(20));
          test.folder.write("mundo.fabulano", "ALPHA BETA GAMMA");
        }},
-      {"replaced since",
-       "alpha beta gamma",
+      {"replaced since", "alpha beta gamma",
        [](DocumentEditTest& test) {
          std::filesystem::rename(test.folder.write("outro.fabulano", "alpha beta gamma"), test.document);
        }},

@@ -132,8 +132,8 @@ TEST_F(FilesServiceTest, TheCopyOfAnInterruptedSaveIsTheFilesHoweverItIsReached)
 
   const auto working_directory = std::filesystem::current_path();
   std::filesystem::current_path(folder.path);
-  for (const std::string& reached : {at("pasta/mundo.fabulano"), std::string("pasta/mundo.fabulano"),
-                                    at("ligacao/mundo.fabulano")}) {
+  for (const std::string& reached :
+       {at("pasta/mundo.fabulano"), std::string("pasta/mundo.fabulano"), at("ligacao/mundo.fabulano")}) {
     const auto copy = files.interrupted_save_copy(reached);
     ASSERT_TRUE(copy) << reached;
     EXPECT_EQ(TemporaryFolder::contents(*copy), "novo e inteiro") << reached;
@@ -181,8 +181,12 @@ TEST_F(FilesServiceTest, WhatIsWrittenOrMadeInTheDataDirectoryIsOursAlone) {
   umask(umask_before);
 
   const std::pair<std::string, mode_t> expected[] = {
-      {"dados", 0700}, {"dados/kept-copies", 0700}, {"dados/kept-copies/mundo.fabulano.json", 0600},
-      {"dados/antigo.json", 0600}, {"fora", 0755}, {"fora/mundo.fabulano", 0644},
+      {"dados", 0700},
+      {"dados/kept-copies", 0700},
+      {"dados/kept-copies/mundo.fabulano.json", 0600},
+      {"dados/antigo.json", 0600},
+      {"fora", 0755},
+      {"fora/mundo.fabulano", 0644},
   };
   for (const auto& [name, mode] : expected) EXPECT_EQ(mode_of(folder.path / name), mode) << name;
 }
@@ -263,8 +267,8 @@ TEST_F(FilesServiceTest, ReadsOfAnythingButARegularFileAreRefusedAtOnce) {
 
 TEST_F(FilesServiceTest, AnEmptyPathIsAForbiddenPath) {
   const std::function<void()> calls[] = {
-      [&] { files.read_text(""); },       [&] { files.read_bytes(""); }, [&] { files.write("", "x"); },
-      [&] { files.exists(""); },          [&] { files.remove(""); },     [&] { files.make_directory("", true); },
+      [&] { files.read_text(""); }, [&] { files.read_bytes(""); }, [&] { files.write("", "x"); },
+      [&] { files.exists(""); },    [&] { files.remove(""); },     [&] { files.make_directory("", true); },
   };
   for (const auto& call : calls) {
     try {

@@ -57,7 +57,8 @@ TEST(KeyValueStore, TwoNamesOfOneFileShareOneStore) {
   by_directory_link->save();
   const auto saved = nlohmann::ordered_json::parse(TemporaryFolder::contents(data.path / "real/preferences.json"));
   EXPECT_EQ(saved, nlohmann::ordered_json::parse(R"({"locale":"en","themePreference":"dark"})"));
-  EXPECT_TRUE(std::filesystem::is_symlink(data.path / "preferences.json")) << "the save went to the file, not over the link";
+  EXPECT_TRUE(std::filesystem::is_symlink(data.path / "preferences.json"))
+      << "the save went to the file, not over the link";
 }
 
 TEST(KeyValueStore, DeleteRemovesTheKey) {
@@ -95,7 +96,8 @@ TEST(KeyValueStore, FilesDeniedToThePageAreNoStores) {
   const auto data = home.path / "dados";
   const ApplicationDirectories directories{home.path / "config", data, data, home.path / "cache", data / "logs"};
   const auto access = build_access_control_list(directories, {"app://localhost"});
-  KeyValueStoreService service(data, [&](const std::filesystem::path& file) { return access->file_scope().check(file); });
+  KeyValueStoreService service(data,
+                               [&](const std::filesystem::path& file) { return access->file_scope().check(file); });
   for (const char* path : {".persisted-scope", "localstorage/store.json"}) {
     EXPECT_THROW(service.store(path), AccessError) << path;
   }

@@ -47,17 +47,22 @@ class LoopbackWebServer {
   }
 
   ~LoopbackWebServer() {
-    g_main_context_invoke(context_, [](gpointer loop) -> gboolean {
-      g_main_loop_quit(static_cast<GMainLoop*>(loop));
-      return G_SOURCE_REMOVE;
-    }, loop_);
+    g_main_context_invoke(
+        context_,
+        [](gpointer loop) -> gboolean {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_);
     thread_.join();
   }
 
   LoopbackWebServer(const LoopbackWebServer&) = delete;
   LoopbackWebServer& operator=(const LoopbackWebServer&) = delete;
 
-  std::string origin() const { return std::string(https_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_); }
+  std::string origin() const {
+    return std::string(https_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+  }
 
   void reply(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);

@@ -19,9 +19,7 @@ struct WebViewLikeReader {
   char piece[8192] = {};
   bool done = false;
 
-  void next() {
-    g_input_stream_read_async(stream, piece, sizeof piece, G_PRIORITY_HIGH_IDLE, nullptr, on_read, this);
-  }
+  void next() { g_input_stream_read_async(stream, piece, sizeof piece, G_PRIORITY_HIGH_IDLE, nullptr, on_read, this); }
 
   static void on_read(GObject* source, GAsyncResult* result, gpointer data) {
     auto* reader = static_cast<WebViewLikeReader*>(data);
@@ -44,7 +42,8 @@ std::string answer_of(std::size_t size) {
 }
 
 GObjectPtr<GInputStream> memory_stream(const std::string& bytes) {
-  return GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
+  return GObjectPtr<GInputStream>::adopt(
+      g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
 }
 
 // A window's redraw: GTK's frame clock paints at G_PRIORITY_HIGH_IDLE + 20, below the reads, every 16 ms.

@@ -14,9 +14,9 @@ namespace {
 struct Machine {
   const char* what;
   std::vector<std::string> dri_entries;
-  bool folder;                           // whether the DRM folder exists
-  const char* already_set;               // the variable before the start, or nullptr
-  const char* expected;                  // after it, or nullptr for unset
+  bool folder;              // whether the DRM folder exists
+  const char* already_set;  // the variable before the start, or nullptr
+  const char* expected;     // after it, or nullptr for unset
 };
 
 TEST(PaintingWithoutGpu, AsksForCpuPaintingOnlyWhenNoRenderNodeAndNothingChosen) {

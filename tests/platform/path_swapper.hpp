@@ -28,9 +28,7 @@ class PathSwapper {
   PathSwapper& operator=(const PathSwapper&) = delete;
 
  private:
-  bool exchange() const {
-    return renameat2(AT_FDCWD, first_.c_str(), AT_FDCWD, second_.c_str(), RENAME_EXCHANGE) == 0;
-  }
+  bool exchange() const { return renameat2(AT_FDCWD, first_.c_str(), AT_FDCWD, second_.c_str(), RENAME_EXCHANGE) == 0; }
 
   std::filesystem::path first_;
   std::filesystem::path second_;

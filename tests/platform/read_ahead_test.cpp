@@ -87,7 +87,9 @@ TEST(ReadAhead, FilesServiceReadsTheTextAsItIsWhenTheFileChangedAfterItsReadAhea
   TemporaryFolder folder;
   const FileScope scope({{folder.path, {}}, {folder.path, {"**"}}}, {});
   FilesService files(scope, folder.path / "dados");
-  const auto document = folder.write("mundo.fabulano", "\xEF\xBB\xBF" "caf\xE9 antigo");
+  const auto document = folder.write("mundo.fabulano",
+                                     "\xEF\xBB\xBF"
+                                     "caf\xE9 antigo");
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 
   files.read_text_ahead(document.string());

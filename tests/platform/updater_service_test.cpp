@@ -34,10 +34,10 @@ void run_tool(std::vector<std::string> command) {
   argv.push_back(nullptr);
   gint status = 0;
   GError* error = nullptr;
-  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr,
-                                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                         G_SPAWN_STDERR_TO_DEV_NULL),
-                                nullptr, nullptr, nullptr, nullptr, &status, &error);
+  const bool ran = g_spawn_sync(
+      nullptr, argv.data(), nullptr,
+      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+      nullptr, nullptr, nullptr, &status, &error);
   const std::string failure = error ? error->message : "";
   if (error) g_error_free(error);
   if (!ran || !g_spawn_check_wait_status(status, nullptr)) {
@@ -60,9 +60,9 @@ struct Fixtures {
   std::filesystem::path private_key = folder.path / "test-only-loopback-key.pem";
 
   Fixtures() {
-    run_tool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-              "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-              private_key.string(), "-out", certificate.string()});
+    run_tool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days",
+              "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", private_key.string(),
+              "-out", certificate.string()});
     for (const char* name : {"configured", "other"}) {
       run_tool({"minisign", "-G", "-W", "-p", key_file(name, "pub"), "-s", key_file(name, "sec")});
     }
@@ -81,8 +81,9 @@ struct Fixtures {
                         bool legacy = false) const {
     const auto message = folder.write("to-sign", contents);
     const auto signature = folder.path / "to-sign.minisig";
-    std::vector<std::string> command = {"minisign", "-S", "-s", key_file(key, "sec"), "-m", message.string(),
-                                        "-x", signature.string(), "-t", trusted_comment};
+    std::vector<std::string> command = {
+        "minisign",         "-S", "-s",           key_file(key, "sec"), "-m", message.string(), "-x",
+        signature.string(), "-t", trusted_comment};
     if (legacy) command.push_back("-l");
     run_tool(command);
     return base64(TemporaryFolder::contents(signature));
@@ -128,13 +129,12 @@ std::string new_program() {
 }
 
 std::string manifest(const std::string& origin, const std::string& version, const std::string& signature) {
-  return nlohmann::json{
-      {"version", version},
-      {"notes", "Novidades"},
-      {"pub_date", "2026-12-01T10:00:00Z"},
-      {"platforms",
-       {{"windows-x86_64", {{"url", origin + "/other"}, {"signature", signature}}},
-        {"linux-x86_64", {{"url", origin + "/fabulanos-new"}, {"signature", signature}}}}}}
+  return nlohmann::json{{"version", version},
+                        {"notes", "Novidades"},
+                        {"pub_date", "2026-12-01T10:00:00Z"},
+                        {"platforms",
+                         {{"windows-x86_64", {{"url", origin + "/other"}, {"signature", signature}}},
+                          {"linux-x86_64", {{"url", origin + "/fabulanos-new"}, {"signature", signature}}}}}}
       .dump();
 }
 
@@ -303,9 +303,7 @@ TEST_F(UpdaterServiceTest, FollowsRedirectsOnlyToHttpsAddresses) {
     site->reply("/moved-manifest", {200, manifest(server.origin(), "2.0.0", signature)});
     site->reply("/moved-package", {200, package});
   }
-  const auto redirect = [](const std::string& to) {
-    return LoopbackWebServer::Reply{302, "", {{"Location", to}}};
-  };
+  const auto redirect = [](const std::string& to) { return LoopbackWebServer::Reply{302, "", {{"Location", to}}}; };
   const struct Case {
     const char* name;
     LoopbackWebServer::Reply manifest;
@@ -313,11 +311,17 @@ TEST_F(UpdaterServiceTest, FollowsRedirectsOnlyToHttpsAddresses) {
     const char* failure;  // "" when it installs
   } cases[] = {
       {"manifest moved to http", redirect(plain->origin() + "/moved-manifest"), {200, package}, "not an https address"},
-      {"package moved to http", {200, manifest(server.origin(), "2.0.0", signature)},
-       redirect(plain->origin() + "/moved-package"), "not an https address"},
-      {"package moved to http on the second hop", {200, manifest(server.origin(), "2.0.0", signature)},
-       redirect("/moved-once"), "not an https address"},
-      {"redirected for ever", {200, manifest(server.origin(), "2.0.0", signature)}, redirect("/fabulanos-new"),
+      {"package moved to http",
+       {200, manifest(server.origin(), "2.0.0", signature)},
+       redirect(plain->origin() + "/moved-package"),
+       "not an https address"},
+      {"package moved to http on the second hop",
+       {200, manifest(server.origin(), "2.0.0", signature)},
+       redirect("/moved-once"),
+       "not an https address"},
+      {"redirected for ever",
+       {200, manifest(server.origin(), "2.0.0", signature)},
+       redirect("/fabulanos-new"),
        "redirected too often"},
       {"both moved within https", redirect("/moved-manifest"), redirect(server.origin() + "/moved-package"), ""},
   };
@@ -483,14 +487,26 @@ TEST(ReleaseVersions, CompareByTheirNumbersThenPreRelease) {
     const char* right;
     int order;
   } cases[] = {
-      {"1.10.0", "1.9.0", 1}, {"1.9.0", "1.9.0", 0},        {"v2.0.0", "1.9.9", 1},   {"1.9", "1.9.0", 0},
-      {"1.9.0-beta", "1.9.0", -1}, {"1.9.1-beta", "1.9.0", 1}, {"1.9.0+build.7", "1.9.0", 0},
+      {"1.10.0", "1.9.0", 1},
+      {"1.9.0", "1.9.0", 0},
+      {"v2.0.0", "1.9.9", 1},
+      {"1.9", "1.9.0", 0},
+      {"1.9.0-beta", "1.9.0", -1},
+      {"1.9.1-beta", "1.9.0", 1},
+      {"1.9.0+build.7", "1.9.0", 0},
       // Pre-releases, in the order of semantic versioning's own example, and numbers by value.
-      {"1.0.0-alpha", "1.0.0-alpha.1", -1}, {"1.0.0-alpha.1", "1.0.0-alpha.beta", -1},
-      {"1.0.0-alpha.beta", "1.0.0-beta", -1}, {"1.0.0-beta", "1.0.0-beta.2", -1},
-      {"1.0.0-beta.2", "1.0.0-beta.11", -1}, {"1.0.0-beta.11", "1.0.0-rc.1", -1}, {"1.0.0-rc.1", "1.0.0", -1},
-      {"2.0.0-beta.10", "2.0.0-beta.9", 1}, {"2.0.0-rc.1", "2.0.0-rc.1", 0}, {"2.0.0-rc.1+b", "2.0.0-rc.1", 0},
-      {"2.0.0-99999999999999999999999", "2.0.0-100000000000000000000000", -1}, {"2.0.0-1a", "2.0.0-2", 1},
+      {"1.0.0-alpha", "1.0.0-alpha.1", -1},
+      {"1.0.0-alpha.1", "1.0.0-alpha.beta", -1},
+      {"1.0.0-alpha.beta", "1.0.0-beta", -1},
+      {"1.0.0-beta", "1.0.0-beta.2", -1},
+      {"1.0.0-beta.2", "1.0.0-beta.11", -1},
+      {"1.0.0-beta.11", "1.0.0-rc.1", -1},
+      {"1.0.0-rc.1", "1.0.0", -1},
+      {"2.0.0-beta.10", "2.0.0-beta.9", 1},
+      {"2.0.0-rc.1", "2.0.0-rc.1", 0},
+      {"2.0.0-rc.1+b", "2.0.0-rc.1", 0},
+      {"2.0.0-99999999999999999999999", "2.0.0-100000000000000000000000", -1},
+      {"2.0.0-1a", "2.0.0-2", 1},
   };
   for (const auto& check : cases) {
     SCOPED_TRACE(std::string(check.left) + " vs " + check.right);
@@ -503,9 +519,10 @@ TEST(ReleaseVersions, CompareByTheirNumbersThenPreRelease) {
 }
 
 TEST(UpdateEndpoint, FillsEveryPlaceholder) {
-  EXPECT_EQ(fill_update_endpoint("https://u.example/update/{{target}}-{{arch}}/{{current_version}}?v={{current_version}}",
-                                 "linux", "x86_64", "1.9.0"),
-            "https://u.example/update/linux-x86_64/1.9.0?v=1.9.0");
+  EXPECT_EQ(
+      fill_update_endpoint("https://u.example/update/{{target}}-{{arch}}/{{current_version}}?v={{current_version}}",
+                           "linux", "x86_64", "1.9.0"),
+      "https://u.example/update/linux-x86_64/1.9.0?v=1.9.0");
 }
 
 }  // namespace

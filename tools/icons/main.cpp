@@ -48,9 +48,9 @@ Bytes ico(Pictures& pictures) {
 
 // The PNG element types of the format: their pixel sizes, "@2x" ones included.
 Bytes icns(Pictures& pictures) {
-  const std::vector<std::pair<const char*, int>> types = {
-      {"icp4", 16}, {"icp5", 32}, {"icp6", 64},  {"ic07", 128}, {"ic08", 256}, {"ic09", 512},
-      {"ic10", 1024}, {"ic11", 32}, {"ic12", 64}, {"ic13", 256}, {"ic14", 512}};
+  const std::vector<std::pair<const char*, int>> types = {{"icp4", 16},  {"icp5", 32},  {"icp6", 64},   {"ic07", 128},
+                                                          {"ic08", 256}, {"ic09", 512}, {"ic10", 1024}, {"ic11", 32},
+                                                          {"ic12", 64},  {"ic13", 256}, {"ic14", 512}};
   std::vector<fabulanos::IcnsElement> elements;
   for (const auto& [type, size] : types) {
     elements.push_back({.type = {type[0], type[1], type[2], type[3]}, .png = pictures.png(size)});

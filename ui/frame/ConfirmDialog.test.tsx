@@ -214,8 +214,16 @@ describe("ConfirmDialog", () => {
   // A repeat may come unmarked; a focused button clicks itself on Enter or Space.
   it.each([
     ["Space held on the screen behind, repeating unmarked", " ", (key: string) => pressKey(key)],
-    ["Enter held since before it showed, clicking the focused button", "Enter", () => fireEvent.click(document.activeElement!, { detail: 0 })],
-    ["Space held since before it showed, clicking the focused button", " ", () => fireEvent.click(document.activeElement!, { detail: 0 })],
+    [
+      "Enter held since before it showed, clicking the focused button",
+      "Enter",
+      () => fireEvent.click(document.activeElement!, { detail: 0 }),
+    ],
+    [
+      "Space held since before it showed, clicking the focused button",
+      " ",
+      () => fireEvent.click(document.activeElement!, { detail: 0 }),
+    ],
   ])("takes no key pressed before it showed: %s", async (_, key, heldKeyActs) => {
     render(<ConfirmDialog />);
     pressKey(key);
@@ -257,7 +265,6 @@ describe("ConfirmDialog", () => {
   });
 
   describe("a question with three named answers, from the keyboard", () => {
-
     it.each([
       [[], "Enter", true],
       [["Tab"], "Enter", false],

@@ -167,7 +167,12 @@ function QuestionCard({ question, onAnswer, takesClick }: QuestionCardProps) {
           <h2 className="unsaved-dialog-title">{question.title}</h2>
           <p className="unsaved-dialog-body">{question.body}</p>
           <div className="confirm-dialog-actions">
-            <button type="button" className="form-button-secondary" {...{ [ANSWER_ATTRIBUTE]: "no" }} onClick={answerOnClick(false)}>
+            <button
+              type="button"
+              className="form-button-secondary"
+              {...{ [ANSWER_ATTRIBUTE]: "no" }}
+              onClick={answerOnClick(false)}
+            >
               {question.cancelLabel ?? t.common.cancel}
             </button>
             {question.alternativeLabel !== undefined && (

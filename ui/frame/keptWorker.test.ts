@@ -32,8 +32,7 @@ function heldWorkers() {
   vi.stubGlobal("Worker", HeldWorker);
   const worker = keptWorker<unknown>(() => new Worker("held"));
   // The request is posted after the lead messages, each a task apart.
-  const asked = async (index: number, request: unknown) =>
-    vi.waitFor(() => expect(workers[index]?.asked.at(-1)).toBe(request));
+  const asked = async (index: number, request: unknown) => vi.waitFor(() => expect(workers[index]?.asked.at(-1)).toBe(request));
   return { worker, workers, asked };
 }
 

@@ -9,8 +9,7 @@ export const MAIN_FIELD = { "data-main-field": "" } as const;
  * panel itself, so that the next Tab goes on inside the view instead of from the top of the page.
  */
 export function focusMainField(): void {
-  const field =
-    document.querySelector<HTMLElement>("[data-main-field]") ?? document.querySelector<HTMLElement>("main");
+  const field = document.querySelector<HTMLElement>("[data-main-field]") ?? document.querySelector<HTMLElement>("main");
   field?.focus({ preventScroll: true });
 }
 
@@ -43,9 +42,7 @@ const MAX_FRAMES = 120;
 export const focusIsLost = () => document.activeElement === null || document.activeElement === document.body;
 
 function fieldOfTheView(): HTMLElement | null {
-  const field = FIELDS_OF_A_VIEW.map((selector) => document.querySelector<HTMLElement>(selector)).find(
-    (found) => found !== null,
-  );
+  const field = FIELDS_OF_A_VIEW.map((selector) => document.querySelector<HTMLElement>(selector)).find((found) => found !== null);
   if (field !== undefined) return field;
   return document.querySelector(DRAWN_VIEW) === null ? null : document.querySelector<HTMLElement>(MAIN_PANEL);
 }

@@ -39,7 +39,12 @@ function readPng(file: Uint8Array) {
 describe("rgbaPng", () => {
   it.each([
     ["a single pixel", 1, 1, [12, 34, 56, 78]],
-    ["extremes side by side, which wrap in every predictor", 3, 2, [255, 0, 255, 0, 0, 255, 0, 255, 255, 255, 255, 255, 0, 0, 0, 0, 1, 254, 2, 253, 128, 127, 129, 126]],
+    [
+      "extremes side by side, which wrap in every predictor",
+      3,
+      2,
+      [255, 0, 255, 0, 0, 255, 0, 255, 255, 255, 255, 255, 0, 0, 0, 0, 1, 254, 2, 253, 128, 127, 129, 126],
+    ],
     ["a see-through gradient", 4, 3, Array.from({ length: 48 }, (_, index) => (index * 37) % 256)],
   ])("writes %s as a PNG that reads back to the same pixels", (_, width, height, values) => {
     const pixels = new Uint8ClampedArray(values);

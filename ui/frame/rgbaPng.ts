@@ -65,6 +65,11 @@ export function rgbaPng(pixels: Uint8ClampedArray, width: number, height: number
   view.setUint32(0, width);
   view.setUint32(4, height);
   header.set([8, 6, 0, 0, 0], 8); // 8 bits per channel, RGBA, deflate, adaptive filtering, no interlace
-  const parts = [new Uint8Array(SIGNATURE), chunk("IHDR", header), chunk("IDAT", deflate(filteredRows(pixels, width, height))), chunk("IEND", new Uint8Array())];
+  const parts = [
+    new Uint8Array(SIGNATURE),
+    chunk("IHDR", header),
+    chunk("IDAT", deflate(filteredRows(pixels, width, height))),
+    chunk("IEND", new Uint8Array()),
+  ];
   return joinedBytes(parts);
 }

@@ -17,8 +17,16 @@ afterEach(() => {
 
 describe("showErrorBox", () => {
   it.each([
-    ["a host rejection, as the host's text alone", "permissão negada: /tmp/x.fabulano", "Não foi possível salvar: permissão negada: /tmp/x.fabulano"],
-    ["a front-end error, as its kind and message", new TypeError("x is undefined"), "Não foi possível salvar: TypeError: x is undefined"],
+    [
+      "a host rejection, as the host's text alone",
+      "permissão negada: /tmp/x.fabulano",
+      "Não foi possível salvar: permissão negada: /tmp/x.fabulano",
+    ],
+    [
+      "a front-end error, as its kind and message",
+      new TypeError("x is undefined"),
+      "Não foi possível salvar: TypeError: x is undefined",
+    ],
   ])("shows %s after the context", async (_, error, text) => {
     await showErrorBox("Não foi possível salvar", error);
     expect(host.message).toHaveBeenCalledWith(text, { title: "Erro", kind: "error" });

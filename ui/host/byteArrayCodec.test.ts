@@ -26,23 +26,34 @@ const arrays: [string, Uint8Array][] = [
 
 describe("byte arrays as JSON", () => {
   // The 10 MB case takes seconds on a loaded machine, most of it in the reference JSON.stringify and JSON.parse.
-  it.each(arrays)("writes %s as JSON.stringify writes its numbers", (_name, bytes) => {
-    expect(text(encodeJsonWithByteArrays(bytes))).toBe(JSON.stringify(Array.from(bytes)));
-  }, 120_000);
+  it.each(arrays)(
+    "writes %s as JSON.stringify writes its numbers",
+    (_name, bytes) => {
+      expect(text(encodeJsonWithByteArrays(bytes))).toBe(JSON.stringify(Array.from(bytes)));
+    },
+    120_000,
+  );
 
-  it.each(arrays)("reads %s as JSON.parse reads its numbers", (_name, bytes) => {
-    const decoded = decodeByteArrayJson(utf8(JSON.stringify(Array.from(bytes))));
-    expect(decoded).toBeInstanceOf(Uint8Array);
-    expect(decoded.length).toBe(bytes.length);
-    expect(Buffer.from(decoded).equals(Buffer.from(bytes))).toBe(true);
-  }, 120_000);
+  it.each(arrays)(
+    "reads %s as JSON.parse reads its numbers",
+    (_name, bytes) => {
+      const decoded = decodeByteArrayJson(utf8(JSON.stringify(Array.from(bytes))));
+      expect(decoded).toBeInstanceOf(Uint8Array);
+      expect(decoded.length).toBe(bytes.length);
+      expect(Buffer.from(decoded).equals(Buffer.from(bytes))).toBe(true);
+    },
+    120_000,
+  );
 
   it("writes the rest of the value as JSON.stringify does, byte arrays in their places", () => {
     const value = {
       title: 'Çà "e" \\ \u0000 ✓ 🐉',
       coverPng: Uint8Array.of(137, 80, 78, 71),
       skipped: undefined,
-      resources: [{ name: "a.png", data: Uint8Array.of(0, 255) }, { name: "b", data: new Uint8Array() }],
+      resources: [
+        { name: "a.png", data: Uint8Array.of(0, 255) },
+        { name: "b", data: new Uint8Array() },
+      ],
       order: [1, null, true],
     };
     const expected = JSON.stringify(value, (_key, item) => (item instanceof Uint8Array ? Array.from(item) : item));

@@ -24,7 +24,15 @@ describe("fileService", () => {
   it("sends an edit as its plan's line and then its new bytes, under the id to keep the result as", async () => {
     const calls = fakeHost(() => jsonReply(null));
     const bytes = (text: string) => new TextEncoder().encode(text);
-    const pieces = [{ from: 0, to: 6 }, bytes("ç"), bytes("ab"), { from: 9, to: 12 }, bytes(""), { from: 12, to: 14 }, bytes("!")];
+    const pieces = [
+      { from: 0, to: 6 },
+      bytes("ç"),
+      bytes("ab"),
+      { from: 9, to: 12 },
+      bytes(""),
+      { from: 12, to: 14 },
+      bytes("!"),
+    ];
     await fileService.writeEdit("/a.fabulano", { id: "v1", length: 14 }, pieces, "v2");
 
     const [call] = calls;

@@ -91,7 +91,12 @@ export const fileService = {
    * text that starts with EDIT_REFUSED, the file untouched, when the host no longer keeps that write as it was:
    * another write of the file, the file changed on disk, or a host started since.
    */
-  async writeEdit(path: string, base: KeptWrite, pieces: readonly (Uint8Array<ArrayBuffer> | KeptRange)[], keepAs: string): Promise<void> {
+  async writeEdit(
+    path: string,
+    base: KeptWrite,
+    pieces: readonly (Uint8Array<ArrayBuffer> | KeptRange)[],
+    keepAs: string,
+  ): Promise<void> {
     await sendBytesToHost("fileService.writeEdit", path, editBody(base, pieces), keepAs);
   },
   readBytes(path: string): Promise<Uint8Array> {

@@ -17,7 +17,11 @@ export function fakeHost(reply: (call: RecordedCall) => Reply): RecordedCall[] {
   const calls: RecordedCall[] = [];
   vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
     const request = new Request(url, init);
-    const call = { name: url.replace("ipc://localhost/", ""), headers: request.headers, body: new Uint8Array(await request.arrayBuffer()) };
+    const call = {
+      name: url.replace("ipc://localhost/", ""),
+      headers: request.headers,
+      body: new Uint8Array(await request.arrayBuffer()),
+    };
     calls.push(call);
     const answer = reply(call);
     const headers = { "Content-Type": answer.contentType, ...answer.headers };

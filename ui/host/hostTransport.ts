@@ -101,10 +101,7 @@ function* piecesOf(parts: readonly Uint8Array<ArrayBuffer>[]): Generator<Uint8Ar
  * Calls one host operation with its argument object. Rejects with the host's error text (a
  * string) when the host refuses or the operation fails.
  */
-export async function callHost<Name extends keyof HostOperations>(
-  name: Name,
-  args: Arguments<Name>,
-): Promise<Answer<Name>> {
+export async function callHost<Name extends keyof HostOperations>(name: Name, args: Arguments<Name>): Promise<Answer<Name>> {
   return (await answerOf(await post(name, args))) as Answer<Name>;
 }
 

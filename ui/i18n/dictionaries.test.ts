@@ -53,9 +53,34 @@ describe("the two dictionaries", () => {
 
   it("start with intlLocale and keep the 27 sections in order", () => {
     expect(Object.keys(ptBR)).toEqual([
-      "intlLocale", "common", "errors", "welcome", "topBar", "sidebar", "dialogs", "editor", "entity",
-      "tags", "search", "map", "stats", "update", "cover", "settings", "share", "overview", "suggestions",
-      "milestones", "epub", "publish", "category", "version", "consent", "onboarding", "help", "errorBoundary",
+      "intlLocale",
+      "common",
+      "errors",
+      "welcome",
+      "topBar",
+      "sidebar",
+      "dialogs",
+      "editor",
+      "entity",
+      "tags",
+      "search",
+      "map",
+      "stats",
+      "update",
+      "cover",
+      "settings",
+      "share",
+      "overview",
+      "suggestions",
+      "milestones",
+      "epub",
+      "publish",
+      "category",
+      "version",
+      "consent",
+      "onboarding",
+      "help",
+      "errorBoundary",
     ]);
   });
 

@@ -115,8 +115,7 @@ export const en = {
     deleteEntityTitle: "Delete entry",
     deleteEntityBody: (name) => `Delete "${name}"?`,
     deleteTagTitle: "Delete tag",
-    deleteTagBody: (name) =>
-      `Delete the tag "${name}"? It will be removed from every chapter and entry.`,
+    deleteTagBody: (name) => `Delete the tag "${name}"? It will be removed from every chapter and entry.`,
     deleteCategoryTitle: "Delete category",
     deleteCategoryBody: (name) => `Delete the category "${name}"?`,
     deleteCategoryWithEntities: (name, count) =>
@@ -145,8 +144,7 @@ export const en = {
     mentionNewEntity: "New entry:",
     mentionNoName: "unnamed",
     mentionSearch: (query, count) => `link "${query}" · ${count} result(s)`,
-    mentionSearchAs: (label, query, count) =>
-      `show "${label}" · link to "${query}" · ${count} result(s)`,
+    mentionSearchAs: (label, query, count) => `show "${label}" · link to "${query}" · ${count} result(s)`,
   },
   entity: {
     summary: "Summary",
@@ -199,8 +197,7 @@ export const en = {
     focus: "Focus",
     world: "World",
     chapters: "Chapters",
-    chapterLabel: (title, count) =>
-      `${title} — ${count} ${plural(count, "entry", "entries")} mentioned`,
+    chapterLabel: (title, count) => `${title} — ${count} ${plural(count, "entry", "entries")} mentioned`,
     depth: "Depth",
     diagnostic: "Diagnostics",
     looseEnds: "Loose ends",
@@ -296,8 +293,7 @@ export const en = {
   settings: {
     about: "About",
     version: (version) => `Fabulanos ${version}`,
-    aboutNote:
-      "The version number helps make sense of compatibility warnings between files saved on different devices.",
+    aboutNote: "The version number helps make sense of compatibility warnings between files saved on different devices.",
     title: "Settings",
     project: "Project",
     universeName: "World name",
@@ -355,8 +351,7 @@ export const en = {
     orphan: (name) => `${name} was created but does not appear in any chapter yet.`,
     relate: (name) => `${name} has no relationships with anything else yet.`,
     writeChapter: (title) => `"${title}" does not have a single word in it.`,
-    expandChapter: (title) =>
-      `"${title}" is your shortest chapter — it may be asking for a few more lines.`,
+    expandChapter: (title) => `"${title}" is your shortest chapter — it may be asking for a few more lines.`,
     shareSomething: "Pick a passage you like and share it as an image.",
   },
   milestones: {
@@ -367,17 +362,13 @@ export const en = {
     subjectPrefix: (noun) => noun,
     neverTogether: (nameA, nameB) => `${nameA} and ${nameB} have never appeared in the same chapter.`,
     neverTogetherShare: (nameA, nameB) => `${nameA} and ${nameB} have not met yet.`,
-    longestChapter: (title) =>
-      `"${title}" is more than twice the length of any other chapter of yours.`,
-    longestChapterShare: (title, words) =>
-      `"${title}" is the longest chapter of this story, at ${grouped(words)} words.`,
+    longestChapter: (title) => `"${title}" is more than twice the length of any other chapter of yours.`,
+    longestChapterShare: (title, words) => `"${title}" is the longest chapter of this story, at ${grouped(words)} words.`,
     worldSize: (words, chapters, average) =>
       `Your world already holds ${grouped(words)} words across ${chapters} chapters, averaging ${grouped(average)} per chapter.`,
     worldSizeShare: (words, chapters) => `${grouped(words)} words written, across ${chapters} chapters.`,
-    topCategory: (category, count) =>
-      `${category} is the most populated category in your world, with ${count} entries.`,
-    topCategoryShare: (category, count) =>
-      `${count} entries in ${category} — the most populated category of this story.`,
+    topCategory: (category, count) => `${category} is the most populated category in your world, with ${count} entries.`,
+    topCategoryShare: (category, count) => `${count} entries in ${category} — the most populated category of this story.`,
   },
   epub: {
     title: "Export as EPUB",
@@ -429,8 +420,7 @@ export const en = {
     summaryLine: (chapters, words, size) =>
       `${chapters} ${plural(chapters, "chapter", "chapters")} · ${grouped(words)} ${plural(words, "word", "words")} · ~${size}`,
     formatUnavailable: (formatName) => `${formatName} is not available yet`,
-    metadataHint:
-      "Metadata applies to every format. EPUB requires a title, a language and an identifier.",
+    metadataHint: "Metadata applies to every format. EPUB requires a title, a language and an identifier.",
     fields: {
       title: "Title",
       subtitle: "Subtitle",
@@ -471,8 +461,7 @@ export const en = {
     rightsTemplate: {
       copyright: "© {ano} {autor}",
       license: {
-        reserved:
-          "All rights reserved. No part of this work may be reproduced without the author's permission.",
+        reserved: "All rights reserved. No part of this work may be reproduced without the author's permission.",
         ccBy: "Published under the Creative Commons Attribution licence (CC BY).",
         ccByNc: "Published under the Creative Commons Attribution-NonCommercial licence (CC BY-NC).",
         ccBySa: "Published under the Creative Commons Attribution-ShareAlike licence (CC BY-SA).",
@@ -481,8 +470,7 @@ export const en = {
       edition: (version) => `Digital edition — produced with Fabulanos ${version}.`,
       identifier: "ISBN {isbn}",
       publisher: (name) => `Imprint: ${name}`,
-      fictionNote:
-        "This is a work of fiction. Names, characters, places and events are products of the author's imagination.",
+      fictionNote: "This is a work of fiction. Names, characters, places and events are products of the author's imagination.",
     },
     libraryPreview: "In the reader's library",
     validationTitle: "EPUB check",
@@ -528,8 +516,7 @@ export const en = {
       double: "Double",
       none: "None",
     },
-    contentHint:
-      "Excluding a chapter here does not delete it from the world — it just stays out of this export.",
+    contentHint: "Excluding a chapter here does not delete it from the world — it just stays out of this export.",
     inThisFile: "In this file",
     pagesFrontMatter: (count) => `${count} front matter ${plural(count, "page", "pages")}`,
     glossaryCount: (count) => `Glossary: ${count} ${plural(count, "entity", "entities")}`,
@@ -560,8 +547,7 @@ export const en = {
     draftBadge: "draft",
     moveUp: "Move up",
     moveDown: "Move down",
-    glossaryPanelHint:
-      "The glossary holds the entries of the checked categories that the included chapters mention.",
+    glossaryPanelHint: "The glossary holds the entries of the checked categories that the included chapters mention.",
     hidePrivateFields: "Leave private fields out",
     mentionsLabel: "Mentions",
     mentionsLinkToGlossary: "Link mentions to the glossary",
@@ -613,8 +599,7 @@ export const en = {
     pdfPageNumbers: "Page numbers",
     pdfRunningHead: "Running head",
     pdfCoverNote: "The PDF is the book's interior: the cover stays out of it.",
-    pdfFontNote:
-      "The PDF is set in the standard print fonts: Times for Lora and Georgia, Helvetica for Public Sans.",
+    pdfFontNote: "The PDF is set in the standard print fonts: Times for Lora and Georgia, Helvetica for Public Sans.",
     epubSpecific: "EPUB options",
     fontNotEmbeddable: "not embeddable",
     embedFonts: "Embed the font in the book",
@@ -682,11 +667,7 @@ export const en = {
       "The word count of the world currently open",
     ],
     neverLabel: "What is never collected",
-    never: [
-      "The text you write",
-      "The names of your chapters, entries or tags",
-      "The contents or the location of your file",
-    ],
+    never: ["The text you write", "The names of your chapters, entries or tags", "The contents or the location of your file"],
     footnote: "You can change your mind at any time in Settings.",
     decline: "Decline",
     accept: "Accept",

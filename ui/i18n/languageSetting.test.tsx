@@ -68,9 +68,7 @@ describe("changeLocale", () => {
   it("keeps the picked language and warns when storing fails", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
     changeLocale(fakePreference(undefined, { save: true }).preference, "en");
-    await vi.waitFor(() =>
-      expect(warn).toHaveBeenCalledWith("Não foi possível salvar o idioma:", new Error("disk full")),
-    );
+    await vi.waitFor(() => expect(warn).toHaveBeenCalledWith("Não foi possível salvar o idioma:", new Error("disk full")));
     expect(LocaleStore.getState().locale).toBe("en");
     warn.mockRestore();
   });

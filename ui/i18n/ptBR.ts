@@ -179,8 +179,7 @@ export const ptBR = {
     deleteEntityTitle: "Excluir entidade",
     deleteEntityBody: (name: string) => `Excluir a entidade "${name}"?`,
     deleteTagTitle: "Excluir tag",
-    deleteTagBody: (name: string) =>
-      `Excluir a tag "${name}"? Ela será removida de todos os capítulos e entidades.`,
+    deleteTagBody: (name: string) => `Excluir a tag "${name}"? Ela será removida de todos os capítulos e entidades.`,
     deleteCategoryTitle: "Excluir categoria",
     deleteCategoryBody: (name: string) => `Excluir a categoria "${name}"?`,
     deleteCategoryWithEntities: (name: string, count: number) =>
@@ -238,8 +237,7 @@ export const ptBR = {
     addTag: "Adicionar tag…",
     addTagAction: "Adicionar tag",
     removeTag: (name: string) => `Remover tag ${name}`,
-    taggedItems: (count: number) =>
-      `${count} ${plural(count, "item marcado", "itens marcados")} com esta tag.`,
+    taggedItems: (count: number) => `${count} ${plural(count, "item marcado", "itens marcados")} com esta tag.`,
     chapters: "Capítulos",
     entities: "Entidades",
     deleteTag: "Excluir tag",
@@ -361,8 +359,7 @@ export const ptBR = {
   settings: {
     about: "Sobre",
     version: (version: string) => `Fabulanos ${version}`,
-    aboutNote:
-      "O número da versão ajuda a entender avisos de compatibilidade entre arquivos salvos em aparelhos diferentes.",
+    aboutNote: "O número da versão ajuda a entender avisos de compatibilidade entre arquivos salvos em aparelhos diferentes.",
     title: "Configurações",
     project: "Projeto",
     universeName: "Nome do fabulano",
@@ -416,32 +413,27 @@ export const ptBR = {
     cover: "Seu livro ainda não tem capa — monte uma em Publicar, com o título e o seu nome.",
     describeEntity: (name: string, chapters: number) =>
       `${name} aparece em ${chapters} ${plural(chapters, "capítulo", "capítulos")} e ainda não tem descrição.`,
-    orphans: (count: number) =>
-      `Você criou ${count} entidades que ainda não foram mencionadas em nenhum capítulo.`,
+    orphans: (count: number) => `Você criou ${count} entidades que ainda não foram mencionadas em nenhum capítulo.`,
     orphan: (name: string) => `${name} foi criada mas ainda não aparece em nenhum capítulo.`,
     relate: (name: string) => `${name} ainda não tem nenhuma relação com outras entidades.`,
     writeChapter: (title: string) => `"${title}" está sem uma palavra sequer.`,
-    expandChapter: (title: string) =>
-      `"${title}" é o seu capítulo mais curto — talvez peça mais algumas linhas.`,
+    expandChapter: (title: string) => `"${title}" é o seu capítulo mais curto — talvez peça mais algumas linhas.`,
     shareSomething: "Escolha um trecho de que você gosta e compartilhe como imagem.",
   },
   milestones: {
     mostPresent: (name: string, subject: string, chapters: number) =>
       `${name} é ${subject} mais presente do seu mundo, em ${chapters} capítulos.`,
-    mostPresentShare: (name: string, chapters: number) =>
-      `${name} atravessa ${chapters} capítulos desta história.`,
+    mostPresentShare: (name: string, chapters: number) => `${name} atravessa ${chapters} capítulos desta história.`,
     theEntity: "a entidade",
     subjectPrefix: (noun: string) => `o ${noun}`,
-    neverTogether: (nameA: string, nameB: string) =>
-      `${nameA} e ${nameB} nunca apareceram no mesmo capítulo.`,
+    neverTogether: (nameA: string, nameB: string) => `${nameA} e ${nameB} nunca apareceram no mesmo capítulo.`,
     neverTogetherShare: (nameA: string, nameB: string) => `${nameA} e ${nameB} ainda não se encontraram.`,
     longestChapter: (title: string) => `"${title}" é mais que o dobro de qualquer outro capítulo seu.`,
     longestChapterShare: (title: string, words: number) =>
       `"${title}" é o capítulo mais longo desta história, com ${grouped(words)} palavras.`,
     worldSize: (words: number, chapters: number, average: number) =>
       `Seu mundo já tem ${grouped(words)} palavras em ${chapters} capítulos, uma média de ${grouped(average)} por capítulo.`,
-    worldSizeShare: (words: number, chapters: number) =>
-      `${grouped(words)} palavras escritas, em ${chapters} capítulos.`,
+    worldSizeShare: (words: number, chapters: number) => `${grouped(words)} palavras escritas, em ${chapters} capítulos.`,
     topCategory: (category: string, count: number) =>
       `${category} é a categoria mais povoada do seu mundo, com ${count} registros.`,
     topCategoryShare: (category: string, count: number) =>
@@ -479,8 +471,7 @@ export const ptBR = {
     },
     readyTitle: "Pronto para exportar",
     readyNote: (missing: string) => (missing === "" ? "Nada pendente." : `Falta: ${missing}.`),
-    excludedNote: (count: number) =>
-      `${count} ${plural(count, "capítulo excluído", "capítulos excluídos")}.`,
+    excludedNote: (count: number) => `${count} ${plural(count, "capítulo excluído", "capítulos excluídos")}.`,
     recentExports: "Exportações recentes",
     noRecentExports: "Nenhuma exportação ainda.",
     presets: "Predefinições",
@@ -498,8 +489,7 @@ export const ptBR = {
     summaryLine: (chapters: number, words: number, size: string) =>
       `${chapters} ${plural(chapters, "capítulo", "capítulos")} · ${grouped(words)} ${plural(words, "palavra", "palavras")} · ~${size}`,
     formatUnavailable: (formatName: string) => `${formatName} ainda não está disponível`,
-    metadataHint:
-      "Metadados valem para todos os formatos. O EPUB exige título, idioma e identificador.",
+    metadataHint: "Metadados valem para todos os formatos. O EPUB exige título, idioma e identificador.",
     fields: {
       title: "Título",
       subtitle: "Subtítulo",
@@ -540,8 +530,7 @@ export const ptBR = {
     rightsTemplate: {
       copyright: "© {ano} {autor}",
       license: {
-        reserved:
-          "Todos os direitos reservados. Nenhuma parte desta obra pode ser reproduzida sem autorização do autor.",
+        reserved: "Todos os direitos reservados. Nenhuma parte desta obra pode ser reproduzida sem autorização do autor.",
         ccBy: "Publicado sob a licença Creative Commons Atribuição (CC BY).",
         ccByNc: "Publicado sob a licença Creative Commons Atribuição-NãoComercial (CC BY-NC).",
         ccBySa: "Publicado sob a licença Creative Commons Atribuição-CompartilhaIgual (CC BY-SA).",
@@ -550,8 +539,7 @@ export const ptBR = {
       edition: (version: string) => `Edição digital — gerada com o Fabulanos ${version}.`,
       identifier: "ISBN {isbn}",
       publisher: (name: string) => `Selo: ${name}`,
-      fictionNote:
-        "Esta é uma obra de ficção. Nomes, personagens, lugares e acontecimentos são produto da imaginação do autor.",
+      fictionNote: "Esta é uma obra de ficção. Nomes, personagens, lugares e acontecimentos são produto da imaginação do autor.",
     },
     libraryPreview: "Na biblioteca do leitor",
     validationTitle: "Verificação do EPUB",
@@ -580,8 +568,7 @@ export const ptBR = {
     layerFree: "texto livre",
     comesFrom: (fieldName: string) => `Vem de ${fieldName}, nos Metadados.`,
     editThere: "Edite lá",
-    unlinkHint:
-      "Uma camada desvinculada guarda o próprio texto e deixa de acompanhar os metadados.",
+    unlinkHint: "Uma camada desvinculada guarda o próprio texto e deixa de acompanhar os metadados.",
     unlink: "Desvincular",
     relink: "Vincular aos metadados de novo",
     autoCover: "Capa automática",
@@ -598,11 +585,9 @@ export const ptBR = {
       double: "Dupla",
       none: "Nenhuma",
     },
-    contentHint:
-      "Excluir um capítulo aqui não o apaga do mundo — ele só não entra nesta exportação.",
+    contentHint: "Excluir um capítulo aqui não o apaga do mundo — ele só não entra nesta exportação.",
     inThisFile: "Neste arquivo",
-    pagesFrontMatter: (count: number) =>
-      `${count} ${plural(count, "página pré-textual", "páginas pré-textuais")}`,
+    pagesFrontMatter: (count: number) => `${count} ${plural(count, "página pré-textual", "páginas pré-textuais")}`,
     glossaryCount: (count: number) => `Glossário: ${count} ${plural(count, "entidade", "entidades")}`,
     printedPages: (count: number) => `≈ ${grouped(count)} páginas impressas`,
     selectAll: "Marcar todos",
@@ -631,8 +616,7 @@ export const ptBR = {
     draftBadge: "rascunho",
     moveUp: "Mover para cima",
     moveDown: "Mover para baixo",
-    glossaryPanelHint:
-      "Entram no glossário as entidades das categorias marcadas que os capítulos incluídos mencionam.",
+    glossaryPanelHint: "Entram no glossário as entidades das categorias marcadas que os capítulos incluídos mencionam.",
     hidePrivateFields: "Deixar de fora os campos privados",
     mentionsLabel: "Menções",
     mentionsLinkToGlossary: "Vincular menções ao glossário",
@@ -684,8 +668,7 @@ export const ptBR = {
     pdfPageNumbers: "Números de página",
     pdfRunningHead: "Título corrente",
     pdfCoverNote: "O PDF é o miolo do livro: a capa fica de fora.",
-    pdfFontNote:
-      "O PDF é composto nas fontes-padrão de impressão: Times para Lora e Georgia, Helvetica para Public Sans.",
+    pdfFontNote: "O PDF é composto nas fontes-padrão de impressão: Times para Lora e Georgia, Helvetica para Public Sans.",
     epubSpecific: "Opções do EPUB",
     fontNotEmbeddable: "não incorporável",
     embedFonts: "Incorporar a fonte ao livro",
@@ -753,11 +736,7 @@ export const ptBR = {
       "O total de palavras do mundo aberto no momento",
     ],
     neverLabel: "O que nunca é coletado",
-    never: [
-      "O texto que você escreve",
-      "Nomes de capítulos, entidades ou tags",
-      "O conteúdo ou o caminho do seu arquivo",
-    ],
+    never: ["O texto que você escreve", "Nomes de capítulos, entidades ou tags", "O conteúdo ou o caminho do seu arquivo"],
     footnote: "Você pode mudar de ideia a qualquer momento nas Configurações.",
     decline: "Recusar",
     accept: "Aceitar",

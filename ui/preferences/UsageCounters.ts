@@ -22,7 +22,5 @@ function isCount(value: unknown): value is number {
 /** Reads a stored counters record; a counter that is missing or not a whole count reads as 0. */
 export function toUsageCounters(stored: unknown): UsageCounters {
   const record = typeof stored === "object" && stored !== null ? (stored as Record<string, unknown>) : {};
-  return Object.fromEntries(
-    USAGE_COUNTER_NAMES.map((name) => [name, isCount(record[name]) ? record[name] : 0]),
-  ) as UsageCounters;
+  return Object.fromEntries(USAGE_COUNTER_NAMES.map((name) => [name, isCount(record[name]) ? record[name] : 0])) as UsageCounters;
 }

@@ -59,7 +59,6 @@ describe("readPreference", () => {
     host.reset({ analyticsCounters: { chaptersCreated: 4, epubExports: -1, cardsShared: 1.5, versionRestores: "2" } });
     expect(await readPreference("analyticsCounters")).toEqual({ ...ZERO_COUNTERS, chaptersCreated: 4 });
   });
-
 });
 
 describe("the preferences file", () => {

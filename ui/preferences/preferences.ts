@@ -16,8 +16,7 @@ const optional =
  * The recent-document keys belong to the document files and are read there.
  */
 const PREFERENCE_READERS = {
-  collapsedSections: (stored: unknown): string[] =>
-    Array.isArray(stored) && stored.every(isText) ? stored : [],
+  collapsedSections: (stored: unknown): string[] => (Array.isArray(stored) && stored.every(isText) ? stored : []),
   locale: optional((value): value is "pt" | "en" => value === "pt" || value === "en"),
   themePreference: (stored: unknown): "light" | "dark" => (stored === "dark" ? "dark" : "light"),
   soundEnabled: booleanOr(true),
@@ -26,8 +25,7 @@ const PREFERENCE_READERS = {
   analyticsInstallId: optional((value): value is string => isText(value) && value !== ""),
   analyticsCounters: toUsageCounters,
   updateCheckEnabled: booleanOr(true),
-  updateCheckLastAt: (stored: unknown): number =>
-    typeof stored === "number" && Number.isFinite(stored) ? stored : 0,
+  updateCheckLastAt: (stored: unknown): number => (typeof stored === "number" && Number.isFinite(stored) ? stored : 0),
   updateNoticeDismissedVersion: optional(isText),
 };
 
@@ -42,9 +40,6 @@ export async function readPreference<Key extends PreferenceKey>(key: Key): Promi
 }
 
 /** Stores a preference and saves the file. */
-export function writePreference<Key extends PreferenceKey>(
-  key: Key,
-  value: NonNullable<Preferences[Key]>,
-): Promise<void> {
+export function writePreference<Key extends PreferenceKey>(key: Key, value: NonNullable<Preferences[Key]>): Promise<void> {
   return storeValue(key, value);
 }

@@ -29,9 +29,7 @@ export function soundSetting(): SoundSetting {
     const next = !enabled;
     toggled.current = true;
     setEnabled(next);
-    writeSoundPreference(next).catch((error: unknown) =>
-      console.warn("Não foi possível salvar a preferência de som:", error),
-    );
+    writeSoundPreference(next).catch((error: unknown) => console.warn("Não foi possível salvar a preferência de som:", error));
   }, [enabled]);
 
   return { enabled, toggleSound };

@@ -178,7 +178,7 @@ describe("AppShell", () => {
     pressShortcut("N", true);
     await expectView("chapter");
     const publish = screen.getByRole("button", { name: "Publish" });
-    const escape = () =>
+    const pressEscape = () =>
       act(async () => {
         (document.activeElement ?? document.body).dispatchEvent(
           new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }),
@@ -193,10 +193,10 @@ describe("AppShell", () => {
     const options = screen.getByRole("button", { name: "More export options" });
     fireEvent.click(options);
     options.focus();
-    await escape();
+    await pressEscape();
     expect(screen.queryByRole("menu")).toBeNull();
     expect(screen.getByRole("heading", { name: "Metadata" })).toBeTruthy();
-    await escape();
+    await pressEscape();
     await expectView("chapter");
 
     fireEvent.click(publish);

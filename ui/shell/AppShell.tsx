@@ -53,10 +53,7 @@ export function AppShell() {
   const [questionsShown] = useState(questionsShownSignal);
 
   const patch = useCallback((change: Partial<AppShellState>) => setState((current) => ({ ...current, ...change })), []);
-  const dispatch = useCallback(
-    (event: ShellViewEvent) => setState((current) => applyShellViewEvent(current, event)),
-    [],
-  );
+  const dispatch = useCallback((event: ShellViewEvent) => setState((current) => applyShellViewEvent(current, event)), []);
   // The same actions at every redraw, so that opening a panel does not draw the sidebar and the top bar again.
   const actions = useMemo(() => shellActions(dispatch, sound.enabled), [dispatch, sound.enabled]);
 

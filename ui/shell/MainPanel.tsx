@@ -85,9 +85,7 @@ export function MainPanel({ view, shown, settings, exports, dispatch, onShareCar
 
   const closeHistory = () => dispatch({ type: "closeHistory" });
   const history =
-    historyUniverse === null
-      ? undefined
-      : historyPanelProps(historyUniverse, shownRecords(view, historyUniverse), closeHistory);
+    historyUniverse === null ? undefined : historyPanelProps(historyUniverse, shownRecords(view, historyUniverse), closeHistory);
   return (
     <>
       {/* Focusable so that a view without a field of its own can still be given the keyboard. */}

@@ -89,7 +89,9 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
           onCancel={restarting ? answerRestart(false) : props.onCancelClose}
         />
       )}
-      {state.shareCard && <ShareCardDialog content={state.shareCard} onClose={() => props.onShareCard(null)} countUse={countUse} />}
+      {state.shareCard && (
+        <ShareCardDialog content={state.shareCard} onClose={() => props.onShareCard(null)} countUse={countUse} />
+      )}
       {state.onboardingOpen && (
         <OnboardingTour
           soundEnabled={settings.soundEnabled}

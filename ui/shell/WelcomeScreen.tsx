@@ -18,9 +18,7 @@ interface RecentDocument {
 
 async function readRecentDocuments(): Promise<RecentDocument[]> {
   const paths = await getRecentFiles();
-  return Promise.all(
-    paths.map(async (path) => ({ path, name: (await getRecentFileName(path)) ?? displayNameFromPath(path) })),
-  );
+  return Promise.all(paths.map(async (path) => ({ path, name: (await getRecentFileName(path)) ?? displayNameFromPath(path) })));
 }
 
 /** Read once, when the screen is first drawn; a list that cannot be read is not shown. */

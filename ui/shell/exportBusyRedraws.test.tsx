@@ -22,11 +22,11 @@ vi.stubGlobal("matchMedia", (query: string) => ({
 const draws = vi.hoisted(() => ({ sidebar: 0, rail: 0, center: 0 }));
 vi.mock("./sidebar/Sidebar", async (original) => {
   const { Sidebar } = await original<typeof import("./sidebar/Sidebar")>();
-  return { Sidebar: (props: Parameters<typeof Sidebar>[0]) => (draws.sidebar++, <Sidebar {...props} />) };
+  return { Sidebar: (props: Parameters<typeof Sidebar>[0]) => (draws.sidebar++, (<Sidebar {...props} />)) };
 });
 vi.mock("../features/publishing/page/PublishSidebar", async (original) => {
   const { default: PublishSidebar } = await original<typeof import("../features/publishing/page/PublishSidebar")>();
-  return { default: () => (draws.rail++, <PublishSidebar />) };
+  return { default: () => (draws.rail++, (<PublishSidebar />)) };
 });
 vi.mock("../features/publishing/page/MetadataSection", async (original) => {
   const { MetadataSection } = await original<typeof import("../features/publishing/page/MetadataSection")>();

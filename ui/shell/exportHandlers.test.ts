@@ -53,7 +53,11 @@ vi.mock("../features/publishing/writers/markdown/renderMarkdown", async (importO
       host.steps.push("built");
       return render(...args);
     };
-  return { ...writer, renderMarkdownBook: built(writer.renderMarkdownBook), renderMarkdownGlossary: built(writer.renderMarkdownGlossary) };
+  return {
+    ...writer,
+    renderMarkdownBook: built(writer.renderMarkdownBook),
+    renderMarkdownGlossary: built(writer.renderMarkdownGlossary),
+  };
 });
 vi.mock("../features/publishing/cover", () => ({ renderCoverPng: async () => new Uint8Array([137, 80]) }));
 vi.mock("../features/connection-map", () => ({ renderConnectionMapPng: async () => new Uint8Array([9, 9, 9]) }));
@@ -175,9 +179,7 @@ describe("export handlers", () => {
     host.saveAnswers.push("/out/a.docx");
     host.failing = "build_zip";
     await handlers.onExport();
-    expect(host.messages).toEqual([
-      { message: "Could not export: zip writer: duplicate entry", title: "Error", kind: "error" },
-    ]);
+    expect(host.messages).toEqual([{ message: "Could not export: zip writer: duplicate entry", title: "Error", kind: "error" }]);
     expect(host.written.size).toBe(0);
     expect(playExportChime).not.toHaveBeenCalled();
     expect(exporting).toBe(false);

@@ -3,12 +3,7 @@ import { currentDictionary } from "../i18n";
 import { showErrorBox } from "../frame/showErrorBox";
 import { playExportChime } from "../sounds/playExportChime";
 import { bumpUsageCounter } from "../usage/bumpUsageCounter";
-import {
-  exportCurrentFormat,
-  exportEpubAndPdf,
-  exportGlossaryOnly,
-  exportReviewedOnly,
-} from "../features/publishing/export";
+import { exportCurrentFormat, exportEpubAndPdf, exportGlossaryOnly, exportReviewedOnly } from "../features/publishing/export";
 
 /** The four export handlers that the shell hands to the publishing page. */
 export interface ExportHandlers {

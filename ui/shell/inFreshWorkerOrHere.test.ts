@@ -48,7 +48,14 @@ const WORKS: [string, () => Promise<unknown>, (result: unknown) => void][] = [
   [
     "the book",
     () =>
-      writeBook({ kind: "markdownGlossary", universe: world(), settings: defaultPublishSettings(), version: "1", now: new Date(), locale: "pt" }),
+      writeBook({
+        kind: "markdownGlossary",
+        universe: world(),
+        settings: defaultPublishSettings(),
+        version: "1",
+        now: new Date(),
+        locale: "pt",
+      }),
     (bytes) => expect(new TextDecoder().decode(bytes as Uint8Array)).toMatch(/^# /),
   ],
   [

@@ -136,13 +136,11 @@ describe("applyShellViewEvent", () => {
   it.each(TABLE)("row %s", (...row) => {
     const [, event] = row;
     for (const before of [EVERYTHING_SET, INITIAL_SHELL_VIEW]) {
-      expect(withoutViewBeforeBook(applyShellViewEvent(before, event))).toEqual(
-        withoutViewBeforeBook(expected(before, row)),
-      );
+      expect(withoutViewBeforeBook(applyShellViewEvent(before, event))).toEqual(withoutViewBeforeBook(expected(before, row)));
     }
   });
 
-  const after = (events: ShellViewEvent[], from: ShellViewState = INITIAL_SHELL_VIEW) =>
+  const afterEvents = (events: ShellViewEvent[], from: ShellViewState = INITIAL_SHELL_VIEW) =>
     events.reduce(applyShellViewEvent, from);
   const CLOSE_BOOK: ShellViewEvent = { type: "closeBook" };
 
@@ -167,14 +165,14 @@ describe("applyShellViewEvent", () => {
     ],
     ["the overview", [], [{ type: "openBook" }], { selectedChapterId: null, searchOpen: false }],
   ])("closing the publishing page shows again what it was opened from: %s", (_, toView, toBook, shown) => {
-    const before = after(toView);
-    const closed = after([...toBook, CLOSE_BOOK], before);
+    const before = afterEvents(toView);
+    const closed = afterEvents([...toBook, CLOSE_BOOK], before);
     expect(closed).toMatchObject(shown);
     expect(closed).toEqual({ ...before, highlightEntityId: null, revealMatch: null, focusMainField: false });
   });
 
   it("closing the publishing page while it is not open changes nothing", () => {
-    const state = after([{ type: "openStats" }]);
+    const state = afterEvents([{ type: "openStats" }]);
     expect(applyShellViewEvent(state, { type: "closeBook" })).toBe(state);
   });
 

@@ -74,4 +74,3 @@ describe("listenForShortcuts", () => {
     field.remove();
   });
 });
-

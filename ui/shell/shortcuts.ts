@@ -24,8 +24,7 @@ const SHORTCUTS: readonly { key: string; shift?: boolean; action: keyof Shortcut
 export function shortcutAction(press: KeyPress): keyof ShortcutActions | undefined {
   if (!press.ctrlKey && !press.metaKey) return undefined;
   const key = press.key.toLowerCase();
-  return SHORTCUTS.find((shortcut) => shortcut.key === key && (shortcut.shift ?? press.shiftKey) === press.shiftKey)
-    ?.action;
+  return SHORTCUTS.find((shortcut) => shortcut.key === key && (shortcut.shift ?? press.shiftKey) === press.shiftKey)?.action;
 }
 
 /**

@@ -18,8 +18,7 @@ export function shownRecords(view: ShellViewState, universe: Universe | null): S
   const chapter = withId(universe?.chapters, view.selectedChapterId);
   const entity = withId(universe?.entities, view.selectedEntityId);
   const tag = withId(universe?.tags, view.selectedTagId);
-  const pageOpen =
-    view.searchOpen || view.statsOpen || view.mapOpen || view.settingsOpen || view.helpOpen || view.bookOpen;
+  const pageOpen = view.searchOpen || view.statsOpen || view.mapOpen || view.settingsOpen || view.helpOpen || view.bookOpen;
   return { chapter, entity, tag, overviewOpen: !chapter && !entity && !tag && !pageOpen };
 }
 

@@ -68,10 +68,7 @@ const afterFirstChimeFrames = async () => {
 
 async function chimes() {
   vi.resetModules();
-  const [{ playSaveChime }, { playExportChime }] = await Promise.all([
-    import("./playSaveChime"),
-    import("./playExportChime"),
-  ]);
+  const [{ playSaveChime }, { playExportChime }] = await Promise.all([import("./playSaveChime"), import("./playExportChime")]);
   return { playSaveChime, playExportChime };
 }
 
@@ -87,11 +84,22 @@ afterEach(() => {
 
 describe("chimes", () => {
   it.each([
-    ["save", "playSaveChime", [[660, 5, 5.12], [880, 5.06, 5.2]]],
+    [
+      "save",
+      "playSaveChime",
+      [
+        [660, 5, 5.12],
+        [880, 5.06, 5.2],
+      ],
+    ],
     [
       "export",
       "playExportChime",
-      [[523.25, 5, 5.1], [659.25, 5.08, 5.18], [783.99, 5.16, 5.32]],
+      [
+        [523.25, 5, 5.1],
+        [659.25, 5.08, 5.18],
+        [783.99, 5.16, 5.32],
+      ],
     ],
   ] as const)("the %s chime schedules its sine tones from the context's current time", async (_, name, expected) => {
     const play = (await chimes())[name];

@@ -29,10 +29,12 @@ describe("useUsageReport", () => {
     view.rerender(<Reporter consent={true} />);
     vi.advanceTimersByTime(2_999);
     expect(sent).not.toHaveBeenCalled();
-    universeStore.getState().setUniverse(
-      testUniverse({ chapters: [testChapter("c1", doc(paragraph(text("três palavras aqui"))))] }),
-      "/mundos/atlas.fabulano",
-    );
+    universeStore
+      .getState()
+      .setUniverse(
+        testUniverse({ chapters: [testChapter("c1", doc(paragraph(text("três palavras aqui"))))] }),
+        "/mundos/atlas.fabulano",
+      );
     vi.advanceTimersByTime(1);
     expect(sent.mock.calls).toEqual([[3, "1.9.0"]]);
   });

@@ -16,10 +16,9 @@ constexpr std::size_t max_parts = 1 << 16;
 constexpr std::size_t max_reserved_length = std::size_t{1} << 30;
 
 bool is_upload_id(std::string_view id) {
-  return !id.empty() && id.size() <= max_upload_id_length &&
-         std::all_of(id.begin(), id.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-         });
+  return !id.empty() && id.size() <= max_upload_id_length && std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  });
 }
 
 std::optional<std::size_t> whole_number(std::string_view text) {
@@ -60,8 +59,8 @@ BodyParts::Added BodyParts::add(const BodyPart& part, std::string bytes) {
     upload->bytes.reserve(std::min(part.total_length, max_reserved_length));
   }
   const auto refuse = [&](const std::string& why) {
-    const std::string text = "body part " + std::to_string(part.index) + " of " + std::to_string(part.count) + " of upload " +
-                             part.upload + " " + why;
+    const std::string text = "body part " + std::to_string(part.index) + " of " + std::to_string(part.count) +
+                             " of upload " + part.upload + " " + why;
     if (upload != open_.end()) open_.erase(upload);
     throw std::runtime_error(text);
   };

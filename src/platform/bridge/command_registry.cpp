@@ -97,108 +97,100 @@ CommandRegistry::CommandRegistry(HostServices services) {
   auto& links = services.links;
 
   entries_ = {
-      {"fileService.readText",
-       on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            const auto path = ServiceArguments(request).text("path");
-            if (request.keep_as) return BridgeAnswer::shared_text(files.read_text_keeping(path, *request.keep_as));
-            return BridgeAnswer::text(files.read_text(path));
-          })},
-      {"fileService.readBytes",
-       on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            return BridgeAnswer::bytes(files.read_bytes(ServiceArguments(request).text("path")));
-          })},
-      {"fileService.writeText",
-       on(Execution::worker,
-          [&files](BridgeRequest& request) {
-            if (request.keep_as) {
-              files.write_keeping(write_target(request), std::move(request.body), *request.keep_as);
-            } else {
-              files.write(write_target(request), request.body);
-            }
-            return BridgeAnswer::null();
-          })},
-      {"fileService.writeTextIfUnchanged",
-       on(Execution::worker,
-          [&files](BridgeRequest& request) {
-            if (!request.keep_as) ServiceArguments(request).fail("keepAs", "missing keep header");
-            files.write_keeping_if_unchanged(write_target(request), std::move(request.body), *request.keep_as);
-            return BridgeAnswer::null();
-          })},
-      {"fileService.writeEdit",
-       on(Execution::worker,
-          [&files](BridgeRequest& request) {
-            if (!request.keep_as) ServiceArguments(request).fail("keepAs", "missing keep header");
-            files.write_edit(write_target(request), std::move(request.body), *request.keep_as);
-            return BridgeAnswer::null();
-          })},
-      {"fileService.writeBytes",
-       on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            files.write(write_target(request), request.body);
-            return BridgeAnswer::null();
-          })},
-      {"fileService.exists",
-       on(Execution::ui_thread,
-          [&files](const BridgeRequest& request) {
-            return json_answer(files.exists(ServiceArguments(request).text("path")));
-          })},
-      {"fileService.interruptedSaveCopy",
-       on(Execution::ui_thread,
-          [&files](const BridgeRequest& request) {
-            return path_answer(files.interrupted_save_copy(ServiceArguments(request).text("path")));
-          })},
-      {"fileService.remove",
-       on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            files.remove(ServiceArguments(request).text("path"));
-            return BridgeAnswer::null();
-          })},
-      {"fileService.makeDirectory",
-       on(Execution::worker,
-          [&files](const BridgeRequest& request) {
-            const ServiceArguments arguments(request);
-            files.make_directory(arguments.text("path"), arguments.flag("recursive", false));
-            return BridgeAnswer::null();
-          })},
+      {"fileService.readText", on(Execution::worker,
+                                  [&files](const BridgeRequest& request) {
+                                    const auto path = ServiceArguments(request).text("path");
+                                    if (request.keep_as)
+                                      return BridgeAnswer::shared_text(files.read_text_keeping(path, *request.keep_as));
+                                    return BridgeAnswer::text(files.read_text(path));
+                                  })},
+      {"fileService.readBytes", on(Execution::worker,
+                                   [&files](const BridgeRequest& request) {
+                                     return BridgeAnswer::bytes(
+                                         files.read_bytes(ServiceArguments(request).text("path")));
+                                   })},
+      {"fileService.writeText", on(Execution::worker,
+                                   [&files](BridgeRequest& request) {
+                                     if (request.keep_as) {
+                                       files.write_keeping(write_target(request), std::move(request.body),
+                                                           *request.keep_as);
+                                     } else {
+                                       files.write(write_target(request), request.body);
+                                     }
+                                     return BridgeAnswer::null();
+                                   })},
+      {"fileService.writeTextIfUnchanged", on(Execution::worker,
+                                              [&files](BridgeRequest& request) {
+                                                if (!request.keep_as)
+                                                  ServiceArguments(request).fail("keepAs", "missing keep header");
+                                                files.write_keeping_if_unchanged(
+                                                    write_target(request), std::move(request.body), *request.keep_as);
+                                                return BridgeAnswer::null();
+                                              })},
+      {"fileService.writeEdit", on(Execution::worker,
+                                   [&files](BridgeRequest& request) {
+                                     if (!request.keep_as)
+                                       ServiceArguments(request).fail("keepAs", "missing keep header");
+                                     files.write_edit(write_target(request), std::move(request.body), *request.keep_as);
+                                     return BridgeAnswer::null();
+                                   })},
+      {"fileService.writeBytes", on(Execution::worker,
+                                    [&files](const BridgeRequest& request) {
+                                      files.write(write_target(request), request.body);
+                                      return BridgeAnswer::null();
+                                    })},
+      {"fileService.exists", on(Execution::ui_thread,
+                                [&files](const BridgeRequest& request) {
+                                  return json_answer(files.exists(ServiceArguments(request).text("path")));
+                                })},
+      {"fileService.interruptedSaveCopy", on(Execution::ui_thread,
+                                             [&files](const BridgeRequest& request) {
+                                               return path_answer(
+                                                   files.interrupted_save_copy(ServiceArguments(request).text("path")));
+                                             })},
+      {"fileService.remove", on(Execution::worker,
+                                [&files](const BridgeRequest& request) {
+                                  files.remove(ServiceArguments(request).text("path"));
+                                  return BridgeAnswer::null();
+                                })},
+      {"fileService.makeDirectory", on(Execution::worker,
+                                       [&files](const BridgeRequest& request) {
+                                         const ServiceArguments arguments(request);
+                                         files.make_directory(arguments.text("path"),
+                                                              arguments.flag("recursive", false));
+                                         return BridgeAnswer::null();
+                                       })},
       {"pathService.appDataDirectory",
        on(Execution::ui_thread,
           [&paths](const BridgeRequest&) { return json_answer(paths.app_data_directory().string()); })},
-      {"pathService.join",
-       on(Execution::ui_thread,
-          [](const BridgeRequest& request) {
-            return json_answer(PathService::join(text_list(ServiceArguments(request), "parts")));
-          })},
-      {"dialogService.open",
-       deferred([&dialogs](const BridgeRequest& request, Responder respond) {
+      {"pathService.join", on(Execution::ui_thread,
+                              [](const BridgeRequest& request) {
+                                return json_answer(PathService::join(text_list(ServiceArguments(request), "parts")));
+                              })},
+      {"dialogService.open", deferred([&dialogs](const BridgeRequest& request, Responder respond) {
          dialogs.open(file_dialog_options(ServiceArguments(request)),
                       [respond](std::optional<std::string> picked) { respond(path_answer(picked)); });
        })},
-      {"dialogService.save",
-       deferred([&dialogs](const BridgeRequest& request, Responder respond) {
+      {"dialogService.save", deferred([&dialogs](const BridgeRequest& request, Responder respond) {
          dialogs.save(file_dialog_options(ServiceArguments(request)),
                       [respond](std::optional<std::string> picked) { respond(path_answer(picked)); });
        })},
-      {"dialogService.message",
-       deferred([&dialogs](const BridgeRequest& request, Responder respond) {
+      {"dialogService.message", deferred([&dialogs](const BridgeRequest& request, Responder respond) {
          const ServiceArguments arguments(request);
          dialogs.message({arguments.text("message"), arguments.optional_text("title"), message_kind(arguments)},
                          [respond] { respond(BridgeAnswer::null()); });
        })},
-      {"keyValueStore.load",
-       on(Execution::serial_worker,
-          [&stores](const BridgeRequest& request) {
-            stores.store(ServiceArguments(request).text("path"));
-            return BridgeAnswer::null();
-          })},
-      {"keyValueStore.get",
-       on(Execution::serial_worker,
-          [&stores](const BridgeRequest& request) {
-            const ServiceArguments arguments(request);
-            const auto value = stores.store(arguments.text("path"))->get(arguments.text("key"));
-            return value ? json_answer(*value) : BridgeAnswer::null();
-          })},
+      {"keyValueStore.load", on(Execution::serial_worker,
+                                [&stores](const BridgeRequest& request) {
+                                  stores.store(ServiceArguments(request).text("path"));
+                                  return BridgeAnswer::null();
+                                })},
+      {"keyValueStore.get", on(Execution::serial_worker,
+                               [&stores](const BridgeRequest& request) {
+                                 const ServiceArguments arguments(request);
+                                 const auto value = stores.store(arguments.text("path"))->get(arguments.text("key"));
+                                 return value ? json_answer(*value) : BridgeAnswer::null();
+                               })},
       {"keyValueStore.set",
        on(Execution::serial_worker,
           [&stores](const BridgeRequest& request) {
@@ -206,38 +198,34 @@ CommandRegistry::CommandRegistry(HostServices services) {
             stores.store(arguments.text("path"))->set(arguments.text("key"), arguments.value("value"));
             return BridgeAnswer::null();
           })},
-      {"keyValueStore.delete",
-       on(Execution::serial_worker,
-          [&stores](const BridgeRequest& request) {
-            const ServiceArguments arguments(request);
-            return json_answer(stores.store(arguments.text("path"))->erase(arguments.text("key")));
-          })},
-      {"keyValueStore.save",
-       on(Execution::serial_worker,
-          [&stores](const BridgeRequest& request) {
-            stores.store(ServiceArguments(request).text("path"))->save();
-            return BridgeAnswer::null();
-          })},
-      {"eventService.listen",
-       on(Execution::ui_thread,
-          [&events](const BridgeRequest& request) {
-            return json_answer(events.listen(ServiceArguments(request).text("event")));
-          })},
-      {"eventService.unlisten",
-       on(Execution::ui_thread,
-          [&events](const BridgeRequest& request) {
-            const ServiceArguments arguments(request);
-            events.unlisten(arguments.text("event"), static_cast<int>(arguments.integer("id")));
-            return BridgeAnswer::null();
-          })},
-      {"windowService.destroy",
-       on(Execution::ui_thread,
-          [&window](const BridgeRequest&) {
-            window.destroy();
-            return BridgeAnswer::null();
-          })},
-      {"linkService.openUrl",
-       deferred([&links](const BridgeRequest& request, Responder respond) {
+      {"keyValueStore.delete", on(Execution::serial_worker,
+                                  [&stores](const BridgeRequest& request) {
+                                    const ServiceArguments arguments(request);
+                                    return json_answer(
+                                        stores.store(arguments.text("path"))->erase(arguments.text("key")));
+                                  })},
+      {"keyValueStore.save", on(Execution::serial_worker,
+                                [&stores](const BridgeRequest& request) {
+                                  stores.store(ServiceArguments(request).text("path"))->save();
+                                  return BridgeAnswer::null();
+                                })},
+      {"eventService.listen", on(Execution::ui_thread,
+                                 [&events](const BridgeRequest& request) {
+                                   return json_answer(events.listen(ServiceArguments(request).text("event")));
+                                 })},
+      {"eventService.unlisten", on(Execution::ui_thread,
+                                   [&events](const BridgeRequest& request) {
+                                     const ServiceArguments arguments(request);
+                                     events.unlisten(arguments.text("event"),
+                                                     static_cast<int>(arguments.integer("id")));
+                                     return BridgeAnswer::null();
+                                   })},
+      {"windowService.destroy", on(Execution::ui_thread,
+                                   [&window](const BridgeRequest&) {
+                                     window.destroy();
+                                     return BridgeAnswer::null();
+                                   })},
+      {"linkService.openUrl", deferred([&links](const BridgeRequest& request, Responder respond) {
          links.open_url(ServiceArguments(request).text("url"), [respond](std::optional<std::string> failure) {
            respond(failure ? BridgeAnswer::rejection(std::move(*failure)) : BridgeAnswer::null());
          });

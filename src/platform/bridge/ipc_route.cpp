@@ -12,7 +12,8 @@ std::optional<std::string> call_name_from_path(std::string_view path) {
   if (!path.starts_with('/')) return std::nullopt;
   path.remove_prefix(1);
   const auto is_name_part = [](std::string_view part) {
-    return !part.empty() && std::ranges::all_of(part, [](char letter) { return g_ascii_isalnum(letter) || letter == '_'; });
+    return !part.empty() &&
+           std::ranges::all_of(part, [](char letter) { return g_ascii_isalnum(letter) || letter == '_'; });
   };
   const auto dot = path.find('.');
   if (dot == std::string_view::npos ? !is_name_part(path)

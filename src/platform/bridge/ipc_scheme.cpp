@@ -46,7 +46,8 @@ const char* content_type_of(BridgeAnswer::Kind kind) {
 // Once WebKit has read a large answer and let its stream go.
 void release_memory_after(GInputStream* stream, std::size_t size) {
   if (size < large_transfer_bytes) return;
-  g_object_weak_ref(G_OBJECT(stream), [](gpointer, GObject*) { release_free_memory_soon(); }, nullptr);
+  g_object_weak_ref(
+      G_OBJECT(stream), [](gpointer, GObject*) { release_free_memory_soon(); }, nullptr);
 }
 
 enum class Crossing { full_speed, paced };
@@ -58,15 +59,17 @@ Crossing crossing_of(const std::string& call_name) {
 // A size of -1: not known before the stream ends.
 void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int status, const char* content_type,
             GInputStream* stream, gint64 size, Crossing crossing) {
-  const auto body = crossing == Crossing::paced ? paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace)
-                                                : GObjectPtr<GInputStream>::ref(stream);
+  const auto body = crossing == Crossing::paced
+                        ? paced_answer_stream(GObjectPtr<GInputStream>::ref(stream), answer_pace)
+                        : GObjectPtr<GInputStream>::ref(stream);
   const auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(body.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (content_type != nullptr) soup_message_headers_append(headers, "Content-Type", content_type);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", app_origin.c_str());
   soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST");
-  soup_message_headers_append(headers, "Access-Control-Allow-Headers", "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Keep-As");
+  soup_message_headers_append(headers, "Access-Control-Allow-Headers",
+                              "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Keep-As");
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   if (content_type != nullptr) webkit_uri_scheme_response_set_content_type(response.get(), content_type);
@@ -131,8 +134,8 @@ struct IpcScheme::InFlight {
   }
 };
 
-IpcScheme::IpcScheme(const AccessControlList& access, const CommandRegistry& registry,
-                     ProgramCommands program_commands, std::string app_origin)
+IpcScheme::IpcScheme(const AccessControlList& access, const CommandRegistry& registry, ProgramCommands program_commands,
+                     std::string app_origin)
     : access_(access),
       registry_(registry),
       program_commands_(std::move(program_commands)),
@@ -143,7 +146,8 @@ IpcScheme::IpcScheme(const AccessControlList& access, const CommandRegistry& reg
       body_part_assembler_(1) {}
 
 IpcScheme::~IpcScheme() {
-  if (trusted_view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
+  if (trusted_view_ != nullptr)
+    g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
 }
 
 void IpcScheme::register_on(WebKitWebContext* context) {
@@ -154,7 +158,8 @@ void IpcScheme::register_on(WebKitWebContext* context) {
 }
 
 void IpcScheme::trust_view(WebKitWebView* view) {
-  if (trusted_view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
+  if (trusted_view_ != nullptr)
+    g_object_remove_weak_pointer(G_OBJECT(trusted_view_), reinterpret_cast<gpointer*>(&trusted_view_));
   trusted_view_ = view;
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&trusted_view_));
 }
@@ -205,7 +210,8 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   if (const char* target = soup_message_headers_get_one(headers, path_header)) {
     flight->call.target_path = percent_decoded(target);
     if (!flight->call.target_path) {
-      finish_with_answer(request, app_origin_, BridgeAnswer::rejection("malformed " + std::string(path_header) + " header"));
+      finish_with_answer(request, app_origin_,
+                         BridgeAnswer::rejection("malformed " + std::string(path_header) + " header"));
       return;
     }
   }
@@ -216,7 +222,8 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   if (const char* value = soup_message_headers_get_one(headers, part_header)) {
     part = body_part_from_header(value);
     if (!part) {
-      finish_with_answer(request, app_origin_, BridgeAnswer::rejection("malformed " + std::string(part_header) + " header"));
+      finish_with_answer(request, app_origin_,
+                         BridgeAnswer::rejection("malformed " + std::string(part_header) + " header"));
       return;
     }
   }
@@ -226,17 +233,21 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
     received(flight, part, {});
     return;
   }
-  const auto expected_size = static_cast<std::size_t>(std::max<goffset>(soup_message_headers_get_content_length(headers), 0));
-  RequestBodyReader::start(std::move(body), expected_size, [flight, part](std::string read, std::optional<std::string> failure) {
-    if (failure) {
-      finish_with_answer(flight->request.get(), flight->scheme->app_origin_, BridgeAnswer::rejection(std::move(*failure)));
-      return;
-    }
-    flight->scheme->received(flight, part, std::move(read));
-  });
+  const auto expected_size =
+      static_cast<std::size_t>(std::max<goffset>(soup_message_headers_get_content_length(headers), 0));
+  RequestBodyReader::start(std::move(body), expected_size,
+                           [flight, part](std::string read, std::optional<std::string> failure) {
+                             if (failure) {
+                               finish_with_answer(flight->request.get(), flight->scheme->app_origin_,
+                                                  BridgeAnswer::rejection(std::move(*failure)));
+                               return;
+                             }
+                             flight->scheme->received(flight, part, std::move(read));
+                           });
 }
 
-void IpcScheme::received(const std::shared_ptr<InFlight>& flight, const std::optional<BodyPart>& part, std::string body) {
+void IpcScheme::received(const std::shared_ptr<InFlight>& flight, const std::optional<BodyPart>& part,
+                         std::string body) {
   if (!part) {
     flight->body_size = body.size();
     flight->call.body = std::move(body);
@@ -272,7 +283,8 @@ void IpcScheme::dispatch(const std::shared_ptr<InFlight>& flight) {
   const Responder respond = [flight](BridgeAnswer answer) {
     // A page that is gone has nobody to answer.
     if (flight->scheme->trusted_view_ == nullptr) return;
-    finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer), crossing_of(flight->call.name));
+    finish_with_answer(flight->request.get(), flight->scheme->app_origin_, std::move(answer),
+                       crossing_of(flight->call.name));
   };
   const BridgeRequest& call = flight->call;
 

@@ -22,7 +22,8 @@ G_DEFINE_TYPE_WITH_CODE(PacedAnswerStream, paced_answer_stream, G_TYPE_INPUT_STR
 
 PacedAnswerStream* paced(gpointer stream) { return reinterpret_cast<PacedAnswerStream*>(stream); }
 
-gssize paced_answer_stream_read(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable, GError** error) {
+gssize paced_answer_stream_read(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable,
+                                GError** error) {
   return g_input_stream_read(paced(stream)->source, buffer, count, cancellable, error);
 }
 
@@ -57,8 +58,9 @@ gboolean is_readable(GPollableInputStream* stream) {
 
 GSource* create_source(GPollableInputStream* stream, GCancellable* cancellable) {
   const gint64 wait = paced(stream)->paused_until - g_get_monotonic_time();
-  GSource* ready = wait > 0 ? g_timeout_source_new(static_cast<guint>((wait + 999) / 1000))
-                            : g_pollable_input_stream_create_source(G_POLLABLE_INPUT_STREAM(paced(stream)->source), nullptr);
+  GSource* ready = wait > 0
+                       ? g_timeout_source_new(static_cast<guint>((wait + 999) / 1000))
+                       : g_pollable_input_stream_create_source(G_POLLABLE_INPUT_STREAM(paced(stream)->source), nullptr);
   GSource* source = g_pollable_source_new_full(stream, ready, cancellable);
   g_source_unref(ready);
   return source;
@@ -91,7 +93,8 @@ void paced_answer_stream_pollable_init(GPollableInputStreamInterface* interface)
 }  // namespace
 
 GObjectPtr<GInputStream> paced_answer_stream(GObjectPtr<GInputStream> source, AnswerPace pace) {
-  if (!G_IS_POLLABLE_INPUT_STREAM(source.get()) || !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(source.get()))) {
+  if (!G_IS_POLLABLE_INPUT_STREAM(source.get()) ||
+      !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(source.get()))) {
     return source;
   }
   auto* stream = static_cast<PacedAnswerStream*>(g_object_new(paced_answer_stream_get_type(), nullptr));

@@ -9,7 +9,8 @@
 namespace fabulanos {
 
 void RequestBodyReader::start(GObjectPtr<GInputStream> stream, std::size_t expected_size, Done done) {
-  if (!G_IS_POLLABLE_INPUT_STREAM(stream.get()) || !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream.get()))) {
+  if (!G_IS_POLLABLE_INPUT_STREAM(stream.get()) ||
+      !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream.get()))) {
     done({}, std::string("cannot read the request body"));
     return;
   }
@@ -41,9 +42,9 @@ bool RequestBodyReader::read_available() {
     // zero the unread rest of a body of megabytes once per read.
     if (filled_ == body_.size()) body_.resize(body_.capacity() > filled_ ? body_.capacity() : filled_ + chunk);
     GErrorPtr error;
-    const gssize count = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(stream_.get()),
-                                                                  body_.data() + filled_, body_.size() - filled_,
-                                                                  nullptr, GErrorOut(error));
+    const gssize count =
+        g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(stream_.get()), body_.data() + filled_,
+                                                 body_.size() - filled_, nullptr, GErrorOut(error));
     filled_ += static_cast<std::size_t>(std::max<gssize>(count, 0));
     if (count > 0) continue;
     if (count == 0) {

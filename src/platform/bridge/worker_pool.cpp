@@ -16,8 +16,8 @@ struct WorkerPool::Completion {
 };
 
 WorkerPool::WorkerPool(int threads)
-    : pool_(g_thread_pool_new_full(run_job, this, [](gpointer job) { delete static_cast<Job*>(job); }, threads,
-                                   FALSE, nullptr)),
+    : pool_(g_thread_pool_new_full(
+          run_job, this, [](gpointer job) { delete static_cast<Job*>(job); }, threads, FALSE, nullptr)),
       main_context_(g_main_context_ref_thread_default()) {}
 
 WorkerPool::~WorkerPool() {

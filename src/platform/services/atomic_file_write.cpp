@@ -61,7 +61,8 @@ bool write_piece(int file, std::string_view contents) {
 }
 
 bool write_all(int file, Pieces contents) {
-  return std::all_of(contents.begin(), contents.end(), [&](std::string_view piece) { return write_piece(file, piece); });
+  return std::all_of(contents.begin(), contents.end(),
+                     [&](std::string_view piece) { return write_piece(file, piece); });
 }
 
 FileDescriptor open_directory(const std::filesystem::path& directory) {
@@ -226,9 +227,8 @@ void replace_file(const std::filesystem::path& target, Pieces contents, mode_t p
   if (!write_all(file.get(), contents)) give_up(errno);
   if (fsync(file.get()) != 0) give_up(errno);
   if (!named) {
-    named = take_save_name(save_name, [&](const std::string& candidate) {
-      return give_name(file, directory.get(), candidate);
-    });
+    named = take_save_name(save_name,
+                           [&](const std::string& candidate) { return give_name(file, directory.get(), candidate); });
     if (!named) fail(target, errno);
   }
   if (renameat(directory.get(), named->c_str(), directory.get(), name.c_str()) != 0) {
@@ -246,8 +246,8 @@ void replace_file(const std::filesystem::path& target, Pieces contents, mode_t p
 }  // namespace
 
 std::string save_name_for(std::string_view document_name) {
-  const GCharPtr digest(g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(document_name.data()),
-                                                    document_name.size()));
+  const GCharPtr digest(g_compute_checksum_for_data(
+      G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(document_name.data()), document_name.size()));
   return "." + std::string(digest.get(), save_name_hash_length) + std::string(save_suffix);
 }
 

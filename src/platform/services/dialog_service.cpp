@@ -107,7 +107,8 @@ void set_up(GtkFileChooserNative* dialog, GtkWindow* parent, bool saving, const 
   gtk_file_chooser_set_local_only(chooser, TRUE);
   if (saving) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   GSList* shown = gtk_file_chooser_list_filters(chooser);
-  for (GSList* filter = shown; filter != nullptr; filter = filter->next) gtk_file_chooser_remove_filter(chooser, GTK_FILE_FILTER(filter->data));
+  for (GSList* filter = shown; filter != nullptr; filter = filter->next)
+    gtk_file_chooser_remove_filter(chooser, GTK_FILE_FILTER(filter->data));
   g_slist_free(shown);
   add_filters(chooser, options.filters);
   if (options.default_path) {
@@ -217,9 +218,9 @@ void DialogService::on_kept_save_response(GtkNativeDialog* dialog, int response,
 
 void DialogService::message(const MessageOptions& options, std::function<void()> closed) {
   const bool long_text = std::count(options.text.begin(), options.text.end(), '\n') >= scrolled_message_lines;
-  GtkWidget* dialog = gtk_message_dialog_new(parent_(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             message_type(options.kind), GTK_BUTTONS_OK, "%s",
-                                             long_text ? "" : options.text.c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent_(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             message_type(options.kind), GTK_BUTTONS_OK, "%s", long_text ? "" : options.text.c_str());
   if (long_text) add_scrolled_text(GTK_MESSAGE_DIALOG(dialog), options.text);
   if (options.title) gtk_window_set_title(GTK_WINDOW(dialog), options.title->c_str());
   auto* pending = new std::function<void()>(std::move(closed));

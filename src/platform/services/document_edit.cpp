@@ -18,8 +18,8 @@ DocumentEdit::DocumentEdit(std::shared_ptr<const std::string> body) : body_(std:
   const auto line_end = body_->find('\n');
   if (line_end == std::string::npos) throw EditRefused("an edit without its plan");
   new_bytes_at_ = line_end + 1;
-  const auto plan = nlohmann::json::parse(body_->begin(), body_->begin() + static_cast<std::ptrdiff_t>(line_end), nullptr,
-                                          false);
+  const auto plan =
+      nlohmann::json::parse(body_->begin(), body_->begin() + static_cast<std::ptrdiff_t>(line_end), nullptr, false);
   if (!plan.is_object() || !plan.contains("base") || !plan["base"].is_string() || !plan.contains("length") ||
       !plan.contains("steps") || !plan["steps"].is_array()) {
     throw EditRefused("malformed edit plan");

@@ -64,7 +64,8 @@ void EventService::emit(std::string_view event, const std::string& payload_json,
     return;
   }
   // The event name is quoted by the JSON writer; the payload is already one JSON value.
-  const std::string script = "window.__fabulanosHost.dispatch(" + nlohmann::json(std::string(event)).dump() + "," + payload_json + ")";
+  const std::string script =
+      "window.__fabulanosHost.dispatch(" + nlohmann::json(std::string(event)).dump() + "," + payload_json + ")";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                       nullptr, on_dispatch_finished, new PendingDelivery{std::move(delivered)});
 }

@@ -45,7 +45,9 @@ std::optional<FileIdentity> identity_on_disk(const std::filesystem::path& target
   return identity_of(status);
 }
 
-FileIdentity identity_of(const std::filesystem::path& target) { return identity_on_disk(target).value_or(FileIdentity{}); }
+FileIdentity identity_of(const std::filesystem::path& target) {
+  return identity_on_disk(target).value_or(FileIdentity{});
+}
 
 // Takes the file as a write of it left it, written or not, for the version this host last wrote: a write that
 // failed half-way through a save in place changed it too, and that is no change of another program's.

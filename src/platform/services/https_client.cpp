@@ -30,7 +30,8 @@ std::string redirect_target(SoupMessage* message) {
   const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message), "Location");
   if (location == nullptr) throw ServiceError("a redirect without a target");
   GErrorPtr error;
-  GUri* target = g_uri_parse_relative(soup_message_get_uri(message), location, static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), GErrorOut(error));
+  GUri* target = g_uri_parse_relative(soup_message_get_uri(message), location,
+                                      static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), GErrorOut(error));
   if (target == nullptr) throw ServiceError(std::string("a redirect to an invalid address: ") + location);
   char* text = g_uri_to_string(target);
   std::string address(text);
@@ -46,9 +47,10 @@ bool length_announced(SoupMessageHeaders* headers) {
          soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH;
 }
 
-GObjectPtr<SoupSession> new_session(const std::string& user_agent, const std::optional<std::filesystem::path>& anchors) {
-  auto session = GObjectPtr<SoupSession>::adopt(soup_session_new_with_options(
-      "user-agent", user_agent.c_str(), "timeout", idle_timeout_seconds, nullptr));
+GObjectPtr<SoupSession> new_session(const std::string& user_agent,
+                                    const std::optional<std::filesystem::path>& anchors) {
+  auto session = GObjectPtr<SoupSession>::adopt(
+      soup_session_new_with_options("user-agent", user_agent.c_str(), "timeout", idle_timeout_seconds, nullptr));
   if (anchors) {
     GErrorPtr error;
     auto database = GObjectPtr<GTlsDatabase>::adopt(g_tls_file_database_new(anchors->c_str(), GErrorOut(error)));
@@ -137,7 +139,8 @@ class HttpsClient::Request {
     if (timed_out_) {
       throw ServiceError("the download from " + url + " took longer than " + std::to_string(deadline_.count()) + " ms");
     }
-    if (g_cancellable_is_cancelled(cancellable_.get())) throw ServiceError("the download from " + url + " was cancelled");
+    if (g_cancellable_is_cancelled(cancellable_.get()))
+      throw ServiceError("the download from " + url + " was cancelled");
     throw ServiceError("the download from " + url + " failed: " + (error ? error->message : "unknown error"));
   }
 

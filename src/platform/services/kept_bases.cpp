@@ -22,7 +22,8 @@ ByteSpans KeptBases::base(const std::string& target, std::string_view id, std::s
   const std::lock_guard guard(lock_);
   const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return kept.target == target; });
   if (found == kept_.end() || found->id != id) throw EditRefused("no base " + std::string(id) + " kept for " + target);
-  if (found->bytes.size() != length) throw EditRefused("the base kept for " + target + " is not of the announced length");
+  if (found->bytes.size() != length)
+    throw EditRefused("the base kept for " + target + " is not of the announced length");
   if (!(found->written == on_disk)) throw EditRefused(target + " changed since its base was written");
   return found->bytes;
 }

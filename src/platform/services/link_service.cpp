@@ -28,9 +28,8 @@ void LinkService::open_url(const std::string& url, Opened opened) const {
 }
 
 void LinkService::install_link_click_script(WebKitUserContentManager* content) {
-  WebKitUserScript* script =
-      webkit_user_script_new(link_click_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(link_click_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 }

@@ -54,7 +54,8 @@ MinisignPublicKey parse_minisign_public_key(std::string_view base64_file) {
   ensure_sodium();
   const auto file = base64_decoded(base64_file);
   const auto lines = file ? lines_of(*file) : std::vector<std::string_view>{};
-  const auto line = lines.size() >= 2 && lines[0].starts_with(untrusted_prefix) ? base64_decoded(lines[1]) : std::nullopt;
+  const auto line =
+      lines.size() >= 2 && lines[0].starts_with(untrusted_prefix) ? base64_decoded(lines[1]) : std::nullopt;
   if (!line || line->size() != 42 || line->substr(0, 2) != "Ed") {
     throw ServiceError("the update-signature public key is not a minisign public key");
   }

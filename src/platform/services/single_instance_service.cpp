@@ -38,10 +38,10 @@ NameClaim claim_name(GDBusConnection* connection, const std::string& bus_name) {
   constexpr guint32 do_not_queue = 4;
   constexpr guint32 primary_owner = 1;
   constexpr guint32 already_owner = 4;
-  const GVariantPtr reply(g_dbus_connection_call_sync(
-      connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-      g_variant_new("(su)", bus_name.c_str(), do_not_queue), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
-      nullptr, nullptr));
+  const GVariantPtr reply(
+      g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "RequestName", g_variant_new("(su)", bus_name.c_str(), do_not_queue),
+                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   if (!reply) return NameClaim::failed;
   guint32 result = 0;
   g_variant_get(reply.get(), "(u)", &result);
@@ -66,10 +66,10 @@ void forward_to_running_instance(GDBusConnection* connection, const SingleInstan
   g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
   for (const auto& argument : arguments) g_variant_builder_add(&list, "s", valid_utf8(argument).c_str());
   const std::string directory = current_directory();
-  const GVariantPtr reply(g_dbus_connection_call_sync(
-      connection, address.bus_name.c_str(), address.object_path.c_str(), interface_name, method_name,
-      g_variant_new("(ass)", &list, directory.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, forward_timeout_ms, nullptr,
-      nullptr));
+  const GVariantPtr reply(g_dbus_connection_call_sync(connection, address.bus_name.c_str(), address.object_path.c_str(),
+                                                      interface_name, method_name,
+                                                      g_variant_new("(ass)", &list, directory.c_str()), nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, forward_timeout_ms, nullptr, nullptr));
 }
 
 }  // namespace
@@ -143,7 +143,8 @@ struct SingleInstanceService::Bus {
           guarded_callback(*static_cast<std::function<void()>*>(data));
           return G_SOURCE_REMOVE;
         },
-        new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        new std::function<void()>(std::move(work)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     g_source_attach(source, context);
     g_source_unref(source);
   }
@@ -171,7 +172,8 @@ struct SingleInstanceService::Bus {
   void stop_serving() {
     if (!thread.joinable()) return;
     g_main_context_invoke(
-        context, [](gpointer data) -> gboolean {
+        context,
+        [](gpointer data) -> gboolean {
           g_main_loop_quit(static_cast<GMainLoop*>(data));
           return G_SOURCE_REMOVE;
         },

@@ -60,9 +60,7 @@ std::optional<OfferedUpdate> UpdaterService::check() {
   parse_minisign_public_key(settings_.pubkey);
 
   std::string failures;
-  const auto failed = [&failures](const std::string& failure) {
-    failures += (failures.empty() ? "" : "; ") + failure;
-  };
+  const auto failed = [&failures](const std::string& failure) { failures += (failures.empty() ? "" : "; ") + failure; };
   for (const auto& endpoint : settings_.endpoints) {
     std::string body;
     unsigned status = 0;

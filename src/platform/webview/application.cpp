@@ -32,11 +32,11 @@ Application::Application(ApplicationContext context, bool automation)
   scheme_handler_.register_on(web_context_.get());
   if (automation_) {
     const std::string main_label = context_.configuration.window.label;
-    automation_support_ = std::make_unique<AutomationSupport>(
-        web_context_.get(), context_.package, [this, main_label]() -> WebKitWebView* {
-          MainWindow* main = window(main_label);
-          return main != nullptr ? main->web_view() : nullptr;
-        });
+    automation_support_ = std::make_unique<AutomationSupport>(web_context_.get(), context_.package,
+                                                              [this, main_label]() -> WebKitWebView* {
+                                                                MainWindow* main = window(main_label);
+                                                                return main != nullptr ? main->web_view() : nullptr;
+                                                              });
   }
   g_signal_connect(gtk_application_.get(), "activate", G_CALLBACK(on_activate), this);
 }
@@ -71,10 +71,10 @@ void Application::create_windows() {
   desktop_color_scheme_ = std::make_unique<DesktopColorScheme>();
   const WindowDefinition& definition = context_.configuration.window;
   if (!definition.create) return;
-  auto& window = *windows_.emplace_back(std::make_unique<MainWindow>(
-      definition, MainWindow::Options{.application = gtk_application_.get(),
-                                      .web_context = web_context_.get(),
-                                      .controlled_by_automation = automation_}));
+  auto& window = *windows_.emplace_back(
+      std::make_unique<MainWindow>(definition, MainWindow::Options{.application = gtk_application_.get(),
+                                                                   .web_context = web_context_.get(),
+                                                                   .controlled_by_automation = automation_}));
   if (hooks_.prepare_web_view) hooks_.prepare_web_view(window);
   window.open();
 }

@@ -6,8 +6,7 @@ AutomationSupport::AutomationSupport(WebKitWebContext* context, const PackageInf
                                      WebViewSource web_view_for_session)
     : context_(context), package_(package), web_view_for_session_(std::move(web_view_for_session)) {
   webkit_web_context_set_automation_allowed(context_, TRUE);
-  started_handler_ =
-      g_signal_connect(context_, "automation-started", G_CALLBACK(on_context_automation_started), this);
+  started_handler_ = g_signal_connect(context_, "automation-started", G_CALLBACK(on_context_automation_started), this);
 }
 
 AutomationSupport::~AutomationSupport() { g_signal_handler_disconnect(context_, started_handler_); }

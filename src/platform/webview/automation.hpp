@@ -21,8 +21,7 @@ class AutomationSupport {
   AutomationSupport& operator=(const AutomationSupport&) = delete;
 
  private:
-  static void on_context_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
-                                            gpointer self);
+  static void on_context_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_session_create_web_view(WebKitAutomationSession* session, gpointer self);
 
   WebKitWebContext* context_;

@@ -27,14 +27,13 @@ GVariantPtr unwrap(GVariant* value) {
 
 DesktopColorScheme::DesktopColorScheme() {
   portal_ = g_dbus_proxy_new_for_bus_sync(G_BUS_TYPE_SESSION, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START_AT_CONSTRUCTION,
-                                          nullptr, "org.freedesktop.portal.Desktop",
-                                          "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
-                                          nullptr, nullptr);
+                                          nullptr, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                                          "org.freedesktop.portal.Settings", nullptr, nullptr);
   if (portal_ == nullptr) return;
   signal_handler_ = g_signal_connect(portal_, "g-signal", G_CALLBACK(on_setting_changed), this);
-  const GVariantPtr reply(g_dbus_proxy_call_sync(
-      portal_, "Read", g_variant_new("(ss)", appearance_namespace, color_scheme_key), G_DBUS_CALL_FLAGS_NONE, 500,
-      nullptr, nullptr));
+  const GVariantPtr reply(g_dbus_proxy_call_sync(portal_, "Read",
+                                                 g_variant_new("(ss)", appearance_namespace, color_scheme_key),
+                                                 G_DBUS_CALL_FLAGS_NONE, 500, nullptr, nullptr));
   if (!reply) return;
   const GVariantPtr value(g_variant_get_child_value(reply.get(), 0));
   apply(value.get());
@@ -46,8 +45,7 @@ DesktopColorScheme::~DesktopColorScheme() {
   g_object_unref(portal_);
 }
 
-void DesktopColorScheme::on_setting_changed(GDBusProxy*, gchar*, gchar* signal, GVariant* parameters,
-                                            gpointer self) {
+void DesktopColorScheme::on_setting_changed(GDBusProxy*, gchar*, gchar* signal, GVariant* parameters, gpointer self) {
   if (std::strcmp(signal, "SettingChanged") != 0) return;
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
   const gchar* name_space = nullptr;

@@ -15,8 +15,7 @@ class DesktopColorScheme {
   DesktopColorScheme& operator=(const DesktopColorScheme&) = delete;
 
  private:
-  static void on_setting_changed(GDBusProxy* proxy, gchar* sender, gchar* signal, GVariant* parameters,
-                                 gpointer self);
+  static void on_setting_changed(GDBusProxy* proxy, gchar* sender, gchar* signal, GVariant* parameters, gpointer self);
   void apply(GVariant* value);
 
   GDBusProxy* portal_ = nullptr;

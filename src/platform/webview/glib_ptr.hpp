@@ -80,8 +80,8 @@ inline GBytesPtr bytes_taking(std::string text) {
 inline GBytesPtr bytes_sharing(std::shared_ptr<const std::string> buffer) {
   auto* held = new std::shared_ptr<const std::string>(std::move(buffer));
   return GBytesPtr(g_bytes_new_with_free_func(
-      (*held)->data(), (*held)->size(), [](gpointer data) { delete static_cast<std::shared_ptr<const std::string>*>(data); },
-      held));
+      (*held)->data(), (*held)->size(),
+      [](gpointer data) { delete static_cast<std::shared_ptr<const std::string>*>(data); }, held));
 }
 
 // For "transfer full" results; a floating variant (g_variant_new) must be sunk before it is owned.

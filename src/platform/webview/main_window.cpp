@@ -27,7 +27,8 @@ MainWindow::MainWindow(const WindowDefinition& definition, const Options& option
   apply_size(window_, definition);
 
   // The save and export chimes follow an awaited host call, long after the user's gesture.
-  WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.web_context,
                                            "is-controlled-by-automation", options.controlled_by_automation,
                                            "website-policies", policies, nullptr));

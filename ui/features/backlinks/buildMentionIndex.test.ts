@@ -51,14 +51,14 @@ describe("buildMentionIndex", () => {
       doc(paragraph(text("era "), mention("gone"))),
       { gone: ["era (entidade removida)"] },
     ],
+    ["mentions without an entity id are ignored", doc(paragraph(mention(null), mention("")), paragraph(text("nada"))), {}],
     [
-      "mentions without an entity id are ignored",
-      doc(paragraph(mention(null), mention("")), paragraph(text("nada"))),
-      {},
+      "blocks in document order",
+      doc(paragraph(mention("ana"), text(" 1")), paragraph(mention("ana"), text(" 2"))),
+      {
+        ana: ["Ana Lima 1", "Ana Lima 2"],
+      },
     ],
-    ["blocks in document order", doc(paragraph(mention("ana"), text(" 1")), paragraph(mention("ana"), text(" 2"))), {
-      ana: ["Ana Lima 1", "Ana Lima 2"],
-    }],
   ])("%s", (_name, content, expected) => {
     const index = indexOfChapter(content);
     const excerpts = Object.fromEntries([...index].map(([id, backlinks]) => [id, backlinks.map((b) => b.excerpt)]));
@@ -74,10 +74,7 @@ describe("buildMentionIndex", () => {
         testEntity("lua", "Lua", { content: mentionsAna }),
         testEntity("sol", "Sol"),
       ],
-      chapters: [
-        testChapter("c2", mentionsAna, { order: 1, title: "" }),
-        testChapter("c1", mentionsAna, { order: 0 }),
-      ],
+      chapters: [testChapter("c2", mentionsAna, { order: 1, title: "" }), testChapter("c1", mentionsAna, { order: 0 })],
     });
     const index = buildMentionIndex(universe);
     expect(index.get("ana")).toEqual([

@@ -23,10 +23,7 @@ beforeAll(stubEditorLayout);
 beforeEach(() => {
   universeStore.getState().setUniverse(
     testUniverse({
-      entities: [
-        testEntity("maria", "Maria Clara", { summary: "A mãe" }),
-        testEntity("joana", "Joana", { aliases: ["Jô"] }),
-      ],
+      entities: [testEntity("maria", "Maria Clara", { summary: "A mãe" }), testEntity("joana", "Joana", { aliases: ["Jô"] })],
     }),
     "/a.fabulano",
   );
@@ -46,7 +43,11 @@ function mountEditor(props: Partial<ChapterEditorProps> & { content: RichTextDoc
 /** Types at the end of the last paragraph, as one transaction per call. */
 async function typeAtEnd(editor: Editor, typed: string | RichTextNode) {
   await act(async () => {
-    editor.chain().setTextSelection(editor.state.doc.content.size - 1).insertContent(typed).run();
+    editor
+      .chain()
+      .setTextSelection(editor.state.doc.content.size - 1)
+      .insertContent(typed)
+      .run();
   });
 }
 
@@ -270,10 +271,10 @@ describe("ChapterEditor content from outside", () => {
   });
 
   it("opens a text it cannot represent read-only and never writes it back", async () => {
-    const foreign: RichTextDocument = doc(
-      paragraph(text("Capítulo "), mention("maria")),
-      { type: "table", content: [{ type: "tableRow", content: [text("uma célula")] }] },
-    );
+    const foreign: RichTextDocument = doc(paragraph(text("Capítulo "), mention("maria")), {
+      type: "table",
+      content: [{ type: "tableRow", content: [text("uma célula")] }],
+    });
     const { editor, onChange, rerender } = mountEditor({ content: foreign });
     expect(editor.isEditable).toBe(false);
     expect(editor.getText({ blockSeparator: "|" })).toBe("Capítulo |uma célula");
@@ -387,7 +388,9 @@ describe("ChapterEditor opened at a search match", () => {
   it("puts the caret at the match, as search read the text, marks it and takes the keyboard", async () => {
     const content = doc(paragraph(text("Viu "), mention("maria"), text(" no porto.")), paragraph(text("Depois, o mapa.")));
     // "Viu  Maria Clara  no porto.  Depois, o mapa.", as search reads it.
-    const start = docPlainText(content, (id) => (id === "maria" ? "Maria Clara" : "")).trim().indexOf("mapa");
+    const start = docPlainText(content, (id) => (id === "maria" ? "Maria Clara" : ""))
+      .trim()
+      .indexOf("mapa");
     const { editor } = mountEditor({ content, revealMatch: { start, end: start + 4 } });
     await framesPassed();
     const { from, empty } = editor.state.selection;

@@ -234,10 +234,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
   );
 
   // The same functions at every redraw, so that the toolbar is not drawn again for each key.
-  const newEntity = useCallback(
-    () => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection),
-    [editor],
-  );
+  const newEntity = useCallback(() => createEntityFromSelection(editor, latest.current.onCreateEntityFromSelection), [editor]);
   const share = useCallback(() => shareSelection(editor, latest.current.onShareQuote), [editor]);
 
   return (

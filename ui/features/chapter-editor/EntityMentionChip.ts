@@ -27,7 +27,11 @@ export function entityMentionChip(initial: ProseMirrorNode): NodeView {
     const label = nonEmpty(node.attrs.label);
     const highlighted = entity !== undefined && NavigationRequestStore.getState().highlightedEntityId === entity.id;
     const className =
-      entity === undefined ? "entity-mention entity-mention-broken" : highlighted ? "entity-mention entity-mention-found" : "entity-mention";
+      entity === undefined
+        ? "entity-mention entity-mention-broken"
+        : highlighted
+          ? "entity-mention entity-mention-found"
+          : "entity-mention";
     const shown = shownName(label ?? entity?.name ?? currentDictionary().editor.mentionRemoved);
     if (dom.className !== className) dom.className = className;
     if (dom.textContent !== shown) dom.textContent = shown;

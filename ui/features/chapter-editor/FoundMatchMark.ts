@@ -36,9 +36,7 @@ export const FoundMatchMark = Extension.create({
             const marked = transaction.getMeta(foundMatchKey) as DocumentRange | null | undefined;
             if (marked === null) return DecorationSet.empty;
             if (marked !== undefined) {
-              return DecorationSet.create(transaction.doc, [
-                Decoration.inline(marked.from, marked.to, { class: "found-match" }),
-              ]);
+              return DecorationSet.create(transaction.doc, [Decoration.inline(marked.from, marked.to, { class: "found-match" })]);
             }
             const caretMoved = transaction.selectionSet && !after.selection.eq(before.selection);
             return transaction.docChanged || caretMoved ? DecorationSet.empty : marks;
@@ -56,7 +54,5 @@ export const FoundMatchMark = Extension.create({
 /** Puts the caret at the start of `range` and marks the range (see `FoundMatchMark`). */
 export function markFoundMatch(editor: Editor, range: DocumentRange): void {
   const { state } = editor.view;
-  editor.view.dispatch(
-    state.tr.setSelection(TextSelection.create(state.doc, range.from)).setMeta(foundMatchKey, range),
-  );
+  editor.view.dispatch(state.tr.setSelection(TextSelection.create(state.doc, range.from)).setMeta(foundMatchKey, range));
 }

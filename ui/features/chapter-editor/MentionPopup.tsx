@@ -100,9 +100,7 @@ export function MentionPopup({ query, label, entities, categories, onSelectEntit
   return (
     <div className="mention-popup" onMouseDown={(event) => event.preventDefault()}>
       <div className="mention-popup-header">
-        {label === null
-          ? t.editor.mentionSearch(query, listed.length)
-          : t.editor.mentionSearchAs(label, query, listed.length)}
+        {label === null ? t.editor.mentionSearch(query, listed.length) : t.editor.mentionSearchAs(label, query, listed.length)}
       </div>
       {listed.map((entity, index) => {
         const category = categoryById.get(entity.categoryId);

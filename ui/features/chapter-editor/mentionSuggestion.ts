@@ -14,7 +14,15 @@ const UNNAMED_ENTITY = "Nova entidade";
 type MentionSuggestionProps = SuggestionProps<never, EntityMentionAttrs>;
 
 /** Replaces the typed "[[" and query by the mention and one space, in one transaction. */
-function insertMention({ editor, range, props }: { editor: Editor; range: { from: number; to: number }; props: EntityMentionAttrs }) {
+function insertMention({
+  editor,
+  range,
+  props,
+}: {
+  editor: Editor;
+  range: { from: number; to: number };
+  props: EntityMentionAttrs;
+}) {
   editor
     .chain()
     .focus()

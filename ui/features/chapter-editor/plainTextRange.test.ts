@@ -21,7 +21,11 @@ const CASES: [string, RichTextDocument, string][] = [
   ["a word after a mention", doc(paragraph(text("Viu "), mention("maria"), text(" no porto ontem"))), "porto"],
   ["a mention's name itself", doc(paragraph(text("Viu "), mention("maria"), text(" no porto"))), "Maria Clara"],
   ["a word after an empty first paragraph", doc(paragraph(), paragraph(text("  depois do branco"))), "branco"],
-  ["a word in a list", doc({ type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("um mapa"))] }] }), "mapa"],
+  [
+    "a word in a list",
+    doc({ type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("um mapa"))] }] }),
+    "mapa",
+  ],
 ];
 
 describe("plainTextRange", () => {

@@ -52,9 +52,7 @@ export function plainTextRange(
   const startPiece = pieces.find((piece) => piece.plainStart + piece.length > first);
   const endPiece = pieces.findLast((piece) => piece.plainStart <= last);
   if (startPiece === undefined || endPiece === undefined || match.end <= match.start) return null;
-  const from = startPiece.isMention
-    ? startPiece.position
-    : startPiece.position + Math.max(0, first - startPiece.plainStart);
+  const from = startPiece.isMention ? startPiece.position : startPiece.position + Math.max(0, first - startPiece.plainStart);
   const to = endPiece.isMention
     ? endPiece.position + 1
     : endPiece.position + Math.min(endPiece.length, last - endPiece.plainStart + 1);

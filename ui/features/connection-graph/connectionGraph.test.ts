@@ -14,10 +14,13 @@ function relation(targetEntityId: string, label = `to ${targetEntityId}`) {
 
 /** Entities named by their ids, joined by relations written "A-B C-D" (declared on the first of each pair). */
 function webOf(ids: string, relations = ""): Entity[] {
-  const pairs = relations.split(" ").filter(Boolean).map((pair) => pair.split("-"));
-  return ids.split("").map((id) =>
-    testEntity(id, id, { relations: pairs.filter(([from]) => from === id).map(([, to]) => relation(to)) }),
-  );
+  const pairs = relations
+    .split(" ")
+    .filter(Boolean)
+    .map((pair) => pair.split("-"));
+  return ids
+    .split("")
+    .map((id) => testEntity(id, id, { relations: pairs.filter(([from]) => from === id).map(([, to]) => relation(to)) }));
 }
 
 function chapterMentioning(id: string, ...entityIds: string[]) {
@@ -71,7 +74,11 @@ describe("buildConnectionGraph", () => {
     });
     const graph = buildConnectionGraph(universe);
     expect(graph.mentions).toEqual([{ sourceId: "a", targetId: "b", sharedChapters: 3 }]);
-    expect(graph.nodes.map((node) => [node.entityId, node.mentions])).toEqual([["b", 4], ["a", 4], ["c", 1]]);
+    expect(graph.nodes.map((node) => [node.entityId, node.mentions])).toEqual([
+      ["b", 4],
+      ["a", 4],
+      ["c", 1],
+    ]);
   });
 
   it("keeps apart pairs whose ids, joined with a NUL, would read the same", () => {
@@ -93,8 +100,17 @@ describe("graphDiagnostics", () => {
     ["a pair: no cluster, no bridge", "AB", "A-B", [], [], []],
     ["a triangle: a cluster, no bridge", "ABC", "A-B B-C C-A", [["A", "C", "B"]], [], []],
     ["a star: only its centre", "SABC", "S-A S-B S-C", [["S", "C", "B", "A"]], ["S"], []],
-    ["two groups, the larger first; a loose end", "ABCDEFGX", "A-B B-C D-E E-F F-G",
-      [["D", "E", "F", "G"], ["A", "B", "C"]], ["E", "F", "B"], ["X"]],
+    [
+      "two groups, the larger first; a loose end",
+      "ABCDEFGX",
+      "A-B B-C D-E E-F F-G",
+      [
+        ["D", "E", "F", "G"],
+        ["A", "B", "C"],
+      ],
+      ["E", "F", "B"],
+      ["X"],
+    ],
   ])("%s", (_name, ids, relations, clusters, bridges, looseEnds) => {
     const graph = buildConnectionGraph(testUniverse({ entities: webOf(ids, relations) }));
     const diagnostics = graphDiagnostics(graph);
@@ -106,9 +122,7 @@ describe("graphDiagnostics", () => {
 
   it("finds bridges in a long path without running out of stack", () => {
     const ids = Array.from({ length: 20_000 }, (_, index) => `e${index}`);
-    const entities = ids.map((id, index) =>
-      testEntity(id, id, { relations: index === 0 ? [] : [relation(ids[index - 1])] }),
-    );
+    const entities = ids.map((id, index) => testEntity(id, id, { relations: index === 0 ? [] : [relation(ids[index - 1])] }));
     const diagnostics = graphDiagnostics(buildConnectionGraph(testUniverse({ entities })));
     expect(diagnostics.bridges).toHaveLength(ids.length - 2);
     expect(diagnostics.clusters).toHaveLength(1);

@@ -25,8 +25,7 @@ export function focusSubgraph(
     }
     ring = nextRing;
   }
-  const bothReached = (edge: { sourceId: string; targetId: string }) =>
-    reached.has(edge.sourceId) && reached.has(edge.targetId);
+  const bothReached = (edge: { sourceId: string; targetId: string }) => reached.has(edge.sourceId) && reached.has(edge.targetId);
   return {
     nodes: graph.nodes.filter((node) => reached.has(node.entityId)),
     relations: graph.relations.filter(bothReached),

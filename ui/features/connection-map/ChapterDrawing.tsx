@@ -71,10 +71,7 @@ export function ChapterDrawing(props: ChapterDrawingProps) {
     run.some((edge) => edge.sourceId === draggedKey || edge.targetId === draggedKey) ? liveAt : settledAt;
   const entityPlaces = (run: readonly LaidOutEntityNode[]) =>
     run.some((node) => entityKey(node.entityId) === draggedKey) ? liveAt : settledAt;
-  const press = useCallback<Press>(
-    (event, target) => drag.startNodeDrag(event, canvas.current, target),
-    [drag, canvas],
-  );
+  const press = useCallback<Press>((event, target) => drag.startNodeDrag(event, canvas.current, target), [drag, canvas]);
   const entityRunsShown = entityRuns.slice(0, step);
   return (
     <>

@@ -75,11 +75,7 @@ describe("ConnectionMapPage", () => {
     expect(text(".map-card-meta")).toBe("Personagem · 0 menções");
     expect(document.querySelectorAll(".map-node")).toHaveLength(2);
     tab("Mundo");
-    expect([...document.querySelectorAll(".map-diagnostic-row strong")].map((row) => row.textContent)).toEqual([
-      "2",
-      "0",
-      "0",
-    ]);
+    expect([...document.querySelectorAll(".map-diagnostic-row strong")].map((row) => row.textContent)).toEqual(["2", "0", "0"]);
     expect(document.querySelectorAll(".map-loose")).toHaveLength(2);
     press(nodeGroup("bento"));
     expect(screen.getByRole("tab", { name: "Foco" }).getAttribute("aria-selected")).toBe("true");
@@ -180,7 +176,8 @@ describe("ConnectionMapPage", () => {
       }),
     );
     const linkTo = (index: number, [x, y]: number[]) => ends(x, y, ...boxCentres.get(`c${Math.floor(index / 10)}`)!);
-    const expectedLinks = (at: (index: number) => number[]) => Array.from({ length: 300 }, (_, index) => linkTo(index, at(index)));
+    const expectedLinks = (at: (index: number) => number[]) =>
+      Array.from({ length: 300 }, (_, index) => linkTo(index, at(index)));
     const laidOut = Array.from({ length: 300 }, (_, index) => centre(nodePlace(`e${index}`)));
     expect(lineEnds(".map-mentions line").sort()).toEqual(expectedLinks((index) => laidOut[index]).sort());
 

@@ -62,10 +62,12 @@ function ConnectionMap({ universe }: { universe: Universe }) {
     showDragged(null);
     setManual(NO_POSITIONS);
   };
-  const resetting = <Value,>(set: (value: Value) => void) => (value: Value) => {
-    clearManual();
-    set(value);
-  };
+  const resetting =
+    <Value,>(set: (value: Value) => void) =>
+    (value: Value) => {
+      clearManual();
+      set(value);
+    };
   // Stable for the memoised nodes; what it calls uses only setters and a ref.
   const select = useCallback((entityId: string) => {
     clearManual();
@@ -90,17 +92,14 @@ function ConnectionMap({ universe }: { universe: Universe }) {
 
   const empty = graph.relations.length === 0 && graph.mentions.length === 0;
   const focusNode = mode === "focus" ? nodes.find((node) => node.entityId === focusId) : undefined;
-  const categoryName = (categoryId: string) =>
-    universe.categories.find((category) => category.id === categoryId)?.name ?? "";
+  const categoryName = (categoryId: string) => universe.categories.find((category) => category.id === categoryId)?.name ?? "";
 
   return (
     <section className="map-page">
       <header className="map-head">
         <div className="map-title">
           <h1>{t.map.title}</h1>
-          <div className="map-counts">
-            {t.map.counts(graph.nodes.length, graph.relations.length, graph.mentions.length)}
-          </div>
+          <div className="map-counts">{t.map.counts(graph.nodes.length, graph.relations.length, graph.mentions.length)}</div>
         </div>
         <div className="map-modes" role="tablist" aria-label={t.map.title}>
           {MAP_MODES.map((each) => (

@@ -51,9 +51,7 @@ export function MapControls(props: MapControlsProps) {
         </button>
       )}
       <div className="map-control map-categories">
-        <span className="map-control-label">
-          {t.map.categories(visibleCategoryCount(categories, hidden), categories.length)}
-        </span>
+        <span className="map-control-label">{t.map.categories(visibleCategoryCount(categories, hidden), categories.length)}</span>
         {categories.map((category) => {
           const off = hidden.has(category.id);
           return (

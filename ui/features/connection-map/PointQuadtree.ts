@@ -107,7 +107,8 @@ export class PointQuadtree {
     for (let k = count - 1; k >= 0; k--) {
       let end = k + 1;
       const slot = entrySlot[k];
-      if (slot > 0) for (let quadrant = 0; quadrant < 4; quadrant++) if (children[4 * (slot - 1) + quadrant] !== 0) end = entryEnd[end];
+      if (slot > 0)
+        for (let quadrant = 0; quadrant < 4; quadrant++) if (children[4 * (slot - 1) + quadrant] !== 0) end = entryEnd[end];
       entryEnd[k] = end;
     }
   }

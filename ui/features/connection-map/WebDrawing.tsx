@@ -121,13 +121,7 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
             const { x, y } = liveAt(node.entityId)!;
             const fontSize = Math.max(9, Math.min(12, 0.4 * node.r));
             return (
-              <text
-                key={node.entityId}
-                className="map-node-label"
-                x={x}
-                y={y + (node.r > 22 ? 4 : 3)}
-                fontSize={fontSize}
-              >
+              <text key={node.entityId} className="map-node-label" x={x} y={y + (node.r > 22 ? 4 : 3)} fontSize={fontSize}>
                 {node.name}
               </text>
             );

@@ -3,7 +3,15 @@ import { fitMapPicture, MAX_PICTURE_SCALE, PICTURE_MARGIN } from "./fitMapPictur
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { MAP_HEIGHT, MAP_WIDTH } from "./mapSpace";
 
-const node = (x: number, y: number, r = 7): LaidOutEntityNode => ({ entityId: `${x},${y}`, name: "", categoryId: "", mentions: 0, x, y, r });
+const node = (x: number, y: number, r = 7): LaidOutEntityNode => ({
+  entityId: `${x},${y}`,
+  name: "",
+  categoryId: "",
+  mentions: 0,
+  x,
+  y,
+  r,
+});
 const room = { halfWidth: 30, below: 17 };
 
 // The drawn extent of the discs once fitted.

@@ -28,7 +28,11 @@ function testWeb(): { nodes: TestNode[]; links: LayoutLink[] } {
     x: 500 + (random() * 2 - 1) * 100,
     y: 320 + (random() * 2 - 1) * 100,
   }));
-  for (const [copy, of] of [[7, 3], [90, 40]]) Object.assign(nodes[copy], { x: nodes[of].x, y: nodes[of].y });
+  for (const [copy, of] of [
+    [7, 3],
+    [90, 40],
+  ])
+    Object.assign(nodes[copy], { x: nodes[of].x, y: nodes[of].y });
   const links = Array.from({ length: 400 }, (_, index) => ({
     source: `n${Math.floor(random() * 160)}`,
     target: `n${Math.floor(random() * 160)}`,
@@ -42,9 +46,15 @@ function d3Layout(nodes: TestNode[], links: LayoutLink[], settings: ForceSetting
   forceSimulation(nodes)
     .stop()
     .force("carga", forceManyBody<TestNode>().strength(settings.charge))
-    .force("ligacao", forceLink<TestNode, LayoutLink>(links).id(settings.key).distance(settings.distance).strength(settings.strength))
+    .force(
+      "ligacao",
+      forceLink<TestNode, LayoutLink>(links).id(settings.key).distance(settings.distance).strength(settings.strength),
+    )
     .force("centro", forceCenter<TestNode>(500, 320))
-    .force("colisao", forceCollide<TestNode>((node) => node.r + 6))
+    .force(
+      "colisao",
+      forceCollide<TestNode>((node) => node.r + 6),
+    )
     .tick(320);
 }
 
@@ -62,7 +72,11 @@ describe("forceLayoutInSlices", () => {
     };
     const { nodes, links } = testWeb();
     const expected = nodes.map((node) => ({ ...node }));
-    d3Layout(expected, links.map((link) => ({ ...link })), settings);
+    d3Layout(
+      expected,
+      links.map((link) => ({ ...link })),
+      settings,
+    );
     allAtOnce(forceLayoutInSlices(nodes, links, settings));
     expect(nodes.map(({ x, y }) => [x, y])).toEqual(expected.map(({ x, y }) => [x, y]));
   });

@@ -40,7 +40,10 @@ export function* forceLayoutInSlices<Node extends SimulationNodeDatum & { r: num
     .force("carga", manyBodyForce<Node>(settings.charge))
     .force("ligacao", linkForce(links, settings.key, settings.distance, settings.strength))
     .force("centro", forceCenter<Node>(MAP_CENTRE.x, MAP_CENTRE.y))
-    .force("colisao", collideForce<Node>((node) => node.r + COLLISION_GAP));
+    .force(
+      "colisao",
+      collideForce<Node>((node) => node.r + COLLISION_GAP),
+    );
   for (let left = TICKS; left > 0; ) {
     const ticks = Math.min(TICKS_PER_SLICE, left);
     simulation.tick(ticks);

@@ -57,7 +57,11 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const laidOutChoice: MapLayoutChoice = { mode, focusId, depth, coMentions, hidden };
   const key = mapLayoutKey(laidOutChoice);
   const layout = useLaidOutMap(universe, key, () =>
-    layoutJobOf(laidOutChoice, () => chapterGraph!, () => shown),
+    layoutJobOf(
+      laidOutChoice,
+      () => chapterGraph!,
+      () => shown,
+    ),
   );
   const layOutAhead = useRef(() => {});
   useEffect(() => {
@@ -117,5 +121,7 @@ function likelyNextChoices(choice: MapLayoutChoice): MapLayoutChoice[] {
 /** The job of a choice, given how to make the graph it lays out. */
 function layoutJobOf(choice: MapLayoutChoice, chapterGraph: () => ChapterGraph, web: () => ConnectionGraph): MapLayoutJob {
   const { mode, focusId } = choice;
-  return mode === "chapters" ? chaptersLayoutJob(chapterGraph()) : webLayoutJob(web(), mode, mode === "focus" ? focusId : undefined);
+  return mode === "chapters"
+    ? chaptersLayoutJob(chapterGraph())
+    : webLayoutJob(web(), mode, mode === "focus" ? focusId : undefined);
 }

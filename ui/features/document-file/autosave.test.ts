@@ -16,7 +16,10 @@ import { serializeAutosaveFile } from "./model";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
-const TWO_WORDS: RichTextDocument = { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: "duas palavras" }] }] };
+const TWO_WORDS: RichTextDocument = {
+  type: "doc",
+  content: [{ type: "paragraph", content: [{ type: "text", text: "duas palavras" }] }],
+};
 const ATLAS = testUniverse({ chapters: [testChapter("c1", TWO_WORDS)] });
 const slot = () => JSON.parse(host.files.get(AUTOSAVE_PATH)!);
 
@@ -88,7 +91,9 @@ describe("another universe's copy in the slot", () => {
 
 it("moves no copy aside that is on disk in its universe's file", async () => {
   await writeAutosave();
-  universeStore.getState().markSaved("/atlas.fabulano", universeStore.getState().universe!, universeStore.getState().documentGeneration);
+  universeStore
+    .getState()
+    .markSaved("/atlas.fabulano", universeStore.getState().universe!, universeStore.getState().documentGeneration);
   autosaveWorkSaved(ATLAS.id);
   universeStore.getState().setUniverse(testUniverse({ id: "next" }), "/next.fabulano");
   await writeAutosave();

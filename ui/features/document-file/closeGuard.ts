@@ -25,10 +25,7 @@ const closeWindow = () => windowService.destroy();
  * and cleared when the window stays open: the save was cancelled in its dialog, or failed (then
  * the error box shows). Never rejects.
  */
-export async function saveThenClose(
-  setBusy: (busy: boolean) => void,
-  close: () => Promise<void> = closeWindow,
-): Promise<void> {
+export async function saveThenClose(setBusy: (busy: boolean) => void, close: () => Promise<void> = closeWindow): Promise<void> {
   setBusy(true);
   let saved: boolean;
   try {

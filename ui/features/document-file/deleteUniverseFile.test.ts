@@ -10,7 +10,11 @@ vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fak
 
 const ATLAS = testUniverse();
 const OTHER = testUniverse({ id: "other" });
-const PREFERENCES = { lastOpenedFile: "/atlas.fabulano", recentFiles: ["/atlas.fabulano"], recentFileNames: { "/atlas.fabulano": "Atlas" } };
+const PREFERENCES = {
+  lastOpenedFile: "/atlas.fabulano",
+  recentFiles: ["/atlas.fabulano"],
+  recentFileNames: { "/atlas.fabulano": "Atlas" },
+};
 
 beforeEach(() => {
   universeStore.getState().closeUniverse();

@@ -27,7 +27,13 @@ const errorBoxes = () => host.messages.filter((message) => message.kind === "err
 let questions: ReturnType<typeof answerQuestions>;
 
 beforeEach(() => {
-  host.reset({ files: { "/atlas.fabulano": serializeDocumentFile(ATLAS), "/other.fabulano": serializeDocumentFile(OTHER), [AUTOSAVE_PATH]: "slot" } });
+  host.reset({
+    files: {
+      "/atlas.fabulano": serializeDocumentFile(ATLAS),
+      "/other.fabulano": serializeDocumentFile(OTHER),
+      [AUTOSAVE_PATH]: "slot",
+    },
+  });
   store().setUniverse(ATLAS, "/atlas.fabulano");
   vi.mocked(playSaveChime).mockClear();
   vi.spyOn(console, "error").mockImplementation(() => undefined);
@@ -117,7 +123,9 @@ describe("replacing an unsaved document", () => {
     expect(questions.asked).toMatchObject([{ confirmLabel: "Guardar para depois", alternativeLabel: "Descartar alterações" }]);
     expect(store()).toMatchObject({ universe: OTHER, filePath: "/other.fabulano" });
     expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
-    expect(host.files.has(keptCopy) && JSON.parse(host.files.get(keptCopy)!).universe.chapters.at(-1).title).toBe(kept && "unsaved");
+    expect(host.files.has(keptCopy) && JSON.parse(host.files.get(keptCopy)!).universe.chapters.at(-1).title).toBe(
+      kept && "unsaved",
+    );
   });
 
   it("a later launch keeps the document open when its work cannot be kept", async () => {
@@ -148,7 +156,10 @@ describe("replacing an unsaved document", () => {
 describe("a document handed over by a later launch", () => {
   it("keeps the work of another universe the slot still holds for the next start before autosaving over it", async () => {
     host.reset({
-      files: { "/other.fabulano": serializeDocumentFile(OTHER), [AUTOSAVE_PATH]: serializeAutosaveFile(testUniverse({ id: "kept", name: "Guardado" })) },
+      files: {
+        "/other.fabulano": serializeDocumentFile(OTHER),
+        [AUTOSAVE_PATH]: serializeAutosaveFile(testUniverse({ id: "kept", name: "Guardado" })),
+      },
     });
     forgetAutosaveSlot();
     store().closeUniverse();
@@ -167,7 +178,10 @@ describe("a flood of later launches", () => {
     const boxes = errorBoxes();
     expect(boxes).toEqual([
       `Não foi possível abrir o arquivo: No such file: ${paths[0]}`,
-      `Não foi possível abrir o arquivo: ${paths.slice(1).map((path) => `No such file: ${path}`).join("\n")}`,
+      `Não foi possível abrir o arquivo: ${paths
+        .slice(1)
+        .map((path) => `No such file: ${path}`)
+        .join("\n")}`,
     ]);
     await openFromLaterLaunch("/sozinho.fabulano");
     expect(errorBoxes().slice(2)).toEqual(["Não foi possível abrir o arquivo: No such file: /sozinho.fabulano"]);

@@ -27,8 +27,7 @@ async function reportingFailure<Result>(context: ErrorContext, command: () => Pr
 
 // The Delete world question is fixed Portuguese in both languages.
 const DELETE_WORLD_TITLE = "Excluir mundo";
-const deleteWorldQuestion = (name: string) =>
-  `Excluir "${name}" apaga o arquivo do disco e não pode ser desfeito. Continuar?`;
+const deleteWorldQuestion = (name: string) => `Excluir "${name}" apaga o arquivo do disco e não pode ser desfeito. Continuar?`;
 
 /** New world: after the unsaved-changes question, the open universe closes (the start screen follows). */
 export async function runNewCommand(): Promise<void> {

@@ -21,7 +21,10 @@ const decoded = async (value: unknown, layout: JsonLayout) => new Blob([...(awai
 const stringified = (value: unknown, layout: JsonLayout) =>
   layout === "indented" ? JSON.stringify(value, null, 2) : JSON.stringify(value);
 
-const paragraph = (text: string): RichTextDocument => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
+const paragraph = (text: string): RichTextDocument => ({
+  type: "doc",
+  content: [{ type: "paragraph", content: [{ type: "text", text }] }],
+});
 const RICH = testUniverse({
   name: 'Atlas "1"\n\\ ç 🌊 \u2028',
   description: undefined,
@@ -37,7 +40,10 @@ const VALUES: [string, unknown][] = [
   ["a document file", { schemaVersion: 1, appVersion: "1.9.0", universe: RICH }],
   ["an autosave file", { schemaVersion: 1, universe: RICH }],
   ["empty objects and lists at every depth", { a: {}, b: [], universe: { c: [{}, []], d: {} } }],
-  ["holes that JSON leaves out or writes as null", { a: undefined, b: () => 1, universe: { list: [undefined, 2], x: undefined } }],
+  [
+    "holes that JSON leaves out or writes as null",
+    { a: undefined, b: () => 1, universe: { list: [undefined, 2], x: undefined } },
+  ],
   ["values that are not objects", { universe: { list: [1, "dois", null, true, -0.5], n: 3, s: "três" } }],
   ["a list where the universe should be", { universe: [{ id: 1 }, [2, [3]]] }],
   ["a bare value", "só um texto"],

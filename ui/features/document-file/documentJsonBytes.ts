@@ -25,7 +25,10 @@ export interface WrittenFile {
 export type FilePieces = readonly (Uint8Array<ArrayBuffer> | KeptRange)[];
 
 const encoder = new TextEncoder();
-const kept: Record<JsonLayout, Map<number, WeakMap<object, Uint8Array<ArrayBuffer>>>> = { indented: new Map(), compact: new Map() };
+const kept: Record<JsonLayout, Map<number, WeakMap<object, Uint8Array<ArrayBuffer>>>> = {
+  indented: new Map(),
+  compact: new Map(),
+};
 
 const isWalked = (value: object, depth: number) =>
   depth < WALKED_DEPTH

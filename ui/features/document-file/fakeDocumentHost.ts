@@ -61,7 +61,8 @@ function createFakeDocumentHost() {
         await state.writesPaused;
         kept.delete(path);
         await step("writeText", path);
-        const bytes = typeof text === "string" ? new TextEncoder().encode(text) : joinedBytes(Array.isArray(text) ? text : [text]);
+        const bytes =
+          typeof text === "string" ? new TextEncoder().encode(text) : joinedBytes(Array.isArray(text) ? text : [text]);
         files.set(path, new TextDecoder().decode(bytes));
         seen.set(path, files.get(path));
         if (keepAs !== undefined) kept.set(path, { id: keepAs, bytes });
@@ -83,7 +84,9 @@ function createFakeDocumentHost() {
         await state.writesPaused;
         kept.delete(path);
         await step("writeEdit", path);
-        const bytes = joinedBytes(pieces.map((piece) => (ArrayBuffer.isView(piece) ? piece : last.bytes.subarray(piece.from, piece.to))));
+        const bytes = joinedBytes(
+          pieces.map((piece) => (ArrayBuffer.isView(piece) ? piece : last.bytes.subarray(piece.from, piece.to))),
+        );
         files.set(path, new TextDecoder().decode(bytes));
         seen.set(path, files.get(path));
         kept.set(path, { id: keepAs, bytes });

@@ -15,8 +15,7 @@ export interface KeptCopy {
   fileName: string;
 }
 
-const isNameList = (value: unknown): value is string[] =>
-  Array.isArray(value) && value.every((name) => typeof name === "string");
+const isNameList = (value: unknown): value is string[] => Array.isArray(value) && value.every((name) => typeof name === "string");
 
 async function recordedNames(): Promise<string[]> {
   const names = await readStoredValue(KEPT_COPIES_KEY);
@@ -40,7 +39,12 @@ async function keptCopyPath(fileName: string): Promise<string> {
 
 // Identifiers are not checked when a document is read: one that is no plain name is written as its digits.
 function fileNameOf(universe: Universe, variant = ""): string {
-  const name = /^[A-Za-z0-9_-]{1,100}$/.test(universe.id) ? universe.id : [...universe.id].map((char) => char.codePointAt(0)).join("-").slice(0, 100);
+  const name = /^[A-Za-z0-9_-]{1,100}$/.test(universe.id)
+    ? universe.id
+    : [...universe.id]
+        .map((char) => char.codePointAt(0))
+        .join("-")
+        .slice(0, 100);
   return `${name}${variant}${KEPT_COPY_ENDING}`;
 }
 
@@ -92,7 +96,11 @@ export function readKeptCopies(): Promise<KeptCopy[]> {
       const universe = await readKeptUniverse(path);
       if (universe !== null) copies.push({ universe, fileName });
     }
-    if (gone.length > 0) await storeValue(KEPT_COPIES_KEY, names.filter((name) => !gone.includes(name)));
+    if (gone.length > 0)
+      await storeValue(
+        KEPT_COPIES_KEY,
+        names.filter((name) => !gone.includes(name)),
+      );
     return copies;
   });
 }
@@ -102,6 +110,9 @@ export function removeKeptCopy(fileName: string): Promise<void> {
   return oneChangeAtATime(async () => {
     const path = await keptCopyPath(fileName);
     if (await fileService.exists(path)) await fileService.remove(path);
-    await storeValue(KEPT_COPIES_KEY, (await recordedNames()).filter((name) => name !== fileName));
+    await storeValue(
+      KEPT_COPIES_KEY,
+      (await recordedNames()).filter((name) => name !== fileName),
+    );
   });
 }

@@ -11,7 +11,10 @@ const documentGeneration = () => universeStore.getState().documentGeneration;
  * no other document was opened: later work on the open universe, work on it kept for later, or another
  * universe's work. Each answer is done as offerRecoveryCopy does it.
  */
-export async function offerKeptCopies(questionsCanShow: () => Promise<void>, offered = (_universeId: string) => true): Promise<void> {
+export async function offerKeptCopies(
+  questionsCanShow: () => Promise<void>,
+  offered = (_universeId: string) => true,
+): Promise<void> {
   let generation: number | null = documentGeneration();
   for (const copies of keptCopiesByUniverse(await readKeptCopies().catch(() => []))) {
     const copy = keptRecoveryCopy(copies);

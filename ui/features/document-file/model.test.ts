@@ -12,7 +12,7 @@ import {
   suggestedFileName,
 } from "./model";
 
-const TINY = testUniverse({ id: "u", name: "Atlas \"1\"/ç", categories: [], createdAt: "c", updatedAt: "u" });
+const TINY = testUniverse({ id: "u", name: 'Atlas "1"/ç', categories: [], createdAt: "c", updatedAt: "u" });
 
 describe("serializeDocumentFile", () => {
   it("writes two-space JSON in record order, empty lists closed at once, no final line break", () => {
@@ -62,8 +62,16 @@ describe("parseDocumentFile", () => {
 
   it.each([
     ["schema version 2", JSON.stringify({ schemaVersion: 2, universe: TINY }), "Versão de arquivo não suportada: 2"],
-    ["schema version as text", JSON.stringify({ schemaVersion: "1", universe: TINY }), 'Versão de arquivo não suportada: "1" (não é um número)'],
-    ["schema version as a list", JSON.stringify({ schemaVersion: [1], universe: TINY }), "Versão de arquivo não suportada: [1] (não é um número)"],
+    [
+      "schema version as text",
+      JSON.stringify({ schemaVersion: "1", universe: TINY }),
+      'Versão de arquivo não suportada: "1" (não é um número)',
+    ],
+    [
+      "schema version as a list",
+      JSON.stringify({ schemaVersion: [1], universe: TINY }),
+      "Versão de arquivo não suportada: [1] (não é um número)",
+    ],
     ["no schema version", JSON.stringify({ universe: TINY }), "Versão de arquivo não suportada: undefined"],
     ["the text null", "null", "Versão de arquivo não suportada: undefined"],
     ["a list", "[1]", "Versão de arquivo não suportada: undefined"],

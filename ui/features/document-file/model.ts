@@ -1,7 +1,13 @@
 import { version } from "../../../package.json";
 import type { FileFilter } from "../../host";
 import type { Universe } from "../universe/model";
-import { documentJsonBytes, documentJsonLayoutIn, documentJsonPieces, type FilePieces, type WrittenFile } from "./documentJsonBytes";
+import {
+  documentJsonBytes,
+  documentJsonLayoutIn,
+  documentJsonPieces,
+  type FilePieces,
+  type WrittenFile,
+} from "./documentJsonBytes";
 import { fileNameSafeText } from "./fileNameCharacters";
 import type { OpenedFileKeys } from "./openedFileKeys";
 import { parseDocumentJson } from "./parseDocumentJson";

@@ -45,32 +45,44 @@ describe("openUniverseFile", () => {
       openWhileWarning = universeStore.getState().universe;
     });
     await openUniverseFile("/new.fabulano");
-    expect(message).toHaveBeenCalledWith(expect.stringMatching(/^This world was saved by Fabulanos 1\.10\.0, and you are running 1\.9\.0\./), {
-      title: "File from a newer version",
-      kind: "warning",
-    });
+    expect(message).toHaveBeenCalledWith(
+      expect.stringMatching(/^This world was saved by Fabulanos 1\.10\.0, and you are running 1\.9\.0\./),
+      {
+        title: "File from a newer version",
+        kind: "warning",
+      },
+    );
     expect(openWhileWarning).toBeNull();
     expect(universeStore.getState().filePath).toBe("/new.fabulano");
   });
 
-  it.each([["without a version", undefined], ["from this version", "1.9.0"], ["from an older one", "0.3"]])(
-    "opens a file %s without a warning",
-    async (_, appVersion) => {
-      host.files.set("/x.fabulano", fileFrom(appVersion));
-      await openUniverseFile("/x.fabulano");
-      expect(host.messages).toEqual([]);
-      expect(universeStore.getState().filePath).toBe("/x.fabulano");
-    },
-  );
+  it.each([
+    ["without a version", undefined],
+    ["from this version", "1.9.0"],
+    ["from an older one", "0.3"],
+  ])("opens a file %s without a warning", async (_, appVersion) => {
+    host.files.set("/x.fabulano", fileFrom(appVersion));
+    await openUniverseFile("/x.fabulano");
+    expect(host.messages).toEqual([]);
+    expect(universeStore.getState().filePath).toBe("/x.fabulano");
+  });
 
   it.each([
     ["an unreadable file", null, "No such file: /bad.fabulano"],
     ["a file of schema 2", JSON.stringify({ schemaVersion: 2, universe: ATLAS }), "Versão de arquivo não suportada: 2"],
-    ["a file of schema \"1\"", JSON.stringify({ schemaVersion: "1", universe: ATLAS }), 'Versão de arquivo não suportada: "1" (não é um número)'],
+    [
+      'a file of schema "1"',
+      JSON.stringify({ schemaVersion: "1", universe: ATLAS }),
+      'Versão de arquivo não suportada: "1" (não é um número)',
+    ],
     ["a file without a schema", JSON.stringify({ universe: ATLAS }), "Versão de arquivo não suportada: undefined"],
     ["the text null", "null", "Versão de arquivo não suportada: undefined"],
     ["broken JSON", '{"schemaVersion": 1,', SyntaxError],
-    ["a universe without its lists", fileFrom("1.9.0", { id: "u", name: "n" }), "Estrutura de arquivo não suportada: universe.categories"],
+    [
+      "a universe without its lists",
+      fileFrom("1.9.0", { id: "u", name: "n" }),
+      "Estrutura de arquivo não suportada: universe.categories",
+    ],
   ])("fails on %s and leaves the open document as it was", async (_, content, expected) => {
     await openUniverseFile("/atlas.fabulano");
     universeStore.getState().addChapter("unsaved work");
@@ -106,7 +118,12 @@ describe("openUniverseFile of a document that no longer reads", () => {
   beforeEach(() => vi.spyOn(console, "error").mockImplementation(() => undefined));
 
   it.each([
-    ["Open changes opens the slot's copy of its universe under its path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, [true, false]],
+    [
+      "Open changes opens the slot's copy of its universe under its path",
+      true,
+      { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true },
+      [true, false],
+    ],
     ["Cancel or Escape keeps the copy for the next start", false, { universe: null }, [false, true]],
     ["Discard changes deletes the copy", "alternative" as const, { universe: null }, [false, false]],
   ])("shows the error box, then offers the copy: %s", async (_, answer, expected, [inSlot, kept]) => {
@@ -115,7 +132,9 @@ describe("openUniverseFile of a document that no longer reads", () => {
     const questions = answerQuestions(answer);
     await openUniverseFile("/atlas.fabulano");
     questions.disconnect();
-    expect(host.messages).toMatchObject([{ kind: "error", message: expect.stringContaining("Não foi possível abrir o arquivo") }]);
+    expect(host.messages).toMatchObject([
+      { kind: "error", message: expect.stringContaining("Não foi possível abrir o arquivo") },
+    ]);
     expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Atlas revisto”") }]);
     expect(universeStore.getState()).toMatchObject(expected);
     expect(host.files.has(AUTOSAVE_PATH)).toBe(inSlot);
@@ -144,7 +163,10 @@ describe("reopenLastUniverse", () => {
   });
 
   it("counts a document as reopened when only the recent list could not be written", async () => {
-    host.reset({ files: { "/atlas.fabulano": serializeDocumentFile(ATLAS) }, preferences: { lastOpenedFile: "/atlas.fabulano" } });
+    host.reset({
+      files: { "/atlas.fabulano": serializeDocumentFile(ATLAS) },
+      preferences: { lastOpenedFile: "/atlas.fabulano" },
+    });
     host.failPreferences("save");
     const { opened } = await reopenLastUniverse();
     expect(opened?.universe).toEqual(ATLAS);

@@ -38,8 +38,7 @@ async function loadDocument(path: string, text: string): Promise<OpenedDocument>
  * whether what opened is the whole text of a save of it that did not finish.
  */
 type DocumentFound =
-  | { opened: OpenedDocument; offer: null; interrupted: boolean }
-  | { opened: null; error: unknown; offer: RecoveryOffer | null };
+  { opened: OpenedDocument; offer: null; interrupted: boolean } | { opened: null; error: unknown; offer: RecoveryOffer | null };
 
 const currentGeneration = () => universeStore.getState().documentGeneration;
 
@@ -74,7 +73,10 @@ async function findDocument(path: string, withSlot: boolean, reading?: Promise<D
 export async function tellSaveInterrupted(universeName: string, questionsCanShow: () => Promise<void>): Promise<void> {
   await questionsCanShow();
   const t = currentDictionary();
-  await dialogService.message(t.dialogs.interruptedSaveBody(universeName), { title: t.dialogs.interruptedSaveTitle, kind: "warning" });
+  await dialogService.message(t.dialogs.interruptedSaveBody(universeName), {
+    title: t.dialogs.interruptedSaveTitle,
+    kind: "warning",
+  });
 }
 
 const showingNow = () => Promise.resolve();

@@ -15,7 +15,10 @@ vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";
 const store = () => universeStore.getState();
-const words = (text: string): RichTextDocument => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
+const words = (text: string): RichTextDocument => ({
+  type: "doc",
+  content: [{ type: "paragraph", content: [{ type: "text", text }] }],
+});
 // Letters of two, three and four UTF-8 bytes before the edited chapter: its bytes sit elsewhere than its letters.
 const UNTOUCHED = "maçã — 🌊 nobody edits";
 const ATLAS = testUniverse({
@@ -39,7 +42,14 @@ function newBytesOfLastEdit(): string {
 
 describe("the first save after opening a document", () => {
   it.each<[string, string, () => unknown, () => Promise<boolean>, string, "writeEdit" | "writeText"]>([
-    ["of a file this version wrote: an edit of the file as opened", serializeDocumentFile(ATLAS), () => undefined, saveUniverse, PATH, "writeEdit"],
+    [
+      "of a file this version wrote: an edit of the file as opened",
+      serializeDocumentFile(ATLAS),
+      () => undefined,
+      saveUniverse,
+      PATH,
+      "writeEdit",
+    ],
     [
       "of a file another version wrote: whole",
       written({ schemaVersion: 1, appVersion: `${APP_VERSION}-antes`, universe: ATLAS }),
@@ -48,7 +58,14 @@ describe("the first save after opening a document", () => {
       PATH,
       "writeText",
     ],
-    ["of a file written by hand: whole", JSON.stringify({ schemaVersion: 1, appVersion: APP_VERSION, universe: ATLAS }), () => undefined, saveUniverse, PATH, "writeText"],
+    [
+      "of a file written by hand: whole",
+      JSON.stringify({ schemaVersion: 1, appVersion: APP_VERSION, universe: ATLAS }),
+      () => undefined,
+      saveUniverse,
+      PATH,
+      "writeText",
+    ],
     [
       "of a file written over since it was opened: whole",
       serializeDocumentFile(ATLAS),
@@ -65,7 +82,14 @@ describe("the first save after opening a document", () => {
       PATH,
       "writeText",
     ],
-    ["under another name: whole", serializeDocumentFile(ATLAS), () => host.answerSaveDialogs(OTHER), saveUniverseAs, OTHER, "writeText"],
+    [
+      "under another name: whole",
+      serializeDocumentFile(ATLAS),
+      () => host.answerSaveDialogs(OTHER),
+      saveUniverseAs,
+      OTHER,
+      "writeText",
+    ],
     [
       "after a save that was under way while the page was idle: an edit of what that save wrote",
       serializeDocumentFile(ATLAS),

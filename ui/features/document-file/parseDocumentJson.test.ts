@@ -19,8 +19,14 @@ const TEXTS: [string, string][] = [
   ["a number in a snapshot", inUniverse('[{"data":"eJw=","size":3}]')],
   ["a key given twice", inUniverse('[{"data":"a","data":"b"}]')],
   ["a key that names the prototype", inUniverse('[{"__proto__":"x"}]')],
-  ["the key inside a chapter text first", `{"universe":{"chapters":[{"t":"\\"versionSnapshots\\":[{\\"data\\":\\"x\\"}]"}],"versionSnapshots":[{"data":"y"}]}}`],
-  ["the key ending another key first", `{"universe":{"chapters":[{"x\\"versionSnapshots":[{"data":"x"}]}],"versionSnapshots":[{"data":"y"}]}}`],
+  [
+    "the key inside a chapter text first",
+    `{"universe":{"chapters":[{"t":"\\"versionSnapshots\\":[{\\"data\\":\\"x\\"}]"}],"versionSnapshots":[{"data":"y"}]}}`,
+  ],
+  [
+    "the key ending another key first",
+    `{"universe":{"chapters":[{"x\\"versionSnapshots":[{"data":"x"}]}],"versionSnapshots":[{"data":"y"}]}}`,
+  ],
   ["the key outside the universe", '{"versionSnapshots":[{"data":"x"}],"universe":{"id":"u"}}'],
   ["the key given twice in the universe", inUniverse('[{"data":"a"}],"versionSnapshots":[{"data":"b"}]')],
   ["no snapshots", serializeDocumentFile(testUniverse())],

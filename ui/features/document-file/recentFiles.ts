@@ -8,8 +8,7 @@ const RECENT_FILE_NAMES = "recentFileNames";
 
 export const MAX_RECENT_FILES = 5;
 
-const isPathList = (value: unknown): value is string[] =>
-  Array.isArray(value) && value.every((path) => typeof path === "string");
+const isPathList = (value: unknown): value is string[] => Array.isArray(value) && value.every((path) => typeof path === "string");
 
 async function storedNames(): Promise<Record<string, unknown>> {
   const names = await readStoredValue(RECENT_FILE_NAMES);
@@ -76,7 +75,10 @@ export function clearLastOpenedFile(): Promise<void> {
 /** Drops the path from the recent list, and from the reopen key when it is the one there. */
 export function removeRecentFile(path: string): Promise<void> {
   return oneChangeAtATime(async () => {
-    await storeValue(RECENT_FILES, (await getRecentFiles()).filter((listed) => listed !== path));
+    await storeValue(
+      RECENT_FILES,
+      (await getRecentFiles()).filter((listed) => listed !== path),
+    );
     if ((await getLastOpenedFile()) === path) await deleteStoredValue(LAST_OPENED_FILE);
   });
 }

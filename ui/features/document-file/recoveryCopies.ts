@@ -58,5 +58,8 @@ export async function findStandIn(text: string, withSlot: boolean): Promise<Reco
   const candidates: RecoveryCopy[] = kept.length > 0 ? [keptRecoveryCopy(kept)] : [];
   const slot = withSlot ? await readAutosave().catch(() => null) : null;
   if (slot?.id === id) candidates.push(slotRecoveryCopy(slot));
-  return candidates.reduce<RecoveryCopy | null>((best, next) => (best === null || isLater(next.universe, best.universe) ? next : best), null);
+  return candidates.reduce<RecoveryCopy | null>(
+    (best, next) => (best === null || isLater(next.universe, best.universe) ? next : best),
+    null,
+  );
 }

@@ -80,7 +80,11 @@ describe("the pending document", () => {
     host.setPendingFile("/pending.fabulano");
     await runStartupSequence(ready);
     expect(host.messages).toEqual([
-      { message: "Não foi possível abrir o arquivo: Error: Versão de arquivo não suportada: undefined", title: "Erro", kind: "error" },
+      {
+        message: "Não foi possível abrir o arquivo: Error: Versão de arquivo não suportada: undefined",
+        title: "Erro",
+        kind: "error",
+      },
     ]);
     expect(state().filePath).toBe("/atlas.fabulano");
   });
@@ -120,9 +124,27 @@ describe("recovery of the reopened document", () => {
   };
 
   it.each([
-    ["Open changes opens the copy unsaved under the reopened path", true, { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true }, "atlas", false],
-    ["Discard changes keeps the file's version and deletes the copy", "alternative" as const, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, false],
-    ["Cancel or Escape keeps the copy for the next start", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, true],
+    [
+      "Open changes opens the copy unsaved under the reopened path",
+      true,
+      { universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true },
+      "atlas",
+      false,
+    ],
+    [
+      "Discard changes keeps the file's version and deletes the copy",
+      "alternative" as const,
+      { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false },
+      null,
+      false,
+    ],
+    [
+      "Cancel or Escape keeps the copy for the next start",
+      false,
+      { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false },
+      null,
+      true,
+    ],
   ])("asks about later work on the same universe: %s", async (_, answer, expected, slot, kept) => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     questions = answerQuestions(answer);
@@ -145,9 +167,27 @@ describe("recovery of the reopened document", () => {
   });
 
   it.each([
-    ["Open changes opens the copy unsaved without a path", true, { universe: { id: "other" }, filePath: null, isDirty: true }, "other", []],
-    ["Discard changes deletes the copy", "alternative" as const, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, []],
-    ["Cancel or Escape keeps the copy for the next start", false, { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false }, null, ["Outro"]],
+    [
+      "Open changes opens the copy unsaved without a path",
+      true,
+      { universe: { id: "other" }, filePath: null, isDirty: true },
+      "other",
+      [],
+    ],
+    [
+      "Discard changes deletes the copy",
+      "alternative" as const,
+      { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false },
+      null,
+      [],
+    ],
+    [
+      "Cancel or Escape keeps the copy for the next start",
+      false,
+      { universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false },
+      null,
+      ["Outro"],
+    ],
   ])("asks about another universe's copy too: %s", async (_, answer, expected, slot, kept) => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(answer);
@@ -260,7 +300,10 @@ describe("the whole text of a save that did not finish", () => {
     ["opened later, its remains no document", "opened", CUT_SHORT],
   ])("opens unsaved under the document's path, says so, and is offered for no discard: %s", async (_, how, remains) => {
     const copyPath = inPlaceCopyOf("/atlas.fabulano");
-    startWith(how === "reopened" ? LAST_ATLAS : {}, undefined, { "/atlas.fabulano": remains, [copyPath]: serializeDocumentFile(LATER_ATLAS) });
+    startWith(how === "reopened" ? LAST_ATLAS : {}, undefined, {
+      "/atlas.fabulano": remains,
+      [copyPath]: serializeDocumentFile(LATER_ATLAS),
+    });
     if (how === "pending") host.setPendingFile("/atlas.fabulano");
     questions = answerQuestions("alternative");
     if (how === "opened") await openUniverseFile("/atlas.fabulano");
@@ -277,9 +320,15 @@ describe("the whole text of a save that did not finish", () => {
     const copyPath = inPlaceCopyOf("/atlas.fabulano");
     for (let eighth = 0; eighth <= 8; eighth += 1) {
       const written = Math.round((newText.length * eighth) / 8);
-      startWith(LAST_ATLAS, undefined, { "/atlas.fabulano": newText.slice(0, written) + oldText.slice(written), [copyPath]: newText });
+      startWith(LAST_ATLAS, undefined, {
+        "/atlas.fabulano": newText.slice(0, written) + oldText.slice(written),
+        [copyPath]: newText,
+      });
       await nextStart(false);
-      expect(state(), `${written} of ${newText.length} characters written`).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano" });
+      expect(state(), `${written} of ${newText.length} characters written`).toMatchObject({
+        universe: { name: "Atlas revisto" },
+        filePath: "/atlas.fabulano",
+      });
       // The document whole: opened as saved, with nothing to say.
       expect(host.messages).toHaveLength(eighth === 8 ? 0 : 1);
     }
@@ -368,29 +417,39 @@ describe("kept copies, one question per universe, however the program started", 
       { start, answer: false as const, left: ["Outro", "Outro revisto", "Atlas guardado"] },
       { start, answer: "alternative" as const, left: [] },
     ]),
-  )("$start, answered $answer: asks about each universe's latest copy once, and keeps or discards them all", async ({ start, answer, left }) => {
-    const how = STARTS[start as keyof typeof STARTS];
-    startWith({ ...how.preferences, keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
-    if (how.pending !== null) host.setPendingFile(how.pending);
-    questions = answerQuestions(answer);
-    await runStartupSequence(ready);
-    expect(questions.asked.map((question) => question.body)).toEqual([
-      expect.stringContaining("“Outro revisto”"),
-      expect.stringContaining(how.atlasAsked),
-    ]);
-    expect(keptNames()).toEqual(left);
-    await nextStart(false);
-    expect(questions.asked).toHaveLength(left.length === 0 ? 0 : 2);
-  });
+  )(
+    "$start, answered $answer: asks about each universe's latest copy once, and keeps or discards them all",
+    async ({ start, answer, left }) => {
+      const how = STARTS[start as keyof typeof STARTS];
+      startWith({ ...how.preferences, keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
+      if (how.pending !== null) host.setPendingFile(how.pending);
+      questions = answerQuestions(answer);
+      await runStartupSequence(ready);
+      expect(questions.asked.map((question) => question.body)).toEqual([
+        expect.stringContaining("“Outro revisto”"),
+        expect.stringContaining(how.atlasAsked),
+      ]);
+      expect(keptNames()).toEqual(left);
+      await nextStart(false);
+      expect(questions.asked).toHaveLength(left.length === 0 ? 0 : 2);
+    },
+  );
 
   it.each([
-    ["Open changes opens it under the document's path", true, { universe: { name: "Atlas guardado" }, filePath: "/atlas.fabulano", isDirty: true }, ["Outro", "Outro revisto"]],
+    [
+      "Open changes opens it under the document's path",
+      true,
+      { universe: { name: "Atlas guardado" }, filePath: "/atlas.fabulano", isDirty: true },
+      ["Outro", "Outro revisto"],
+    ],
     ["Keep for later keeps it", false, { universe: ATLAS, isDirty: false }, ["Outro", "Outro revisto", "Atlas guardado"]],
   ])("asks about the opened universe's copy alone when a document is opened later: %s", async (_, answer, expected, left) => {
     startWith({ keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
     questions = answerQuestions(answer);
     await openUniverseFile("/atlas.fabulano");
-    expect(questions.asked.map((question) => question.body)).toEqual([expect.stringContaining("“Atlas guardado” foram guardadas para depois")]);
+    expect(questions.asked.map((question) => question.body)).toEqual([
+      expect.stringContaining("“Atlas guardado” foram guardadas para depois"),
+    ]);
     expect(state()).toMatchObject(expected);
     expect(keptNames()).toEqual(left);
   });

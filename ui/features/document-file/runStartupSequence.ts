@@ -55,7 +55,8 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
     if (reopened.opened === null && documentGeneration() === startGeneration) universeStore.getState().restoreUniverse(copy);
     else await setSlotAsideUnlessOlder(reopened.opened?.universe ?? universeStore.getState().universe, copy);
   }
-  if (reopened.opened !== null && reopened.interrupted) await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
+  if (reopened.opened !== null && reopened.interrupted)
+    await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
   if (reopened.offer !== null && (await offerRecoveryCopy(reopened.offer, questionsCanShow)) === null) return;
   const asked = reopened.offer?.copy.universe.id;
   await offerKeptCopies(questionsCanShow, (universeId) => universeId !== asked);

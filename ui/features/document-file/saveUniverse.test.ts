@@ -116,7 +116,7 @@ describe("saveUniverse", () => {
   it.each([
     ["after the universe", (text: string) => `${text.slice(0, -2)},\n  "laterKey": {\n    "a": [\n      1\n    ]\n  }\n}`],
     ["before every known key", (text: string) => `{\n  "origin": "outro programa",${text.slice(1)}`],
-    ["with no version of the program", (text: string) => text.replace(/\n  "appVersion": "[^"]*",/, '\n  "extra": true,')],
+    ["with no version of the program", (text: string) => text.replace(/\n {2}"appVersion": "[^"]*",/, '\n  "extra": true,')],
   ])("keeps the keys of the opened file %s, byte for byte unedited, and beside an edit", async (_, withKeys) => {
     // A file as this version saves it, whose save has nothing to book, with the keys of another program.
     openAtlas("/atlas.fabulano");
@@ -131,7 +131,9 @@ describe("saveUniverse", () => {
     store().updateChapter("c1", { title: "editado" });
     await saveUniverse();
     const saved = JSON.parse(host.files.get("/atlas.fabulano")!) as Record<string, unknown>;
-    expect(keysOf(host.files.get("/atlas.fabulano")!)).toEqual(opened.appVersion === undefined ? ["schemaVersion", "universe", "extra"] : keysOf(text));
+    expect(keysOf(host.files.get("/atlas.fabulano")!)).toEqual(
+      opened.appVersion === undefined ? ["schemaVersion", "universe", "extra"] : keysOf(text),
+    );
     for (const key of Object.keys(opened)) if (key !== "universe") expect(saved[key]).toEqual(opened[key] ?? saved[key]);
   });
 
@@ -236,9 +238,9 @@ describe("saveUniverse over a document another program changed since it was open
     host.answerSaveDialogs(chosenPath);
     const saved = await saveUniverse();
 
-    expect(asked.map(({ title, confirmLabel, alternativeLabel, cancelLabel }) => [title, confirmLabel, alternativeLabel, cancelLabel])).toEqual([
-      ["Alterado por outro programa", "Salvar em outro lugar", "Substituir", undefined],
-    ]);
+    expect(
+      asked.map(({ title, confirmLabel, alternativeLabel, cancelLabel }) => [title, confirmLabel, alternativeLabel, cancelLabel]),
+    ).toEqual([["Alterado por outro programa", "Salvar em outro lugar", "Substituir", undefined]]);
     expect(asked[0].body).toContain("“Atlas”");
     expect(host.saveDialogs.map(({ title }) => title)).toEqual(answer === true ? ["Salvar como"] : []);
     if (answer === "alternative") {

@@ -11,7 +11,10 @@ vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fak
 
 const PATH = "/atlas.fabulano";
 const store = () => universeStore.getState();
-const words = (text: string): RichTextDocument => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
+const words = (text: string): RichTextDocument => ({
+  type: "doc",
+  content: [{ type: "paragraph", content: [{ type: "text", text }] }],
+});
 const UNTOUCHED = "a chapter nobody edits";
 
 let edits: ReturnType<typeof vi.spyOn>;
@@ -21,7 +24,11 @@ beforeEach(() => {
   edits = vi.spyOn(host.fakeHostModule.fileService, "writeEdit");
   store().setUniverse(
     testUniverse({
-      chapters: [testChapter("c1", words("era uma vez")), testChapter("c2", words("outro dia")), testChapter("c3", words(UNTOUCHED))],
+      chapters: [
+        testChapter("c1", words("era uma vez")),
+        testChapter("c2", words("outro dia")),
+        testChapter("c3", words(UNTOUCHED)),
+      ],
       entities: [testEntity("e1", "Ana")],
     }),
     PATH,
@@ -49,7 +56,10 @@ describe("saveDocumentFile", () => {
       ["a title of longer characters", () => store().updateChapter("c1", { title: "ç 🌊 — título" })],
       ["a chapter added", () => void store().addChapter("novo")],
       ["a chapter removed", () => store().deleteChapter("c1")],
-      ["an entity added and one changed", () => (store().addEntity("people", "Bento"), store().updateEntity("e1", { summary: "mar" }))],
+      [
+        "an entity added and one changed",
+        () => (store().addEntity("people", "Bento"), store().updateEntity("e1", { summary: "mar" })),
+      ],
       ["an entity removed", () => store().deleteEntity("e1")],
       ["a tag", () => void store().ensureTag("mar")],
     ];

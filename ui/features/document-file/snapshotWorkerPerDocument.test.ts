@@ -17,9 +17,14 @@ vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";
-const words = (text: string): RichTextDocument => ({ type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text }] }] });
+const words = (text: string): RichTextDocument => ({
+  type: "doc",
+  content: [{ type: "paragraph", content: [{ type: "text", text }] }],
+});
 // A text long enough to cross to the worker in several parts.
-const ATLAS = testUniverse({ chapters: [testChapter("longo", words("ção 🐉 ".repeat(250_000))), testChapter("curto", words("era uma vez"))] });
+const ATLAS = testUniverse({
+  chapters: [testChapter("longo", words("ção 🐉 ".repeat(250_000))), testChapter("curto", words("era uma vez"))],
+});
 const store = () => universeStore.getState();
 const edit = (text: string) => store().updateChapter("curto", { content: words(text) });
 const writes = () => host.log.filter((entry) => entry.startsWith("write"));
@@ -94,7 +99,8 @@ describe("the snapshot worker of a document's saves", () => {
     edit("era outra vez");
     const changed = store().universe!.chapters[1];
     const stringify = vi.spyOn(JSON, "stringify");
-    const indentedTextsOf = (record: object) => stringify.mock.calls.filter(([value, , space]) => value === record && space === 2);
+    const indentedTextsOf = (record: object) =>
+      stringify.mock.calls.filter(([value, , space]) => value === record && space === 2);
     const release = worker.holdAnswers();
     const saving = saveUniverse();
     try {
@@ -116,7 +122,10 @@ describe("the snapshot worker of a document's saves", () => {
     expect(writes()).toEqual([`writeText ${PATH}`]);
     const written = parseDocumentFile(host.files.get(PATH)!).universe;
     const text = snapshotPayloadText(buildSnapshotPayload(written));
-    expect(written.versionSnapshots!.at(-1)).toMatchObject({ contentHash: fnv1aHex(text), data: await encodeSnapshotDataNatively(text) });
+    expect(written.versionSnapshots!.at(-1)).toMatchObject({
+      contentHash: fnv1aHex(text),
+      data: await encodeSnapshotDataNatively(text),
+    });
     expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
     edit("era mais uma vez");
     expect(await saveUniverse()).toBe(true);

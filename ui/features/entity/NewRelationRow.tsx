@@ -27,9 +27,7 @@ export function NewRelationRow({ entity, otherEntities }: NewRelationRowProps) {
     setTargetText(shownName(target.name));
     suggestionsOpen.setOpen(false);
   };
-  const suggestionKeys = useSuggestionKeys(suggestions, suggestionsOpen.open, chooseTarget, () =>
-    suggestionsOpen.setOpen(false),
-  );
+  const suggestionKeys = useSuggestionKeys(suggestions, suggestionsOpen.open, chooseTarget, () => suggestionsOpen.setOpen(false));
 
   const add = () => {
     const trimmed = label.trim();

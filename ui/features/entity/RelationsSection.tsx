@@ -65,9 +65,7 @@ export function RelationsSection({ entity, otherEntities, entities }: RelationsS
         );
       })}
       {otherEntities.length > 0 && <NewRelationRow entity={entity} otherEntities={otherEntities} />}
-      {otherEntities.length === 0 && relations.length === 0 && (
-        <p className="placeholder-note">{t.entity.noOtherEntities}</p>
-      )}
+      {otherEntities.length === 0 && relations.length === 0 && <p className="placeholder-note">{t.entity.noOtherEntities}</p>}
     </section>
   );
 }

@@ -27,8 +27,7 @@ export function TimelineChips({ entityId, timeline }: TimelineChipsProps) {
               );
             }
             // The chip goes with the page: the chapter's text takes the keyboard, at the entity's first mention.
-            const open = () =>
-              NavigationRequestStore.getState().requestChapter(row.chapterId, entityId, { focus: true });
+            const open = () => NavigationRequestStore.getState().requestChapter(row.chapterId, entityId, { focus: true });
             return (
               <span
                 key={row.chapterId}

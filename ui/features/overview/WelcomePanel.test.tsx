@@ -81,9 +81,13 @@ describe("WelcomePanel", () => {
     open(testUniverse({ chapters, entities: [testEntity("ana", "Ana")] }));
     render(<WelcomePanel onShare={onShare} />);
     act(() => LocaleStore.getState().setLocale("en"));
-    expect(texts(".welcome-milestone p")).toEqual(["Ana is the personagem that runs through most of your world, across 3 chapters."]);
+    expect(texts(".welcome-milestone p")).toEqual([
+      "Ana is the personagem that runs through most of your world, across 3 chapters.",
+    ]);
     act(() => universeStore.getState().updateEntity("ana", { name: "Bia" }));
-    expect(texts(".welcome-milestone p")).toEqual(["Bia is the personagem that runs through most of your world, across 3 chapters."]);
+    expect(texts(".welcome-milestone p")).toEqual([
+      "Bia is the personagem that runs through most of your world, across 3 chapters.",
+    ]);
   });
 
   it("shows a single milestone only in the highlighted card", () => {
@@ -95,10 +99,17 @@ describe("WelcomePanel", () => {
 
   it("follows a suggestion's target on a click, Enter or Space", () => {
     const empty = testChapter("empty", doc(paragraph()), { order: 9 });
-    open(testUniverse({ chapters: [...chapters, empty], entities: [testEntity("ana", "Ana", { summary: "Uma cartógrafa." }), testEntity("eva", "Eva")] }));
+    open(
+      testUniverse({
+        chapters: [...chapters, empty],
+        entities: [testEntity("ana", "Ana", { summary: "Uma cartógrafa." }), testEntity("eva", "Eva")],
+      }),
+    );
     render(<WelcomePanel onShare={onShare} />);
     const suggestion = (id: string) =>
-      screen.getAllByRole("button").find((item) => item.classList.contains("welcome-suggestion") && item.textContent?.startsWith(id))!;
+      screen
+        .getAllByRole("button")
+        .find((item) => item.classList.contains("welcome-suggestion") && item.textContent?.startsWith(id))!;
 
     fireEvent.click(suggestion("Eva"));
     expect(NavigationRequestStore.getState().requested).toEqual({ type: "entity", id: "eva" });

@@ -48,13 +48,21 @@ export function buildSuggestions(
     suggestions.push({ id: "orphans", text: t.suggestions.orphans(unmentioned.length), target: entityTarget(unmentioned[0].id) });
   } else if (unmentioned.length > 0) {
     const [first] = unmentioned;
-    suggestions.push({ id: `orphan-${first.id}`, text: t.suggestions.orphan(shownName(first.name)), target: entityTarget(first.id) });
+    suggestions.push({
+      id: `orphan-${first.id}`,
+      text: t.suggestions.orphan(shownName(first.name)),
+      target: entityTarget(first.id),
+    });
   }
 
   if (universe.entities.length > 1) {
     const unrelated = universe.entities.find((entity) => entity.relations.length === 0 && mentions(entity.id) > 0);
     if (unrelated) {
-      suggestions.push({ id: `relate-${unrelated.id}`, text: t.suggestions.relate(shownName(unrelated.name)), target: entityTarget(unrelated.id) });
+      suggestions.push({
+        id: `relate-${unrelated.id}`,
+        text: t.suggestions.relate(shownName(unrelated.name)),
+        target: entityTarget(unrelated.id),
+      });
     }
   }
 

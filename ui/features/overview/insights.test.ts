@@ -13,14 +13,18 @@ const words = (count: number) => text(Array.from({ length: count }, () => "palav
 
 /** A chapter of `count` words (mentions not counted) whose one paragraph mentions `mentioned`. */
 function chapter(id: string, count: number, mentioned: string[] = [], parts: Partial<Chapter> = {}): Chapter {
-  const content = count === 0 && mentioned.length === 0 ? doc(paragraph()) : doc(paragraph(words(count), ...mentioned.map((entityId) => mention(entityId, ""))));
+  const content =
+    count === 0 && mentioned.length === 0
+      ? doc(paragraph())
+      : doc(paragraph(words(count), ...mentioned.map((entityId) => mention(entityId, ""))));
   return testChapter(id, content, { title: id, ...parts });
 }
 
 /** The chapters c0, c1, … of the given word counts. */
 const chaptersOf = (...counts: number[]) => counts.map((count, index) => chapter(`c${index}`, count, [], { order: index }));
 
-const people = (...names: string[]) => names.map((name) => testEntity(name.toLowerCase(), name, { relations: [{ id: "r", targetEntityId: "x", label: "" }] }));
+const people = (...names: string[]) =>
+  names.map((name) => testEntity(name.toLowerCase(), name, { relations: [{ id: "r", targetEntityId: "x", label: "" }] }));
 
 const ids = (universe: Universe) => buildSuggestions(universe, en).map((suggestion) => suggestion.id);
 const milestoneIds = (universe: Universe) => buildMilestones(universe, en).map((milestone) => milestone.id);
@@ -34,7 +38,10 @@ describe("buildWorldStats", () => {
         testEntity("eva", "Eva"),
       ],
       chapters: [
-        testChapter("late", doc(paragraph(text("Viu "), mention("ana")), paragraph(mention("ana"), mention("rui"))), { order: 5, title: "Fim" }),
+        testChapter("late", doc(paragraph(text("Viu "), mention("ana")), paragraph(mention("ana"), mention("rui"))), {
+          order: 5,
+          title: "Fim",
+        }),
         testChapter("early", doc(paragraph(text("um dois três"))), { order: 1, title: "" }),
       ],
     });
@@ -52,7 +59,13 @@ describe("buildWorldStats", () => {
       ]),
     );
     // Two chapter blocks and its own description for Ana; one chapter block and Ana's description for Rui.
-    expect(stats.mentionCountByEntity).toEqual(new Map([["ana", 3], ["rui", 2], ["eva", 0]]));
+    expect(stats.mentionCountByEntity).toEqual(
+      new Map([
+        ["ana", 3],
+        ["rui", 2],
+        ["eva", 0],
+      ]),
+    );
   });
 });
 
@@ -76,8 +89,16 @@ describe("buildSuggestions", () => {
     });
     const suggestions = buildSuggestions(universe, en);
     expect(suggestions.slice(0, 2)).toEqual([
-      { id: "describe-rui", text: "Rui appears in 4 chapters and still has no description.", target: { type: "entity", id: "rui" } },
-      { id: "describe-eva", text: "Eva appears in 4 chapters and still has no description.", target: { type: "entity", id: "eva" } },
+      {
+        id: "describe-rui",
+        text: "Rui appears in 4 chapters and still has no description.",
+        target: { type: "entity", id: "rui" },
+      },
+      {
+        id: "describe-eva",
+        text: "Eva appears in 4 chapters and still has no description.",
+        target: { type: "entity", id: "eva" },
+      },
     ]);
     expect(ids(universe)).not.toContain("describe-emptied");
   });
@@ -87,11 +108,18 @@ describe("buildSuggestions", () => {
     [["Ana", "Rui"], ["orphan-ana"]],
     [["Ana", "Rui", "Eva"], ["orphans"]],
   ])("makes one suggestion for the unmentioned entities %j", (unmentioned, expected) => {
-    const universe = testUniverse({ entities: [...people("Zé"), ...people(...unmentioned)], chapters: [chapter("c0", 3, ["zé"])] });
+    const universe = testUniverse({
+      entities: [...people("Zé"), ...people(...unmentioned)],
+      chapters: [chapter("c0", 3, ["zé"])],
+    });
     const made = buildSuggestions(universe, en).filter((suggestion) => suggestion.id.startsWith("orphan"));
     expect(made.map((suggestion) => suggestion.id)).toEqual(expected);
     if (unmentioned.length === 3) {
-      expect(made[0]).toEqual({ id: "orphans", text: "You have created 3 entries that no chapter mentions yet.", target: { type: "entity", id: "ana" } });
+      expect(made[0]).toEqual({
+        id: "orphans",
+        text: "You have created 3 entries that no chapter mentions yet.",
+        target: { type: "entity", id: "ana" },
+      });
     }
   });
 
@@ -123,7 +151,8 @@ describe("buildSuggestions", () => {
   ])("suggests a cover with %s: %s", (_, chapters, cover, expected) => {
     const universe = testUniverse({ chapters, ...(cover && { cover }) });
     expect(ids(universe).includes("cover")).toBe(expected);
-    if (expected) expect(buildSuggestions(universe, en).find((suggestion) => suggestion.id === "cover")?.target).toEqual({ type: "book" });
+    if (expected)
+      expect(buildSuggestions(universe, en).find((suggestion) => suggestion.id === "cover")?.target).toEqual({ type: "book" });
   });
 
   it("asks to write the first empty chapter in reading order", () => {
@@ -141,7 +170,11 @@ describe("buildSuggestions", () => {
     const universe = testUniverse({ chapters: chaptersOf(40, 12, 12, 30) });
     expect(buildSuggestions(universe, en)).toEqual([
       { id: "cover", text: en.suggestions.cover, target: { type: "book" } },
-      { id: "expand-c1", text: '"c1" is your shortest chapter — it may be asking for a few more lines.', target: { type: "chapter", id: "c1" } },
+      {
+        id: "expand-c1",
+        text: '"c1" is your shortest chapter — it may be asking for a few more lines.',
+        target: { type: "chapter", id: "c1" },
+      },
       { id: "share", text: "Pick a passage you like and share it as an image." },
     ]);
   });
@@ -152,7 +185,10 @@ describe("buildSuggestions", () => {
       chapters: [...everywhere(["ana", "rui", "lia"], 3), chapter("empty", 0, [], { order: 9 })],
     });
     expect(ids(universe)).toEqual(["describe-ana", "describe-rui", "orphan-eva", "relate-lia"]);
-    const three = testUniverse({ entities: people("Ana", "Eva"), chapters: [...everywhere(["ana"], 3), chapter("empty", 0, [], { order: 9 })] });
+    const three = testUniverse({
+      entities: people("Ana", "Eva"),
+      chapters: [...everywhere(["ana"], 3), chapter("empty", 0, [], { order: 9 })],
+    });
     expect(ids(three)).toEqual(["describe-ana", "orphan-eva", "cover", "write-empty"]);
   });
 
@@ -217,7 +253,10 @@ describe("buildMilestones", () => {
     const category = (id: string, name: string) => ({ id, name, color: "blue", createdAt: "2025-01-01T00:00:00.000Z" });
     const entities = (count: number, categoryId: string): Entity[] =>
       Array.from({ length: count }, (_, index) => testEntity(`${categoryId}${index}`, `${categoryId}${index}`, { categoryId }));
-    const alone = testUniverse({ categories: [category("places", "Lugares"), category("things", "Objetos")], entities: entities(5, "places") });
+    const alone = testUniverse({
+      categories: [category("places", "Lugares"), category("things", "Objetos")],
+      entities: entities(5, "places"),
+    });
     expect(milestoneIds(alone)).toEqual([]);
     const two = testUniverse({
       categories: [category("places", "Lugares"), category("things", "Objetos")],

@@ -35,13 +35,14 @@ describe("SearchPanel", () => {
 
     fireEvent.change(field, { target: { value: "dragon " } });
     // The search runs in steps: on a busy machine it can take longer than one pause.
-    await waitFor(
-      () =>
-        expect([...document.querySelectorAll(".search-result-title")].map((title) => title.textContent)).toEqual([
-          "Dragon · Personagem",
-        ]),
+    await waitFor(() =>
+      expect([...document.querySelectorAll(".search-result-title")].map((title) => title.textContent)).toEqual([
+        "Dragon · Personagem",
+      ]),
     );
-    expect(document.querySelector(".search-snippet")?.innerHTML).toBe('"<span>The </span><mark>dragon</mark><span> sleeps.</span>"');
+    expect(document.querySelector(".search-snippet")?.innerHTML).toBe(
+      '"<span>The </span><mark>dragon</mark><span> sleeps.</span>"',
+    );
     expect(screen.getByText('no tag matches "dragon"')).toBeTruthy();
 
     // A passage opens its chapter at the match, the entity of a title with its name field focused.

@@ -49,10 +49,7 @@ function UniverseSearch({ universe, focusKey }: { universe: Universe; focusKey?:
   const [selectedCategoryIds, setSelectedCategoryIds] = useState<ReadonlySet<string>>(() => new Set());
   const indexes = useMemo(() => buildSearchIndexes(universe), [universe]);
   const { searchedQuery, found } = useSearch(indexes, query);
-  const results = useMemo(
-    () => found && withinCategories(found, selectedCategoryIds),
-    [found, selectedCategoryIds],
-  );
+  const results = useMemo(() => found && withinCategories(found, selectedCategoryIds), [found, selectedCategoryIds]);
 
   return (
     <div className="search-panel">
@@ -84,10 +81,7 @@ function useSearch(indexes: SearchIndexes, query: string) {
     searchedQuery: "",
     found: null,
   });
-  useEffect(
-    () => searchUniverseStepwise(indexes, query, (found) => setShown({ searchedQuery: query, found })),
-    [indexes, query],
-  );
+  useEffect(() => searchUniverseStepwise(indexes, query, (found) => setShown({ searchedQuery: query, found })), [indexes, query]);
   return shown;
 }
 

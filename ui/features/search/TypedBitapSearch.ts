@@ -114,7 +114,14 @@ function addRun(runs: MatchRange[], start: number, end: number) {
  * The runs of marked characters: every exact occurrence (non-overlapping, left to right) and every character
  * of the best occurrence's span that occurs in the pattern.
  */
-function markedRuns(exact: number[], patternLength: number, text: string, chunk: PatternChunk, spanStart: number, spanEnd: number) {
+function markedRuns(
+  exact: number[],
+  patternLength: number,
+  text: string,
+  chunk: PatternChunk,
+  spanStart: number,
+  spanEnd: number,
+) {
   const runs: MatchRange[] = [];
   let next = 0;
   for (let position = spanStart; position <= spanEnd; position++) {

@@ -94,21 +94,41 @@ export function indexOver<Item>(
 export function buildSearchIndexes(universe: Universe): SearchIndexes {
   const resolveName = entityNameResolver(universe);
   const titles: TitleSearchItem[] = [
-    ...universe.chapters.map((chapter): TitleSearchItem => ({ type: "chapter", id: chapter.id, title: shownName(chapter.title), categoryId: null })),
-    ...universe.entities.map((entity): TitleSearchItem => ({ type: "entity", id: entity.id, title: shownName(entity.name), categoryId: entity.categoryId })),
+    ...universe.chapters.map(
+      (chapter): TitleSearchItem => ({ type: "chapter", id: chapter.id, title: shownName(chapter.title), categoryId: null }),
+    ),
+    ...universe.entities.map(
+      (entity): TitleSearchItem => ({
+        type: "entity",
+        id: entity.id,
+        title: shownName(entity.name),
+        categoryId: entity.categoryId,
+      }),
+    ),
   ];
   const passages: PassageSearchItem[] = [];
   for (const chapter of universe.chapters) {
     const text = docPlainText(chapter.content, resolveName).trim();
-    if (text !== "") passages.push({ type: "chapter", id: chapter.id, sourceTitle: shownName(chapter.title), text, categoryId: null });
+    if (text !== "")
+      passages.push({ type: "chapter", id: chapter.id, sourceTitle: shownName(chapter.title), text, categoryId: null });
   }
   for (const entity of universe.entities) {
     if (entity.summary.trim() === "") continue;
-    passages.push({ type: "entity", id: entity.id, sourceTitle: shownName(entity.name), text: entity.summary, categoryId: entity.categoryId });
+    passages.push({
+      type: "entity",
+      id: entity.id,
+      sourceTitle: shownName(entity.name),
+      text: entity.summary,
+      categoryId: entity.categoryId,
+    });
   }
   return {
     titleIndex: indexOver(titles, "title", 2),
     contentIndex: indexOver(passages, "text", 2),
-    tagIndex: indexOver(universe.tags.map(({ id, name }) => ({ id, name })), "name", 1),
+    tagIndex: indexOver(
+      universe.tags.map(({ id, name }) => ({ id, name })),
+      "name",
+      1,
+    ),
   };
 }

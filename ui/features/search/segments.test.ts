@@ -12,11 +12,35 @@ describe("highlightSegments", () => {
   it.each<{ why: string; text: string; ranges: MatchRange[]; expected: string }>([
     { why: "no ranges", text: "plain", ranges: [], expected: "plain" },
     { why: "an empty text", text: "", ranges: [], expected: "" },
-    { why: "ranges in any order", text: "abcdef", ranges: [[4, 5], [0, 1]], expected: "[ab]|cd|[ef]" },
-    { why: "overlapping ranges show no character twice", text: "abcdef", ranges: [[1, 3], [2, 4]], expected: "a|[bcd]|[e]|f" },
+    {
+      why: "ranges in any order",
+      text: "abcdef",
+      ranges: [
+        [4, 5],
+        [0, 1],
+      ],
+      expected: "[ab]|cd|[ef]",
+    },
+    {
+      why: "overlapping ranges show no character twice",
+      text: "abcdef",
+      ranges: [
+        [1, 3],
+        [2, 4],
+      ],
+      expected: "a|[bcd]|[e]|f",
+    },
     // "İ" lower-cases to two characters, so the matcher's ranges can run past the shown text.
     { why: "a range past the end is cut to the text", text: "İzmir", ranges: [[3, 5]], expected: "İzm|[ir]" },
-    { why: "a range wholly past the end is dropped", text: "İz", ranges: [[0, 0], [2, 2]], expected: "[İ]|z" },
+    {
+      why: "a range wholly past the end is dropped",
+      text: "İz",
+      ranges: [
+        [0, 0],
+        [2, 2],
+      ],
+      expected: "[İ]|z",
+    },
   ])("$why", ({ text, ranges, expected }) => {
     expect(shown(highlightSegments(text, ranges))).toBe(expected);
   });

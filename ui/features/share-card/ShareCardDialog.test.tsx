@@ -15,7 +15,9 @@ const countUse = vi.fn();
 /** Canvases get a recording context; the full-size ones encoded are listed with their size. */
 function fakeCanvas({ context = true, png = PNG }: { context?: boolean; png?: Uint8Array } = {}) {
   const encoded: { width: number; height: number }[] = [];
-  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockImplementation(() => (context ? (recordingContext().context as never) : null));
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockImplementation(() =>
+    context ? (recordingContext().context as never) : null,
+  );
   vi.spyOn(HTMLCanvasElement.prototype, "toBlob").mockImplementation(function (this: HTMLCanvasElement, done) {
     encoded.push({ width: this.width, height: this.height });
     done(new Blob([png as Uint8Array<ArrayBuffer>]));
@@ -70,9 +72,7 @@ describe("ShareCardDialog", () => {
     expect(write.name).toBe("fileService.writeBytes");
     expect(decodeURIComponent(write.headers.get("Fabulanos-Path")!)).toBe("/home/ana/cartao.png");
     expect(write.body).toEqual(PNG);
-    expect(excerpts()).toMatchObject([
-      { text: "Era uma vez", kind: "quote", sourceTitle: "A:B/C · Prólogo", shareCount: 1 },
-    ]);
+    expect(excerpts()).toMatchObject([{ text: "Era uma vez", kind: "quote", sourceTitle: "A:B/C · Prólogo", shareCount: 1 }]);
     expect(countUse).toHaveBeenCalledWith("cardsShared");
     expect(onClose).toHaveBeenCalledOnce();
   });
@@ -90,7 +90,13 @@ describe("ShareCardDialog", () => {
   it("records an entity card with its category as source title and its entity as source", async () => {
     fakeCanvas();
     host("/home/ana/maria.png");
-    const entity: ShareCardContent = { kind: "entity", eyebrow: "Personagem", body: "Maria", attribution: "Atlas", sourceId: "e1" };
+    const entity: ShareCardContent = {
+      kind: "entity",
+      eyebrow: "Personagem",
+      body: "Maria",
+      attribution: "Atlas",
+      sourceId: "e1",
+    };
     render(<ShareCardDialog content={entity} onClose={onClose} countUse={countUse} />);
     await save();
     expect(excerpts()).toMatchObject([{ text: "Maria", kind: "entity", sourceId: "e1", sourceTitle: "Personagem" }]);

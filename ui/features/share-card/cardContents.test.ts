@@ -65,12 +65,28 @@ describe("card contents", () => {
   });
 
   it.each([
-    ["an entity by its id, as it is now", { kind: "entity", text: "Old name", sourceId: "e1" }, entityCard(universe.entities[0], universe)],
+    [
+      "an entity by its id, as it is now",
+      { kind: "entity", text: "Old name", sourceId: "e1" },
+      entityCard(universe.entities[0], universe),
+    ],
     ["an entity by its name without an id", { kind: "entity", text: "Maria" }, entityCard(universe.entities[0], universe)],
-    ["an entity that is gone", { kind: "entity", text: "Ninguém", sourceId: "e9" }, { kind: "entity", body: "Ninguém", attribution: "Atlas" }],
+    [
+      "an entity that is gone",
+      { kind: "entity", text: "Ninguém", sourceId: "e9" },
+      { kind: "entity", body: "Ninguém", attribution: "Atlas" },
+    ],
     ["a milestone", { kind: "milestone", text: "Marco" }, { kind: "milestone", body: "Marco", attribution: "Atlas" }],
-    ["a quote with its saved attribution", { text: "Era", sourceTitle: "Atlas · Prólogo" }, { kind: "quote", body: "Era", attribution: "Atlas · Prólogo" }],
-    ["a quote saved without an attribution line", { text: "Era", sourceTitle: "" }, { kind: "quote", body: "Era", attribution: "" }],
+    [
+      "a quote with its saved attribution",
+      { text: "Era", sourceTitle: "Atlas · Prólogo" },
+      { kind: "quote", body: "Era", attribution: "Atlas · Prólogo" },
+    ],
+    [
+      "a quote saved without an attribution line",
+      { text: "Era", sourceTitle: "" },
+      { kind: "quote", body: "Era", attribution: "" },
+    ],
     ["a quote without a source title", { text: "Era" }, { kind: "quote", body: "Era", attribution: "Atlas" }],
   ] as const)("rebuilds %s", (_, parts, card) => {
     expect(cardFromExcerpt(excerpt(parts), universe)).toEqual(card);

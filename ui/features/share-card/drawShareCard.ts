@@ -44,12 +44,7 @@ export function cardOrnament(content: ShareCardContent, theme: ShareTheme): stri
  * Paints a whole card of the format's size in card pixels: background, glow, eyebrow, quote mark, body,
  * divider, attribution and footer, all centred. The body takes the largest size that leaves room for the rest.
  */
-export function drawShareCard(
-  context: CardContext,
-  content: ShareCardContent,
-  theme: ShareTheme,
-  formatId: ShareFormatId,
-): void {
+export function drawShareCard(context: CardContext, content: ShareCardContent, theme: ShareTheme, formatId: ShareFormatId): void {
   const { width: W, height: H } = shareFormat(formatId);
   const ornament = cardOrnament(content, theme);
   const centre = W / 2;
@@ -90,10 +85,17 @@ export function drawShareCard(
 
   const bodyWeight = content.kind === "entity" ? 700 : 600;
   const room = contentHeight - eyebrowSpace - attributionHeight - dividerSpace;
-  const body = fitText(context, cutText(content.body, MOST_BODY_SHOWN), (size) => serifFont(bodyWeight, size), contentWidth, room, {
-    min: formatId === "story" ? 24 : 20,
-    max: content.kind === "entity" ? 108 : 82,
-  });
+  const body = fitText(
+    context,
+    cutText(content.body, MOST_BODY_SHOWN),
+    (size) => serifFont(bodyWeight, size),
+    contentWidth,
+    room,
+    {
+      min: formatId === "story" ? 24 : 20,
+      max: content.kind === "entity" ? 108 : 82,
+    },
+  );
   const lineHeight = body.lineHeight;
   const linesThatFit = Math.max(1, Math.floor(room / lineHeight));
   const lines = body.lines.slice(0, linesThatFit);
@@ -102,10 +104,7 @@ export function drawShareCard(
   }
 
   const bodyHeight = lines.length * lineHeight;
-  const top =
-    contentTop +
-    (contentHeight - (eyebrowSpace + bodyHeight + dividerSpace + attributionHeight)) / 2 +
-    eyebrowSpace;
+  const top = contentTop + (contentHeight - (eyebrowSpace + bodyHeight + dividerSpace + attributionHeight)) / 2 + eyebrowSpace;
 
   if (content.kind === "quote") {
     context.save();

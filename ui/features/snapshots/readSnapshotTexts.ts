@@ -58,7 +58,10 @@ function startWorkers(): boolean {
   }
   const count = Math.max(1, Math.min(MAX_WORKERS, (navigator.hardwareConcurrency || 2) - 1));
   try {
-    workers = Array.from({ length: count }, () => new Worker(new URL("./snapshotTextsWorker.ts", import.meta.url), { type: "module" }));
+    workers = Array.from(
+      { length: count },
+      () => new Worker(new URL("./snapshotTextsWorker.ts", import.meta.url), { type: "module" }),
+    );
   } catch {
     workersFailed = true;
     return false;

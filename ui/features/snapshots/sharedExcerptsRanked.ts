@@ -4,8 +4,7 @@ import type { SharedExcerpt } from "./SharedExcerpt";
 /** Most shared first; equal counts by latest share first; equal in both, list order (the sort is stable). */
 export function rankExcerpts(excerpts: readonly SharedExcerpt[]): SharedExcerpt[] {
   return excerpts.toSorted(
-    (first, second) =>
-      second.shareCount - first.shareCount || compareText(second.lastSharedAt, first.lastSharedAt),
+    (first, second) => second.shareCount - first.shareCount || compareText(second.lastSharedAt, first.lastSharedAt),
   );
 }
 

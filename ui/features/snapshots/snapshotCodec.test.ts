@@ -50,7 +50,12 @@ describe("encodeSnapshotData", () => {
 
 describe("encodeSnapshotDataNatively", () => {
   const payload: SnapshotPayload = {
-    chapters: [{ id: "a", content: { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: `${ZLIB_SAMPLE} çã 🐉` }] }] } }],
+    chapters: [
+      {
+        id: "a",
+        content: { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: `${ZLIB_SAMPLE} çã 🐉` }] }] },
+      },
+    ],
     entities: [],
   };
   const text = JSON.stringify(payload);
@@ -71,7 +76,9 @@ describe("encodeSnapshotDataNatively", () => {
   it("reads like the script deflate's streams: each side inflates the other's", async () => {
     expect(await nativelyInflated(encodeSnapshotData(text))).toBe(text);
     expect(await nativelyInflated(await encodeSnapshotDataNatively(text))).toBe(text);
-    expect(decodeSnapshot(snapshotOf(await encodeSnapshotDataNatively(text)))).toEqual(decodeSnapshot(snapshotOf(encodeSnapshotData(text))));
+    expect(decodeSnapshot(snapshotOf(await encodeSnapshotDataNatively(text)))).toEqual(
+      decodeSnapshot(snapshotOf(encodeSnapshotData(text))),
+    );
   });
 });
 
@@ -145,7 +152,9 @@ describe.each([
   it("reads snapshots written by the script deflate and by the native stream alike", async () => {
     expect(await inflated(encodeSnapshotData(text))).toBe(text);
     expect(await inflated(await encodeSnapshotDataNatively(text))).toBe(text);
-    expect(parseSnapshotPayload(await inflated(encodeSnapshotData(text)))).toEqual(decodeSnapshot(snapshotOf(encodeSnapshotData(text))));
+    expect(parseSnapshotPayload(await inflated(encodeSnapshotData(text)))).toEqual(
+      decodeSnapshot(snapshotOf(encodeSnapshotData(text))),
+    );
   });
 
   it.each(UNREADABLE_DATA)("fails for %s", async (_name, data) => {

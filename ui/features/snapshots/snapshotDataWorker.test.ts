@@ -13,13 +13,15 @@ import { prepareVersionSnapshot, withVersionSnapshot } from "./withVersionSnapsh
 const writing = (words: string) => doc(paragraph(text(words)));
 
 const firstSave = testUniverse({
-  chapters: [testChapter("c2", writing("ção “aspas” 🐉 \"x\" \n")), testChapter("c1")],
+  chapters: [testChapter("c2", writing('ção “aspas” 🐉 "x" \n')), testChapter("c1")],
   entities: [testEntity("e1", "A", { content: writing("Ñandú") }), testEntity("e2", "B")],
 });
 // One chapter longer than a part the text crosses to the worker in, and many short records besides.
 const long = testUniverse({
   chapters: [testChapter("longo", writing("ção 🐉 ".repeat(250_000)))],
-  entities: Array.from({ length: 3_000 }, (_, index) => testEntity(`e${index}`, `E${index}`, { content: writing(`nota ${index} é`) })),
+  entities: Array.from({ length: 3_000 }, (_, index) =>
+    testEntity(`e${index}`, `E${index}`, { content: writing(`nota ${index} é`) }),
+  ),
 });
 // Chapters longer than a part in four-byte characters, one of them cut in the middle of a pair unless cut with care.
 const dragons = testUniverse({
@@ -87,7 +89,9 @@ describe("the parts a payload text crosses to the worker in", () => {
     ["a universe of many records", long],
     ["a universe of chapters longer than a part in four-byte characters", dragons],
   ])("join into the text of %s, each at most about a million units and none ending in half a pair", async (_, universe) => {
-    const parts = [...payloadParts(await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe)))].map(({ pieces }) => pieces.join(""));
+    const parts = [...payloadParts(await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe)))].map(({ pieces }) =>
+      pieces.join(""),
+    );
     expect(parts.join("")).toBe(snapshotPayloadText(buildSnapshotPayload(universe)));
     for (const part of parts) {
       expect(part.length).toBeLessThanOrEqual(2 ** 20 + 1);

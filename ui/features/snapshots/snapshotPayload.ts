@@ -14,8 +14,9 @@ export function buildSnapshotPayload(universe: Pick<Universe, "chapters" | "enti
   const collator = new Intl.Collator(currentDictionary().intlLocale);
   const byId = (first: SnapshotText, second: SnapshotText) => collator.compare(first.id, second.id);
   const chapters = identified(universe.chapters)
-    .map((chapter): SnapshotText =>
-      chapter.content === undefined ? { id: chapter.id } : { id: chapter.id, content: chapter.content },
+    .map(
+      (chapter): SnapshotText =>
+        chapter.content === undefined ? { id: chapter.id } : { id: chapter.id, content: chapter.content },
     )
     .sort(byId);
   const entities = identified(universe.entities)

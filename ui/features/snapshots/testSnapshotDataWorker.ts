@@ -34,14 +34,17 @@ export function standInSnapshotWorker(go: SnapshotWorkerGoes = "answers") {
       if (go === "cannot start") throw new Error("refused by the policy");
       running = this;
       // One that fails takes no message: its module is not run, so that it cannot stand in for a later one's.
-      this.inWorker = go === "fails" ? new Promise(() => {}) : (async () => {
-        const native = globalThis.CompressionStream;
-        if (go === "lacks the native stream") vi.stubGlobal("CompressionStream", undefined);
-        vi.resetModules();
-        await import("./snapshotDataWorker");
-        vi.stubGlobal("CompressionStream", native);
-        return self.onmessage!;
-      })();
+      this.inWorker =
+        go === "fails"
+          ? new Promise(() => {})
+          : (async () => {
+              const native = globalThis.CompressionStream;
+              if (go === "lacks the native stream") vi.stubGlobal("CompressionStream", undefined);
+              vi.resetModules();
+              await import("./snapshotDataWorker");
+              vi.stubGlobal("CompressionStream", native);
+              return self.onmessage!;
+            })();
     }
     postMessage(message: { bytes?: unknown }) {
       if (this.ended) return;

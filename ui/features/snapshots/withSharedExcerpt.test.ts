@@ -39,7 +39,14 @@ describe("withSharedExcerpt", () => {
     const entityCard = share("Ana", "t1", { kind: "entity", sourceId: "ana", sourceTitle: "Personagem" });
     const card = withSharedExcerpt(testUniverse(), entityCard);
     expect(Object.keys(card.sharedExcerpts![0])).toEqual([
-      "id", "text", "kind", "sourceId", "sourceTitle", "shareCount", "firstSharedAt", "lastSharedAt",
+      "id",
+      "text",
+      "kind",
+      "sourceId",
+      "sourceTitle",
+      "shareCount",
+      "firstSharedAt",
+      "lastSharedAt",
     ]);
   });
 
@@ -87,8 +94,10 @@ describe("withSharedExcerpt", () => {
     const ledger = fullLedger();
     ledger[10] = excerpt("old", 1, "2025-01-01T00:00:00.000Z");
     ledger[20] = excerpt("recent", 1, "2025-01-09T00:00:00.000Z");
-    const ids = withSharedExcerpt(testUniverse({ sharedExcerpts: ledger }), share("novo", "2025-03-01T00:00:00.000Z"))
-      .sharedExcerpts!.map((item) => item.id);
+    const ids = withSharedExcerpt(
+      testUniverse({ sharedExcerpts: ledger }),
+      share("novo", "2025-03-01T00:00:00.000Z"),
+    ).sharedExcerpts!.map((item) => item.id);
     expect(ids).not.toContain("old");
     expect(ids.slice(-2)).toEqual(["id-2025-03-01T00:00:00.000Z", "recent"]);
   });

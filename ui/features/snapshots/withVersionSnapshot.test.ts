@@ -33,14 +33,23 @@ describe("the snapshot of a hand-edited universe", () => {
   // Lists holding values that are no records, records without an identifier, and texts that are no documents.
   const hostile = {
     ...testUniverse(),
-    chapters: [null, 5, { id: {}, content: writing("x") }, { ...testChapter("c1"), content: "texto" }, { ...testChapter("c2"), content: null }],
+    chapters: [
+      null,
+      5,
+      { id: {}, content: writing("x") },
+      { ...testChapter("c1"), content: "texto" },
+      { ...testChapter("c2"), content: null },
+    ],
     entities: ["entidade", { ...testEntity("e1", "A"), content: 7 }],
   } as unknown as Universe;
 
   it("keeps the texts of identified records as they are stored, and the hash agrees in both writings", async () => {
     const payload = buildSnapshotPayload(hostile);
     expect(payload).toEqual({
-      chapters: [{ id: "c1", content: "texto" }, { id: "c2", content: null }],
+      chapters: [
+        { id: "c1", content: "texto" },
+        { id: "c2", content: null },
+      ],
       entities: [{ id: "e1", content: 7 }],
     });
     expect(await snapshotPayloadTextInSteps(payload)).toBe(snapshotPayloadText(payload));
@@ -56,7 +65,7 @@ describe("the snapshot of a hand-edited universe", () => {
 describe("snapshotPayloadTextInSteps", () => {
   it("writes the payload text as snapshotPayloadText does, also once a text was replaced", async () => {
     const universe = testUniverse({
-      chapters: [testChapter("c2", writing("ção \"aspas\"")), { ...testChapter("c1"), content: undefined! }],
+      chapters: [testChapter("c2", writing('ção "aspas"')), { ...testChapter("c1"), content: undefined! }],
       entities: [testEntity("e1", "A", { content: writing("a") }), testEntity("e2", "B")],
     });
     const edited = withChapterText(universe, "outra");
@@ -74,9 +83,12 @@ describe("withVersionSnapshot", () => {
 
   it("stores the compact payload text compressed, hashed, with the time and no stamp", () => {
     vi.useFakeTimers({ now: new Date("2025-03-01T10:00:00.000Z") });
-    const universe = testUniverse({ chapters: [testChapter("c1", writing("ção \"aspas\" \n"))] });
+    const universe = testUniverse({ chapters: [testChapter("c1", writing('ção "aspas" \n'))] });
     const snapshot = withVersionSnapshot(universe).versionSnapshots![0];
-    const stored = inflate(Uint8Array.from(atob(snapshot.data), (char) => char.charCodeAt(0)), { toText: true });
+    const stored = inflate(
+      Uint8Array.from(atob(snapshot.data), (char) => char.charCodeAt(0)),
+      { toText: true },
+    );
     expect(stored).toBe(JSON.stringify(buildSnapshotPayload(universe)));
     expect(snapshot.data.startsWith("eJ")).toBe(true);
     expect(snapshot).toMatchObject({ timestamp: "2025-03-01T10:00:00.000Z", contentHash: fnv1aHex(stored) });

@@ -26,7 +26,11 @@ const newYear = new Date("2025-01-03T02:30:00.000Z");
 describe("writingStreak", () => {
   it.each<{ why: string; days: Record<string, number>; expected: number }>([
     { why: "yesterday and the day before, none today", days: { "2025-01-01": 10, "2024-12-31": 5 }, expected: 2 },
-    { why: "writing today adds to it, across the year", days: { "2025-01-02": 1, "2025-01-01": 10, "2024-12-31": 5 }, expected: 3 },
+    {
+      why: "writing today adds to it, across the year",
+      days: { "2025-01-02": 1, "2025-01-01": 10, "2024-12-31": 5 },
+      expected: 3,
+    },
     { why: "a day of net loss ends it", days: { "2025-01-02": 3, "2025-01-01": -4, "2024-12-31": 5 }, expected: 1 },
     { why: "a loss today neither counts nor ends it", days: { "2025-01-02": -3, "2025-01-01": 4 }, expected: 1 },
     { why: "a gap ends it", days: { "2025-01-02": 3, "2024-12-31": 5 }, expected: 1 },

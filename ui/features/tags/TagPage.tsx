@@ -38,11 +38,7 @@ export function TagPage({ tagId, onSelectChapter, onSelectEntity }: TagPageProps
   return (
     <div className="tag-page">
       <div className="entity-header">
-        <input
-          className="entity-name-input"
-          value={tag.name}
-          onChange={(event) => renameTag(tagId, event.target.value)}
-        />
+        <input className="entity-name-input" value={tag.name} onChange={(event) => renameTag(tagId, event.target.value)} />
       </div>
       <p className="placeholder-note">{t.tags.taggedItems(chapters.length + entities.length)}</p>
       {chapters.length > 0 && (

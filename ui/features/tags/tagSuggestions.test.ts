@@ -14,7 +14,13 @@ describe("tagSuggestions", () => {
     ["attached tags are never offered", dragonsAndDungeons, ["dragons"], "d", ["dungeons"]],
     ["a blank text offers nothing", dragonsAndDungeons, [], "   ", []],
     ["no accent folding", [tag("cancao", "Canção")], [], "cancao", []],
-    ["at most six, in stored order", "abcdefgh".split("").map((id) => tag(id, `x${id}`)), [], "x", ["a", "b", "c", "d", "e", "f"]],
+    [
+      "at most six, in stored order",
+      "abcdefgh".split("").map((id) => tag(id, `x${id}`)),
+      [],
+      "x",
+      ["a", "b", "c", "d", "e", "f"],
+    ],
   ])("%s", (_name, tags, selected, typed, expected) => {
     expect(tagSuggestions(tags, selected, typed).map((found) => found.id)).toEqual(expected);
   });

@@ -5,7 +5,12 @@ import { steppedIndex } from "../../frame/steppedIndex";
  * Arrow keys and Enter for an input's suggestion list, as in the mention popup: the highlight starts on the first
  * suggestion, goes round with ArrowDown and ArrowUp, and Enter chooses it; Escape closes the list.
  */
-export function useSuggestionKeys<Item>(items: readonly Item[], open: boolean, onChoose: (item: Item) => void, onClose: () => void) {
+export function useSuggestionKeys<Item>(
+  items: readonly Item[],
+  open: boolean,
+  onChoose: (item: Item) => void,
+  onClose: () => void,
+) {
   const [highlighted, setHighlighted] = useState(0);
   const shownIndex = Math.min(highlighted, items.length - 1);
 

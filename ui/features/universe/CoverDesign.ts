@@ -10,8 +10,8 @@ export type CoverFrame = "none" | "thin" | "double";
 
 /** What fills the cover behind the texts. */
 export type CoverBackground =
-  | { kind: "color"; /** A CSS colour. */ color: string }
-  | { kind: "image"; /** A JPEG picture as a base64 data URL. */ dataUrl: string };
+  | { kind: "color" /** A CSS colour. */; color: string }
+  | { kind: "image" /** A JPEG picture as a base64 data URL. */; dataUrl: string };
 
 export interface CoverTextLayer {
   id: CoverLayerId;

@@ -25,12 +25,7 @@ export function buildUniverse(name: string): Universe {
 }
 
 /** A category; `fieldTemplate` only when there are labels, `icon` only when given. */
-export function buildCategory(
-  name: string,
-  color: string,
-  icon: string | undefined,
-  fieldLabels: readonly string[],
-): Category {
+export function buildCategory(name: string, color: string, icon: string | undefined, fieldLabels: readonly string[]): Category {
   return {
     id: newId(),
     name,

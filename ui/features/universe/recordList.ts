@@ -8,11 +8,7 @@ export const hasId =
  * The list with the first record of that id replaced by its changed copy, or the same list when no record
  * has the id.
  */
-export function replaceRecord<Item extends { id: string }>(
-  list: Item[],
-  id: string,
-  change: (record: Item) => Item,
-): Item[] {
+export function replaceRecord<Item extends { id: string }>(list: Item[], id: string, change: (record: Item) => Item): Item[] {
   const index = list.findIndex(hasId(id));
   return index < 0 ? list : list.with(index, change(list[index]));
 }

@@ -37,9 +37,7 @@ describe("newUniverse", () => {
     LocaleStore.getState().setLocale("en");
     state().newUniverse("Atlas");
     const created = universe();
-    expect(Object.keys(created)).toEqual([
-      "id", "name", "categories", "entities", "chapters", "tags", "createdAt", "updatedAt",
-    ]);
+    expect(Object.keys(created)).toEqual(["id", "name", "categories", "entities", "chapters", "tags", "createdAt", "updatedAt"]);
     expect(created.categories.map(({ name, color }) => [name, color])).toEqual([
       ["Personagem", "oklch(58% .13 35)"],
       ["Lugar", "oklch(58% .13 150)"],
@@ -84,7 +82,16 @@ describe("actions that change nothing", () => {
 
   it("still returns the records that adding actions build", () => {
     expect(Object.keys(state().addEntity("c", "Ana"))).toEqual([
-      "id", "categoryId", "name", "aliases", "summary", "tags", "customFields", "relations", "createdAt", "updatedAt",
+      "id",
+      "categoryId",
+      "name",
+      "aliases",
+      "summary",
+      "tags",
+      "customFields",
+      "relations",
+      "createdAt",
+      "updatedAt",
     ]);
     expect(state().addChapter("Um").order).toBe(0);
     expect(state().ensureTag("magia").name).toBe("magia");
@@ -190,7 +197,15 @@ describe("record actions", () => {
   });
 
   it("find a tag by its name ignoring case only, first match first", () => {
-    state().setUniverse(testUniverse({ tags: [{ id: "t1", name: "Épico" }, { id: "t2", name: "épico" }] }), "/a");
+    state().setUniverse(
+      testUniverse({
+        tags: [
+          { id: "t1", name: "Épico" },
+          { id: "t2", name: "épico" },
+        ],
+      }),
+      "/a",
+    );
     expect(state().ensureTag("ÉPICO").id).toBe("t1");
     const added = state().ensureTag("épico ");
     expect(universe().tags.at(-1)).toBe(added);
@@ -225,7 +240,10 @@ describe("deleting", () => {
     const untagged = testChapter("c2", undefined, { tags: ["other"] });
     state().setUniverse(
       testUniverse({
-        tags: [{ id: "g", name: "magia" }, { id: "other", name: "x" }],
+        tags: [
+          { id: "g", name: "magia" },
+          { id: "other", name: "x" },
+        ],
         entities: [testEntity("e1", "Ana", { tags: ["other", "g"] })],
         chapters: [testChapter("c1", undefined, { tags: ["g"] }), untagged],
       }),

@@ -91,7 +91,6 @@ export interface UniverseActions {
 
 export type UniverseState = UniverseDocument & UniverseActions;
 
-
 // Entities and chapters carry an `updatedAt` of their own, stamped before the universe's.
 const patchedAndStamped =
   <Stamped extends { updatedAt: string }>(patch: NoInfer<Patch<Stamped>>) =>
@@ -164,9 +163,7 @@ export function createUniverseStore() {
         return category;
       },
       updateCategory: (categoryId, patch) =>
-        editList("categories", (categories) =>
-          replaceRecord(categories, categoryId, (category) => withPatch(category, patch)),
-        ),
+        editList("categories", (categories) => replaceRecord(categories, categoryId, (category) => withPatch(category, patch))),
       deleteCategory: (categoryId) =>
         edit((universe) => ({
           ...universe,
@@ -228,8 +225,7 @@ export function createUniverseStore() {
         }),
       recordVersionSnapshot: (prepared, occasion) =>
         bookkeep((universe) => withVersionSnapshot(universe, prepared, occasion), false),
-      recordShare: (share) =>
-        bookkeep((universe) => withSharedExcerpt(universe, { ...share, id: newId(), now: nowIso() }), true),
+      recordShare: (share) => bookkeep((universe) => withSharedExcerpt(universe, { ...share, id: newId(), now: nowIso() }), true),
     };
   });
 }

@@ -32,8 +32,10 @@ describe("probeSelfUpdate", () => {
     ["no package is offered", () => host.check.mockResolvedValue(null)],
     ["the updater fails", () => host.check.mockRejectedValue("no update endpoint answered")],
     ["the host command fails", () => host.canSelfUpdate.mockRejectedValue("Command can_self_update not found")],
-    ["the package is of another version than the one announced", () =>
-      host.check.mockResolvedValue({ ...PACKAGE, version: "2.0.1" })],
+    [
+      "the package is of another version than the one announced",
+      () => host.check.mockResolvedValue({ ...PACKAGE, version: "2.0.1" }),
+    ],
   ])("offers nothing when %s", async (_, setUp) => {
     setUp();
     expect(await probeSelfUpdate("2.0.0")).toBeNull();

@@ -11,7 +11,12 @@ const wordsFrom = (first: number, last: number) =>
 
 describe("diffExcerpt", () => {
   it.each([
-    { why: "a change of spacing alone is no change", before: "one  two\nthree ", after: " one two three", expected: NO_TEXT_CHANGE },
+    {
+      why: "a change of spacing alone is no change",
+      before: "one  two\nthree ",
+      after: " one two three",
+      expected: NO_TEXT_CHANGE,
+    },
     { why: "one word replaced", before: "one two three", after: "one four three", expected: "one |{-two}|{+four}| three" },
     {
       // 15 words and their spaces end in an empty piece: 31 pieces, of which the last 20 hold 9 words.

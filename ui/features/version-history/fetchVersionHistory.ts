@@ -44,11 +44,7 @@ const lastRead = new WeakMap<VersionSnapshot, { target: string; content: RichTex
  */
 const toldUnreadable = new WeakSet<VersionSnapshot>();
 
-export async function fetchVersionHistory(
-  universeId: string,
-  pick: PickContent,
-  target?: PickedText,
-): Promise<ContentVersion[]> {
+export async function fetchVersionHistory(universeId: string, pick: PickContent, target?: PickedText): Promise<ContentVersion[]> {
   const universe = readUniverse(universeStore.getState().universe);
   if (universe === null || universe.id !== universeId) return [];
   const targetKey = target === undefined ? undefined : snapshotTextKey(target.list, target.id);

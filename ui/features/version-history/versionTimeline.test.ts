@@ -14,13 +14,43 @@ const words = (count: number) => doc(paragraph(text(Array.from({ length: count }
 
 describe("relativeVersionTime", () => {
   it.each([
-    { zone: "America/Sao_Paulo", version: "2025-03-11T02:50:00.000Z", now: "2025-03-11T03:10:00.000Z", t: en, expected: "Yesterday, 11:50 PM" },
-    { zone: "America/Sao_Paulo", version: "2025-03-11T02:50:00.000Z", now: "2025-03-11T03:10:00.000Z", t: ptBR, expected: "Ontem, 23:50" },
-    { zone: "America/Sao_Paulo", version: "2025-03-11T12:05:00.000Z", now: "2025-03-11T20:00:00.000Z", t: ptBR, expected: "Hoje, 09:05" },
+    {
+      zone: "America/Sao_Paulo",
+      version: "2025-03-11T02:50:00.000Z",
+      now: "2025-03-11T03:10:00.000Z",
+      t: en,
+      expected: "Yesterday, 11:50 PM",
+    },
+    {
+      zone: "America/Sao_Paulo",
+      version: "2025-03-11T02:50:00.000Z",
+      now: "2025-03-11T03:10:00.000Z",
+      t: ptBR,
+      expected: "Ontem, 23:50",
+    },
+    {
+      zone: "America/Sao_Paulo",
+      version: "2025-03-11T12:05:00.000Z",
+      now: "2025-03-11T20:00:00.000Z",
+      t: ptBR,
+      expected: "Hoje, 09:05",
+    },
     { zone: "UTC", version: "2025-03-09T23:59:00.000Z", now: "2025-03-11T00:01:00.000Z", t: en, expected: "2 days ago" },
     // Across the change to summer time a day has 23 hours; days are still counted as calendar days.
-    { zone: "Europe/Berlin", version: "2025-03-29T11:00:00.000Z", now: "2025-03-30T21:30:00.000Z", t: en, expected: "Yesterday, 12:00 PM" },
-    { zone: "Europe/Berlin", version: "2025-03-29T11:00:00.000Z", now: "2025-03-30T22:30:00.000Z", t: en, expected: "2 days ago" },
+    {
+      zone: "Europe/Berlin",
+      version: "2025-03-29T11:00:00.000Z",
+      now: "2025-03-30T21:30:00.000Z",
+      t: en,
+      expected: "Yesterday, 12:00 PM",
+    },
+    {
+      zone: "Europe/Berlin",
+      version: "2025-03-29T11:00:00.000Z",
+      now: "2025-03-30T22:30:00.000Z",
+      t: en,
+      expected: "2 days ago",
+    },
     { zone: "UTC", version: "2025-03-12T08:00:00.000Z", now: "2025-03-11T08:00:00.000Z", t: en, expected: "Today, 08:00 AM" },
   ])("$version seen at $now in $zone: $expected", ({ zone, version, now, t, expected }) => {
     vi.stubEnv("TZ", zone);
@@ -47,8 +77,16 @@ describe("buildVersionTimeline", () => {
 
   it("lists the present text and, for a text saved once, its first draft", () => {
     vi.stubEnv("TZ", "UTC");
-    const timeline = buildVersionTimeline(words(7), [{ timestamp: "2025-03-11T10:00:00.000Z", content: words(5) }], now, en, countWords);
-    expect(timeline.map(({ key, label, isCurrent, wordCount, deltaLabel }) => ({ key, label, isCurrent, wordCount, deltaLabel }))).toEqual([
+    const timeline = buildVersionTimeline(
+      words(7),
+      [{ timestamp: "2025-03-11T10:00:00.000Z", content: words(5) }],
+      now,
+      en,
+      countWords,
+    );
+    expect(
+      timeline.map(({ key, label, isCurrent, wordCount, deltaLabel }) => ({ key, label, isCurrent, wordCount, deltaLabel })),
+    ).toEqual([
       { key: "current", label: "Now · current version", isCurrent: true, wordCount: 7, deltaLabel: "7 words" },
       { key: "2025-03-11T10:00:00.000Z", label: "Today, 10:00 AM", isCurrent: false, wordCount: 5, deltaLabel: "first draft" },
     ]);

@@ -74,16 +74,16 @@ export function buildVersionTimeline(
   };
   return [
     current,
-    ...newestFirst.map((version, index): VersionEntry => ({
-      key: version.timestamp,
-      label: readAlike(minuteLabels[index])
-        ? relativeVersionTime(version.timestamp, now, t, true)
-        : minuteLabels[index],
-      isCurrent: false,
-      wordCount: counts[index],
-      deltaLabel:
-        index === newestFirst.length - 1 ? t.version.initialDraft : wordDeltaLabel(counts[index] - counts[index + 1], t),
-      content: version.content,
-    })),
+    ...newestFirst.map(
+      (version, index): VersionEntry => ({
+        key: version.timestamp,
+        label: readAlike(minuteLabels[index]) ? relativeVersionTime(version.timestamp, now, t, true) : minuteLabels[index],
+        isCurrent: false,
+        wordCount: counts[index],
+        deltaLabel:
+          index === newestFirst.length - 1 ? t.version.initialDraft : wordDeltaLabel(counts[index] - counts[index + 1], t),
+        content: version.content,
+      }),
+    ),
   ];
 }

@@ -9,9 +9,20 @@ describe("HelpPage", () => {
     const { container } = render(<HelpPage />);
     const ids = [...container.querySelectorAll("section")].map((section) => section.id);
     expect(ids).toEqual(
-      ["chapters", "mentions", "relations", "backlinks", "tags", "search", "history", "epub", "book", "overview", "share", "sound"].map(
-        (id) => `help-${id}`,
-      ),
+      [
+        "chapters",
+        "mentions",
+        "relations",
+        "backlinks",
+        "tags",
+        "search",
+        "history",
+        "epub",
+        "book",
+        "overview",
+        "share",
+        "sound",
+      ].map((id) => `help-${id}`),
     );
   });
 

@@ -63,12 +63,7 @@ export function SettingsPage(props: SettingsPageProps) {
         <section className="settings-card">
           <h2 className="settings-card-title">{t.settings.appearance}</h2>
           <SettingsToggle label={t.settings.darkTheme} on={props.isDark} onToggle={props.onToggleTheme} {...switchWords} />
-          <SettingsToggle
-            label={t.settings.appSounds}
-            on={props.soundEnabled}
-            onToggle={props.onToggleSound}
-            {...switchWords}
-          />
+          <SettingsToggle label={t.settings.appSounds} on={props.soundEnabled} onToggle={props.onToggleSound} {...switchWords} />
           <div className="settings-language">
             <span>{t.settings.interfaceLanguage}</span>
             <div className="settings-segmented" role="group" aria-label={t.settings.interfaceLanguage}>

@@ -36,11 +36,7 @@ export function CategorySection(props: CategorySectionProps) {
           return (
             <div key={category.id} className="category-group">
               <div className="sidebar-section-heading">
-                <SectionToggle
-                  className="category-label"
-                  expanded={expanded}
-                  onToggle={() => sections.toggle(category.id)}
-                >
+                <SectionToggle className="category-label" expanded={expanded} onToggle={() => sections.toggle(category.id)}>
                   <span className="category-dot" style={{ background: category.color }} aria-hidden />
                   <span className="category-name">{shownName(category.name)}</span>
                 </SectionToggle>
@@ -53,10 +49,7 @@ export function CategorySection(props: CategorySectionProps) {
                 >
                   <Pencil size={12} aria-hidden />
                 </button>
-                <SidebarAddButton
-                  label={t.sidebar.newEntityIn(category.name)}
-                  onClick={() => props.onAddEntity(category.id)}
-                />
+                <SidebarAddButton label={t.sidebar.newEntityIn(category.name)} onClick={() => props.onAddEntity(category.id)} />
               </div>
               {expanded && (
                 <div className="sidebar-list">

@@ -7,7 +7,9 @@ import { LocaleStore } from "../../i18n";
 import { fakePreferencesHost } from "../../preferences/fakePreferencesHost";
 import { Sidebar, type SidebarProps } from "./Sidebar";
 
-vi.mock("../../host", async () => ({ keyValueStore: (await import("../../preferences/fakePreferencesHost")).fakePreferencesHost.keyValueStore }));
+vi.mock("../../host", async () => ({
+  keyValueStore: (await import("../../preferences/fakePreferencesHost")).fakePreferencesHost.keyValueStore,
+}));
 
 const windowOfWidth = (narrow: boolean) =>
   vi.stubGlobal("matchMedia", (query: string) => ({
@@ -177,12 +179,12 @@ describe("Sidebar category dialog", () => {
     render(<Sidebar {...PROPS} />);
     fireEvent.click(screen.getByRole("button", { name: "Open menu" }));
     expect(document.querySelector(".sidebar-drawer.open")).not.toBeNull();
-    const escape = new KeyboardEvent("keydown", { key: "Escape", cancelable: true });
+    const escapeKey = new KeyboardEvent("keydown", { key: "Escape", cancelable: true });
     act(() => {
-      window.dispatchEvent(escape);
+      window.dispatchEvent(escapeKey);
     });
     expect(document.querySelector(".sidebar-drawer.open")).toBeNull();
-    expect(escape.defaultPrevented).toBe(true);
+    expect(escapeKey.defaultPrevented).toBe(true);
     windowOfWidth(false);
   });
 
@@ -193,7 +195,8 @@ describe("Sidebar category dialog", () => {
       store().updateChapter("Prologue", { title: long });
     });
     render(<Sidebar {...PROPS} />);
-    for (const row of document.querySelectorAll(".entity-row, .chapter-row-title")) expect(row.textContent!.length).toBeLessThan(1100);
+    for (const row of document.querySelectorAll(".entity-row, .chapter-row-title"))
+      expect(row.textContent!.length).toBeLessThan(1100);
     expect(document.querySelector(".entity-row")!.textContent).toBe(`${long.slice(0, 1000)}…`);
     expect(store().universe!.entities[0].name).toBe(long);
   });
@@ -207,7 +210,9 @@ describe("Sidebar category dialog", () => {
     fireEvent.click(screen.getByRole("button", { name: "Delete category" }));
 
     await vi.waitFor(() => expect(store().universe!.categories).toHaveLength(0));
-    expect(questions.asked.map((asked) => asked.body)).toEqual(['Deleting "Personagem" will also delete 1 entry in it. Continue?']);
+    expect(questions.asked.map((asked) => asked.body)).toEqual([
+      'Deleting "Personagem" will also delete 1 entry in it. Continue?',
+    ]);
     expect(store().universe!.entities).toEqual([null, "Ana", 3]);
   });
 });

@@ -127,12 +127,7 @@ export const Sidebar = memo(function Sidebar(props: SidebarProps) {
       <aside className={sidebarClass} aria-hidden={narrow && !drawerShown ? true : undefined} inert={narrow && !drawerShown}>
         <nav className="sidebar-nav">
           {!narrow && (
-            <SidebarNavLink
-              active={props.overviewOpen}
-              icon={House}
-              label={t.sidebar.overview}
-              onClick={props.onOpenOverview}
-            />
+            <SidebarNavLink active={props.overviewOpen} icon={House} label={t.sidebar.overview} onClick={props.onOpenOverview} />
           )}
           {props.publishRail ?? listing}
         </nav>

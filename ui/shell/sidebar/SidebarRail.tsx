@@ -49,13 +49,7 @@ export function SidebarRail(props: SidebarRailProps) {
         onClick={props.onToggleDrawer}
       />
       <RailButton active={props.overviewOpen} label={t.sidebar.overview} icon={House} onClick={props.onOpenOverview} />
-      <RailButton
-        active={props.searchOpen}
-        label={t.sidebar.search}
-        icon={Search}
-        iconSize={17}
-        onClick={props.onOpenSearch}
-      />
+      <RailButton active={props.searchOpen} label={t.sidebar.search} icon={Search} iconSize={17} onClick={props.onOpenSearch} />
       <span className="sidebar-rail-gap" />
       <RailButton label={t.sidebar.newChapter} icon={Plus} onClick={props.onAddChapter} />
     </nav>

@@ -35,8 +35,7 @@ export function useSidebarLists(): SidebarLists | null {
       chapters:
         previous && sameRows(previous.chapters, universe.chapters, sameChapterRow) ? previous.chapters : universe.chapters,
       categories: universe.categories,
-      entities:
-        previous && sameRows(previous.entities, universe.entities, sameEntityRow) ? previous.entities : universe.entities,
+      entities: previous && sameRows(previous.entities, universe.entities, sameEntityRow) ? previous.entities : universe.entities,
       tags: universe.tags,
     };
     const unchanged =

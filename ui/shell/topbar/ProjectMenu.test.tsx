@@ -51,8 +51,8 @@ describe("ProjectMenu", () => {
   it("takes Escape for itself, so that nothing behind the menu closes with it", () => {
     render(<ProjectMenu {...ACTIONS} />);
     fireEvent.click(screen.getByRole("button", { name: "Project menu" }));
-    const escape = new KeyboardEvent("keydown", { key: "Escape", cancelable: true });
-    window.dispatchEvent(escape);
-    expect(escape.defaultPrevented).toBe(true);
+    const escapeKey = new KeyboardEvent("keydown", { key: "Escape", cancelable: true });
+    window.dispatchEvent(escapeKey);
+    expect(escapeKey.defaultPrevented).toBe(true);
   });
 });

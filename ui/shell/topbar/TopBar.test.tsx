@@ -5,12 +5,32 @@ import { TopBar } from "./TopBar";
 afterEach(cleanup);
 
 const ignore = () => undefined;
-const actions = { onNew: ignore, onOpen: ignore, onSave: ignore, onSaveAs: ignore, onDuplicate: ignore, onExportEpub: ignore, onOpenHelp: ignore, onDelete: ignore };
+const actions = {
+  onNew: ignore,
+  onOpen: ignore,
+  onSave: ignore,
+  onSaveAs: ignore,
+  onDuplicate: ignore,
+  onExportEpub: ignore,
+  onOpenHelp: ignore,
+  onDelete: ignore,
+};
 
 describe("TopBar", () => {
   it("names a world of a megabyte name cut", () => {
     const name = "Navegante ".repeat(100_000);
-    render(<TopBar universeName={name} isDirty={false} searchOpen={false} bookOpen={false} onOpenSearch={ignore} onOpenBook={ignore} onCloseBook={ignore} {...actions} />);
+    render(
+      <TopBar
+        universeName={name}
+        isDirty={false}
+        searchOpen={false}
+        bookOpen={false}
+        onOpenSearch={ignore}
+        onOpenBook={ignore}
+        onCloseBook={ignore}
+        {...actions}
+      />,
+    );
     expect(document.querySelector(".universe-name")!.textContent).toBe(`${name.slice(0, 1000)}…`);
   });
 });

@@ -151,7 +151,12 @@ describe("CoverLayersPanel", () => {
     expect(screen.getByText("No text on the cover.")).toBeTruthy();
     expect(document.querySelector(".cover-inspector")).toBeNull();
     expect([...addChoice()!.options].map((option) => option.value)).toEqual([
-      "", "title", "subtitle", "series", "author", "custom",
+      "",
+      "title",
+      "subtitle",
+      "series",
+      "author",
+      "custom",
     ]);
   });
 
@@ -248,7 +253,11 @@ describe("CoverPreview", () => {
     // At full size: 160-pixel type, 1376 pixels of wrap width (137 characters at ten pixels each) fit the
     // whole title on one line of 220 pixels; the preview shows it at a quarter of that.
     const text = preview.querySelector(".cover-text") as HTMLElement;
-    expect([text.style.left, text.style.width, text.style.font]).toEqual(["100px", "55px", '600 40px "Lora", Georgia, "Times New Roman", serif']);
+    expect([text.style.left, text.style.width, text.style.font]).toEqual([
+      "100px",
+      "55px",
+      '600 40px "Lora", Georgia, "Times New Roman", serif',
+    ]);
     expect(parseFloat(text.style.top)).toBeCloseTo((0.34 * 2400 - 100) / 4, 6);
     const frame = text.querySelector(".cover-text-frame") as HTMLElement;
     // 64 pixels outside the block, a line of 6.4 pixels centred on it.

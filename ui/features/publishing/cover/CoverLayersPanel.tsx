@@ -114,11 +114,7 @@ export function CoverLayersPanel({ universe }: { universe: Universe }) {
         ))}
       </ul>
       {inspected !== undefined && (
-        <CoverLayerInspector
-          layer={inspected}
-          universe={universe}
-          onChange={(patch) => patchLayer(inspected.id, patch)}
-        />
+        <CoverLayerInspector layer={inspected} universe={universe} onChange={(patch) => patchLayer(inspected.id, patch)} />
       )}
       <hr className="cover-divider" />
       <CoverBackgroundChoice design={design} />

@@ -25,10 +25,7 @@ function dragLayer(id: CoverLayerId, stage: DOMRect, showGuides: (shown: boolean
     showGuides(event.altKey);
     const universe = readUniverse(universeStore.getState().universe);
     if (universe === null) return;
-    const position = clampCoverPosition(
-      (event.clientX - stage.left) / stage.width,
-      (event.clientY - stage.top) / stage.height,
-    );
+    const position = clampCoverPosition((event.clientX - stage.left) / stage.width, (event.clientY - stage.top) / stage.height);
     universeStore.getState().setCover(withCoverLayer(getCoverDesign(universe), id, position));
   };
   const end = () => {

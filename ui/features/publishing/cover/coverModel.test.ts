@@ -38,7 +38,13 @@ describe("coverCropRect", () => {
     ["a wide picture loses its sides", 3000, 1000, 1.6, { x: 1187.5, y: 0, width: 625, height: 1000 }],
     ["a tall picture loses rows at both ends", 1000, 3000, 1.6, { x: 0, y: 700, width: 1000, height: 1600 }],
     ["a picture of the proportion stays whole", 1000, 1600, 1.6, { x: 0, y: 0, width: 1000, height: 1600 }],
-    ["a 4000 × 3000 photo for a 1.33 cover", 4000, 3000, 1.33, { x: 872.180451127819, y: 0, width: 2255.639097744361, height: 3000 }],
+    [
+      "a 4000 × 3000 photo for a 1.33 cover",
+      4000,
+      3000,
+      1.33,
+      { x: 872.180451127819, y: 0, width: 2255.639097744361, height: 3000 },
+    ],
   ])("%s", (_, w, h, ratio, rect) => {
     const cut = coverCropRect(w, h, ratio);
     for (const key of ["x", "y", "width", "height"] as const) expect(cut[key]).toBeCloseTo(rect[key], 6);

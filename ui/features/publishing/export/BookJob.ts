@@ -34,9 +34,13 @@ export function writeBookJob(job: BookJob): Uint8Array<ArrayBuffer> {
     case "epub":
       return encodeJsonWithByteArrays({ ...buildEpubRequest(universe, settings, version, now, job.extras) });
     case "pdf":
-      return encodeJsonWithByteArrays({ spec: buildPdfSpec(universe, settings, version, now, { onlyGlossary: job.onlyGlossary }) });
+      return encodeJsonWithByteArrays({
+        spec: buildPdfSpec(universe, settings, version, now, { onlyGlossary: job.onlyGlossary }),
+      });
     case "docx":
-      return encodeJsonWithByteArrays({ entries: buildDocxEntries(universe, settings, version, now, { onlyGlossary: job.onlyGlossary }) });
+      return encodeJsonWithByteArrays({
+        entries: buildDocxEntries(universe, settings, version, now, { onlyGlossary: job.onlyGlossary }),
+      });
     case "markdownBook":
       return new TextEncoder().encode(renderMarkdownBook(universe, settings, version));
     case "markdownGlossary":

@@ -19,14 +19,21 @@ const EXTRAS = { coverPng: new Uint8Array([137, 80, 78, 71]), fonts: [], connect
 // The book as the page wrote it on its own: every writer on the whole universe, in the page's language.
 const pageWritten: Record<BookJob["kind"], (universe: Universe, settings: PublishSettings) => Uint8Array> = {
   epub: (universe, settings) => encodeJsonWithByteArrays({ ...buildEpubRequest(universe, settings, "1.9.0", NOW, EXTRAS) }),
-  pdf: (universe, settings) => encodeJsonWithByteArrays({ spec: buildPdfSpec(universe, settings, "1.9.0", NOW, { onlyGlossary: false }) }),
+  pdf: (universe, settings) =>
+    encodeJsonWithByteArrays({ spec: buildPdfSpec(universe, settings, "1.9.0", NOW, { onlyGlossary: false }) }),
   docx: (universe, settings) => encodeJsonWithByteArrays({ entries: buildDocxEntries(universe, settings, "1.9.0", NOW) }),
   markdownBook: (universe, settings) => new TextEncoder().encode(renderMarkdownBook(universe, settings, "1.9.0")),
   markdownGlossary: (universe, settings) => new TextEncoder().encode(renderMarkdownGlossary(universe, settings)),
 };
 
 function jobOf(kind: BookJob["kind"], universe: Universe, settings: PublishSettings): BookJob {
-  const base = { universe: bookJobUniverse(universe, kind === "epub"), settings, version: "1.9.0", now: NOW, locale: "en" as const };
+  const base = {
+    universe: bookJobUniverse(universe, kind === "epub"),
+    settings,
+    version: "1.9.0",
+    now: NOW,
+    locale: "en" as const,
+  };
   if (kind === "epub") return { ...base, kind, extras: EXTRAS };
   return kind === "pdf" || kind === "docx" ? { ...base, kind, onlyGlossary: false } : { ...base, kind };
 }
@@ -92,7 +99,9 @@ describe("the book worker", () => {
     expect(decodeURIComponent(calls[1].headers.get("Fabulanos-Path")!)).toBe("/books/atlas.docx");
     expect([...calls[1].body]).toEqual([80, 75]);
     fakeHost(() => jsonReply("página sem dimensão", 400));
-    expect(await answerOfWorker(jobOf("pdf", universe, settings), "/books/atlas.pdf")).toEqual({ refused: "página sem dimensão" });
+    expect(await answerOfWorker(jobOf("pdf", universe, settings), "/books/atlas.pdf")).toEqual({
+      refused: "página sem dimensão",
+    });
   });
 
   it("gets a cover picture of megabytes in pieces of about a megabyte, and writes the EPUB the page writes", async () => {
@@ -107,8 +116,15 @@ describe("the book worker", () => {
   });
 
   it("gets a long chapter's text in parts of a few thousand words, and writes the book the page writes", async () => {
-    const paragraph = (index: number) => ({ type: "paragraph", content: [{ type: "text", text: `Paragraph ${index} `.repeat(10) }] });
-    const long = testChapter("long", { type: "doc", content: Array.from({ length: 1_000 }, (_, index) => paragraph(index)) }, { order: -1 });
+    const paragraph = (index: number) => ({
+      type: "paragraph",
+      content: [{ type: "text", text: `Paragraph ${index} `.repeat(10) }],
+    });
+    const long = testChapter(
+      "long",
+      { type: "doc", content: Array.from({ length: 1_000 }, (_, index) => paragraph(index)) },
+      { order: -1 },
+    );
     const book: Universe = { ...universe, chapters: [long, ...universe.chapters] };
     for (const kind of ["epub", "docx", "markdownBook"] as const) {
       const job = jobOf(kind, book, settings);

@@ -35,7 +35,8 @@ const COVER_PIECE_BYTES = 1 << 20;
 
 function parts<Record>(records: readonly Record[], wrap: (slice: Record[]) => UniversePart): UniversePart[] {
   const cut: UniversePart[] = [];
-  for (let start = 0; start < records.length; start += RECORDS_PER_PART) cut.push(wrap(records.slice(start, start + RECORDS_PER_PART)));
+  for (let start = 0; start < records.length; start += RECORDS_PER_PART)
+    cut.push(wrap(records.slice(start, start + RECORDS_PER_PART)));
   return cut;
 }
 
@@ -78,7 +79,8 @@ export async function inParts(request: BookWorkerRequest): Promise<{ lead: Itera
   const lead = [...chapterParts(chapters), ...parts(entities, (slice) => ({ entities: slice }))];
   if (worldMap !== undefined) lead.push({ worldMap: await textInBlobs(worldMap.dataUrl) });
   const { job } = request;
-  if (job.kind !== "epub" || job.extras.coverPng === undefined) return { lead, request: { ...request, job: { ...job, universe } } };
+  if (job.kind !== "epub" || job.extras.coverPng === undefined)
+    return { lead, request: { ...request, job: { ...job, universe } } };
   const { coverPng, ...extras } = job.extras;
   return { lead: withCoverPieces(lead, coverPng), request: { ...request, job: { ...job, universe, extras } } };
 }
@@ -86,7 +88,8 @@ export async function inParts(request: BookWorkerRequest): Promise<{ lead: Itera
 function* withCoverPieces(lead: readonly UniversePart[], coverPng: Uint8Array): Generator<UniversePart> {
   yield* lead;
   // Sliced, as a view would take its whole buffer along.
-  for (let start = 0; start < coverPng.length; start += COVER_PIECE_BYTES) yield { coverPngPiece: coverPng.slice(start, start + COVER_PIECE_BYTES) };
+  for (let start = 0; start < coverPng.length; start += COVER_PIECE_BYTES)
+    yield { coverPngPiece: coverPng.slice(start, start + COVER_PIECE_BYTES) };
 }
 
 /** Takes the parts in as they come and gives the request back its universe whole. */
@@ -112,4 +115,3 @@ export function partCollector() {
     },
   };
 }
-

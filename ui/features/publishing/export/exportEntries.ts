@@ -34,7 +34,12 @@ export async function exportCurrentFormat(): Promise<ExportResult> {
 }
 
 // One variant (glossary only, reviewed only) in the chosen format, with the variant's file-name suffix.
-function exportVariant(universe: Universe, settings: PublishSettings, suffix: string, onlyGlossary: boolean): Promise<ExportResult> {
+function exportVariant(
+  universe: Universe,
+  settings: PublishSettings,
+  suffix: string,
+  onlyGlossary: boolean,
+): Promise<ExportResult> {
   const { format } = settings;
   const options = { onlyGlossary };
   const written =

@@ -40,8 +40,14 @@ function hostileWorld(change: Record<string, unknown>): Universe {
 const FORMATS = ["epub", "pdf", "docx", "markdown"] as const;
 const HOSTILE: readonly [string, Record<string, unknown>][] = [
   ["a chapter whose text is null", { chapters: [{ ...testChapter("um", told), content: null }, testChapter("dois", told)] }],
-  ["a chapter without a text", { chapters: [{ ...testChapter("um", told), content: undefined }, testChapter("dois", told, { reviewed: true })] }],
-  ["a chapter list with items that are no records", { chapters: [null, 7, "capítulo", testChapter("um", told, { reviewed: true })] }],
+  [
+    "a chapter without a text",
+    { chapters: [{ ...testChapter("um", told), content: undefined }, testChapter("dois", told, { reviewed: true })] },
+  ],
+  [
+    "a chapter list with items that are no records",
+    { chapters: [null, 7, "capítulo", testChapter("um", told, { reviewed: true })] },
+  ],
   ["a publication date that is no text", { metadata: { publishedAt: { ano: 2025 }, author: 42 } }],
   ["an entity list with items that are no records", { entities: [null, "Porto", testEntity("porto", "Porto")] }],
 ];

@@ -19,11 +19,7 @@ describe("body fonts", () => {
   });
 
   it("has files to embed for Lora and Public Sans only", () => {
-    expect([isEmbeddableFont("Lora"), isEmbeddableFont("Public Sans"), isEmbeddableFont("Georgia")]).toEqual([
-      true,
-      true,
-      false,
-    ]);
+    expect([isEmbeddableFont("Lora"), isEmbeddableFont("Public Sans"), isEmbeddableFont("Georgia")]).toEqual([true, true, false]);
   });
 });
 

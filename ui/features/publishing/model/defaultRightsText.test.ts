@@ -44,7 +44,11 @@ describe("defaultRightsText", () => {
 
   it("puts the ISBN after the edition line, and the imprint after it with its variables filled", () => {
     const paragraphs = rightsText({ isbn: " 978-0 ", identifier: "uuid", publisher: " Casa {ano} " });
-    expect(paragraphs.slice(2, 5)).toEqual(["Digital edition — produced with Fabulanos 1.9.0.", "ISBN  978-0", "Imprint: Casa 2024"]);
+    expect(paragraphs.slice(2, 5)).toEqual([
+      "Digital edition — produced with Fabulanos 1.9.0.",
+      "ISBN  978-0",
+      "Imprint: Casa 2024",
+    ]);
     expect(rightsText({ identifier: "uuid" }).some((paragraph) => paragraph.startsWith("ISBN"))).toBe(false);
     expect(rightsText({ publisher: "Selo" }, "pt")).toContain("Selo: Selo");
   });

@@ -68,9 +68,6 @@ async function fetchFontFile(row: EmbeddableFontFile, fetchAsset: FetchAsset): P
  * The font's files as book resources, in table order, fetched together from the front end's own assets.
  * Fails as a whole when one file cannot be fetched or is not a woff file. A font without files gives none.
  */
-export function loadEmbeddedFonts(
-  name: string,
-  fetchAsset: FetchAsset = (url) => fetch(url),
-): Promise<EpubResource[]> {
+export function loadEmbeddedFonts(name: string, fetchAsset: FetchAsset = (url) => fetch(url)): Promise<EpubResource[]> {
   return Promise.all(embeddableFontFiles(name).map((row) => fetchFontFile(row, fetchAsset)));
 }

@@ -30,9 +30,7 @@ function mentionedEntities(universe: GlossarySources, settings: GlossaryChoices,
  */
 export function glossaryEntities(universe: GlossarySources, settings: GlossaryChoices): Entity[] {
   const excluded = new Set(settings.glossary.excludedCategoryIds);
-  return mentionedEntities(universe, settings, excluded).toSorted((first, second) =>
-    byName.compare(first.name, second.name),
-  );
+  return mentionedEntities(universe, settings, excluded).toSorted((first, second) => byName.compare(first.name, second.name));
 }
 
 /** How many mentioned entities each category holds, excluded categories included. */

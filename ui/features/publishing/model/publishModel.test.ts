@@ -105,9 +105,17 @@ describe("glossary", () => {
   });
 
   it("leaves out excluded categories but still counts them per category", () => {
-    const settings = settingsWith({ excludedChapterIds: ["c3"], glossary: { excludedCategoryIds: ["places"], hidePrivateFields: true } });
+    const settings = settingsWith({
+      excludedChapterIds: ["c3"],
+      glossary: { excludedCategoryIds: ["places"], hidePrivateFields: true },
+    });
     expect(ids(glossaryEntities(fixture(), settings))).toEqual(["e1", "e3"]);
-    expect(glossaryCountsByCategory(fixture(), settings)).toEqual(new Map([["people", 2], ["places", 1]]));
+    expect(glossaryCountsByCategory(fixture(), settings)).toEqual(
+      new Map([
+        ["people", 2],
+        ["places", 1],
+      ]),
+    );
   });
 });
 
@@ -132,7 +140,10 @@ describe("summary and size", () => {
       ...universe,
       chapters: universe.chapters.map((chapter) => {
         const { content, ...rest } = chapter;
-        return Object.defineProperty({ ...rest }, "content", { get: () => (reads++, content), enumerable: true }) as typeof chapter;
+        return Object.defineProperty({ ...rest }, "content", {
+          get: () => (reads++, content),
+          enumerable: true,
+        }) as typeof chapter;
       }),
     });
     const book = counted(fixture());
@@ -237,7 +248,13 @@ describe("texts shown to readers", () => {
   it("joins the runs of a paragraph as written and blocks with one space", () => {
     const text1 = doc(
       paragraph(text("Sam"), text(", said "), text("Fro", "bold"), text("do."), { type: "hardBreak" }, text("Yes")),
-      { type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("one"))] }, { type: "listItem", content: [paragraph(mention("e1", "Ela"), text(", two"))] }] },
+      {
+        type: "bulletList",
+        content: [
+          { type: "listItem", content: [paragraph(text("one"))] },
+          { type: "listItem", content: [paragraph(mention("e1", "Ela"), text(", two"))] },
+        ],
+      },
       paragraph(),
     );
     expect(readerPlainText(text1)).toBe("Sam, said Frodo. Yes one Ela, two");

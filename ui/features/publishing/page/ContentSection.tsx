@@ -107,9 +107,7 @@ export function ContentSection(props: StepProps) {
     <div className="publish-content">
       <div className="publish-content-top">
         <PublishLinkButton
-          onClick={() =>
-            writer.change({ excludedChapterIds: allIncluded ? universe.chapters.map((chapter) => chapter.id) : [] })
-          }
+          onClick={() => writer.change({ excludedChapterIds: allIncluded ? universe.chapters.map((chapter) => chapter.id) : [] })}
         >
           {allIncluded ? t.publish.selectNone : t.publish.selectAll}
         </PublishLinkButton>
@@ -207,9 +205,7 @@ export function ContentSection(props: StepProps) {
                 onChange={() => toggleChapter(chapter.id)}
               />
               {!isChapterReviewed(chapter) && <span className="publish-pill">{t.publish.draftBadge}</span>}
-              <span className="publish-row-end">
-                {countWords(chapter.content, resolveName).toLocaleString(t.intlLocale)}
-              </span>
+              <span className="publish-row-end">{countWords(chapter.content, resolveName).toLocaleString(t.intlLocale)}</span>
             </div>
           );
         })}

@@ -56,7 +56,11 @@ export function MetadataSection({ universe, settings }: { universe: Universe; se
           />
         </PublishField>
         <PublishField label={f.author}>
-          <input className="publish-input" value={metadata.author ?? ""} onChange={(e) => writeMetadata({ author: e.target.value })} />
+          <input
+            className="publish-input"
+            value={metadata.author ?? ""}
+            onChange={(e) => writeMetadata({ author: e.target.value })}
+          />
           <div className="publish-chips">
             {contributors.map((contributor, index) => (
               <PublishChip
@@ -157,10 +161,10 @@ export function MetadataSection({ universe, settings }: { universe: Universe; se
         label={f.synopsis}
         action={
           <span className="publish-field-actions">
-            <span className="publish-counter">
-              {f.synopsisCount(description.length, SYNOPSIS_MAX_LENGTH)}
-            </span>
-            <PublishLinkButton onClick={() => setDraft(draftSynopsis(universe, settings))}>{f.generateSynopsis}</PublishLinkButton>
+            <span className="publish-counter">{f.synopsisCount(description.length, SYNOPSIS_MAX_LENGTH)}</span>
+            <PublishLinkButton onClick={() => setDraft(draftSynopsis(universe, settings))}>
+              {f.generateSynopsis}
+            </PublishLinkButton>
           </span>
         }
       >

@@ -1,12 +1,6 @@
 import { watchDictionary } from "../../../i18n";
 import { useUniverseStore, readUniverse } from "../../universe";
-import {
-  buildExportSummary,
-  getPublishSettings,
-  listIncludedChapters,
-  publishRailStates,
-  validateForEpub,
-} from "../model";
+import { buildExportSummary, getPublishSettings, listIncludedChapters, publishRailStates, validateForEpub } from "../model";
 import { addPreset, applyPreset } from "./publishPresets";
 import { PublishRail } from "./PublishRail";
 import { PublishUiStore } from "./PublishUiStore";

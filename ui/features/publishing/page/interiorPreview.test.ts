@@ -9,7 +9,10 @@ import { interiorPreview } from "./interiorPreview";
 beforeEach(() => LocaleStore.getState().setLocale("en"));
 
 const universe = (title: string, ...runs: ReturnType<typeof text>[]) =>
-  testUniverse({ entities: [testEntity("e1", "Álvaro Galloway")], chapters: [testChapter("c1", doc(paragraph(...runs)), { title })] });
+  testUniverse({
+    entities: [testEntity("e1", "Álvaro Galloway")],
+    chapters: [testChapter("c1", doc(paragraph(...runs)), { title })],
+  });
 
 const preview = (book: ReturnType<typeof universe>, format: PublishFormat = "epub") =>
   interiorPreview(book, { ...defaultPublishSettings(), format }, currentDictionary());

@@ -16,7 +16,9 @@ vi.mock("./pickWorldMapImage", () => ({ pickWorldMapImage: vi.fn() }));
 
 const settings = () => getPublishSettings(universeStore.getState().universe!);
 const ignore = () => undefined;
-const page = () => <PublishPage onExport={ignore} onExportGlossary={ignore} onExportReviewed={ignore} onExportEpubAndPdf={ignore} />;
+const page = () => (
+  <PublishPage onExport={ignore} onExportGlossary={ignore} onExportReviewed={ignore} onExportEpubAndPdf={ignore} />
+);
 
 afterEach(cleanup);
 
@@ -24,7 +26,10 @@ beforeEach(() => {
   LocaleStore.getState().setLocale("en");
   PublishUiStore.setState({ section: "metadata", presetDraft: null, exporting: false });
   universeStore.getState().setUniverse(
-    testUniverse({ metadata: { language: "en" }, chapters: [testChapter("a", undefined, { order: 0 }), testChapter("b", undefined, { order: 1 })] }),
+    testUniverse({
+      metadata: { language: "en" },
+      chapters: [testChapter("a", undefined, { order: 0 }), testChapter("b", undefined, { order: 1 })],
+    }),
     "/a.fabulano",
   );
 });
@@ -65,7 +70,13 @@ describe("presets", () => {
     await act(async () => void (applied = applyPreset(print)));
     act(() => fireEvent.click(screen.getByRole("button", { name: "Replace the texts" })));
     await act(() => applied);
-    expect(settings()).toMatchObject({ excludedChapterIds: ["b"], chapterOrder: ["b", "a"], fileNameTemplate: "{titulo}-print", tocDepth: 2, activePresetId: print.id });
+    expect(settings()).toMatchObject({
+      excludedChapterIds: ["b"],
+      chapterOrder: ["b", "a"],
+      fileNameTemplate: "{titulo}-print",
+      tocDepth: 2,
+      activePresetId: print.id,
+    });
     expect(settings().frontMatter.dedicationText).toBeUndefined();
     expect(settings().presets).toEqual([print, plain]);
   });
@@ -73,8 +84,8 @@ describe("presets", () => {
   it("Escape in the new preset's name closes it unsaved and is taken, so that the page stays", () => {
     render(<PublishSidebar />);
     act(() => PublishUiStore.getState().setPresetDraft("Print"));
-    const escape = fireEvent.keyDown(screen.getByDisplayValue("Print"), { key: "Escape" });
-    expect(escape).toBe(false);
+    const escapeKey = fireEvent.keyDown(screen.getByDisplayValue("Print"), { key: "Escape" });
+    expect(escapeKey).toBe(false);
     expect(PublishUiStore.getState().presetDraft).toBeNull();
     expect(universeStore.getState().universe!.publish).toBeUndefined();
   });
@@ -196,14 +207,20 @@ describe("publishing page and rail", () => {
   });
 
   it("opening another document drops the synopsis draft and the identifier mode made for the first", () => {
-    universeStore.getState().setUniverse(
-      testUniverse({ chapters: [testChapter("a", doc(paragraph(text("The first book's sea was calm."))))] }),
-      "/first.fabulano",
-    );
+    universeStore
+      .getState()
+      .setUniverse(
+        testUniverse({ chapters: [testChapter("a", doc(paragraph(text("The first book's sea was calm."))))] }),
+        "/first.fabulano",
+      );
     render(page());
     fireEvent.click(screen.getByRole("button", { name: "Draft from the chapters" }));
     fireEvent.click(screen.getByRole("button", { name: "Use an ISBN" }));
-    act(() => universeStore.getState().setUniverse(testUniverse({ id: "u2", name: "Second", description: "Its own." }), "/second.fabulano"));
+    act(() =>
+      universeStore
+        .getState()
+        .setUniverse(testUniverse({ id: "u2", name: "Second", description: "Its own." }), "/second.fabulano"),
+    );
     expect(screen.queryByRole("button", { name: "Confirm" })).toBeNull();
     expect(screen.getByRole("button", { name: "Use an ISBN" })).toBeTruthy();
     expect(universeStore.getState().universe!.description).toBe("Its own.");

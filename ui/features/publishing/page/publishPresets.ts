@@ -74,5 +74,7 @@ export async function applyPreset(preset: PublishPreset): Promise<void> {
   const settings = structuredClone(preset.settings);
   const change = Object.fromEntries(SETTING_KEYS.map((key) => [key, settings[key]])) as Patch<PresetSettings>;
   const presets = storedPresets(store.universe) as PublishPreset[];
-  store.setPublishSettings(withSettingsChange(store.universe.publish, { ...change, ...settings, presets, activePresetId: preset.id }));
+  store.setPublishSettings(
+    withSettingsChange(store.universe.publish, { ...change, ...settings, presets, activePresetId: preset.id }),
+  );
 }

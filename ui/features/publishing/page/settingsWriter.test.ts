@@ -24,9 +24,13 @@ const stored = () => universeStore.getState().universe!.publish as unknown as Re
 
 // Each key of `after` that is not in `before`, or differs from it.
 const changedKeys = (before: Record<string, unknown>, after: Record<string, unknown>) =>
-  [...new Set([...Object.keys(before), ...Object.keys(after)])].filter((key) => JSON.stringify(before[key]) !== JSON.stringify(after[key]));
+  [...new Set([...Object.keys(before), ...Object.keys(after)])].filter(
+    (key) => JSON.stringify(before[key]) !== JSON.stringify(after[key]),
+  );
 
-beforeEach(() => universeStore.getState().setUniverse(testUniverse({ publish: foreign() as unknown as Universe["publish"] }), "/a.fabulano"));
+beforeEach(() =>
+  universeStore.getState().setUniverse(testUniverse({ publish: foreign() as unknown as Universe["publish"] }), "/a.fabulano"),
+);
 
 describe("a publishing choice over settings this version cannot all read", () => {
   it.each([

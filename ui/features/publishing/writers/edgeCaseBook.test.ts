@@ -48,7 +48,9 @@ function htmlParagraphs(blocks: readonly Element[]): string[] {
   return blocks.flatMap((block) => {
     if (block.localName === "ol" || block.localName === "ul") {
       const start = Number(block.getAttribute("start") ?? "1");
-      return [...block.children].map((item, index) => seen(`${block.localName === "ol" ? `${start + index}.` : "•"} ${elementText(item)}`));
+      return [...block.children].map((item, index) =>
+        seen(`${block.localName === "ol" ? `${start + index}.` : "•"} ${elementText(item)}`),
+      );
     }
     return [seen(elementText(block))];
   });
@@ -59,7 +61,10 @@ function epubBook() {
   const page = (title: string) => {
     const found = request.chapters.find((chapter) => chapter.title === title);
     if (!found) throw new Error(`no page ${title}`);
-    return parse(`<body xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">${found.xhtml}</body>`, "application/xml");
+    return parse(
+      `<body xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">${found.xhtml}</body>`,
+      "application/xml",
+    );
   };
   return { request, page };
 }
@@ -76,7 +81,8 @@ function pdfBlocks(): Block[] {
   return buildPdfSpec(edgeCaseBook(), edgeCaseBookSettings(), "1.9.0", NOW).blocks;
 }
 
-const blockText = (block: Block) => seen(`${block.marker === undefined ? "" : `${block.marker} `}${block.spans.map((span) => span.text).join("")}`);
+const blockText = (block: Block) =>
+  seen(`${block.marker === undefined ? "" : `${block.marker} `}${block.spans.map((span) => span.text).join("")}`);
 
 function pdfChapter(title: string): string[] {
   const blocks = pdfBlocks();
@@ -87,7 +93,12 @@ function pdfChapter(title: string): string[] {
 
 function pdfDedication(): string[] {
   const blocks = pdfBlocks();
-  return blocks.slice(0, blocks.findIndex((block) => block.style === "heading1")).flatMap((block) => blockText(block).split("\n"));
+  return blocks
+    .slice(
+      0,
+      blocks.findIndex((block) => block.style === "heading1"),
+    )
+    .flatMap((block) => blockText(block).split("\n"));
 }
 
 function docxBook() {
@@ -97,7 +108,9 @@ function docxBook() {
   const starts = new Map<string, { start: number; bullet: boolean }>();
   for (const num of numbering.getElementsByTagName("w:num")) {
     const abstractId = num.getElementsByTagName("w:abstractNumId")[0].getAttribute("w:val");
-    const abstract = [...numbering.getElementsByTagName("w:abstractNum")].find((found) => found.getAttribute("w:abstractNumId") === abstractId)!;
+    const abstract = [...numbering.getElementsByTagName("w:abstractNum")].find(
+      (found) => found.getAttribute("w:abstractNumId") === abstractId,
+    )!;
     const level = abstract.getElementsByTagName("w:lvl")[0];
     starts.set(num.getAttribute("w:numId")!, {
       start: Number(level.getElementsByTagName("w:start")[0].getAttribute("w:val")),
@@ -127,14 +140,19 @@ function docxBook() {
 function docxChapter(title: string): string[] {
   const paragraphs = docxBook();
   const start = paragraphs.findIndex((paragraph) => paragraph.style === "Heading1" && paragraph.text === title);
-  const end = paragraphs.findIndex((paragraph, index) => index > start && (paragraph.style === "Heading1" || paragraph.pageBreak));
+  const end = paragraphs.findIndex(
+    (paragraph, index) => index > start && (paragraph.style === "Heading1" || paragraph.pageBreak),
+  );
   return paragraphs.slice(start + 1, end < 0 ? undefined : end).map((paragraph) => paragraph.text);
 }
 
 function docxDedication(): string[] {
   const paragraphs = docxBook();
   return paragraphs
-    .slice(0, paragraphs.findIndex((paragraph) => paragraph.style === "Heading1"))
+    .slice(
+      0,
+      paragraphs.findIndex((paragraph) => paragraph.style === "Heading1"),
+    )
     .filter((paragraph) => !paragraph.pageBreak)
     .flatMap((paragraph) => paragraph.text.split("\n"));
 }
@@ -202,7 +220,9 @@ describe("the edge-case book in every format", () => {
     const first = page("Year").querySelector(".chapter-body > p")!;
     const capped = request.stylesheet.match(/^(.*)::first-letter/m)![1];
     expect(first.matches(capped.replace(".chapter-body > ", "p"))).toBe(false);
-    const flushRule = request.stylesheet.split("\n").find((rule) => rule.includes("text-indent: 0") && rule.includes(`p.${first.getAttribute("class")}`));
+    const flushRule = request.stylesheet
+      .split("\n")
+      .find((rule) => rule.includes("text-indent: 0") && rule.includes(`p.${first.getAttribute("class")}`));
     expect(flushRule, "no rule sets the first paragraph flush").toBeDefined();
     const year = pdfBlocks().find((block) => block.spans[0]?.text.startsWith("1999"))!;
     expect({ dropCap: year.dropCap, indent: year.indent }).toEqual({ dropCap: undefined, indent: undefined });
@@ -223,7 +243,9 @@ describe("the edge-case book in every format", () => {
   it("sets the opening paragraph of a chapter that takes the drop cap flush in the EPUB", () => {
     const { request, page } = epubBook();
     const first = page("Numbers").querySelector(".chapter-body > p")!;
-    const flush = request.stylesheet.split("\n").some((rule) => rule.includes("text-indent: 0") && rule.includes(`.chapter-body > p.${first.getAttribute("class")}`));
+    const flush = request.stylesheet
+      .split("\n")
+      .some((rule) => rule.includes("text-indent: 0") && rule.includes(`.chapter-body > p.${first.getAttribute("class")}`));
     expect(flush).toBe(true);
   });
 });

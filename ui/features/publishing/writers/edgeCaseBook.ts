@@ -50,7 +50,11 @@ export const EDGE_CHAPTERS: readonly { title: string; content: RichTextNode[]; r
       paragraph(text(`See ${LONG_ADDRESS} for more.`)),
       paragraph(text(`Then ${UNBROKEN_WORD} ends, and ana_lima@example.com wrote.`)),
     ],
-    read: ["Two long words follow.", `See ${LONG_ADDRESS} for more.`, `Then ${UNBROKEN_WORD} ends, and ana_lima@example.com wrote.`],
+    read: [
+      "Two long words follow.",
+      `See ${LONG_ADDRESS} for more.`,
+      `Then ${UNBROKEN_WORD} ends, and ana_lima@example.com wrote.`,
+    ],
   },
 ];
 
@@ -73,6 +77,12 @@ export function edgeCaseBookSettings(): PublishSettings {
   return {
     ...defaults,
     typography: { ...defaults.typography, chapterOpening: "dropCap" },
-    frontMatter: { ...defaults.frontMatter, titlePage: false, rightsPage: false, dedication: true, dedicationText: EDGE_DEDICATION },
+    frontMatter: {
+      ...defaults.frontMatter,
+      titlePage: false,
+      rightsPage: false,
+      dedication: true,
+      dedicationText: EDGE_DEDICATION,
+    },
   };
 }

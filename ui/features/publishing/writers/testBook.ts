@@ -41,15 +41,27 @@ export function testBook(): Universe {
       testChapter(
         "c1",
         doc(
-          paragraph(text("First "), text("bold", "bold"), text(" "), text("slanted", "italic"), text(" "),
-            text("struck", "strike"), text(" "), text("a*b", "code"), text(" words.")),
+          paragraph(
+            text("First "),
+            text("bold", "bold"),
+            text(" "),
+            text("slanted", "italic"),
+            text(" "),
+            text("struck", "strike"),
+            text(" "),
+            text("a*b", "code"),
+            text(" words."),
+          ),
           heading(1, text("Harbour")),
           heading(2, text("Quay")),
           heading(3, text("Market")),
           heading(1),
           paragraph(text("Met "), mention(ODD_ID_ENTITY), text(", then "), mention("gone"), text(".")),
           node("bulletList", [
-            item(paragraph(text("one")), node("bulletList", [item(paragraph(text("two")), node("bulletList", [item(paragraph(text("three")))]))])),
+            item(
+              paragraph(text("one")),
+              node("bulletList", [item(paragraph(text("two")), node("bulletList", [item(paragraph(text("three")))]))]),
+            ),
             item(paragraph(text("first part")), paragraph(text("second part"))),
           ]),
           node("orderedList", [item(paragraph(text("alpha"))), item(paragraph(text("beta")))]),
@@ -124,7 +136,14 @@ export function lastLettersChapter(): Chapter {
       paragraph(text("Controls del\u007F nel\u0085 csi\u009B gone.")),
       paragraph(text("Composed O\u0308l and ca\u0303o.")),
       paragraph(text("See https://example.org/ação?q=1&x=<y>#frag and www.site_a.org/b_c now.")),
-      paragraph(text("Verse one"), { type: "hardBreak" }, { type: "hardBreak" }, text("verse two"), { type: "hardBreak" }, text("verse three")),
+      paragraph(
+        text("Verse one"),
+        { type: "hardBreak" },
+        { type: "hardBreak" },
+        text("verse two"),
+        { type: "hardBreak" },
+        text("verse three"),
+      ),
     ),
     { title: "Last letters", order: 3 },
   );

@@ -26,9 +26,7 @@ function parseXml(markup: string): Document {
 }
 
 function xhtmlPage(fragment: string): Document {
-  return parseXml(
-    `<body xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">${fragment}</body>`,
-  );
+  return parseXml(`<body xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">${fragment}</body>`);
 }
 
 describe("EPUB", () => {
@@ -156,7 +154,15 @@ describe("EPUB notes made from a description", () => {
   it("read as the chapter and the glossary do: no space before the punctuation after a mention", () => {
     const book = testBook();
     const [pilot] = book.entities;
-    const description = doc(paragraph(text("Pilot of "), mention(ODD_ID_ENTITY, "Cuca do Farol"), text(" , mesmo "), mention(ODD_ID_ENTITY), text(" !")));
+    const description = doc(
+      paragraph(
+        text("Pilot of "),
+        mention(ODD_ID_ENTITY, "Cuca do Farol"),
+        text(" , mesmo "),
+        mention(ODD_ID_ENTITY),
+        text(" !"),
+      ),
+    );
     const universe = { ...book, entities: [{ ...pilot, content: description }] };
     const built = buildEpubRequest(universe, testBookSettings(), "1.9.0", NOW);
     const note = xhtmlPage(built.chapters.find((chapter) => chapter.title === "Dawn")!.xhtml).querySelector("aside p")!;
@@ -218,13 +224,9 @@ describe("PDF", () => {
   it("sets chapter titles, headings and the chapter opening", () => {
     const blocks = spec().blocks;
     expect(blocks.filter((block) => block.style === "heading1").map(plain)).toEqual(["Dawn", "(untitled)", "Entity glossary"]);
-    expect(blocks.filter((block) => block.style.startsWith("heading") && block.style !== "heading1").map((block) => block.style)).toEqual([
-      "heading2",
-      "heading3",
-      "heading2",
-      "heading2",
-      "heading2",
-    ]);
+    expect(
+      blocks.filter((block) => block.style.startsWith("heading") && block.style !== "heading1").map((block) => block.style),
+    ).toEqual(["heading2", "heading3", "heading2", "heading2", "heading2"]);
     const first = blocks.find((block) => block.style === "body" && plain(block).startsWith("First"))!;
     expect(first).toMatchObject({ dropCap: true });
     expect(first).not.toHaveProperty("indent");
@@ -234,7 +236,9 @@ describe("PDF", () => {
 
   it("numbers or bullets each list's items anew at every level, and sets the rule's glyph", () => {
     const blocks = spec().blocks;
-    expect(blocks.filter((block) => block.style === "listItem").map((block) => [plain(block), block.marker, block.level])).toEqual([
+    expect(
+      blocks.filter((block) => block.style === "listItem").map((block) => [plain(block), block.marker, block.level]),
+    ).toEqual([
       ["one", "\u2022", undefined],
       ["two", "\u2022", 1],
       ["three", "\u2022", 2],
@@ -255,7 +259,10 @@ describe("PDF", () => {
   });
 
   it("sends letters written with combining marks composed, so the fonts' own accented letters print", () => {
-    const chapter = testChapter("decomposed", doc(paragraph(text("O\u0308l, ca\u0303o, q\u0308, A\u030A."))), { title: "Cha\u0302", order: 2 });
+    const chapter = testChapter("decomposed", doc(paragraph(text("O\u0308l, ca\u0303o, q\u0308, A\u030A."))), {
+      title: "Cha\u0302",
+      order: 2,
+    });
     const built = buildPdfSpec({ ...testBook(), chapters: [chapter] }, testBookSettings(), "1.9.0", NOW);
     expect(built.blocks.map(plain)).toEqual(expect.arrayContaining(["Ch\u00E2", "\u00D6l, c\u00E3o, q\u0308, \u00C5."]));
   });
@@ -299,7 +306,12 @@ describe("Markdown", () => {
   it("links to the numbered id a reader gives an entry named as a heading before it", () => {
     const book = testBook();
     const [first, ...others] = book.chapters;
-    const text = renderMarkdownBook({ ...book, chapters: [{ ...first, title: "Mira <Tide>" }, ...others] }, testBookSettings(), "1.9.0", NOW);
+    const text = renderMarkdownBook(
+      { ...book, chapters: [{ ...first, title: "Mira <Tide>" }, ...others] },
+      testBookSettings(),
+      "1.9.0",
+      NOW,
+    );
     expect(text).toContain("](#mira-tide-1)");
     expect(text).not.toContain("](#mira-tide)");
   });
@@ -318,7 +330,8 @@ describe("Markdown", () => {
 
 describe("DOCX", () => {
   const entries = (settings = testBookSettings()) => buildDocxEntries(testBook(), settings, "1.9.0", NOW);
-  const documentXml = (settings?: PublishSettings) => entries(settings).find((entry) => entry.name === "word/document.xml")!.content;
+  const documentXml = (settings?: PublishSettings) =>
+    entries(settings).find((entry) => entry.name === "word/document.xml")!.content;
 
   it("writes seven well-formed parts without forbidden characters or raw line feeds in texts", () => {
     const parts = entries();
@@ -352,11 +365,15 @@ describe("DOCX", () => {
     const attributes = (element: Element | undefined) =>
       Object.fromEntries([...(element?.attributes ?? [])].map((attribute) => [attribute.name, attribute.value]));
     const defaults = styles.getElementsByTagName("w:docDefaults")[0];
-    expect(attributes(defaults.getElementsByTagName("w:rFonts")[0])).toMatchObject({ "w:ascii": "Georgia", "w:hAnsi": "Georgia" });
+    expect(attributes(defaults.getElementsByTagName("w:rFonts")[0])).toMatchObject({
+      "w:ascii": "Georgia",
+      "w:hAnsi": "Georgia",
+    });
     expect(attributes(defaults.getElementsByTagName("w:sz")[0])).toEqual({ "w:val": "24" });
     expect(attributes(defaults.getElementsByTagName("w:spacing")[0])).toMatchObject({ "w:line": "360", "w:lineRule": "auto" });
     expect(attributes(defaults.getElementsByTagName("w:ind")[0])).toEqual({ "w:firstLine": "288" });
-    const style = (id: string) => [...styles.getElementsByTagName("w:style")].find((found) => found.getAttribute("w:styleId") === id)!;
+    const style = (id: string) =>
+      [...styles.getElementsByTagName("w:style")].find((found) => found.getAttribute("w:styleId") === id)!;
     const sizes = ["Title", "Subtitle", "Heading1", "Heading2", "Heading3", "Quote", "ListParagraph"].map((id) => [
       id,
       style(id).getElementsByTagName("w:sz")[0].getAttribute("w:val"),
@@ -371,7 +388,9 @@ describe("DOCX", () => {
       ["Quote", "23", "0"],
       ["ListParagraph", "24", "numbering's"],
     ]);
-    const centred = [...parseXml(documentXml()).getElementsByTagName("w:p")].filter((paragraph) => paragraph.getElementsByTagName("w:jc").length > 0);
+    const centred = [...parseXml(documentXml()).getElementsByTagName("w:p")].filter(
+      (paragraph) => paragraph.getElementsByTagName("w:jc").length > 0,
+    );
     expect(centred.length).toBeGreaterThan(0);
     for (const paragraph of centred) expect(paragraph.getElementsByTagName("w:ind")[0]?.getAttribute("w:firstLine")).toBe("0");
   });
@@ -384,9 +403,13 @@ describe("DOCX", () => {
     expect(parts[1].content).toContain(
       'Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"',
     );
-    expect(parts[0].content).toContain('<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>');
+    expect(parts[0].content).toContain(
+      '<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>',
+    );
     const unnamed = { ...testBook(), metadata: {} };
-    const bare = buildDocxEntries(unnamed, testBookSettings(), "1.9.0", NOW).find((entry) => entry.name === "docProps/core.xml")!.content;
+    const bare = buildDocxEntries(unnamed, testBookSettings(), "1.9.0", NOW).find(
+      (entry) => entry.name === "docProps/core.xml",
+    )!.content;
     expect(bare).not.toMatch(/dc:creator|dc:language/);
   });
 
@@ -398,7 +421,10 @@ describe("DOCX", () => {
   });
 
   it("turns line feeds inside a text into breaks", () => {
-    const settings = { ...testBookSettings(), frontMatter: { ...testBookSettings().frontMatter, rightsPageText: "Line A\nLine B\n\nNext" } };
+    const settings = {
+      ...testBookSettings(),
+      frontMatter: { ...testBookSettings().frontMatter, rightsPageText: "Line A\nLine B\n\nNext" },
+    };
     const xml = documentXml(settings);
     expect(xml).toContain('<w:t xml:space="preserve">Line A</w:t><w:br/><w:t xml:space="preserve">Line B</w:t>');
     expect(xml).toContain('<w:t xml:space="preserve">Next</w:t>');
@@ -438,9 +464,16 @@ describe("DOCX", () => {
       const level = definition.getElementsByTagName("w:lvl")[0];
       return [definition.getAttribute("w:abstractNumId"), level.getElementsByTagName("w:numFmt")[0].getAttribute("w:val")];
     });
-    expect(formats).toEqual([["1", "bullet"], ["2", "bullet"], ["3", "bullet"], ["4", "decimal"]]);
+    expect(formats).toEqual([
+      ["1", "bullet"],
+      ["2", "bullet"],
+      ["3", "bullet"],
+      ["4", "decimal"],
+    ]);
     expect([...numbering.getElementsByTagName("w:num")].map((num) => num.getAttribute("w:numId"))).toEqual(["1", "2", "3", "4"]);
-    expect(parts[2].content).toContain('Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"');
+    expect(parts[2].content).toContain(
+      'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"',
+    );
     expect(parts[0].content).toContain('<Override PartName="/word/numbering.xml"');
   });
 });
@@ -451,10 +484,17 @@ describe("every format", () => {
     const book = testBook();
     const chapter = testChapter(
       "odd",
-      doc({ type: "heading", attrs: { level: 1 }, content: [text("Har\uDC00bour")] }, paragraph(text("nul\u0000 here \uD83D del\u007F nel\u0085 csi\u009B"))),
+      doc(
+        { type: "heading", attrs: { level: 1 }, content: [text("Har\uDC00bour")] },
+        paragraph(text("nul\u0000 here \uD83D del\u007F nel\u0085 csi\u009B")),
+      ),
       { title: "Da\uD800wn", order: 2 },
     );
-    return { ...book, chapters: [...book.chapters, chapter], metadata: { ...book.metadata, keywords: ["sea\uDC00"], author: "Ana\u0001" } };
+    return {
+      ...book,
+      chapters: [...book.chapters, chapter],
+      metadata: { ...book.metadata, keywords: ["sea\uDC00"], author: "Ana\u0001" },
+    };
   };
   const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
   const DROPPED = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F-\u009F\uFFFE\uFFFF]/;
@@ -500,7 +540,12 @@ describe("a hand-edited document with wrongly typed records", () => {
         {
           ...entity,
           aliases: null,
-          customFields: [{ label: "Age", value: 5 }, { label: 7, value: "sete" }, { label: "Flag", value: true }, { label: "Ship", value: "Gull" }],
+          customFields: [
+            { label: "Age", value: 5 },
+            { label: 7, value: "sete" },
+            { label: "Flag", value: true },
+            { label: "Ship", value: "Gull" },
+          ],
         } as never,
       ],
       chapters: book.chapters.map((chapter, index) => (index === 1 ? ({ ...chapter, title: null } as never) : chapter)),
@@ -510,9 +555,30 @@ describe("a hand-edited document with wrongly typed records", () => {
   // The book's text with the markup taken out, so that one expectation reads every format.
   const withoutTags = (markup: string) => markup.replace(/<[^>]*>/g, "");
   it.each([
-    ["EPUB", () => withoutTags(buildEpubRequest(oddlyTyped(), testBookSettings(), "1.9.0", NOW).chapters.map((page) => page.title + page.xhtml).join(""))],
-    ["PDF", () => buildPdfSpec(oddlyTyped(), testBookSettings(), "1.9.0", NOW).blocks.map((block) => block.spans.map((span) => span.text).join("")).join("\n")],
-    ["DOCX", () => withoutTags(buildDocxEntries(oddlyTyped(), testBookSettings(), "1.9.0", NOW).find((entry) => entry.name === "word/document.xml")!.content)],
+    [
+      "EPUB",
+      () =>
+        withoutTags(
+          buildEpubRequest(oddlyTyped(), testBookSettings(), "1.9.0", NOW)
+            .chapters.map((page) => page.title + page.xhtml)
+            .join(""),
+        ),
+    ],
+    [
+      "PDF",
+      () =>
+        buildPdfSpec(oddlyTyped(), testBookSettings(), "1.9.0", NOW)
+          .blocks.map((block) => block.spans.map((span) => span.text).join(""))
+          .join("\n"),
+    ],
+    [
+      "DOCX",
+      () =>
+        withoutTags(
+          buildDocxEntries(oddlyTyped(), testBookSettings(), "1.9.0", NOW).find((entry) => entry.name === "word/document.xml")!
+            .content,
+        ),
+    ],
     ["Markdown", () => renderMarkdownBook(oddlyTyped(), testBookSettings(), "1.9.0", NOW).replaceAll("**", "")],
   ])("%s reads a wrong type as absent, and a number as its text", (_format, written) => {
     const book = written();

@@ -10,7 +10,8 @@ const LAYER_IDS: readonly unknown[] = ["title", "subtitle", "series", "author", 
 const ALIGNS: readonly unknown[] = ["left", "center", "right"];
 const FRAMES: readonly unknown[] = ["none", "thin", "double"];
 
-const oneOfOrNone = <Value>(allowed: readonly unknown[], value: unknown) => (allowed.includes(value) ? (value as Value) : undefined);
+const oneOfOrNone = <Value>(allowed: readonly unknown[], value: unknown) =>
+  allowed.includes(value) ? (value as Value) : undefined;
 const flagOrNone = (value: unknown) => (typeof value === "boolean" ? value : undefined);
 
 function readBackground(value: unknown): CoverBackground {

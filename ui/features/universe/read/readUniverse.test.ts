@@ -41,7 +41,10 @@ describe("readers of stored records", () => {
     [
       "entity relations without identifiers",
       readEntity,
-      { ...testEntity("e", "x"), relations: ["e2", { id: 3, targetEntityId: "e2", label: "a" }, { id: "r", targetEntityId: "e2", label: 9 }] },
+      {
+        ...testEntity("e", "x"),
+        relations: ["e2", { id: 3, targetEntityId: "e2", label: "a" }, { id: "r", targetEntityId: "e2", label: 9 }],
+      },
       "relations",
       [{ id: "r", targetEntityId: "e2", label: "" }],
     ],
@@ -54,11 +57,29 @@ describe("readers of stored records", () => {
     ["chapter tags a string", readChapter, { ...testChapter("c"), tags: "t" }, "tags", []],
     ["chapter reviewed a string", readChapter, { ...testChapter("c"), reviewed: "sim" }, "reviewed", undefined],
     ["category name a number", readCategory, { id: "k", name: 42, color: "red", createdAt: "" }, "name", ""],
-    ["category template a string", readCategory, { id: "k", name: "", color: "red", fieldTemplate: "Idade", createdAt: "" }, "fieldTemplate", []],
+    [
+      "category template a string",
+      readCategory,
+      { id: "k", name: "", color: "red", fieldTemplate: "Idade", createdAt: "" },
+      "fieldTemplate",
+      [],
+    ],
     ["category icon an object", readCategory, { id: "k", name: "", color: "red", icon: {}, createdAt: "" }, "icon", undefined],
     ["tag name a number", readTag, { id: "t", name: 3 }, "name", ""],
-    ["excerpt count a string", readSharedExcerpt, { id: "x", text: "a", kind: "quote", shareCount: "três", firstSharedAt: "", lastSharedAt: "" }, "shareCount", 0],
-    ["excerpt kind unknown", readSharedExcerpt, { id: "x", text: 5, kind: "outro", shareCount: 1, firstSharedAt: "", lastSharedAt: "" }, "kind", "quote"],
+    [
+      "excerpt count a string",
+      readSharedExcerpt,
+      { id: "x", text: "a", kind: "quote", shareCount: "três", firstSharedAt: "", lastSharedAt: "" },
+      "shareCount",
+      0,
+    ],
+    [
+      "excerpt kind unknown",
+      readSharedExcerpt,
+      { id: "x", text: 5, kind: "outro", shareCount: 1, firstSharedAt: "", lastSharedAt: "" },
+      "kind",
+      "quote",
+    ],
   ] as const)("%s", (_, read, record, key, expected) => {
     const reading = (read as (value: Stored) => Stored | undefined)(stored(record))!;
     expect(reading[key]).toEqual(expected);
@@ -68,7 +89,11 @@ describe("readers of stored records", () => {
   it.each([
     ["author a number", { author: 42 }, {}],
     ["contributors a string", { contributors: "Ana" }, { contributors: [] }],
-    ["contributors of the wrong types", { contributors: [null, { name: 3 }, { name: "Ana", role: 4 }] }, { contributors: [{ name: "Ana", role: "author" }] }],
+    [
+      "contributors of the wrong types",
+      { contributors: [null, { name: 3 }, { name: "Ana", role: 4 }] },
+      { contributors: [{ name: "Ana", role: "author" }] },
+    ],
     ["keywords a string", { keywords: "mar, porto" }, { keywords: [] }],
     ["series number a string", { seriesIndex: "2", series: [] }, {}],
     ["publisher null", { publisher: null, subtitle: "Sub" }, { subtitle: "Sub" }],
@@ -79,7 +104,11 @@ describe("readers of stored records", () => {
   it.each([
     ["a string", "muitas", undefined],
     ["a total that is an object", { dailyWords: {}, lastKnownTotal: {} }, { dailyWords: {}, lastKnownTotal: 0 }],
-    ["days that are not numbers", { dailyWords: { "2025-01-01": "3", "2025-01-02": 4 }, lastKnownTotal: 4, monthlyGoal: "50" }, { dailyWords: { "2025-01-02": 4 }, lastKnownTotal: 4 }],
+    [
+      "days that are not numbers",
+      { dailyWords: { "2025-01-01": "3", "2025-01-02": 4 }, lastKnownTotal: 4, monthlyGoal: "50" },
+      { dailyWords: { "2025-01-02": 4 }, lastKnownTotal: 4 },
+    ],
     ["days that are a string", { dailyWords: "muitas", lastKnownTotal: 1 }, { dailyWords: {}, lastKnownTotal: 1 }],
   ])("writing statistics as %s", (_, stats, expected) => {
     expect(readWritingStats(stats)).toEqual(expected);
@@ -98,12 +127,24 @@ describe("readers of stored records", () => {
     ["blocks that are a string", { type: "doc", content: "parágrafo" }, undefined],
     [
       "items that are no nodes",
-      { type: "doc", content: [{ type: "paragraph", content: [null, 4, { type: "text", text: 77 }, { type: "text", text: "ok" }] }] },
+      {
+        type: "doc",
+        content: [{ type: "paragraph", content: [null, 4, { type: "text", text: 77 }, { type: "text", text: "ok" }] }],
+      },
       { type: "doc", content: [{ type: "paragraph", content: [{ type: "text", text: "ok" }] }] },
     ],
     [
       "marks and attributes of the wrong types",
-      { type: "doc", content: [{ type: "heading", attrs: "alto", content: [{ type: "text", text: "a", marks: [null, { type: 3 }, { type: "bold", attrs: 1 }] }] }] },
+      {
+        type: "doc",
+        content: [
+          {
+            type: "heading",
+            attrs: "alto",
+            content: [{ type: "text", text: "a", marks: [null, { type: 3 }, { type: "bold", attrs: 1 }] }],
+          },
+        ],
+      },
       { type: "doc", content: [{ type: "heading", content: [{ type: "text", text: "a", marks: [{ type: "bold" }] }] }] },
     ],
   ])("a rich text with %s", (_, text, expected) => {
@@ -129,7 +170,10 @@ describe("readers of stored records", () => {
   });
 
   it("keeps nodes and marks of types it does not know, for the editor to show read-only", () => {
-    const text = { type: "doc", content: [{ type: "hologram", content: [{ type: "text", text: "a", marks: [{ type: "sparkle" }] }] }] };
+    const text = {
+      type: "doc",
+      content: [{ type: "hologram", content: [{ type: "text", text: "a", marks: [{ type: "sparkle" }] }] }],
+    };
     expect(readRichText(text)).toBe(text);
   });
 
@@ -137,7 +181,11 @@ describe("readers of stored records", () => {
     ["null", null, undefined],
     [
       "a background and layers of the wrong types",
-      { ratio: "alto", background: null, texts: ["título", { id: "title", x: "meio", align: 4, visible: "sim", color: 3 }, { id: "outro" }] },
+      {
+        ratio: "alto",
+        background: null,
+        texts: ["título", { id: "title", x: "meio", align: 4, visible: "sim", color: 3 }, { id: "outro" }],
+      },
       {
         background: { kind: "color", color: "oklch(32% .04 60)" },
         texts: [{ id: "title", x: 0.5, y: 0.34, align: "center", size: 0.09, color: "#ffffff", visible: true }],
@@ -151,13 +199,18 @@ describe("readers of stored records", () => {
 describe("readUniverse", () => {
   it("reads a well-typed universe as itself, down to its records", () => {
     const universe = testUniverse({
-      entities: [testEntity("e", "Mira", { content: paragraph("a"), customFields: [{ label: "Idade", value: "3", private: true }] })],
+      entities: [
+        testEntity("e", "Mira", { content: paragraph("a"), customFields: [{ label: "Idade", value: "3", private: true }] }),
+      ],
       chapters: [testChapter("c", paragraph("b"), { reviewed: true })],
       tags: [{ id: "t", name: "Mar" }],
       metadata: { author: "Ana", contributors: [{ name: "Rui", role: "translator" }], keywords: ["mar"] },
       writingStats: { dailyWords: { "2025-01-01": 3 }, lastKnownTotal: 3 },
       versionSnapshots: [{ timestamp: "t", contentHash: "h", data: "d" }],
-      cover: { background: { kind: "color", color: "red" }, texts: [{ id: "title", x: 0.5, y: 0.3, align: "left", size: 0.1, color: "#fff", visible: true }] },
+      cover: {
+        background: { kind: "color", color: "red" },
+        texts: [{ id: "title", x: 0.5, y: 0.3, align: "left", size: 0.1, color: "#fff", visible: true }],
+      },
       worldMap: { dataUrl: "data:image/jpeg;base64," },
     });
     expect(readUniverse(universe)).toBe(universe);
@@ -165,7 +218,11 @@ describe("readUniverse", () => {
 
   it("leaves out list items that are no records or have no identifier, and keeps the others' readings", () => {
     const porto = testEntity("porto", "Porto");
-    const universe = { ...testUniverse(), entities: [null, 3, "entidade", { id: 99, name: "x" }, porto], tags: [{ id: "t", name: 3 }, null] };
+    const universe = {
+      ...testUniverse(),
+      entities: [null, 3, "entidade", { id: 99, name: "x" }, porto],
+      tags: [{ id: "t", name: 3 }, null],
+    };
     const read = readUniverse(universe as unknown as Universe);
     expect(read.entities).toEqual([porto]);
     expect(read.entities[0]).toBe(porto);
@@ -180,7 +237,12 @@ describe("readUniverse", () => {
   });
 
   it("never changes the stored records it reads", () => {
-    const universe = { ...testUniverse(), name: 5, metadata: { author: 42, keywords: "mar" }, chapters: [{ ...testChapter("c"), title: 12 }] };
+    const universe = {
+      ...testUniverse(),
+      name: 5,
+      metadata: { author: 42, keywords: "mar" },
+      chapters: [{ ...testChapter("c"), title: 12 }],
+    };
     const before = JSON.stringify(universe);
     readUniverse(universe as unknown as Universe);
     expect(JSON.stringify(universe)).toBe(before);

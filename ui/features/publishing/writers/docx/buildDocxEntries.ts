@@ -78,7 +78,8 @@ function quoteParagraphs(node: RichTextNode, { book }: DocxContext): string[] {
 /** Each block of each item; the item's first block carries the list's number or bullet, nested lists a level deeper. */
 function listParagraphs(node: RichTextNode, { book, numbering }: DocxContext): string[] {
   return listEntries(node).map((entry) => {
-    const numbered = entry.marker === undefined ? undefined : { id: numbering.idOf(entry.list, entry.ordered), level: entry.level };
+    const numbered =
+      entry.marker === undefined ? undefined : { id: numbering.idOf(entry.list, entry.ordered), level: entry.level };
     return docxParagraph(childRuns(entry.node, book), "ListParagraph", undefined, numbered);
   });
 }
@@ -154,7 +155,9 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
   if (dedication) {
     newPage();
-    paragraphs.push(...textParagraphs(dedication).map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")));
+    paragraphs.push(
+      ...textParagraphs(dedication).map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")),
+    );
   }
   if (!onlyGlossary) {
     for (const chapter of listIncludedChapters(book.universe, book.settings)) {
@@ -174,7 +177,10 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) {
     newPage();
-    paragraphs.push(docxTextParagraph(aboutAuthorTitle(book), "Heading1"), ...textParagraphs(aboutAuthor).map((piece) => docxTextParagraph(piece)));
+    paragraphs.push(
+      docxTextParagraph(aboutAuthorTitle(book), "Heading1"),
+      ...textParagraphs(aboutAuthor).map((piece) => docxTextParagraph(piece)),
+    );
   }
   return paragraphs;
 }
@@ -228,7 +234,10 @@ export function buildDocxEntries(
     [`${OFFICE_RELATIONSHIPS}/officeDocument`, "word/document.xml"],
     [`${PACKAGE}/relationships/metadata/core-properties`, "docProps/core.xml"],
   );
-  const documentRelationships = relationships([`${OFFICE_RELATIONSHIPS}/styles`, "styles.xml"], [`${OFFICE_RELATIONSHIPS}/numbering`, "numbering.xml"]);
+  const documentRelationships = relationships(
+    [`${OFFICE_RELATIONSHIPS}/styles`, "styles.xml"],
+    [`${OFFICE_RELATIONSHIPS}/numbering`, "numbering.xml"],
+  );
   return [
     { name: "[Content_Types].xml", content: CONTENT_TYPES },
     { name: "_rels/.rels", content: packageRelationships },

@@ -39,8 +39,15 @@ export interface ParagraphNumbering {
 // The document's paragraphs open with the book's first-line indent; a centred line stands in the middle.
 const NO_FIRST_LINE_INDENT = '<w:ind w:firstLine="0"/>';
 
-export function docxParagraph(runs: string, style?: ParagraphStyle, alignment?: "center", numbering?: ParagraphNumbering): string {
-  const numberingXml = numbering ? `<w:numPr><w:ilvl w:val="${numbering.level}"/><w:numId w:val="${numbering.id}"/></w:numPr>` : "";
+export function docxParagraph(
+  runs: string,
+  style?: ParagraphStyle,
+  alignment?: "center",
+  numbering?: ParagraphNumbering,
+): string {
+  const numberingXml = numbering
+    ? `<w:numPr><w:ilvl w:val="${numbering.level}"/><w:numId w:val="${numbering.id}"/></w:numPr>`
+    : "";
   const alignmentXml = alignment ? `${NO_FIRST_LINE_INDENT}<w:jc w:val="${alignment}"/>` : "";
   const properties = `${style ? `<w:pStyle w:val="${style}"/>` : ""}${numberingXml}${alignmentXml}`;
   return `<w:p>${properties === "" ? "" : `<w:pPr>${properties}</w:pPr>`}${runs}</w:p>`;
@@ -60,9 +67,27 @@ export function docxPageBreak(): string {
 const STYLES: readonly [ParagraphStyle, string, string, string, number][] = [
   ["Title", "Title", '<w:spacing w:before="480" w:after="240"/><w:ind w:firstLine="0"/>', "<w:b/>", 2.1],
   ["Subtitle", "Subtitle", '<w:spacing w:after="240"/><w:ind w:firstLine="0"/>', "<w:i/>", 1.25],
-  ["Heading1", "heading 1", '<w:spacing w:before="360" w:after="200"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="0"/>', "<w:b/>", 1.7],
-  ["Heading2", "heading 2", '<w:spacing w:before="280" w:after="160"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="1"/>', "<w:b/>", 1.25],
-  ["Heading3", "heading 3", '<w:spacing w:before="240" w:after="120"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="2"/>', "<w:b/>", 1.08],
+  [
+    "Heading1",
+    "heading 1",
+    '<w:spacing w:before="360" w:after="200"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="0"/>',
+    "<w:b/>",
+    1.7,
+  ],
+  [
+    "Heading2",
+    "heading 2",
+    '<w:spacing w:before="280" w:after="160"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="1"/>',
+    "<w:b/>",
+    1.25,
+  ],
+  [
+    "Heading3",
+    "heading 3",
+    '<w:spacing w:before="240" w:after="120"/><w:ind w:firstLine="0"/><w:outlineLvl w:val="2"/>',
+    "<w:b/>",
+    1.08,
+  ],
   ["Quote", "Quote", '<w:spacing w:after="160"/><w:ind w:left="720" w:firstLine="0"/>', "<w:i/>", 0.95],
   // A numbered item takes its indent and hanging number from the numbering, which an indent here would undo.
   ["ListParagraph", "List Paragraph", '<w:ind w:left="720"/>', "", 1],

@@ -40,7 +40,6 @@ export interface EpubMetadata {
   seriesIndex: number | null;
 }
 
-
 /** Byte values are Uint8Array; the host transport sends them as lists of byte values. */
 export interface EpubRequest {
   title: string;

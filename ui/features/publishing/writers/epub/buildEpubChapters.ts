@@ -52,7 +52,13 @@ function chapterPages(book: BookContext, glossary: GlossaryLinks | undefined): E
       footnoteAsides(footnotes?.footnotes ?? [], glossary),
       watermark ? `<p class="watermark">${escapeXhtml(watermark)}</p>` : "",
     ].filter((part) => part !== "");
-    return { title: chapterTitle(chapter, book), xhtml: xhtml.join("\n"), inToc: true, showTitle: true, subheadings: headings ?? [] };
+    return {
+      title: chapterTitle(chapter, book),
+      xhtml: xhtml.join("\n"),
+      inToc: true,
+      showTitle: true,
+      subheadings: headings ?? [],
+    };
   });
 }
 
@@ -78,7 +84,11 @@ export function bookPages(book: BookContext, pictures: BookPictures): EpubChapte
   const chapterCount = listIncludedChapters(book.universe, book.settings).length;
   const links: GlossaryLinks | undefined =
     glossary && mentionsLinkToGlossary
-      ? { file: pageFile(front.length + chapterCount + 1), label: glossary.title, entityIds: new Set(entries.map((entity) => entity.id)) }
+      ? {
+          file: pageFile(front.length + chapterCount + 1),
+          label: glossary.title,
+          entityIds: new Set(entries.map((entity) => entity.id)),
+        }
       : undefined;
   const backPages = [
     glossary,

@@ -74,8 +74,7 @@ function cachedNoteBodyText(entity: Entity, preset: MentionMode, book: BookConte
 
 /** The note text: the description (hybrid notes, when it has text), else the summary; escaped. */
 export function noteBodyText(entity: Entity, preset: MentionMode, book: BookContext): string {
-  const description =
-    preset === "hybrid" && entity.content ? readerPlainText(entity.content, book.resolveName) : "";
+  const description = preset === "hybrid" && entity.content ? readerPlainText(entity.content, book.resolveName) : "";
   const text = description.trim() !== "" ? description : (entity.summary ?? "");
   return escapeXhtml(text.replace(/\s+/g, " ").trim());
 }
@@ -130,10 +129,13 @@ function textToXhtml(text: string): string {
 const INLINE_XHTML: NodeTable<XhtmlContext, string> = {
   types: {
     text: (node) =>
-      (node.marks ?? []).reduce((written, mark) => {
-        const tag = MARK_TAGS[mark.type];
-        return tag ? `<${tag}>${written}</${tag}>` : written;
-      }, textToXhtml(node.text ?? "")),
+      (node.marks ?? []).reduce(
+        (written, mark) => {
+          const tag = MARK_TAGS[mark.type];
+          return tag ? `<${tag}>${written}</${tag}>` : written;
+        },
+        textToXhtml(node.text ?? ""),
+      ),
     hardBreak: () => "<br/>",
     entityMention: mentionToXhtml,
   },

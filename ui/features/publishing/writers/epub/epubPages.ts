@@ -72,7 +72,9 @@ export function rightsPageChapter(book: BookContext): EpubChapter {
 
 export function dedicationChapter(book: BookContext): EpubChapter | undefined {
   const text = filledMatterText(book.settings.frontMatter.dedicationText, book);
-  return text === undefined ? undefined : page(book.texts.publish.frontMatter.dedication, textPage("dedication", text), false, false);
+  return text === undefined
+    ? undefined
+    : page(book.texts.publish.frontMatter.dedication, textPage("dedication", text), false, false);
 }
 
 function picturePage(className: string, file: string, label: string, inToc: boolean, showTitle: boolean) {

@@ -4,8 +4,14 @@ import { HeadingIds } from "./headingIds";
 describe("HeadingIds", () => {
   it.each([
     [["Mira \\<Tide\\>"], ["mira-tide"]],
-    [["Mira", "Mira", "Mira-1", "Mira"], ["mira", "mira-1", "mira-1-1", "mira-2"]],
-    [["Olá, Mundo!", "snake\\_case"], ["olá-mundo", "snake_case"]],
+    [
+      ["Mira", "Mira", "Mira-1", "Mira"],
+      ["mira", "mira-1", "mira-1-1", "mira-2"],
+    ],
+    [
+      ["Olá, Mundo!", "snake\\_case"],
+      ["olá-mundo", "snake_case"],
+    ],
   ])("numbers taken ids as readers do: %j", (texts, ids) => {
     const headings = new HeadingIds();
     expect(texts.map((text) => headings.next(text))).toEqual(ids);

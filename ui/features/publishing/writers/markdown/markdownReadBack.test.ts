@@ -14,7 +14,11 @@ import { renderMarkdownBook } from "./renderMarkdown";
 const underCi = !["", "0", "false"].includes(process.env.CI ?? "");
 const readerRuns = underCi || spawnSync("pandoc", ["--version"]).status === 0;
 
-function markdownOf(blocks: RichTextNode[], sceneSeparator: SceneSeparatorKey = "fleuron", change: Partial<PublishSettings> = {}): string {
+function markdownOf(
+  blocks: RichTextNode[],
+  sceneSeparator: SceneSeparatorKey = "fleuron",
+  change: Partial<PublishSettings> = {},
+): string {
   const universe = testUniverse({ chapters: [testChapter("c1", doc(...blocks), { title: "Dawn" })] });
   const defaults = defaultPublishSettings();
   const settings = { ...defaults, typography: { ...defaults.typography, sceneSeparator }, ...change };
@@ -37,7 +41,11 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
   it.each([
     ["bold with a space at its end", [text("bold ", "bold"), text("world")], "<strong>bold</strong> world"],
     ["italic with a space at its start", [text("say"), text(" slanted", "italic")], "say <em>slanted</em>"],
-    ["bold italic with spaces at both ends", [text("a"), text(" both ", "bold", "italic"), text("b")], "a <em><strong>both</strong></em> b"],
+    [
+      "bold italic with spaces at both ends",
+      [text("a"), text(" both ", "bold", "italic"), text("b")],
+      "a <em><strong>both</strong></em> b",
+    ],
     ["strike-through with a space at its end", [text("gone ", "strike"), text("now")], "<del>gone</del> now"],
     ["code with a space at its end", [text("run ", "code"), text("it")], "<code>run</code> it"],
     ["a marked space alone", [text("a"), text(" ", "bold"), text("b")], "<p>a b</p>"],
@@ -46,7 +54,9 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
   });
 
   it("keeps e-mail and web addresses whole, and their links", () => {
-    const rendered = html(markdownOf([paragraph(text("Write to ana_lima@example.com or see https://example.com/meu_livro, then stop."))]));
+    const rendered = html(
+      markdownOf([paragraph(text("Write to ana_lima@example.com or see https://example.com/meu_livro, then stop."))]),
+    );
     expect(rendered).toContain('<a href="mailto:ana_lima@example.com">ana_lima@example.com</a>');
     expect(rendered).toContain('<a href="https://example.com/meu_livro">https://example.com/meu_livro</a>, then stop.');
   });
@@ -57,13 +67,21 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
       "See https://example.org/ação?q=1&x=<y>#frag now.",
       '<a href="https://example.org/ação?q=1&amp;x=%3Cy%3E#frag">https://example.org/ação?q=1&amp;x=&lt;y&gt;#frag</a> now.',
     ],
-    ["an address without a scheme holding underscores", "See www.site_a.org/b_c now.", '<a href="http://www.site_a.org/b_c">www.site_a.org/b_c</a> now.'],
+    [
+      "an address without a scheme holding underscores",
+      "See www.site_a.org/b_c now.",
+      '<a href="http://www.site_a.org/b_c">www.site_a.org/b_c</a> now.',
+    ],
     [
       "an address holding another address",
       "See https://a.org/?to=http://b.org/x_y&by=ana@c.org now.",
       '<a href="https://a.org/?to=http://b.org/x_y&amp;by=ana@c.org">https://a.org/?to=http://b.org/x_y&amp;by=ana@c.org</a> now.',
     ],
-    ["an address between typed underscores", "See _www.site.org/a_b_ now.", 'See _<a href="http://www.site.org/a_b">www.site.org/a_b</a>_ now.'],
+    [
+      "an address between typed underscores",
+      "See _www.site.org/a_b_ now.",
+      'See _<a href="http://www.site.org/a_b">www.site.org/a_b</a>_ now.',
+    ],
     ["a file name that is no address", "Open file_name.py and *x* now.", "<p>Open file_name.py and *x* now.</p>"],
   ])("shows and links %s whole", (_name, typed, expected) => {
     const rendered = html(markdownOf([paragraph(text(typed))]));
@@ -73,10 +91,18 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
 
   it.each<[string, RichTextNode[], string]>([
     ["one hard break", [paragraph(text("Line one"), hardBreak, text("line two"))], "<p>Line one<br /> line two</p>"],
-    ["two hard breaks in a row", [paragraph(text("Verse"), hardBreak, hardBreak, text("after"))], "<p>Verse<br /> <br /> after</p>"],
+    [
+      "two hard breaks in a row",
+      [paragraph(text("Verse"), hardBreak, hardBreak, text("after"))],
+      "<p>Verse<br /> <br /> after</p>",
+    ],
     ["a hard break opening a paragraph", [paragraph(hardBreak, text("late"))], "<p><br /> late</p>"],
     ["a hard break ending a paragraph", [paragraph(text("C:\\"), hardBreak), paragraph(text("Next"))], "<p>C:\\</p> <p>Next</p>"],
-    ["a hard break in a heading", [{ type: "heading", attrs: { level: 3 }, content: [text("Top"), hardBreak, text("line")] }], ">Top line</h2>"],
+    [
+      "a hard break in a heading",
+      [{ type: "heading", attrs: { level: 3 }, content: [text("Top"), hardBreak, text("line")] }],
+      ">Top line</h2>",
+    ],
     [
       "hard breaks in a list item",
       [{ type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("a"), hardBreak, hardBreak, text("b"))] }] }],
@@ -87,8 +113,17 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
   });
 
   it("breaks the lines of the dedication and the other page texts where they were written", () => {
-    const frontMatter = { ...defaultPublishSettings().frontMatter, dedication: true, dedicationText: "For Ana,\n and Rui\n\nwith love", rightsPageText: "Mine\nand yours" };
-    const backMatter = { ...defaultPublishSettings().backMatter, aboutAuthor: true, aboutAuthorText: "Born at sea,\nraised ashore." };
+    const frontMatter = {
+      ...defaultPublishSettings().frontMatter,
+      dedication: true,
+      dedicationText: "For Ana,\n and Rui\n\nwith love",
+      rightsPageText: "Mine\nand yours",
+    };
+    const backMatter = {
+      ...defaultPublishSettings().backMatter,
+      aboutAuthor: true,
+      aboutAuthorText: "Born at sea,\nraised ashore.",
+    };
     const rendered = html(markdownOf([paragraph(text("Words."))], "fleuron", { frontMatter, backMatter }));
     expect(rendered).toContain("<p><em>For Ana,</em><br /> <em>and Rui</em></p> <p><em>with love</em></p>");
     expect(rendered).toContain("<p>Mine<br /> and yours</p>");
@@ -102,7 +137,9 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
   });
 
   it("makes no strike-through of typed tildes and no table of typed bars", () => {
-    const rendered = html(markdownOf([paragraph(text("A ~~x~~ here.")), paragraph(text("| a | b |")), paragraph(text("|---|---|"))]));
+    const rendered = html(
+      markdownOf([paragraph(text("A ~~x~~ here.")), paragraph(text("| a | b |")), paragraph(text("|---|---|"))]),
+    );
     expect(rendered).toContain("<p>A ~~x~~ here.</p>");
     expect(rendered).toContain("<p>| a | b |</p>");
     expect(rendered).not.toMatch(/<del|<table/);
@@ -112,7 +149,9 @@ describe.skipIf(!readerRuns)("Markdown read back by a GitHub-flavoured reader", 
     ["asterisks", "<p>Before.</p> <hr /> <p>After.</p>"],
     ["fleuron", "<p>Before.</p> <p>❧</p> <p>After.</p>"],
   ] as const)("writes the %s scene separator as it reads", (separator, expected) => {
-    expect(html(markdownOf([paragraph(text("Before.")), { type: "horizontalRule" }, paragraph(text("After."))], separator))).toContain(expected);
+    expect(
+      html(markdownOf([paragraph(text("Before.")), { type: "horizontalRule" }, paragraph(text("After."))], separator)),
+    ).toContain(expected);
   });
 });
 

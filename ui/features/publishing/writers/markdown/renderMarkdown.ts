@@ -61,7 +61,8 @@ function textToMarkdown(node: RichTextNode): string {
   let written = escapeChapterText(inner);
   for (const mark of node.marks ?? []) {
     if (mark.type === "code") written = `\`${inner}\``;
-    else if (Object.hasOwn(MARK_WRAPPERS, mark.type)) written = `${MARK_WRAPPERS[mark.type]}${written}${MARK_WRAPPERS[mark.type]}`;
+    else if (Object.hasOwn(MARK_WRAPPERS, mark.type))
+      written = `${MARK_WRAPPERS[mark.type]}${written}${MARK_WRAPPERS[mark.type]}`;
   }
   return before + written + after;
 }
@@ -161,7 +162,9 @@ const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
       return escapeLineStarts(withoutLineIndents(text, multiline), multiline);
     },
     heading: (node, context) => {
-      const title = inlineChildren(node, { ...context, inHeading: true }).replace(/\s*\n\s*/g, " ").trim();
+      const title = inlineChildren(node, { ...context, inHeading: true })
+        .replace(/\s*\n\s*/g, " ")
+        .trim();
       // An empty heading would be a heading line without text.
       return title === "" ? "" : `${node.attrs?.level === 2 ? "###" : "##"} ${title}`;
     },
@@ -256,9 +259,7 @@ export function markdownFrontMatter(book: BookContext): string[] {
 function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
   const meta = glossaryMetaLine(entity, book);
   const summary = nonBlank(entity.summary);
-  const description = entity.content
-    ? docToMarkdown(entity.content, { book, glossaryAnchors: new Map() })
-    : "";
+  const description = entity.content ? docToMarkdown(entity.content, { book, glossaryAnchors: new Map() }) : "";
   const fields = glossaryFields(entity, book)
     .map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`)
     .join("\n");
@@ -283,7 +284,12 @@ function markdownGlossary(book: BookContext, entryTexts: readonly string[]): str
  * and then the entries' texts: each entry's heading comes first in its text. Two entries of one name, or an
  * entry named as a chapter, get the numbered ids readers give them.
  */
-function readerGlossaryAnchors(before: readonly string[], entries: readonly Entity[], entryTexts: readonly string[], book: BookContext) {
+function readerGlossaryAnchors(
+  before: readonly string[],
+  entries: readonly Entity[],
+  entryTexts: readonly string[],
+  book: BookContext,
+) {
   const ids = new HeadingIds();
   for (const block of before) ids.ofMarkdown(block);
   ids.ofMarkdown(`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`);
@@ -327,7 +333,8 @@ export function renderMarkdownBook(
   }
   const { backMatter } = book.settings;
   const aboutAuthor = backMatter.aboutAuthor ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
-  if (aboutAuthor) blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
+  if (aboutAuthor)
+    blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
   const identifier = bookIdentifier(book.universe);
   if (identifier) blocks.push(htmlComment(identifier));
   return joinBlocks(blocks);
@@ -358,6 +365,12 @@ export function renderMarkdownGlossary(universe: Universe, settings: PublishSett
   const book = bookContext(universe, settings, "", new Date());
   const entries = glossaryEntities(book.universe, book.settings);
   const blocks = [`# ${escapeHeadingText(book.universe.name)}`];
-  if (entries.length > 0) blocks.push(markdownGlossary(book, entries.map((entity) => glossaryEntryMarkdown(entity, book))));
+  if (entries.length > 0)
+    blocks.push(
+      markdownGlossary(
+        book,
+        entries.map((entity) => glossaryEntryMarkdown(entity, book)),
+      ),
+    );
   return joinBlocks(blocks);
 }

@@ -3,16 +3,7 @@
 export type FontFamily = "serif" | "sans" | "mono";
 
 export type BlockStyle =
-  | "title"
-  | "subtitle"
-  | "author"
-  | "heading1"
-  | "heading2"
-  | "heading3"
-  | "body"
-  | "quote"
-  | "listItem"
-  | "separator";
+  "title" | "subtitle" | "author" | "heading1" | "heading2" | "heading3" | "body" | "quote" | "listItem" | "separator";
 
 /** Millimetres. */
 export interface PageSpec {

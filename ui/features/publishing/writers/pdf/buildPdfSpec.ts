@@ -84,7 +84,11 @@ export function nodeSpans(node: RichTextNode, book: BookContext): Span[] {
   return spans;
 }
 
-const spansText = (spans: readonly Span[]) => spans.map((span) => span.text).join("").trim();
+const spansText = (spans: readonly Span[]) =>
+  spans
+    .map((span) => span.text)
+    .join("")
+    .trim();
 
 interface PdfBlockContext {
   book: BookContext;

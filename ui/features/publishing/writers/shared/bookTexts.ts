@@ -51,8 +51,7 @@ export function filledMatterText(template: string | undefined, book: BookContext
 /** The rights page's text: the user's own with its variables filled in, else the generated one. */
 export function rightsPageText(book: BookContext): string {
   return (
-    filledMatterText(book.settings.frontMatter.rightsPageText, book) ??
-    defaultRightsText(book.universe, book.version, book.now)
+    filledMatterText(book.settings.frontMatter.rightsPageText, book) ?? defaultRightsText(book.universe, book.version, book.now)
   );
 }
 

@@ -17,7 +17,8 @@ function textLines(node: RichTextNode, text: string): RichTextNode[] {
 }
 
 const NOT_BLANK = /\S/;
-const isBlankInline = (node: RichTextNode) => node.type === "hardBreak" || (node.type === "text" && !NOT_BLANK.test(node.text ?? ""));
+const isBlankInline = (node: RichTextNode) =>
+  node.type === "hardBreak" || (node.type === "text" && !NOT_BLANK.test(node.text ?? ""));
 
 // What follows a paragraph's last words breaks no line: a closing break would show as an empty line in some
 // formats and as nothing, or a stray backslash, in others.

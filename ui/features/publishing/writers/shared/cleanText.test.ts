@@ -40,9 +40,21 @@ describe("the one text rule of a book", () => {
   it("reaches every text of a record and leaves untouched lists, records and bytes as they are", () => {
     const keywords = ["sea", "isles"];
     const bytes = new Uint8Array([0, 1]);
-    const request = { title: "A\uD83D", chapters: [{ title: "B\u0000", subheadings: [{ title: "C\uDE00" }] }], keywords, bytes, count: 2 };
+    const request = {
+      title: "A\uD83D",
+      chapters: [{ title: "B\u0000", subheadings: [{ title: "C\uDE00" }] }],
+      keywords,
+      bytes,
+      count: 2,
+    };
     const clean = withCleanTexts(request);
-    expect(clean).toEqual({ title: "A\uFFFD", chapters: [{ title: "B", subheadings: [{ title: "C\uFFFD" }] }], keywords, bytes, count: 2 });
+    expect(clean).toEqual({
+      title: "A\uFFFD",
+      chapters: [{ title: "B", subheadings: [{ title: "C\uFFFD" }] }],
+      keywords,
+      bytes,
+      count: 2,
+    });
     expect(clean.keywords).toBe(keywords);
     expect(clean.bytes).toBe(bytes);
     expect(request.title).toBe("A\uD83D");

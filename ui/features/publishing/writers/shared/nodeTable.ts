@@ -7,11 +7,7 @@ export interface NodeTable<Context, Result> {
 }
 
 /** Writes a node through the table's entry for its type. */
-export function writeNode<Context, Result>(
-  table: NodeTable<Context, Result>,
-  node: RichTextNode,
-  context: Context,
-): Result {
+export function writeNode<Context, Result>(table: NodeTable<Context, Result>, node: RichTextNode, context: Context): Result {
   const write = Object.hasOwn(table.types, node.type) ? table.types[node.type] : table.other;
   return write(node, context);
 }
