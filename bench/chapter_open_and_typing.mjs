@@ -7,7 +7,7 @@
 //
 // Per round and build: the long chapter opened from the sidebar three times, each after the short one (from the
 // click to the end of the first frame drawn with all its blocks in an editable text, its first screen, and to the
-// end of the first frame with none of them left to be laid out later, with the longest frame gap until then), then
+// end of the first frame with none of them left to be laid out later, with the longest frame gap in between), then
 // KEYS characters typed in the middle of each chapter (keydown to the end of the first frame that shows it). COMPOSITING=off starts the windows with WebKit's compositing turned off
 // (WEBKIT_DISABLE_COMPOSITING_MODE=1); COMPOSITING=both runs every build in both modes. Prints, per build and
 // mode, the medians and ranges of the opens and p50/p95 of the keys over all rounds, with the load average.
@@ -75,7 +75,7 @@ await runInTurns(ROUNDS, BUILDS, round, (key, run, index) => {
   );
 });
 console.log(
-  `\n| build | open the 50k chapter: first screen | … all laid out | … longest frame gap | keydown → next frame, 50k | keydown → next frame, 3k |\n|---|---|---|---|---|---|`,
+  `\n| build | open the 50k chapter: first screen | … all laid out | … longest frame gap from the first screen | keydown → next frame, 50k | keydown → next frame, 3k |\n|---|---|---|---|---|---|`,
 );
 for (const [key, all] of runs) {
   console.log(
