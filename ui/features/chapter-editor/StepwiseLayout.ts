@@ -20,7 +20,7 @@ const LAID_OUT_LATER = "laid-out-later";
 // A text of no more blocks than this is laid out at once, as it costs no more than a step.
 const STEP_BLOCKS = 40;
 // The layout time a step aims at, so that a frame holding one stays well under 100 ms on a loaded machine.
-const STEP_BUDGET_MS = 40;
+const STEP_BUDGET_MS = 30;
 
 function progressAt(doc: ProseMirrorNode, laidOut: number): LayoutProgress {
   if (laidOut >= doc.childCount) return ALL_LAID_OUT;
@@ -34,7 +34,7 @@ function progressAt(doc: ProseMirrorNode, laidOut: number): LayoutProgress {
 /**
  * Marks `transaction`, which brings a whole text in, to lay that text out in steps when it is long: the first
  * frame then costs the layout of what shows, and each later frame that of a few more blocks from the top,
- * sized to take about 40 ms, until the whole text is laid out as usual. The document is whole throughout:
+ * sized to take about 30 ms, until the whole text is laid out as usual. The document is whole throughout:
  * only when the web view lays out its blocks changes.
  */
 export function layOutInSteps(transaction: Transaction): Transaction {
