@@ -20,7 +20,10 @@ const nextFrame = () => vi.advanceTimersByTime(20);
 
 describe("StepwiseLayout", () => {
   beforeEach(() => vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame", "setTimeout", "clearTimeout", "performance"] }));
-  afterEach(() => vi.useRealTimers());
+  afterEach(() => {
+    vi.restoreAllMocks();
+    vi.useRealTimers();
+  });
 
   it("leaves a long text to the web view's layout near the view, then lays it all out a step a frame, the document whole throughout", () => {
     const editor = openedEditor(300);
@@ -53,6 +56,20 @@ describe("StepwiseLayout", () => {
     for (let index = 0; index < firstWaiting; index++) firstWaitingStart += editor.state.doc.child(index).nodeSize;
     expect(laidOutThrough(editor.state, firstWaitingStart - 1)).toBe(true);
     expect(laidOutThrough(editor.state, firstWaitingStart + 1)).toBe(false);
+    editor.destroy();
+  });
+
+  it("goes on at ten blocks a frame at least when each step is slow", () => {
+    const editor = openedEditor(300);
+    let clock = 0;
+    // Every reading of the clock a quarter second later: each step seems to take that long.
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 250));
+    let frames = 0;
+    while (waitingBlocks(editor) > 0 && frames < 100) {
+      nextFrame();
+      frames++;
+    }
+    expect(frames).toBeLessThanOrEqual(30);
     editor.destroy();
   });
 
