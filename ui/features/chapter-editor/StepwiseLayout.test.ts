@@ -9,7 +9,7 @@ const paragraphs = (count: number) => ({
 });
 
 function openedEditor(count: number) {
-  const editor = new Editor({ element: document.createElement("div"), extensions: [StarterKit, StepwiseLayout] });
+  const editor = new Editor({ element: document.body.appendChild(document.createElement("div")), extensions: [StarterKit, StepwiseLayout] });
   const doc = editor.schema.nodeFromJSON(paragraphs(count));
   editor.view.dispatch(layOutInSteps(editor.state.tr.replaceWith(0, editor.state.doc.content.size, doc.content)));
   return editor;
@@ -70,6 +70,20 @@ describe("StepwiseLayout", () => {
       frames++;
     }
     expect(frames).toBeLessThanOrEqual(30);
+    editor.destroy();
+  });
+
+  it("waits while the text scrolls and goes on once it stands still", () => {
+    const editor = openedEditor(300);
+    nextFrame();
+    const before = waitingBlocks(editor);
+    for (let frame = 0; frame < 10; frame++) {
+      editor.view.dom.dispatchEvent(new Event("scroll"));
+      nextFrame();
+    }
+    expect(waitingBlocks(editor)).toBe(before);
+    vi.advanceTimersByTime(300);
+    expect(waitingBlocks(editor)).toBeLessThan(before);
     editor.destroy();
   });
 

@@ -24,6 +24,9 @@ const STEP_BUDGET_MS = 40;
 // The fewest blocks a step lays out: a step also costs time of its own, whatever its size, and sized by its time
 // alone a step on a loaded machine would shrink to a block a frame.
 const FEWEST_STEP_BLOCKS = 10;
+// While the text scrolls, the web view lays out the blocks coming into view; a step waits until it has stood
+// still this long, so that scrolling stays smooth.
+const STILL_AFTER_SCROLL_MS = 200;
 
 function progressAt(doc: ProseMirrorNode, laidOut: number): LayoutProgress {
   if (laidOut >= doc.childCount) return ALL_LAID_OUT;
@@ -50,17 +53,24 @@ export function laidOutThrough(state: EditorState, position: number): boolean {
   return laidOut === null || state.doc.resolve(position).index(0) < laidOut;
 }
 
-/** Lays out one step a frame, after each frame is drawn, so that the first screen is drawn before the first. */
+/**
+ * Lays out one step a frame, after each frame is drawn, so that the first screen is drawn before the first, and
+ * none while the text scrolls.
+ */
 function stepper(view: EditorView) {
   let blocks = STEP_BLOCKS;
   let frame: number | undefined;
   let timer: number | undefined;
+  let scrolled = -Infinity;
+  const noteScroll = () => (scrolled = performance.now());
+  // Scroll events do not bubble; the scroller is an ancestor of the view, caught on its way down.
+  document.addEventListener("scroll", noteScroll, { capture: true, passive: true });
   const step = () => {
     timer = undefined;
     const laidOut = stepwiseLayoutKey.getState(view.state)?.laidOut ?? null;
     if (laidOut === null || view.isDestroyed) return;
     // A step redraws blocks, which would disturb a composition under way.
-    if (view.composing) return schedule();
+    if (view.composing || performance.now() - scrolled < STILL_AFTER_SCROLL_MS) return schedule();
     const started = performance.now();
     view.dispatch(view.state.tr.setMeta(stepwiseLayoutKey, laidOut + blocks));
     // The blocks let go are laid out here, where the step can time them, rather than in the frame's rendering.
@@ -80,6 +90,7 @@ function stepper(view: EditorView) {
       if (stepwiseLayoutKey.getState(view.state)?.laidOut !== null) schedule();
     },
     destroy() {
+      document.removeEventListener("scroll", noteScroll, { capture: true });
       if (frame !== undefined) cancelAnimationFrame(frame);
       window.clearTimeout(timer);
     },
