@@ -5,11 +5,16 @@ import { laidOutThrough, layOutInSteps, StepwiseLayout } from "./StepwiseLayout"
 
 const paragraphs = (count: number) => ({
   type: "doc",
-  content: Array.from({ length: count }, (_, index) => ({ type: "paragraph", content: [{ type: "text", text: `Parágrafo ${index}.` }] })),
+  content: Array.from({ length: count }, (_, index) => ({
+    type: "paragraph",
+    content: [{ type: "text", text: `Parágrafo ${index}.` }],
+  })),
 });
 
 function openedEditor(count: number) {
-  const editor = new Editor({ element: document.body.appendChild(document.createElement("div")), extensions: [StarterKit, StepwiseLayout] });
+  // In the page, where scroll events reach the document.
+  const element = document.body.appendChild(document.createElement("div"));
+  const editor = new Editor({ element, extensions: [StarterKit, StepwiseLayout] });
   const doc = editor.schema.nodeFromJSON(paragraphs(count));
   editor.view.dispatch(layOutInSteps(editor.state.tr.replaceWith(0, editor.state.doc.content.size, doc.content)));
   return editor;
@@ -19,7 +24,11 @@ const waitingBlocks = (editor: Editor) => editor.view.dom.querySelectorAll(":sco
 const nextFrame = () => vi.advanceTimersByTime(20);
 
 describe("StepwiseLayout", () => {
-  beforeEach(() => vi.useFakeTimers({ toFake: ["requestAnimationFrame", "cancelAnimationFrame", "setTimeout", "clearTimeout", "performance"] }));
+  beforeEach(() => {
+    vi.useFakeTimers({
+      toFake: ["requestAnimationFrame", "cancelAnimationFrame", "setTimeout", "clearTimeout", "performance"],
+    });
+  });
   afterEach(() => {
     vi.restoreAllMocks();
     vi.useRealTimers();
