@@ -24,8 +24,8 @@ const STEP_BUDGET_MS = 40;
 // The fewest blocks a step lays out: a step also costs time of its own, whatever its size, and sized by its time
 // alone a step on a loaded machine would shrink to a block a frame.
 const FEWEST_STEP_BLOCKS = 10;
-// While the text scrolls, the web view lays out the blocks coming into view; a step waits until it has stood
-// still this long, so that scrolling stays smooth.
+// While the text scrolls, the web view lays out the blocks coming into view; a step waits until nothing in the
+// window has scrolled for this long, so that scrolling stays smooth.
 const STILL_AFTER_SCROLL_MS = 200;
 
 function progressAt(doc: ProseMirrorNode, laidOut: number): LayoutProgress {
