@@ -20,7 +20,7 @@ const LAID_OUT_LATER = "laid-out-later";
 // A text of no more blocks than this is laid out at once, as it costs no more than a step.
 const STEP_BLOCKS = 40;
 // The layout time a step aims at, so that a frame holding one stays under 100 ms on a loaded machine.
-const STEP_BUDGET_MS = 40;
+const STEP_BUDGET_MS = 35;
 // The fewest blocks a step lays out: a step also costs time of its own, whatever its size, and sized by its time
 // alone a step on a loaded machine would shrink to a block a frame.
 const FEWEST_STEP_BLOCKS = 10;
@@ -40,7 +40,7 @@ function progressAt(doc: ProseMirrorNode, laidOut: number): LayoutProgress {
 /**
  * Marks `transaction`, which brings a whole text in, to lay that text out in steps when it is long: the first
  * frame then costs the layout of what shows, and each later frame that of a few more blocks from the top,
- * sized to take about 40 ms, until the whole text is laid out as usual. The document is whole throughout:
+ * sized to take about 35 ms, until the whole text is laid out as usual. The document is whole throughout:
  * only when the web view lays out its blocks changes.
  */
 export function layOutInSteps(transaction: Transaction): Transaction {
@@ -76,7 +76,7 @@ function stepper(view: EditorView) {
     // The blocks let go are laid out here, where the step can time them, rather than in the frame's rendering.
     void view.dom.offsetHeight;
     const took = Math.max(1, performance.now() - started);
-    blocks = Math.max(FEWEST_STEP_BLOCKS, Math.min(2 * blocks, Math.round((blocks * STEP_BUDGET_MS) / took)));
+    blocks = Math.max(FEWEST_STEP_BLOCKS, Math.min(Math.ceil(1.5 * blocks), Math.round((blocks * STEP_BUDGET_MS) / took)));
   };
   const schedule = () => {
     if (frame !== undefined || timer !== undefined) return;
