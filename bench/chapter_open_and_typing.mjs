@@ -5,18 +5,19 @@
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
 //     node bench/chapter_open_and_typing.mjs <build folder> [<other build folder> ...]
 //
-// Per round and build: the long chapter opened from the sidebar three times, each after the short one (click to
-// the frame after all its blocks are there), then KEYS characters typed in the middle of each chapter (keydown
-// to the end of the first frame that shows it). COMPOSITING=off starts the windows with WebKit's compositing turned off
+// Per round and build: the long chapter opened from the sidebar three times, each after the short one (from the
+// click to the end of the first frame drawn with all its blocks in an editable text, its first screen, and to the
+// end of the first frame with none of them left to be laid out later, with the longest frame gap in between), then
+// KEYS characters typed in the middle of each chapter (keydown to the end of the first frame that shows it). COMPOSITING=off starts the windows with WebKit's compositing turned off
 // (WEBKIT_DISABLE_COMPOSITING_MODE=1); COMPOSITING=both runs every build in both modes. Prints, per build and
-// mode, the median and range of the opens and p50/p95 of the keys over all rounds, with the load average.
+// mode, the medians and ranges of the opens and p50/p95 of the keys over all rounds, with the load average.
 
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { benchmarkDocument } from "./bigDocuments.mjs";
 import { runInTurns } from "./compositingModes.mjs";
 import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
-import { caretMidChapter, clickAndWaitPainted, keysToNextFrame, pastConsent, skipTour } from "./windowSteps.mjs";
+import { caretMidChapter, clickAndWaitPainted, keysToNextFrame, openAndWaitLaidOut, pastConsent, skipTour } from "./windowSteps.mjs";
 
 const BUILDS = process.argv.slice(2).length > 0 ? process.argv.slice(2) : ["build"];
 const ROUNDS = Number(process.env.ROUNDS ?? 3);
@@ -47,7 +48,7 @@ async function round(build) {
     for (let open = 0; open < OPENS; open++) {
       await clickAndWaitPainted(browser, ".chapter-row-title", short.title, blocks(short));
       await skipTour(browser);
-      opens.push(await clickAndWaitPainted(browser, ".chapter-row-title", long.title, blocks(long)));
+      opens.push(await openAndWaitLaidOut(browser, ".chapter-row-title", long.title, blocks(long)));
     }
     await caretMidChapter(browser);
     const longKeys = await keysToNextFrame(browser, KEYS);
@@ -63,18 +64,24 @@ async function round(build) {
 const runs = new Map();
 const loads = [loadAverage()];
 await runInTurns(ROUNDS, BUILDS, round, (key, run, index) => {
-  const all = runs.get(key) ?? { opens: [], longKeys: [], shortKeys: [] };
-  for (const field of Object.keys(all)) all[field].push(...run[field]);
+  const all = runs.get(key) ?? { firstScreen: [], laidOut: [], longestGap: [], longKeys: [], shortKeys: [] };
+  for (const field of ["firstScreen", "laidOut", "longestGap"]) all[field].push(...run.opens.map((open) => open[field]));
+  for (const field of ["longKeys", "shortKeys"]) all[field].push(...run[field]);
   runs.set(key, all);
   loads.push(loadAverage());
   console.log(
-    `round ${index}, ${key}: opens ${run.opens.map(ms).join(", ")}; keys 50k p95 ${ms(quantile(run.longKeys, 0.95))}, ` +
+    `round ${index}, ${key}: opens ${run.opens.map((open) => `${ms(open.firstScreen)} / ${ms(open.laidOut)} (gap ${ms(open.longestGap)})`).join(", ")}; keys 50k p95 ${ms(quantile(run.longKeys, 0.95))}, ` +
       `3k p95 ${ms(quantile(run.shortKeys, 0.95))}   (load ${loadAverage()})`,
   );
 });
-console.log(`\n| build | open the 50k chapter | keydown → next frame, 50k | keydown → next frame, 3k |\n|---|---|---|---|`);
+console.log(
+  `\n| build | open the 50k chapter: first screen | … all laid out | … longest frame gap from the first screen | keydown → next frame, 50k | keydown → next frame, 3k |\n|---|---|---|---|---|---|`,
+);
 for (const [key, all] of runs) {
-  console.log(`| ${key} | ${range(all.opens)}, ${all.opens.length} opens | ${keyFigures(all.longKeys)} | ${keyFigures(all.shortKeys)} |`);
+  console.log(
+    `| ${key} | ${range(all.firstScreen)}, ${all.firstScreen.length} opens | ${range(all.laidOut)} | ${range(all.longestGap)} | ` +
+      `${keyFigures(all.longKeys)} | ${keyFigures(all.shortKeys)} |`,
+  );
 }
 console.log(`${ROUNDS} rounds; load average ${loads.join(" → ")}`);
 process.exit(0);

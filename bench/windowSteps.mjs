@@ -10,6 +10,17 @@ export const PAINTED = `
     requestAnimationFrame(frame);
   });`;
 
+// Clicks the first element of `selector` whose text reads `text`.
+async function clickRowReading(browser, selector, text) {
+  const index = await browser.execute(
+    (selector, text) => [...document.querySelectorAll(selector)].findIndex((row) => row.textContent.trim() === text),
+    selector,
+    text,
+  );
+  if (index < 0) throw new Error(`no ${selector} reads ${text}`);
+  await browser.execute((selector, index) => document.querySelectorAll(selector)[index].click(), selector, index);
+}
+
 export async function clickAndWaitPainted(browser, selector, text, blocks) {
   await browser.execute(
     `${PAINTED}
@@ -20,13 +31,7 @@ export async function clickAndWaitPainted(browser, selector, text, blocks) {
       return window.benchTiming.start !== undefined && editor !== null && editor.childElementCount === ${blocks};
     }).then((end) => (window.benchTiming.end = end));`,
   );
-  const index = await browser.execute(
-    (selector, text) => [...document.querySelectorAll(selector)].findIndex((row) => row.textContent.trim() === text),
-    selector,
-    text,
-  );
-  if (index < 0) throw new Error(`no ${selector} reads ${text}`);
-  await browser.execute((selector, index) => document.querySelectorAll(selector)[index].click(), selector, index);
+  await clickRowReading(browser, selector, text);
   try {
     await browser.waitUntil(() => browser.execute(() => window.benchTiming.end !== undefined), { timeout: 60_000, interval: 20 });
   } catch (error) {
@@ -37,6 +42,42 @@ export async function clickAndWaitPainted(browser, selector, text, blocks) {
     throw new Error(`${text} never painted ${blocks} blocks: ${JSON.stringify(seen)}`);
   }
   return browser.execute(() => window.benchTiming.end - window.benchTiming.start);
+}
+
+/**
+ * Clicks the row of `selector` that reads `text`, a chapter of `blocks` top-level blocks, and times from the click:
+ * `firstScreen`, to the end of the first frame drawn with all its blocks in an editable text (the web view may
+ * leave blocks out of view to be laid out later); `laidOut`, to the end of the first frame in which none is left
+ * so; `longestGap`, the longest time between two frames from the first screen's until then.
+ */
+export async function openAndWaitLaidOut(browser, selector, text, blocks) {
+  await browser.execute(
+    `window.benchOpen = { start: undefined, firstScreen: undefined, laidOut: undefined, frames: [], firstFrame: undefined };
+    window.addEventListener("click", () => (window.benchOpen.start = performance.now()), { capture: true, once: true });
+    // From the end, where the blocks still waiting are.
+    const waiting = (editor) => [...editor.children].reverse().some((block) => getComputedStyle(block).contentVisibility === "auto");
+    const frame = (now) => {
+      const open = window.benchOpen;
+      if (open.start !== undefined) open.frames.push(now);
+      const editor = document.querySelector(".chapter-pane .ProseMirror");
+      const shown = open.start !== undefined && editor !== null && editor.childElementCount === ${blocks} && editor.isContentEditable;
+      if (shown && open.firstFrame === undefined) {
+        open.firstFrame = open.frames.length - 1;
+        setTimeout(() => (open.firstScreen = performance.now()), 0);
+      }
+      if (shown && !waiting(editor)) return setTimeout(() => (open.laidOut = performance.now()), 0);
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);`,
+  );
+  await clickRowReading(browser, selector, text);
+  await browser.waitUntil(() => browser.execute(() => window.benchOpen.laidOut !== undefined), { timeout: 60_000, interval: 20 });
+  return browser.execute(() => {
+    const { start, firstScreen, laidOut, frames, firstFrame } = window.benchOpen;
+    const stamps = frames.slice(firstFrame);
+    const longestGap = Math.max(0, ...stamps.slice(1).map((stamp, index) => stamp - stamps[index]));
+    return { firstScreen: firstScreen - start, laidOut: laidOut - start, longestGap };
+  });
 }
 
 // A fresh home's window past its consent screen, once the world's chapters are listed.

@@ -21,6 +21,7 @@ import { highlightFirstMention } from "./highlightFirstMention";
 import { mentionSuggestion } from "./mentionSuggestion";
 import { ReadyLinkFinder } from "./ReadyLinkFinder";
 import { shareSelection } from "./shareSelection";
+import { layOutInSteps, StepwiseLayout } from "./StepwiseLayout";
 import { takeKeyboardOnOpen } from "./takeKeyboardOnOpen";
 import { toEditorDocument } from "./toEditorDocument";
 import { UndoableEntityCreation } from "./UndoableEntityCreation";
@@ -79,10 +80,19 @@ const EDITOR_PROPS = { attributes: MAIN_FIELD };
 // would otherwise look for them all through it (and link one that ends its first paragraph).
 const AS_STORED = "preventAutolink";
 
-// Not an edit of the user's: nothing to report and nothing to undo.
+// Not an edit of the user's: nothing to report and nothing to undo. A long text is laid out in steps, and the view
+// is asked to scroll to the selection, which it does only while it has the focus, rather than to hold its place
+// around the change, which would read the layout of the whole new text at once.
 function replaceQuietly(editor: Editor, doc: ProseMirrorNode) {
   if (doc.eq(editor.state.doc)) return;
-  editor.chain().setMeta("addToHistory", false).setMeta(AS_STORED, true).setContent(doc, { emitUpdate: false }).run();
+  editor
+    .chain()
+    .setMeta("addToHistory", false)
+    .setMeta(AS_STORED, true)
+    .setContent(doc, { emitUpdate: false })
+    .command(({ tr }) => Boolean(layOutInSteps(tr)))
+    .scrollIntoView()
+    .run();
 }
 
 const nothingFocused = () => document.activeElement === null || document.activeElement === document.body;
@@ -120,6 +130,7 @@ export default function ChapterEditor(props: ChapterEditorProps) {
       }),
       UndoableEntityCreation,
       FoundMatchMark,
+      StepwiseLayout,
     ];
     // Whether the text can be represented is known once it is read, into the editor's own schema (below).
     const sync: ContentSync = { remembered: content, emitted: new WeakSet(), representable: true, blocks: new WeakMap() };
@@ -206,10 +217,14 @@ export default function ChapterEditor(props: ChapterEditorProps) {
     return highlightFirstMention(editor, highlightEntityId);
   }, [editor, highlightEntityId]);
 
-  // The scroller is the content element itself: the editor's view may not be mounted yet here.
+  // The scroller is the content element itself: the editor's view may not be mounted yet here. It starts at its
+  // top, where the opening leaves it: setting its scroll then would lay out the whole text at once.
   const scroller = useRef<HTMLDivElement | null>(null);
+  const opened = useRef(false);
   useEffect(() => {
-    if (scrollResetKey === undefined || highlightEntityId || opening.revealMatch !== null) return;
+    const firstRun = !opened.current;
+    opened.current = true;
+    if (firstRun || scrollResetKey === undefined || highlightEntityId || opening.revealMatch !== null) return;
     if (scroller.current !== null) scroller.current.scrollTop = 0;
   }, [scrollResetKey, highlightEntityId, opening]);
 

@@ -5,6 +5,7 @@ import { ENTITY_MENTION } from "../rich-text/RichTextDocument";
 import type { TextMatch } from "../../frame/TextMatch";
 import { markFoundMatch } from "./FoundMatchMark";
 import { plainTextRange } from "./plainTextRange";
+import { laidOutThrough } from "./StepwiseLayout";
 
 const OPEN_RETRIES = 30;
 
@@ -45,7 +46,8 @@ function centreRange(editor: Editor, scroller: HTMLElement, { from, to }: { from
  * Gives a just opened editor the keyboard and, with a match, puts the caret at that stretch of the text (as
  * search read it), marks it and brings it to the middle of `scroller`; with an entity instead, puts the caret
  * after its first mention, which the editor's highlight brings into view. The editor's view may not be mounted yet
- * when it opens, so it looks again on each animation frame, 31 times at most; a focus the user has moved
+ * when it opens, so it looks again on each animation frame, 31 times at most, and with a match as long as the text
+ * above it is still being laid out; a focus the user has moved
  * elsewhere meanwhile, or a field outside the editor that holds the keyboard (the chapter's title, clicked
  * before the editor was ready), is left where it is. Returns the function that cancels a run not yet done.
  */
@@ -68,6 +70,11 @@ export function takeKeyboardOnOpen(
     const focusMoved = document.activeElement !== focusAtOpening && document.activeElement !== document.body;
     if (focusMoved || typingOutside(editor)) return;
     const range = match === null ? null : plainTextRange(editor.state.doc, match, resolveName);
+    // Centred before the text above it is laid out, the match would drift off the middle.
+    if (range !== null && !laidOutThrough(editor.state, range.from)) {
+      frame = requestAnimationFrame(attempt);
+      return;
+    }
     if (range !== null) markFoundMatch(editor, range);
     else if (mentionOf !== null) caretAfterFirstMention(editor, mentionOf);
     // The view's own focus, at once: the framework's focus command waits a frame, in which a click elsewhere
