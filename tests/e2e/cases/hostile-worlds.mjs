@@ -1,10 +1,10 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { readFileSync, statSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { promisify } from "node:util";
 import { test } from "../harness.mjs";
-import { relaunch } from "../host-call.mjs";
+import { dataPath, relaunch } from "../host-call.mjs";
 import { hostileDocuments } from "../hostile-document.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { assertUnharmed, collectPageErrors, visitEach, visitPublishingSteps } from "../page-errors.mjs";
@@ -77,6 +77,11 @@ for (const [index, { name, text, chapter }] of documents.entries()) {
     folder = home;
     path = join(home, `hostil-${index}.fabulano`);
     writeFileSync(path, text);
+    // The world before this one is left unsaved (its category deleted): its autosaved copy would be offered
+    // over this start, which is right for a writer but not what this case looks at.
+    const slot = await dataPath(browser, "autosave.fabulano.json");
+    rmSync(slot, { force: true });
+    rmSync(join(dirname(slot), "kept-copies"), { recursive: true, force: true });
     await relaunch(browser, settings, path);
     await collectPageErrors(browser);
     await (await browser.$(".universe-name")).waitForDisplayed({ timeout: 20_000 });
