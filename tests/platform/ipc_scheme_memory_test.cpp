@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "access/access_control_list.hpp"
+#include "freed_heap.hpp"
+#include "needs_under_ci.hpp"
+#include "platform/bridge/command_registry.hpp"
+#include "platform/bridge/ipc_scheme.hpp"
+#include "platform/services/dialog_service.hpp"
+#include "platform/services/event_service.hpp"
+#include "platform/services/files_service.hpp"
+#include "platform/services/kv_store_service.hpp"
+#include "platform/services/link_service.hpp"
+#include "platform/services/path_service.hpp"
+#include "platform/services/window_service.hpp"
+#include "platform/webview/application.hpp"
+#include "platform/webview/webview_error.hpp"
+#include "temporary_folder.hpp"
+
+namespace fabulanos {
+namespace {
+
+using testing::FreedWorkerHeap;
+using testing::resident_mb;
+
+// The page's request: a body of 9 MiB to an operation the page holds no grant for, which the
+// bridge reads whole before it refuses the call.
+constexpr const char* large_refused_request = R"(
+  const response = await fetch("ipc://localhost/fileService.readText", {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ path: "x".repeat(9 << 20) }),
+  });
+  return response.status + " " + (await response.text());
+)";
+
+// The bridge as the application wires it, over host services that grant the page nothing.
+struct UngrantedBridge {
+  explicit UngrantedBridge(const std::filesystem::path& data)
+      : access({}, {}, {std::string(app_origin)}, FileScope({}, {}), UrlScope({})),
+        window(events),
+        links(access.url_scope()),
+        dialogs(access.file_scope(), [] { return nullptr; }),
+        paths(data),
+        files(access.file_scope(), data),
+        key_value_stores(data),
+        registry(HostServices{files, paths, dialogs, key_value_stores, events, window, links}),
+        ipc(
+            access, registry, [](BridgeRequest&) { return std::optional<BridgeAnswer>(); }, std::string(app_origin)) {}
+
+  AccessControlList access;
+  EventService events;
+  WindowService window;
+  LinkService links;
+  DialogService dialogs;
+  PathService paths;
+  FilesService files;
+  KeyValueStoreService key_value_stores;
+  CommandRegistry registry;
+  IpcScheme ipc;
+};
+
+// Once the page has loaded: leaves a freed heap, sends the request, and then watches the process's memory until
+// it has gone back or the time is up, and closes the window.
+struct MemoryWatch {
+  static constexpr auto patience = std::chrono::seconds(10);
+
+  GtkWindow* window = nullptr;
+  std::optional<FreedWorkerHeap> freed;
+  double held_mb = 0;
+  std::string answer;
+  bool released = false;
+  std::chrono::steady_clock::time_point deadline;
+
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* watch = static_cast<MemoryWatch*>(self);
+    if (event != WEBKIT_LOAD_FINISHED || watch->freed) return;
+    watch->freed.emplace();
+    watch->held_mb = resident_mb();
+    webkit_web_view_call_async_javascript_function(view, large_refused_request, -1, nullptr, nullptr, nullptr, nullptr,
+                                                   on_answer, watch);
+  }
+
+  static void on_answer(GObject* view, GAsyncResult* result, gpointer self) {
+    auto* watch = static_cast<MemoryWatch*>(self);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value != nullptr) {
+      char* text = jsc_value_to_string(value);
+      watch->answer = text;
+      g_free(text);
+      g_object_unref(value);
+    } else {
+      watch->answer = error->message;
+      g_error_free(error);
+    }
+    watch->deadline = std::chrono::steady_clock::now() + patience;
+    g_timeout_add(20, on_tick, watch);
+  }
+
+  static gboolean on_tick(gpointer self) {
+    auto* watch = static_cast<MemoryWatch*>(self);
+    watch->released = resident_mb() < watch->held_mb - FreedWorkerHeap::releasable_mb;
+    if (!watch->released && std::chrono::steady_clock::now() < watch->deadline) return G_SOURCE_CONTINUE;
+    gtk_widget_destroy(GTK_WIDGET(watch->window));
+    return G_SOURCE_REMOVE;
+  }
+};
+
+// Needs a display (the test is registered under xvfb-run where there is one); skips without, outside CI.
+TEST(IpcScheme, HandsBackTheMemoryOnceALargeRequestIsAnswered) {
+  const testing::TemporaryFolder home;
+  setenv("HOME", home.path.c_str(), 1);
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
+  std::unique_ptr<Application> application;
+  try {
+    application = ApplicationBuilder().build(build_context());
+  } catch (const WebViewError& error) {
+    FABULANOS_NEEDS(false, std::string("a display (") + error.what() + ")");
+  }
+  UngrantedBridge bridge(home.path);
+  MemoryWatch watch;
+  application->set_hooks(ApplicationHooks{
+      .prepare_web_context = [&](WebKitWebContext* context) { bridge.ipc.register_on(context); },
+      .prepare_web_view =
+          [&](MainWindow& window) {
+            bridge.ipc.trust_view(window.web_view());
+            watch.window = window.window();
+            g_signal_connect(window.web_view(), "load-changed", G_CALLBACK(MemoryWatch::on_load_changed), &watch);
+          },
+      .ready = {},
+  });
+  application->run();
+
+  EXPECT_EQ(watch.answer, "400 \"Command fileService.readText not allowed by ACL\"");
+  EXPECT_TRUE(watch.released) << "held " << watch.held_mb << " MB, now " << resident_mb() << " MB";
+}
+
+}  // namespace
+}  // namespace fabulanos
