@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "access/access_control_list.hpp"
@@ -28,16 +29,43 @@ namespace {
 using testing::FreedWorkerHeap;
 using testing::resident_mb;
 
-// The page's request: a body of 9 MiB to an operation the page holds no grant for, which the
-// bridge reads whole before it refuses the call.
-constexpr const char* large_refused_request = R"(
-  const response = await fetch("ipc://localhost/fileService.readText", {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ path: "x".repeat(9 << 20) }),
-  });
-  return response.status + " " + (await response.text());
-)";
+// A call of the page that moves 9 MiB across the bridge, and what the page reads of its answer.
+struct LargeTransfer {
+  const char* name;
+  const char* page_call;
+  const char* answer;
+};
+
+void PrintTo(const LargeTransfer& transfer, std::ostream* out) { *out << transfer.name; }
+
+const LargeTransfer large_transfers[] = {
+    // The bridge reads the whole body before it refuses the call.
+    {"RequestToAnOperationWithNoGrant", R"(
+      const response = await fetch("ipc://localhost/fileService.readText", {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({ path: "x".repeat(9 << 20) }),
+      });
+      return response.status + " " + (await response.text());
+    )",
+     "400 \"Command fileService.readText not allowed by ACL\""},
+    // A small call whose answer is large: released once the web view has read it and let it go.
+    {"AnswerOfAProgramCommand", R"(
+      const response = await fetch("ipc://localhost/largeAnswer", {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: "{}",
+      });
+      return response.status + " " + (await response.text()).length;
+    )",
+     "200 9437184"},
+};
+
+// Answers the program command "largeAnswer" with 9 MiB of text.
+std::optional<BridgeAnswer> large_answer(const BridgeRequest& call) {
+  if (call.name != "largeAnswer") return std::nullopt;
+  return BridgeAnswer::text(std::string(std::size_t{9} << 20, 'x'));
+}
 
 // The bridge as the application wires it, over host services that grant the page nothing.
 struct UngrantedBridge {
@@ -50,8 +78,7 @@ struct UngrantedBridge {
         files(access.file_scope(), data),
         key_value_stores(data),
         registry(HostServices{files, paths, dialogs, key_value_stores, events, window, links}),
-        ipc(
-            access, registry, [](BridgeRequest&) { return std::optional<BridgeAnswer>(); }, std::string(app_origin)) {}
+        ipc(access, registry, large_answer, std::string(app_origin)) {}
 
   AccessControlList access;
   EventService events;
@@ -65,11 +92,12 @@ struct UngrantedBridge {
   IpcScheme ipc;
 };
 
-// Once the page has loaded: leaves a freed heap, sends the request, and then watches the process's memory until
+// Once the page has loaded: leaves a freed heap, makes the call, and then watches the process's memory until
 // it has gone back or the time is up, and closes the window.
 struct MemoryWatch {
   static constexpr auto patience = std::chrono::seconds(10);
 
+  const char* page_call = nullptr;
   GtkWindow* window = nullptr;
   std::optional<FreedWorkerHeap> freed;
   double held_mb = 0;
@@ -82,7 +110,7 @@ struct MemoryWatch {
     if (event != WEBKIT_LOAD_FINISHED || watch->freed) return;
     watch->freed.emplace();
     watch->held_mb = resident_mb();
-    webkit_web_view_call_async_javascript_function(view, large_refused_request, -1, nullptr, nullptr, nullptr, nullptr,
+    webkit_web_view_call_async_javascript_function(view, watch->page_call, -1, nullptr, nullptr, nullptr, nullptr,
                                                    on_answer, watch);
   }
 
@@ -113,7 +141,9 @@ struct MemoryWatch {
 };
 
 // Needs a display (the test is registered under xvfb-run where there is one); skips without, outside CI.
-TEST(IpcScheme, HandsBackTheMemoryOnceALargeRequestIsAnswered) {
+class IpcSchemeMemory : public ::testing::TestWithParam<LargeTransfer> {};
+
+TEST_P(IpcSchemeMemory, HandsBackTheMemoryOnceALargeTransferIsOver) {
   const testing::TemporaryFolder home;
   setenv("HOME", home.path.c_str(), 1);
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
@@ -125,6 +155,7 @@ TEST(IpcScheme, HandsBackTheMemoryOnceALargeRequestIsAnswered) {
   }
   UngrantedBridge bridge(home.path);
   MemoryWatch watch;
+  watch.page_call = GetParam().page_call;
   application->set_hooks(ApplicationHooks{
       .prepare_web_context = [&](WebKitWebContext* context) { bridge.ipc.register_on(context); },
       .prepare_web_view =
@@ -137,9 +168,12 @@ TEST(IpcScheme, HandsBackTheMemoryOnceALargeRequestIsAnswered) {
   });
   application->run();
 
-  EXPECT_EQ(watch.answer, "400 \"Command fileService.readText not allowed by ACL\"");
+  EXPECT_EQ(watch.answer, GetParam().answer);
   EXPECT_TRUE(watch.released) << "held " << watch.held_mb << " MB, now " << resident_mb() << " MB";
 }
+
+INSTANTIATE_TEST_SUITE_P(LargeTransfers, IpcSchemeMemory, ::testing::ValuesIn(large_transfers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fabulanos
