@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "access/access_control_list.hpp"
+#include "application_at_home.hpp"
 #include "freed_heap.hpp"
 #include "needs_under_ci.hpp"
 #include "platform/bridge/command_registry.hpp"
@@ -19,8 +19,6 @@
 #include "platform/services/link_service.hpp"
 #include "platform/services/path_service.hpp"
 #include "platform/services/window_service.hpp"
-#include "platform/webview/application.hpp"
-#include "platform/webview/webview_error.hpp"
 #include "temporary_folder.hpp"
 
 namespace fabulanos {
@@ -145,14 +143,9 @@ class IpcSchemeMemory : public ::testing::TestWithParam<LargeTransfer> {};
 
 TEST_P(IpcSchemeMemory, HandsBackTheMemoryOnceALargeTransferIsOver) {
   const testing::TemporaryFolder home;
-  setenv("HOME", home.path.c_str(), 1);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
-  std::unique_ptr<Application> application;
-  try {
-    application = ApplicationBuilder().build(build_context());
-  } catch (const WebViewError& error) {
-    FABULANOS_NEEDS(false, std::string("a display (") + error.what() + ")");
-  }
+  std::string missing;
+  const std::unique_ptr<Application> application = testing::application_at_home(home.path, missing);
+  FABULANOS_NEEDS(application, missing);
   UngrantedBridge bridge(home.path);
   MemoryWatch watch;
   watch.page_call = GetParam().page_call;
