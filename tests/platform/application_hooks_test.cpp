@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/webview/application.hpp"
-#include "platform/webview/webview_error.hpp"
+#include "application_at_home.hpp"
 #include "needs_under_ci.hpp"
 #include "temporary_folder.hpp"
 
@@ -15,14 +13,9 @@ namespace {
 // Needs a display (the test is registered under xvfb-run where there is one); skips without, outside CI.
 TEST(ApplicationHooks, RunAroundTheWindowsInOrderAndBeforeTheFirstLoad) {
   const testing::TemporaryFolder home;
-  setenv("HOME", home.path.c_str(), 1);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
-  std::unique_ptr<Application> application;
-  try {
-    application = ApplicationBuilder().build(build_context());
-  } catch (const WebViewError& error) {
-    FABULANOS_NEEDS(false, std::string("a display (") + error.what() + ")");
-  }
+  std::string missing;
+  const std::unique_ptr<Application> application = testing::application_at_home(home.path, missing);
+  FABULANOS_NEEDS(application, missing);
   const std::string label = application->context().configuration.window.label;
 
   std::vector<std::string> seen;

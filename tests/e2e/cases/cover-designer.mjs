@@ -2,10 +2,12 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
+import { boxes, overlaps } from "../layout.mjs";
 import { bundleForPage } from "../mapPicture.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown } from "../page.mjs";
 import { stripesPng } from "../stripes-png.mjs";
+import { assertShownInTheme } from "../theme-look.mjs";
 
 // The cover designer as a user meets it: the Cover step of a new world's publishing page, a proportion chosen, the title
 // dragged, a photo picked through the native dialog, and the cover rendered the way an export renders
@@ -161,6 +163,10 @@ test("the rendered PNG is 1600 × 2560 and its title lies where the stage shows 
 
 test("the designer in the dark theme, with the rendered PNG beside the stage (screenshot)", async ({ browser }) => {
   await browser.execute(() => document.documentElement.setAttribute("data-theme", "dark"));
+  await assertShownInTheme(browser, ".cover-stage-backdrop", "dark");
+  await assertShownInTheme(browser, ".rendered-cover-for-test", "dark");
+  const [stage, rendered] = await boxes(browser, [STAGE, ".rendered-cover-for-test"]);
+  assert.ok(!overlaps(stage, rendered), `the PNG ${JSON.stringify(rendered)} covers the stage ${JSON.stringify(stage)}`);
 });
 
 test("the designer in the light theme (screenshot)", async ({ browser }) => {
@@ -168,6 +174,7 @@ test("the designer in the light theme (screenshot)", async ({ browser }) => {
     document.documentElement.setAttribute("data-theme", "light");
     document.querySelector(".rendered-cover-for-test")?.remove();
   });
+  await assertShownInTheme(browser, ".cover-stage-backdrop", "light");
 });
 
 test("a 4000 × 3000 photo picked in the native dialog fills the cover from its centre (saves the world)", async ({

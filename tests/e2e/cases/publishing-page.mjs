@@ -6,7 +6,8 @@ import { promisify } from "node:util";
 import { test } from "../harness.mjs";
 import { setWidth } from "../layout.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
-import { click, createFirstWorld, labelled, settled, waitForTexts } from "../page.mjs";
+import { click, createFirstWorld, labelled, settled, texts, waitForTexts } from "../page.mjs";
+import { assertShownInTheme } from "../theme-look.mjs";
 
 // A new user publishes a world from the publishing page: title, authorship and language, a cover, the
 // content and the format, then the four exports through the native save dialog. The files must open in
@@ -16,6 +17,13 @@ const run = promisify(execFile);
 const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 const WORDS = ["Harbour", "lanterns", "Mira"];
 const STEPS = ["metadata", "cover", "content", "format"];
+// Each step's heading, in either language of the interface.
+const HEADINGS = {
+  metadata: ["Metadata", "Metadados"],
+  cover: ["Cover", "Capa"],
+  content: ["Content", "Conteúdo"],
+  format: ["Format", "Formato"],
+};
 
 async function type(browser, text) {
   for (const character of text) await browser.keys(character);
@@ -160,6 +168,13 @@ test("every step in both themes, at 1280 and 800 pixels (screenshots)", async ({
       await browser.execute((theme) => document.documentElement.setAttribute("data-theme", theme), theme);
       for (const step of STEPS) {
         await openStep(browser, step);
+        await browser.waitUntil(async () => HEADINGS[step].includes((await texts(browser, ".publish-header h1"))[0]), {
+          timeout: 5_000,
+          timeoutMsg: `${width} px, ${theme}: the page does not show the ${step} step`,
+        });
+        await assertShownInTheme(browser, ".publish-header", theme);
+        // Beside the centre in a wide window; under it, further down the page, in a narrow one.
+        if (width === 1280) await assertShownInTheme(browser, ".publish-panel", theme);
         await wait(250);
         const shot = Buffer.from(await browser.takeScreenshot(), "base64");
         writeFileSync(join(screenshots, `publishing-page-${width}-${theme}-${step}.png`), shot);

@@ -3,6 +3,7 @@ import { test } from "../harness.mjs";
 import { hostCall, relaunch } from "../host-call.mjs";
 import { useSiteAnnouncing } from "../loopback-site.mjs";
 import { click, createFirstWorld, createWorldOnStartScreen, labelled, shown } from "../page.mjs";
+import { assertShownInTheme } from "../theme-look.mjs";
 
 // The update notice against the maker's web site as the program sees it: a version file on a local
 // stand-in of the site, announcing a newer version; dismissed, the notice stays away after a restart.
@@ -44,6 +45,7 @@ test("the notice in the dark theme (screenshot, changes the theme)", async ({ br
     timeoutMsg: "the dark theme did not apply",
   });
   await waitForNotice(browser);
+  await assertShownInTheme(browser, NOTICE, "dark");
 });
 
 test("dismissed, the notice stays away after a restart (restarts the application)", async ({ browser, settings }) => {

@@ -3,6 +3,7 @@ import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { pickInFileDialog } from "../native-dialogs.mjs";
 import { chooseFromProjectMenu, click, createFirstWorld, labelled, shown, texts, waitForTexts } from "../page.mjs";
+import { assertShownInTheme } from "../theme-look.mjs";
 
 // Search, version history and statistics as a writer meets them: a word found deep in a long chapter, a
 // restored version taken back with Ctrl+Z, and the statistics of today's writing. Each view is left on
@@ -55,6 +56,7 @@ test("a world with a long chapter and a short one", async ({ browser }) => {
   await setEditorText(browser, [...filler, `Ao fim, o ${RARE_WORD} da catedral.`]);
   await addChapter(browser, "O curto");
   await setEditorText(browser, ["Um dragão dorme."]);
+  await waitForTexts(browser, ".chapter-row-title", ["O longo", "O curto"], "the sidebar lists the chapters");
 });
 
 test("Ctrl+K and a word found only deep in the long chapter (screenshot)", async ({ browser }) => {
@@ -71,6 +73,7 @@ test("Ctrl+K and a word found only deep in the long chapter (screenshot)", async
 
 test("the search panel in the dark theme (screenshot)", async ({ browser }) => {
   await setTheme(browser, "dark");
+  await assertShownInTheme(browser, ".search-panel .search-content-row", "dark");
 });
 
 test("opening the passage shows its chapter", async ({ browser }) => {
@@ -107,6 +110,8 @@ test("saved twice with an edit between, the older version restored and taken bac
 
 test("the version history panel in the dark theme (screenshot)", async ({ browser }) => {
   await setTheme(browser, "dark");
+  await assertShownInTheme(browser, ".version-panel", "dark");
+  await assertShownInTheme(browser, ".version-diff-box", "dark");
 });
 
 test("restore shows the older text; Ctrl+Z brings the newer one back", async ({ browser }) => {
@@ -181,4 +186,6 @@ test("the statistics page after writing today (screenshot)", async ({ browser })
 
 test("the statistics page in the dark theme (screenshot)", async ({ browser }) => {
   await setTheme(browser, "dark");
+  await assertShownInTheme(browser, ".stats-page .stats-cards", "dark");
+  await assertShownInTheme(browser, ".goal-donut-pct", "dark");
 });
