@@ -83,9 +83,9 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     const auto args = fabulanos::CommandArgs::from_json(request);
     auto book = fabulanos::decode_export_epub_arguments(args);
-    const auto result = fabulanos::export_epub(
-        std::move(book.title), std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
-        std::move(book.labels), std::move(book.stylesheet), std::move(book.resources));
+    const auto result = fabulanos::export_epub(book.title, std::move(book.chapters), std::move(book.metadata),
+                                               std::move(book.cover_png), std::move(book.labels),
+                                               std::move(book.stylesheet), std::move(book.resources));
     const auto stop = std::chrono::steady_clock::now();
     if (const auto* error = std::get_if<std::string>(&result)) {
       std::fprintf(stderr, "export_epub failed: %s\n", error->c_str());

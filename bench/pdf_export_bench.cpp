@@ -122,7 +122,7 @@ struct Timing {
 Timing typeset(const std::string& request) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  const PdfSpec spec = decode_command_argument<PdfSpec>(CommandArgs::from_json(request), "spec", "build_pdf");
+  const auto spec = decode_command_argument<PdfSpec>(CommandArgs::from_json(request), "spec", "build_pdf");
   const auto decoded = Clock::now();
   auto result = build(spec);
   const auto done = Clock::now();

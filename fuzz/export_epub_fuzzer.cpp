@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace fabulanos;
   try {
     auto decoded = decode_export_epub_arguments(CommandArgs::from_json(request_text(data, size)));
-    export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
-                std::move(decoded.cover_png), std::move(decoded.labels), std::move(decoded.stylesheet),
-                std::move(decoded.resources), decoded.contents_page);
+    export_epub(decoded.title, std::move(decoded.chapters), std::move(decoded.metadata), std::move(decoded.cover_png),
+                std::move(decoded.labels), std::move(decoded.stylesheet), std::move(decoded.resources),
+                decoded.contents_page);
   } catch (const std::exception&) {
   }
   return 0;

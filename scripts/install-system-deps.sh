@@ -8,7 +8,8 @@ BUILD_PACKAGES="build-essential cmake pkg-config nodejs npm \
   libzip-dev libpugixml-dev libbrotli-dev libsodium-dev uuid-dev dpkg-dev file"
 TEST_PACKAGES="libgtest-dev libgmock-dev xvfb xauth webkit2gtk-driver dbus-daemon dbus-x11 openbox openssl minisign \
   x11-utils xdotool imagemagick qpdf poppler-utils epubcheck unzip pandoc libreoffice-writer-nogui \
-  clang-14 libclang-rt-14-dev desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin clang-format-14"
+  clang-14 libclang-rt-14-dev desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin clang-format-14 \
+  clang-tidy-14"
 
 want="$BUILD_PACKAGES"
 if [ "${1:-}" = "--with-tests" ]; then

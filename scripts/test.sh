@@ -1,9 +1,9 @@
 #!/bin/bash
 # Installs what the build and the tests need, builds everything (warnings are errors) and runs
-# every check: the lint and layout checks, the host's GoogleTest suites, the front end's Vitest
-# suites and type check, the end-to-end cases in the real window under Xvfb, and the Debian
-# package (scripts/check-package.sh). Ends with each
-# runner's summary line; exits non-zero if anything failed.
+# every check: the lint and layout checks, clang-tidy over the host's C++, the host's GoogleTest
+# suites, the front end's Vitest suites and type check, the end-to-end cases in the real window
+# under Xvfb, and the Debian package (scripts/check-package.sh). Ends with each runner's summary
+# line; exits non-zero if anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,7 @@ step() {
 }
 
 step lint sh scripts/lint.sh
+step tidy sh scripts/tidy.sh "$build" "$jobs"
 step host ctest --test-dir "$build" --output-on-failure -j"$jobs"
 step fuzz bash scripts/run-fuzzers.sh 25
 step front-end npx vitest run
@@ -44,6 +45,7 @@ step package bash scripts/check-package.sh
 
 echo "== Summary"
 grep -h -E "^lint: no findings" "$logs/lint.log" || echo "lint: findings"
+grep -h -E "^tidy: no findings" "$logs/tidy.log" || echo "tidy: findings"
 grep -h -E "tests passed, [0-9]+ tests? failed out of" "$logs/host.log" || echo "ctest: no summary"
 grep -h -E "^fuzz: [0-9]+ targets" "$logs/fuzz.log" || echo "fuzz: no summary"
 # ctest counts a skipped test among the passed ones: name those that did not run.

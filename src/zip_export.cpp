@@ -259,7 +259,7 @@ std::vector<ZipEntry> decode_build_zip_arguments(const CommandArgs& args) {
   return decode_command_argument<std::vector<ZipEntry>>(args, "entries", "build_zip");
 }
 
-std::variant<std::vector<std::uint8_t>, std::string> build_zip(std::vector<ZipEntry> entries) {
+std::variant<std::vector<std::uint8_t>, std::string> build_zip(const std::vector<ZipEntry>& entries) {
   try {
     ZipArchiveWriter writer;
     for (const ZipEntry& entry : entries) {

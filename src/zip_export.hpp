@@ -35,7 +35,7 @@ std::vector<ZipEntry> decode_build_zip_arguments(const CommandArgs& args);
 // The archive's bytes: one deflated file entry per element, in list order, each dated
 // 1980-01-01 00:00:00 so that the same entries always give the same bytes; or the ZIP writer's
 // error text. Pure: reads and writes no file.
-std::variant<std::vector<std::uint8_t>, std::string> build_zip(std::vector<ZipEntry> entries);
+std::variant<std::vector<std::uint8_t>, std::string> build_zip(const std::vector<ZipEntry>& entries);
 
 // In-memory ZIP archives, for the book builders.
 

@@ -33,7 +33,8 @@ bool any_matches(const std::vector<std::string>& patterns, std::string_view labe
 }  // namespace
 
 AccessControlList::AccessControlList(GrantTable granted, std::set<std::string, std::less<>> denied,
-                                     std::vector<std::string> local_origins, FileScope file_scope, UrlScope url_scope)
+                                     const std::vector<std::string>& local_origins, FileScope file_scope,
+                                     UrlScope url_scope)
     : granted_(std::move(granted)),
       denied_(std::move(denied)),
       file_scope_(std::move(file_scope)),

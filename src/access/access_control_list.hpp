@@ -32,7 +32,7 @@ class AccessControlList {
   // (and the development server's origin in a development run only). Compared by scheme and
   // authority, case-insensitively.
   AccessControlList(GrantTable granted, std::set<std::string, std::less<>> denied,
-                    std::vector<std::string> local_origins, FileScope file_scope, UrlScope url_scope);
+                    const std::vector<std::string>& local_origins, FileScope file_scope, UrlScope url_scope);
 
   // `operation` is service-qualified: "fileService.readText". The program's own five commands
   // pass unchecked. Throws AccessError "Command <operation> not allowed by ACL".

@@ -60,19 +60,19 @@ FileScope compiled_file_scope(const ApplicationDirectories& directories) {
     for (const auto& glob : web_view_storage) denied.push_back({*base, glob});
   }
   denied.push_back({directories.data, persisted_grants_glob});
-  return FileScope(std::move(allowed), std::move(denied));
+  return {std::move(allowed), std::move(denied)};
 }
 
 }  // namespace
 
 std::unique_ptr<AccessControlList> build_access_control_list(const ApplicationDirectories& directories,
-                                                             std::vector<std::string> local_origins) {
+                                                             const std::vector<std::string>& local_origins) {
   AccessControlList::GrantTable granted;
   for (const auto operation : granted_operations) {
     granted[std::string(operation)] = {CommandGrant{{"main"}, {}, GrantOrigin::local}};
   }
-  return std::make_unique<AccessControlList>(std::move(granted), std::set<std::string, std::less<>>{},
-                                             std::move(local_origins), compiled_file_scope(directories),
+  return std::make_unique<AccessControlList>(std::move(granted), std::set<std::string, std::less<>>{}, local_origins,
+                                             compiled_file_scope(directories),
                                              UrlScope({"mailto:*", "tel:*", "http://*", "https://*"}));
 }
 

@@ -14,6 +14,6 @@ namespace fabulanos {
 // view's storage and the persisted grants denied; the URL scope of mailto, tel, http and https.
 // Built once at start-up (any thread); the directories come from the application directories.
 std::unique_ptr<AccessControlList> build_access_control_list(const ApplicationDirectories& directories,
-                                                             std::vector<std::string> local_origins);
+                                                             const std::vector<std::string>& local_origins);
 
 }  // namespace fabulanos

@@ -52,7 +52,7 @@ std::size_t read_window(const char* p, std::uint8_t*& out) {
   const __m128i offsets = _mm_sub_epi8(chunk, _mm_set1_epi8('0'));
   const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
   const __m128i comma = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(','));
-  unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(comma));
+  auto commas = static_cast<unsigned>(_mm_movemask_epi8(comma));
   if ((static_cast<unsigned>(_mm_movemask_epi8(digit)) | commas) != 0xffff || commas == 0) {
     return 0;
   }
@@ -115,7 +115,7 @@ const char* read_byte_array(const char* p, const char* end, std::size_t capacity
     }
 #endif
     // One element the careful way: up to three digits, no leading zero, at most 255.
-    unsigned value = static_cast<unsigned>(*p++ - '0');
+    auto value = static_cast<unsigned>(*p++ - '0');
     if (p != end && is_digit(*p)) {
       if (value == 0) {
         return nullptr;

@@ -111,7 +111,7 @@ class FailureFinder {
       // Appended, not `"…" + std::string`: GCC 12 at -O3 reports a false -Wrestrict inside that operator.
       path_.append("[").append(std::to_string(index++)).append("]");
       ondemand::value item;
-      if (std::move(element).get(item) != simdjson::SUCCESS) {
+      if (element.get(item) != simdjson::SUCCESS) {
         return fail(reading_offset());
       }
       if (!walk(item, depth + 1)) {

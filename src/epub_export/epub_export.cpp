@@ -131,7 +131,7 @@ void set_metadata(EpubWriter& writer, const EpubMetadata& metadata) {
 }  // namespace
 
 std::variant<std::vector<std::uint8_t>, std::string> export_epub(
-    std::string title, std::vector<EpubChapter> chapters, std::optional<EpubMetadata> metadata,
+    const std::string& title, std::vector<EpubChapter> chapters, std::optional<EpubMetadata> metadata,
     std::optional<std::vector<std::uint8_t>> cover_png, std::optional<EpubLabels> labels,
     std::optional<std::string> stylesheet, std::optional<std::vector<EpubResource>> resources, bool contents_page) {
   try {

@@ -16,12 +16,10 @@ namespace fabulanos {
 // stylesheet as "stylesheet.css" linked from every page, and the resources under their names.
 // Answers the file's bytes, or the error text of the EPUB or ZIP writer. Pure: reads and writes no
 // file and keeps nothing.
-std::variant<std::vector<std::uint8_t>, std::string> export_epub(std::string title, std::vector<EpubChapter> chapters,
-                                                                 std::optional<EpubMetadata> metadata,
-                                                                 std::optional<std::vector<std::uint8_t>> cover_png,
-                                                                 std::optional<EpubLabels> labels,
-                                                                 std::optional<std::string> stylesheet,
-                                                                 std::optional<std::vector<EpubResource>> resources,
-                                                                 bool contents_page = true);
+std::variant<std::vector<std::uint8_t>, std::string> export_epub(
+    const std::string& title, std::vector<EpubChapter> chapters, std::optional<EpubMetadata> metadata,
+    std::optional<std::vector<std::uint8_t>> cover_png, std::optional<EpubLabels> labels,
+    std::optional<std::string> stylesheet, std::optional<std::vector<EpubResource>> resources,
+    bool contents_page = true);
 
 }  // namespace fabulanos

@@ -58,14 +58,15 @@ DesktopShell::DesktopShell(Application& application, SingleInstanceService& sing
       ipc_(
           *access_, registry_, [this](BridgeRequest& call) { return handle_invoke(call, program_state_); },
           std::string(app_origin)) {
-  single_instance_.deliver_later_launches([this](std::vector<std::string> arguments, std::string working_directory) {
-    on_second_instance(LaterLaunchTargets{access_->file_scope(), run_on_ui_thread,
-                                          [this](const std::string& path) {
-                                            events_.emit(open_universe_file_event, json_string(path));
-                                          },
-                                          [this] { window_.focus(); }},
-                       arguments, working_directory);
-  });
+  single_instance_.deliver_later_launches(
+      [this](const std::vector<std::string>& arguments, const std::string& working_directory) {
+        on_second_instance(LaterLaunchTargets{access_->file_scope(), run_on_ui_thread,
+                                              [this](const std::string& path) {
+                                                events_.emit(open_universe_file_event, json_string(path));
+                                              },
+                                              [this] { window_.focus(); }},
+                           arguments, working_directory);
+      });
   application.set_hooks(ApplicationHooks{
       .prepare_web_context = [this](WebKitWebContext* context) { ipc_.register_on(context); },
       .prepare_web_view = [this](MainWindow& window) { prepare_web_view(window); },

@@ -55,7 +55,7 @@ BridgeAnswer build_pdf_command(BridgeRequest& call, ProgramState&) {
 BridgeAnswer export_epub_command(BridgeRequest& call, ProgramState&) {
   auto decoded = decode_export_epub_arguments(arguments_of(call));
   return built_answer(
-      call, export_epub(std::move(decoded.title), std::move(decoded.chapters), std::move(decoded.metadata),
+      call, export_epub(decoded.title, std::move(decoded.chapters), std::move(decoded.metadata),
                         std::move(decoded.cover_png), std::move(decoded.labels), std::move(decoded.stylesheet),
                         std::move(decoded.resources), decoded.contents_page));
 }

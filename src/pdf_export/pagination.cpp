@@ -42,7 +42,7 @@ std::size_t lines_for_this_page(std::size_t remaining, double fits, std::size_t 
   if (static_cast<double>(remaining) <= fits) {
     return remaining;
   }
-  std::size_t take = static_cast<std::size_t>(fits);
+  auto take = static_cast<std::size_t>(fits);
   if (remaining - take < least_lines_of_a_split) {
     take = remaining >= least_lines_of_a_split ? remaining - least_lines_of_a_split : 0;
   }

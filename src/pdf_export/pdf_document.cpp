@@ -70,7 +70,7 @@ PdfDocument::PdfDocument(std::string_view title, std::string_view author, FontFa
 
 PdfDocument::~PdfDocument() = default;
 
-void PdfDocument::add_page(std::string content) {
+void PdfDocument::add_page(const std::string& content) {
   QPDF& pdf = state_->pdf;
   auto page = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary({
       {"/Type", QPDFObjectHandle::newName("/Page")},
@@ -78,7 +78,7 @@ void PdfDocument::add_page(std::string content) {
       {"/TrimBox", state_->page_box},
       {"/CropBox", state_->page_box},
       {"/Resources", state_->resources},
-      {"/Contents", QPDFObjectHandle::newStream(&pdf, std::move(content))},
+      {"/Contents", QPDFObjectHandle::newStream(&pdf, content)},
   }));
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
 }

@@ -21,7 +21,7 @@ class PdfDocument {
   PdfDocument& operator=(const PdfDocument&) = delete;
 
   // A page whose content stream uses the fonts under their font_resource_name.
-  void add_page(std::string content);
+  void add_page(const std::string& content);
 
   // The file's bytes, streams compressed; warnings of the writer are dropped.
   std::vector<std::uint8_t> save();

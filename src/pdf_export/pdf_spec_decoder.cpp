@@ -34,7 +34,7 @@ void check_usable(float value, std::string_view key, float bound, std::string_vi
 }  // namespace
 
 PageSpec JsonDecoder<PageSpec>::decode(const JsonValue& value) {
-  PageSpec page = decode_record<PageSpec>(value);
+  auto page = decode_record<PageSpec>(value);
   std::apply(
       [&](const auto&... field) { (check_usable(page.*field.member, field.key, largest_page_mm, "millimetres"), ...); },
       RecordDescription<PageSpec>::fields);
@@ -42,7 +42,7 @@ PageSpec JsonDecoder<PageSpec>::decode(const JsonValue& value) {
 }
 
 PdfSpec JsonDecoder<PdfSpec>::decode(const JsonValue& value) {
-  PdfSpec spec = decode_record<PdfSpec>(value);
+  auto spec = decode_record<PdfSpec>(value);
   check_usable(spec.size_pt, "sizePt", largest_size_pt, "points");
   check_usable(spec.line_height, "lineHeight", largest_line_height, "a multiple of the type size");
   return spec;

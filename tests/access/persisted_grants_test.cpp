@@ -89,6 +89,7 @@ TEST_F(PersistedGrants, UnreadableFileStartsWithTheCompiledScopeAlone) {
 TEST_F(PersistedGrants, GrantsFromConcurrentThreadsAllReachTheFile) {
   Run run(tree_);
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int thread = 0; thread < 4; ++thread) {
     threads.emplace_back([&, thread] {
       for (int file = 0; file < 10; ++file) {

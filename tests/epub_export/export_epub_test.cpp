@@ -21,7 +21,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 std::string failure_of(ExportEpubArguments book) {
   auto result =
-      export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
+      export_epub(book.title, std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
                   std::move(book.labels), std::move(book.stylesheet), std::move(book.resources), book.contents_page);
   return std::holds_alternative<std::string>(result) ? std::get<std::string>(result) : "no failure";
 }

@@ -73,7 +73,7 @@ ExportEpubArguments minimal_book() {
 
 std::vector<std::uint8_t> packaged(ExportEpubArguments book) {
   auto result =
-      export_epub(std::move(book.title), std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
+      export_epub(book.title, std::move(book.chapters), std::move(book.metadata), std::move(book.cover_png),
                   std::move(book.labels), std::move(book.stylesheet), std::move(book.resources), book.contents_page);
   if (const auto* error = std::get_if<std::string>(&result)) {
     ADD_FAILURE() << "export_epub failed: " << *error;

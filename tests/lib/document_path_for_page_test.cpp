@@ -68,7 +68,7 @@ TEST_F(DocumentPathForPage, HandsThePageAPathItCanOpen) {
 
     FileScope later_scope({}, {});
     std::vector<std::string> emitted;
-    on_second_instance({later_scope, [](std::function<void()> work) { work(); },
+    on_second_instance({later_scope, [](const std::function<void()>& work) { work(); },
                         [&](const std::string& path) { emitted.push_back(path); }, [] {}},
                        {"fabulanos", argument}, "");
     ASSERT_EQ(emitted, std::vector<std::string>{expected}) << row.name;

@@ -38,10 +38,12 @@ std::vector<std::string> environment_without_display() {
 // Starts `arguments` and waits up to `limit` for it to end; kills it past that.
 std::optional<int> run_with_time_limit(const std::vector<std::string>& arguments, std::chrono::seconds limit) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size());
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   auto variables = environment_without_display();
   std::vector<char*> envp;
+  envp.reserve(variables.size());
   for (auto& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
   pid_t child = 0;
@@ -68,7 +70,7 @@ TEST(LaterLaunch, HandsItsDocumentOverWithoutADisplayAndEndsWithStatusZero) {
     SingleInstanceService running(application_configuration().identifier, {"fabulanos"});
     std::promise<std::vector<std::string>> forwarded;
     std::once_flag once;
-    running.deliver_later_launches([&](std::vector<std::string> arguments, std::string) {
+    running.deliver_later_launches([&](std::vector<std::string> arguments, const std::string&) {
       std::call_once(once, [&] { forwarded.set_value(std::move(arguments)); });
     });
 

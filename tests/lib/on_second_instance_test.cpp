@@ -18,7 +18,7 @@ struct UiThread {
   LaterLaunchTargets targets(FileScope& scope) {
     return {scope, [this](std::function<void()> work) { queued.push_back(std::move(work)); },
             [this](const std::string& path) { seen.push_back("open-universe-file " + path); },
-            [this] { seen.push_back("focus"); }};
+            [this] { seen.emplace_back("focus"); }};
   }
   void run_queued() {
     for (auto& work : queued) work();

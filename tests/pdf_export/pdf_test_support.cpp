@@ -72,7 +72,7 @@ CommandResult run(const std::string& command) {
 
 class OperationCollector : public QPDFObjectHandle::ParserCallbacks {
  public:
-  explicit OperationCollector(QPDFObjectHandle fonts) : fonts_(std::move(fonts)) {}
+  explicit OperationCollector(const QPDFObjectHandle& fonts) : fonts_(fonts) {}
 
   void handleObject(QPDFObjectHandle object) override {
     if (!object.isOperator()) {

@@ -22,7 +22,7 @@ TEST(ApplicationHooks, RunAroundTheWindowsInOrderAndBeforeTheFirstLoad) {
   application->set_hooks(ApplicationHooks{
       .prepare_web_context =
           [&](WebKitWebContext* context) {
-            seen.push_back("context");
+            seen.emplace_back("context");
             EXPECT_EQ(application->window(label), nullptr) << "a window exists before the context is prepared";
             EXPECT_NE(context, nullptr);
           },
@@ -34,7 +34,7 @@ TEST(ApplicationHooks, RunAroundTheWindowsInOrderAndBeforeTheFirstLoad) {
           },
       .ready =
           [&] {
-            seen.push_back("ready");
+            seen.emplace_back("ready");
             MainWindow* main = application->window(label);
             ASSERT_NE(main, nullptr) << "ready runs before the windows exist";
             EXPECT_NE(webkit_web_view_get_uri(main->web_view()), nullptr) << "the page is not loading at ready";

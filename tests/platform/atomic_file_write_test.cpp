@@ -48,7 +48,7 @@ mode_t permissions_of(const std::filesystem::path& file) {
 
 // The application data directory of nobody, who saves, in `root`.
 std::filesystem::path nobodys_data_folder(const TemporaryFolder& root) {
-  const auto data = root.path / "dados";
+  auto data = root.path / "dados";
   std::filesystem::create_directory(data);
   if (chown(data.c_str(), nobody_uid, nobody_gid) != 0) ADD_FAILURE() << "cannot give " << data << " to nobody";
   chmod(data.c_str(), 0700);
@@ -191,7 +191,7 @@ TEST(AtomicFileWrite, ASaveKeepsTheDocumentsIdentity) {
           write_file_atomically(document, "novo", copy);
           return row.saved ? "" : "saved";
         } catch (const ServiceError& error) {
-          const std::string text = error.what();
+          std::string text = error.what();
           if (!row.saved && text == "cannot save " + document.string() + ": Permission denied") return "";
           return text;
         } catch (const std::exception& error) {

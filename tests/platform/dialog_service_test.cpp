@@ -47,7 +47,7 @@ std::vector<std::string> filter_names(GtkFileChooser* chooser) {
   std::vector<std::string> names;
   GSList* filters = gtk_file_chooser_list_filters(chooser);
   for (GSList* filter = filters; filter != nullptr; filter = filter->next)
-    names.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(filter->data)));
+    names.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(filter->data)));
   g_slist_free(filters);
   return names;
 }

@@ -248,7 +248,7 @@ TEST_F(FilesServiceTest, ReadsOfAnythingButARegularFileAreRefusedAtOnce) {
   FilesService device_files(device_scope, folder.path / "dados");
   const std::pair<FilesService*, std::filesystem::path> cases[] = {{&files, fifo}, {&device_files, "/dev/null"}};
   for (const auto& [service, path] : cases) {
-    auto read = std::async(std::launch::async, [service, path] {
+    auto read = std::async(std::launch::async, [service = service, path = path] {
       try {
         service->read_text(path.string());
         return std::string("read");

@@ -78,7 +78,7 @@ class LoopbackWebServer {
  private:
   using Tls = std::optional<std::pair<std::filesystem::path, std::filesystem::path>>;
 
-  explicit LoopbackWebServer(Tls tls) : https_(tls.has_value()) {
+  explicit LoopbackWebServer(const Tls& tls) : https_(tls.has_value()) {
     thread_ = std::thread([this, tls] { serve(tls); });
     std::unique_lock lock(mutex_);
     started_.wait(lock, [this] { return port_ != 0 || !failure_.empty(); });

@@ -18,10 +18,11 @@ TEST(RequestBodyReader, ReadsABodyOfManyMegabytesWhole) {
     auto stream = GObjectPtr<GInputStream>::adopt(
         g_memory_input_stream_new_from_data(sent.data(), static_cast<gssize>(sent.size()), nullptr));
     std::optional<std::string> read;
-    RequestBodyReader::start(std::move(stream), announced, [&](std::string body, std::optional<std::string> failure) {
-      EXPECT_FALSE(failure);
-      read = std::move(body);
-    });
+    RequestBodyReader::start(std::move(stream), announced,
+                             [&](std::string body, const std::optional<std::string>& failure) {
+                               EXPECT_FALSE(failure);
+                               read = std::move(body);
+                             });
     ASSERT_TRUE(read) << announced;
     EXPECT_TRUE(*read == sent) << "announced " << announced << ", read " << read->size() << " bytes";
   }

@@ -24,7 +24,7 @@ std::string nested(std::size_t levels) {
 // than the program's requests may go is refused before any of that.
 TEST(ServiceArguments, ValuesNestedTooDeeplyAreRefused) {
   const ServiceArguments at_limit(store_call(nested(1024)));
-  const nlohmann::ordered_json kept = at_limit.value("value");
+  const nlohmann::ordered_json& kept = at_limit.value("value");
   EXPECT_EQ(kept.dump().size(), 2 * 1023u);
 
   for (const std::size_t levels : {1025u, 200'000u}) {

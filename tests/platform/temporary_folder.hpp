@@ -21,7 +21,7 @@ class TemporaryFolder {
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
   std::filesystem::path write(const std::string& name, const std::string& contents) const {
-    const auto file = path / name;
+    auto file = path / name;
     std::ofstream(file, std::ios::binary) << contents;
     return file;
   }

@@ -30,6 +30,7 @@ constexpr const char* manifest_path = "/update/tovkdev/fabulanos/linux-x86_64/1.
 
 void run_tool(std::vector<std::string> command) {
   std::vector<char*> argv;
+  argv.reserve(command.size());
   for (auto& part : command) argv.push_back(part.data());
   argv.push_back(nullptr);
   gint status = 0;
@@ -84,7 +85,7 @@ struct Fixtures {
     std::vector<std::string> command = {
         "minisign",         "-S", "-s",           key_file(key, "sec"), "-m", message.string(), "-x",
         signature.string(), "-t", trusted_comment};
-    if (legacy) command.push_back("-l");
+    if (legacy) command.emplace_back("-l");
     run_tool(command);
     return base64(TemporaryFolder::contents(signature));
   }
@@ -160,8 +161,7 @@ class UpdaterServiceTest : public ::testing::Test {
   }
 
   UpdaterService updater(const std::string& pubkey = fixtures().public_key("configured"), UpdaterLimits limits = {}) {
-    return UpdaterService(updater_settings(server.origin(), pubkey), "1.9.0", executable, limits,
-                          fixtures().certificate);
+    return {updater_settings(server.origin(), pubkey), "1.9.0", executable, limits, fixtures().certificate};
   }
   UpdaterService updater(UpdaterLimits limits) { return updater(fixtures().public_key("configured"), limits); }
 

@@ -42,6 +42,7 @@ TEST(WorkerPool, RunsJobsOffThisThreadAndCompletesThemHere) {
 // What a completion holds (at shutdown, the page's unanswered request): it must be let go on the
 // pool's own thread too.
 struct Held {
+  explicit Held(std::thread::id* released_on) : released_on(released_on) {}
   std::thread::id* released_on;
   ~Held() { *released_on = std::this_thread::get_id(); }
 };

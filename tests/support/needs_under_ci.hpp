@@ -18,13 +18,13 @@ inline bool under_ci() {
 
 // A test that needs what the test script provides (a tool it installs, a display): without it the
 // test fails under CI, so that a missing tool cannot pass as a clean run, and skips elsewhere.
-#define FABULANOS_NEEDS(available, what)                                           \
-  do {                                                                             \
-    if (!(available)) {                                                            \
-      if (::fabulanos::testing::under_ci()) {                                      \
-        FAIL() << what << " is missing, and the test script provides it under CI"; \
-      } else {                                                                     \
-        GTEST_SKIP() << what << " is missing";                                     \
-      }                                                                            \
-    }                                                                              \
+#define FABULANOS_NEEDS(available, what)                                             \
+  do {                                                                               \
+    if (!(available)) {                                                              \
+      if (::fabulanos::testing::under_ci()) {                                        \
+        FAIL() << (what) << " is missing, and the test script provides it under CI"; \
+      } else {                                                                       \
+        GTEST_SKIP() << (what) << " is missing";                                     \
+      }                                                                              \
+    }                                                                                \
   } while (false)

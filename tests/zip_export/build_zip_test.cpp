@@ -14,8 +14,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes built(std::vector<ZipEntry> entries) {
-  auto result = build_zip(std::move(entries));
+Bytes built(const std::vector<ZipEntry>& entries) {
+  auto result = build_zip(entries);
   if (auto* error = std::get_if<std::string>(&result)) {
     ADD_FAILURE() << "build_zip failed: " << *error;
     return {};
@@ -23,8 +23,8 @@ Bytes built(std::vector<ZipEntry> entries) {
   return std::get<Bytes>(std::move(result));
 }
 
-std::string failure_of(std::vector<ZipEntry> entries) {
-  auto result = build_zip(std::move(entries));
+std::string failure_of(const std::vector<ZipEntry>& entries) {
+  auto result = build_zip(entries);
   return std::holds_alternative<std::string>(result) ? std::get<std::string>(result) : "no failure";
 }
 

@@ -53,7 +53,7 @@ Bytes ico_file(const std::vector<std::pair<int, Bytes>>& png_by_size) {
   std::size_t offset = header_size + entry_size * png_by_size.size();
   for (const auto& [size, png] : png_by_size) {
     if (size < 1 || size > 256) throw std::invalid_argument("an .ico image is 1 to 256 pixels wide");
-    const std::uint8_t side = static_cast<std::uint8_t>(size == 256 ? 0 : size);
+    const auto side = static_cast<std::uint8_t>(size == 256 ? 0 : size);
     out.push_back(side);
     out.push_back(side);
     out.push_back(0);                  // no palette

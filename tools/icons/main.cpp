@@ -52,6 +52,7 @@ Bytes icns(Pictures& pictures) {
                                                           {"ic08", 256}, {"ic09", 512}, {"ic10", 1024}, {"ic11", 32},
                                                           {"ic12", 64},  {"ic13", 256}, {"ic14", 512}};
   std::vector<fabulanos::IcnsElement> elements;
+  elements.reserve(types.size());
   for (const auto& [type, size] : types) {
     elements.push_back({.type = {type[0], type[1], type[2], type[3]}, .png = pictures.png(size)});
   }

@@ -48,7 +48,9 @@ std::optional<BodyPart> body_part_from_header(std::string_view value) {
   return BodyPart{std::string(fields[0]), *index, *count, *total};
 }
 
-BodyParts::Added BodyParts::add(const BodyPart& part, std::string bytes) {
+// Taken by value: the caller hands its part over, and it is freed once copied into the whole.
+BodyParts::Added BodyParts::add(const BodyPart& part,
+                                std::string bytes) {  // NOLINT(performance-unnecessary-value-param)
   auto upload = std::find_if(open_.begin(), open_.end(), [&](const Upload& open) { return open.id == part.upload; });
   if (part.index == 0) {
     // A new upload under a used id starts afresh: the page gave up on the old one.

@@ -167,15 +167,15 @@ CommandRegistry::CommandRegistry(HostServices services) {
                               [](const BridgeRequest& request) {
                                 return json_answer(PathService::join(text_list(ServiceArguments(request), "parts")));
                               })},
-      {"dialogService.open", deferred([&dialogs](const BridgeRequest& request, Responder respond) {
+      {"dialogService.open", deferred([&dialogs](const BridgeRequest& request, const Responder& respond) {
          dialogs.open(file_dialog_options(ServiceArguments(request)),
-                      [respond](std::optional<std::string> picked) { respond(path_answer(picked)); });
+                      [respond](const std::optional<std::string>& picked) { respond(path_answer(picked)); });
        })},
-      {"dialogService.save", deferred([&dialogs](const BridgeRequest& request, Responder respond) {
+      {"dialogService.save", deferred([&dialogs](const BridgeRequest& request, const Responder& respond) {
          dialogs.save(file_dialog_options(ServiceArguments(request)),
-                      [respond](std::optional<std::string> picked) { respond(path_answer(picked)); });
+                      [respond](const std::optional<std::string>& picked) { respond(path_answer(picked)); });
        })},
-      {"dialogService.message", deferred([&dialogs](const BridgeRequest& request, Responder respond) {
+      {"dialogService.message", deferred([&dialogs](const BridgeRequest& request, const Responder& respond) {
          const ServiceArguments arguments(request);
          dialogs.message({arguments.text("message"), arguments.optional_text("title"), message_kind(arguments)},
                          [respond] { respond(BridgeAnswer::null()); });
@@ -225,7 +225,7 @@ CommandRegistry::CommandRegistry(HostServices services) {
                                      window.destroy();
                                      return BridgeAnswer::null();
                                    })},
-      {"linkService.openUrl", deferred([&links](const BridgeRequest& request, Responder respond) {
+      {"linkService.openUrl", deferred([&links](const BridgeRequest& request, const Responder& respond) {
          links.open_url(ServiceArguments(request).text("url"), [respond](std::optional<std::string> failure) {
            respond(failure ? BridgeAnswer::rejection(std::move(*failure)) : BridgeAnswer::null());
          });
