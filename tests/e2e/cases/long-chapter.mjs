@@ -46,6 +46,20 @@ const stillLayingOut = (browser) =>
     editorSelector,
   );
 
+// Brings the element of `selector` to the middle of the chapter's scroller, until it stands in view where it stood
+// three frames before: the blocks coming into view are laid out in the frames after a scroll and move it.
+const bringToRest = (browser, selector) =>
+  browser.executeAsync((selector, done) => {
+    const element = document.querySelector(selector);
+    const scroller = document.querySelector(".chapter-editor-content").getBoundingClientRect();
+    const box = element.getBoundingClientRect();
+    if (box.top < scroller.top || box.bottom > scroller.bottom) element.scrollIntoView({ block: "center" });
+    const before = element.getBoundingClientRect().top;
+    const frames = (left) =>
+      requestAnimationFrame(() => (left > 1 ? frames(left - 1) : done(element.getBoundingClientRect().top === before)));
+    frames(3);
+  }, selector);
+
 // Where the element of `selector` stands in the chapter's scroller: its middle against the scroller's, in pixels.
 const offCentre = (browser, selector) =>
   browser.execute((selector) => {
@@ -112,7 +126,8 @@ test("a click deep in the freshly opened chapter puts the caret there, and a sav
   );
   // The writer scrolls far down before the text is all laid out, and clicks in a paragraph there.
   const target = `${editorSelector} > p:nth-child(${CLICKED_AT + 1})`;
-  await browser.execute((target) => document.querySelector(target).scrollIntoView({ block: "center" }), target);
+  // The writer clicks where it stands once it stays put: a click aimed before would land where it stood.
+  await browser.waitUntil(() => bringToRest(browser, target), { timeout: 20_000, timeoutMsg: "the paragraph kept moving" });
   const paragraph = await browser.$(target);
   const { width } = await paragraph.getSize();
   await paragraph.click({ x: Math.floor(width / 4), y: 0 });
