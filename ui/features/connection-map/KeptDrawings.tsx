@@ -45,7 +45,7 @@ export function KeptDrawings({ universe, drawingKey, children }: KeptDrawingsPro
   const current = kept.current;
   let shown = current.drawings.find((drawing) => drawing.key === drawingKey);
   if (shown === undefined) {
-    shown = { key: drawingKey, group: document.createElementNS(SVG, "g"), drawing: children, shownAt: 0 };
+    shown = { key: drawingKey, group: drawingGroup(), drawing: children, shownAt: 0 };
     const byRecency = [...current.drawings].sort((a, b) => b.shownAt - a.shownAt).slice(0, KEPT_DRAWINGS - 1);
     current.drawings = [...current.drawings.filter((drawing) => byRecency.includes(drawing)), shown];
   }
@@ -65,4 +65,23 @@ export function KeptDrawings({ universe, drawingKey, children }: KeptDrawingsPro
       ))}
     </>
   );
+}
+
+/**
+ * A group for a kept drawing. React listens for every event kind on a group it draws into, and when an element
+ * with a wheel listener enters the document the engine works out the region such elements cover, which over a
+ * web of thousands of elements held that frame 110-140 ms. Nothing on the map takes wheel events, so the group
+ * takes no wheel listener.
+ */
+function drawingGroup(): SVGGElement {
+  const group = document.createElementNS(SVG, "g");
+  const listen = group.addEventListener.bind(group);
+  group.addEventListener = (
+    type: string,
+    listener: EventListenerOrEventListenerObject,
+    options?: boolean | AddEventListenerOptions,
+  ) => {
+    if (type !== "wheel") listen(type, listener, options);
+  };
+  return group;
 }
