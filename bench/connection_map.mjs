@@ -185,7 +185,7 @@ async function dragOnce({ browser, click }) {
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const summary = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
-  return `median ${median(values).toFixed(0)} ms, range ${sorted[0].toFixed(0)}–${sorted.at(-1).toFixed(0)} ms`;
+  return `median ${median(values).toFixed(0)} ms, range ${sorted[0].toFixed(0)}–${sorted.at(-1).toFixed(0)} ms, ${values.length} runs`;
 };
 
 const results = new Map();

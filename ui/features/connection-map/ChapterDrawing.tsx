@@ -6,6 +6,7 @@ import { chapterKey, entityKey } from "./layoutChapterGraph";
 import type { LaidOutChapterGraph, LaidOutChapterNode, LaidOutEntityNode } from "./LaidOutNodes";
 import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
 import type { DragTarget, MapDrag } from "./useMapDrag";
+import { useDrawingShown } from "./KeptDrawings";
 import { inRuns, LINES_PER_STEP, NODES_PER_STEP, useStepsShown } from "./useStepsShown";
 
 export interface ChapterDrawingProps {
@@ -61,9 +62,10 @@ export function ChapterDrawing(props: ChapterDrawingProps) {
   const steps = runSteps > 1 && linkRuns.length > 0 ? runSteps + 1 : runSteps;
   const step = useStepsShown(layout, steps);
   const whole = step === steps;
+  const onTheScreen = useDrawingShown();
   useEffect(() => {
-    if (whole) onDrawn();
-  }, [whole, layout, onDrawn]);
+    if (whole && onTheScreen) onDrawn();
+  }, [whole, onTheScreen, layout, onDrawn]);
   const linkRunsShown = step === steps ? linkRuns : [];
   // Kept in their places, the runs that hold the dragged node follow it and the others stay as they are.
   const draggedKey = dragged?.key;

@@ -106,6 +106,22 @@ describe("ConnectionMapPage", () => {
     expect(nodePlace("ana")).not.toBe(`translate(${x + 30} ${y - 10})`);
   });
 
+  it("shows a layout switched back to as the drawing it left, and draws again once the universe changed", () => {
+    openMap(web());
+    tab("Mundo");
+    const world = nodeGroup("rio");
+    tab("Foco");
+    expect(nodeGroup("rio")).toBeNull();
+    tab("Mundo");
+    expect(nodeGroup("rio")).toBe(world);
+    expect(document.querySelectorAll(".map-node")).toHaveLength(4);
+    tab("Foco");
+    act(() => universeStore.getState().deleteEntity("caio"));
+    tab("Mundo");
+    expect(nodeGroup("rio")).not.toBe(world);
+    expect(document.querySelectorAll(".map-node")).toHaveLength(3);
+  });
+
   it("draws a large web a part at each frame until every disc and line is shown", async () => {
     // A chain of 300 entries: 299 lines.
     const names = Array.from({ length: 300 }, (_, index) => `e${index}`);

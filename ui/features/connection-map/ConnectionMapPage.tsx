@@ -5,6 +5,7 @@ import { useUniverseStore } from "../universe/store";
 import { readUniverse } from "../universe/read/readUniverse";
 import type { Universe } from "../universe/model";
 import { ChapterDrawing } from "./ChapterDrawing";
+import { KeptDrawings } from "./KeptDrawings";
 import { chapterKey, entityKey } from "./layoutChapterGraph";
 import { MapControls } from "./MapControls";
 import { MapDiagnosticsBox, MapEmptyState, MapFocusCard, MapLayingOut } from "./MapOverlays";
@@ -40,7 +41,7 @@ function ConnectionMap({ universe }: { universe: Universe }) {
   const canvas = useRef<SVGSVGElement>(null);
 
   const layouts = useMapLayouts(universe, { mode, selectedId, depth, coMentions, hidden });
-  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut, drawn } = layouts;
+  const { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut, drawn, layoutKey } = layouts;
   const colours = useMemo(
     () => new Map(universe.categories.map((category) => [category.id, category.color])),
     [universe.categories],
@@ -129,38 +130,40 @@ function ConnectionMap({ universe }: { universe: Universe }) {
           onPointerCancel={drag.onPointerCancel}
         >
           <g transform={`translate(${pan.x} ${pan.y}) scale(${zoom})`}>
-            {mode === "chapters" ? (
-              chapterLayout &&
-              chapterGraph && (
-                <ChapterDrawing
-                  layout={chapterLayout}
-                  links={chapterGraph.links}
+            <KeptDrawings universe={universe} drawingKey={layoutKey}>
+              {mode === "chapters" ? (
+                chapterLayout &&
+                chapterGraph && (
+                  <ChapterDrawing
+                    layout={chapterLayout}
+                    links={chapterGraph.links}
+                    manual={manual}
+                    dragged={dragged}
+                    colours={colours}
+                    t={t}
+                    canvas={canvas}
+                    drag={drag}
+                    onDrawn={drawn}
+                  />
+                )
+              ) : (
+                <WebDrawing
+                  mode={mode}
+                  graph={shown}
+                  nodes={nodes}
                   manual={manual}
                   dragged={dragged}
+                  looseEnds={looseEnds}
+                  focusId={focusId}
                   colours={colours}
                   t={t}
                   canvas={canvas}
                   drag={drag}
+                  onSelect={select}
                   onDrawn={drawn}
                 />
-              )
-            ) : (
-              <WebDrawing
-                mode={mode}
-                graph={shown}
-                nodes={nodes}
-                manual={manual}
-                dragged={dragged}
-                looseEnds={looseEnds}
-                focusId={focusId}
-                colours={colours}
-                t={t}
-                canvas={canvas}
-                drag={drag}
-                onSelect={select}
-                onDrawn={drawn}
-              />
-            )}
+              )}
+            </KeptDrawings>
           </g>
         </svg>
         {layingOut && <MapLayingOut t={t} />}

@@ -7,6 +7,7 @@ import { entityKey } from "./layoutChapterGraph";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
 import type { MapDrag } from "./useMapDrag";
+import { useDrawingShown } from "./KeptDrawings";
 import { inRuns, LINES_PER_STEP, NODES_PER_STEP, useStepsShown } from "./useStepsShown";
 
 export interface WebDrawingProps {
@@ -60,9 +61,10 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
   const steps = runSteps > 1 && mentionRuns.length > 0 ? runSteps + 1 : runSteps;
   const step = useStepsShown(nodes, steps);
   const whole = step === steps;
+  const onTheScreen = useDrawingShown();
   useEffect(() => {
-    if (whole) onDrawn();
-  }, [whole, nodes, onDrawn]);
+    if (whole && onTheScreen) onDrawn();
+  }, [whole, onTheScreen, nodes, onDrawn]);
   const mentionRunsShown = step === steps ? mentionRuns : [];
   const draggedNode = draggedId === undefined ? undefined : laidOut.get(draggedId);
   const press = useCallback(

@@ -37,7 +37,7 @@ const AHEAD_AFTER_MS = 100;
  * shows at once what it showed before. `layingOut` tells that the current one is not ready yet. The layout
  * worker is kept while the page is shown. Once the drawing of a layout is whole (the page calls `drawn`), the
  * worker lays out ahead, while the writer looks at it, the switches likely next: the other modes and the
- * co-mention layer toggled.
+ * co-mention layer toggled. `layoutKey` names the layout of the current choice.
  */
 export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const { mode, selectedId, depth, coMentions, hidden } = choice;
@@ -93,7 +93,18 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
   }, []);
   const nodes = layout?.kind === "web" ? layout.nodes : NO_NODES;
   const chapterLayout = layout?.kind === "chapters" ? layout.layout : null;
-  return { graph, diagnostics, focusId, shown, nodes, chapterGraph, chapterLayout, layingOut: layout === undefined, drawn };
+  return {
+    graph,
+    diagnostics,
+    focusId,
+    shown,
+    nodes,
+    chapterGraph,
+    chapterLayout,
+    layingOut: layout === undefined,
+    drawn,
+    layoutKey: key,
+  };
 }
 
 /** The layout `key` names, once ready; asking for it again whenever it is not. */

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "react";
+import { useDrawingShown } from "./KeptDrawings";
 
 // What one step adds of a new drawing; a frame adds as many steps as fit in FRAME_BUDGET_MS.
 export const LINES_PER_STEP = 200;
@@ -12,8 +13,8 @@ const FRAME_BUDGET_MS = 40;
  * reaches the screen over a few short frames instead of holding the window for one long one. Each frame adds
  * as many steps as the time between the last two frames says fit in the budget, at most one more than the
  * frame before (a loaded machine's next frame can be slower), so a fast machine draws in a few frames and a slow
- * one in many short ones. The last step, where a drawing puts what is dearest to paint, comes in a frame of its
- * own.
+ * one in many short ones. The last step comes in a frame of its own. A drawing kept out of the screen adds no
+ * steps until it is shown again.
  */
 export function useStepsShown(drawing: unknown, steps: number): number {
   const [shown, setShown] = useState({ drawing, count: 1, added: 1 });
@@ -21,8 +22,9 @@ export function useStepsShown(drawing: unknown, steps: number): number {
   if (shown.drawing !== drawing) setShown(current);
   const { count, added } = current;
   const lastFrame = useRef<{ drawing: unknown; at: number } | null>(null);
+  const onTheScreen = useDrawingShown();
   useEffect(() => {
-    if (count >= steps) return;
+    if (count >= steps || !onTheScreen) return;
     const frame = requestAnimationFrame((at) => {
       const last = lastFrame.current;
       lastFrame.current = { drawing, at };
@@ -33,7 +35,7 @@ export function useStepsShown(drawing: unknown, steps: number): number {
       setShown({ drawing, count: next, added: next - count });
     });
     return () => cancelAnimationFrame(frame);
-  }, [drawing, count, added, steps]);
+  }, [drawing, count, added, steps, onTheScreen]);
   return Math.min(count, steps);
 }
 
