@@ -3,6 +3,7 @@ import { windowService, type Unlisten } from "../../host";
 import { currentDictionary } from "../../i18n";
 import { universeStore } from "../universe/store";
 import { deleteAutosave } from "./autosave";
+import type { DocumentFiles } from "./DocumentFiles";
 import { saveUniverse } from "./saveUniverse";
 
 /**
@@ -25,11 +26,15 @@ const closeWindow = () => windowService.destroy();
  * and cleared when the window stays open: the save was cancelled in its dialog, or failed (then
  * the error box shows). Never rejects.
  */
-export async function saveThenClose(setBusy: (busy: boolean) => void, close: () => Promise<void> = closeWindow): Promise<void> {
+export async function saveThenClose(
+  files: DocumentFiles,
+  setBusy: (busy: boolean) => void,
+  close: () => Promise<void> = closeWindow,
+): Promise<void> {
   setBusy(true);
   let saved: boolean;
   try {
-    saved = await saveUniverse();
+    saved = await saveUniverse(files);
   } catch (error) {
     setBusy(false);
     await showErrorBox(currentDictionary().errors.save, error);

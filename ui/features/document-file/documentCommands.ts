@@ -4,6 +4,7 @@ import { currentDictionary } from "../../i18n";
 import type { CountUse } from "../../preferences/UsageCounters";
 import { playSaveChime } from "../../sounds/playSaveChime";
 import { universeStore } from "../universe/store";
+import type { DocumentFiles } from "./DocumentFiles";
 import { confirmDiscardChanges } from "./confirmDiscardChanges";
 import { confirmHandOver } from "./confirmHandOver";
 import { deleteUniverseFile } from "./deleteUniverseFile";
@@ -35,8 +36,8 @@ export async function runNewCommand(): Promise<void> {
 }
 
 /** Open: after the unsaved-changes question, a document picked in the open dialog. */
-export async function runOpenCommand(): Promise<void> {
-  if (await confirmDiscardChanges()) await reportingFailure("open", openUniverseDialog);
+export async function runOpenCommand(files: DocumentFiles): Promise<void> {
+  if (await confirmDiscardChanges()) await reportingFailure("open", () => openUniverseDialog(files));
 }
 
 async function saveWithChime(save: () => Promise<boolean>, soundEnabled: boolean): Promise<void> {
@@ -44,18 +45,18 @@ async function saveWithChime(save: () => Promise<boolean>, soundEnabled: boolean
 }
 
 /** Save, with the save chime when it wrote the file and sounds are on. */
-export function runSaveCommand(soundEnabled: boolean): Promise<void> {
-  return saveWithChime(saveUniverse, soundEnabled);
+export function runSaveCommand(files: DocumentFiles, soundEnabled: boolean): Promise<void> {
+  return saveWithChime(() => saveUniverse(files), soundEnabled);
 }
 
 /** Save as, with the same chime rule. */
-export function runSaveAsCommand(soundEnabled: boolean): Promise<void> {
-  return saveWithChime(saveUniverseAs, soundEnabled);
+export function runSaveAsCommand(files: DocumentFiles, soundEnabled: boolean): Promise<void> {
+  return saveWithChime(() => saveUniverseAs(files), soundEnabled);
 }
 
 /** Duplicate world: a written copy counts as a universe created. */
-export async function runDuplicateCommand(countUse: CountUse): Promise<void> {
-  if (await reportingFailure("duplicate", duplicateUniverse)) countUse("universesCreated");
+export async function runDuplicateCommand(files: DocumentFiles, countUse: CountUse): Promise<void> {
+  if (await reportingFailure("duplicate", () => duplicateUniverse(files))) countUse("universesCreated");
 }
 
 /** Delete world, after its question (the start screen follows). */
@@ -70,9 +71,9 @@ export async function runDeleteWorldCommand(): Promise<void> {
  * The start screen's recent entry: opens it; when that fails the path leaves the recent list and
  * the error box shows. Resolves to whether it opened, so the screen can drop a failed entry.
  */
-export async function openRecentFile(path: string): Promise<boolean> {
+export async function openRecentFile(files: DocumentFiles, path: string): Promise<boolean> {
   try {
-    await openUniverseFile(path);
+    await openUniverseFile(files, path);
     return true;
   } catch (error) {
     await removeRecentFile(path).catch(() => undefined);
@@ -86,11 +87,11 @@ export async function openRecentFile(path: string): Promise<boolean> {
  * left as it is (the host brings the window forward). Failures of launches that come in a flood share their
  * error boxes (see reportLaterLaunchFailure).
  */
-export async function openFromLaterLaunch(path: string): Promise<void> {
+export async function openFromLaterLaunch(files: DocumentFiles, path: string): Promise<void> {
   if (universeStore.getState().filePath === path) return;
   if (!(await confirmHandOver())) return;
   try {
-    await openUniverseFile(path);
+    await openUniverseFile(files, path);
   } catch (error) {
     await reportLaterLaunchFailure(error);
   }

@@ -6,9 +6,10 @@ import { universeStore } from "../universe/store";
 import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
 import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
-import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
+import type { DocumentFiles } from "./DocumentFiles";
+import { readDocumentText, type DocumentText } from "./openedFileBase";
 import { offerKeptCopies } from "./keptCopyOffers";
-import { fileKeysOf, keepOpenedFileKeys } from "./openedFileKeys";
+import { fileKeysOf } from "./openedFileKeys";
 import { findStandIn } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
@@ -19,8 +20,8 @@ export interface OpenedDocument {
 }
 
 // Check, warn about a newer file, open: a failure before the last step changes nothing.
-async function loadDocument(path: string, text: string): Promise<OpenedDocument> {
-  const file = parseDocumentFile(text);
+async function loadDocument(files: DocumentFiles, path: string, read: DocumentText): Promise<OpenedDocument> {
+  const file = parseDocumentFile(read.text);
   if (isNewerVersion(file.appVersion, APP_VERSION)) {
     const t = currentDictionary();
     await dialogService.message(t.dialogs.newerFileBody(String(file.appVersion), APP_VERSION), {
@@ -29,7 +30,8 @@ async function loadDocument(path: string, text: string): Promise<OpenedDocument>
     });
   }
   universeStore.getState().setUniverse(file.universe, path);
-  keepOpenedFileKeys(fileKeysOf(file));
+  files.open.keepFileKeys(fileKeysOf(file));
+  files.open.learnOpenedFile(path, read, file.universe);
   return { universe: file.universe, generation: universeStore.getState().documentGeneration };
 }
 
@@ -52,15 +54,19 @@ function openInterruptedSave(path: string, universe: Universe): OpenedDocument {
 
 // A document that does not open, with a copy that can stand in for it, is offered under its path.
 // `reading`: the read of its text, if already asked.
-async function findDocument(path: string, withSlot: boolean, reading?: Promise<DocumentText>): Promise<DocumentFound> {
+async function findDocument(
+  files: DocumentFiles,
+  path: string,
+  withSlot: boolean,
+  reading?: Promise<DocumentText>,
+): Promise<DocumentFound> {
   let text: string | null = null;
   try {
     const read = await (reading ?? readDocumentText(path));
     text = read.text;
     const interrupted = await readInPlaceCopy(path, text);
     if (interrupted !== null) return { opened: openInterruptedSave(path, interrupted), offer: null, interrupted: true };
-    const opened = await loadDocument(path, text);
-    learnOpenedFile(path, read, opened.universe);
+    const opened = await loadDocument(files, path, read);
     return { opened, offer: null, interrupted: false };
   } catch (error) {
     // A document that cannot be read at all (gone, refused) was not being written: nothing stands in for it.
@@ -91,11 +97,12 @@ const showingNow = () => Promise.resolve();
  * interrupted save's text was stamped as restored; null when a copy was offered instead.
  */
 export async function openDocumentFile(
+  files: DocumentFiles,
   path: string,
   questionsCanShow = showingNow,
   reading?: Promise<DocumentText>,
 ): Promise<Universe | null> {
-  const found = await findDocument(path, true, reading);
+  const found = await findDocument(files, path, true, reading);
   if (found.opened === null) {
     if (found.offer === null) throw found.error;
     await showErrorBox(currentDictionary().errors.open, found.error);
@@ -111,16 +118,16 @@ export async function openDocumentFile(
  * Opens the document at `path` as openDocumentFile does, then asks about the kept copies of the universe it
  * opened. Fails as openDocumentFile does.
  */
-export async function openUniverseFile(path: string): Promise<void> {
-  const opened = await openDocumentFile(path);
+export async function openUniverseFile(files: DocumentFiles, path: string): Promise<void> {
+  const opened = await openDocumentFile(files, path);
   if (opened !== null) await offerKeptCopies(showingNow, (universeId) => universeId === opened.id);
 }
 
 /** Asks for a document in the open dialog and opens it; a cancelled dialog does nothing. */
-export async function openUniverseDialog(): Promise<void> {
+export async function openUniverseDialog(files: DocumentFiles): Promise<void> {
   const title = dialogTitle(currentDictionary().topBar.open);
   const path = await dialogService.open({ title, filters: [DOCUMENT_FILE_FILTER] });
-  if (path !== null) await openUniverseFile(path);
+  if (path !== null) await openUniverseFile(files, path);
 }
 
 const REOPEN_WARNING = "Não foi possível reabrir o último fabulano:";
@@ -138,7 +145,7 @@ export interface ReopenedDocument {
  * to offer for a document that does not open: a kept copy of it. Fails only when the preferences file cannot be read; any
  * other failure is a console warning, and the document is tried again at the next start.
  */
-export async function reopenLastUniverse(): Promise<ReopenedDocument> {
+export async function reopenLastUniverse(files: DocumentFiles): Promise<ReopenedDocument> {
   const nothing = { opened: null, offer: null };
   const path = await getLastOpenedFile();
   if (path === null) return nothing;
@@ -149,7 +156,7 @@ export async function reopenLastUniverse(): Promise<ReopenedDocument> {
       return nothing;
     }
     // The autosave slot is start-up's own to restore when nothing is reopened.
-    found = await findDocument(path, false);
+    found = await findDocument(files, path, false);
   } catch (error) {
     console.warn(REOPEN_WARNING, error);
     return nothing;

@@ -2,11 +2,11 @@ import { showErrorBox } from "../../frame/showErrorBox";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
+import type { DocumentFiles } from "./DocumentFiles";
 import { isAutosaveNewer, readAutosave, setAutosaveAside } from "./autosave";
 import { openDocumentFile, reopenLastUniverse, tellSaveInterrupted } from "./openUniverse";
 import { offerKeptCopies } from "./keptCopyOffers";
 import { offerRecoveryCopy } from "./recoveryOffer";
-import { takePendingDocument } from "./pendingDocument";
 
 const documentGeneration = () => universeStore.getState().documentGeneration;
 
@@ -27,12 +27,12 @@ async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): P
  * offered, one question per universe, however the program was started: open, keep for later, or discard.
  * `questionsCanShow` resolves once an in-app question can be shown. Rejects only when `questionsCanShow` does.
  */
-export async function runStartupSequence(questionsCanShow: () => Promise<void>): Promise<void> {
+export async function runStartupSequence(files: DocumentFiles, questionsCanShow: () => Promise<void>): Promise<void> {
   const startGeneration = documentGeneration();
-  const pending = await takePendingDocument();
+  const pending = await files.pendingDocument();
   if (pending !== null) {
     try {
-      const opened = await openDocumentFile(pending.path, questionsCanShow, pending.text);
+      const opened = await openDocumentFile(files, pending.path, questionsCanShow, pending.text);
       const copy = await readAutosave().catch(() => null);
       if (copy !== null) await setSlotAsideUnlessOlder(opened ?? universeStore.getState().universe, copy);
       await offerKeptCopies(questionsCanShow);
@@ -44,7 +44,7 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
 
   let reopened: Awaited<ReturnType<typeof reopenLastUniverse>>;
   try {
-    reopened = await reopenLastUniverse();
+    reopened = await reopenLastUniverse(files);
   } catch {
     // The preferences cannot be read: nothing is reopened, restored or deleted.
     return;
