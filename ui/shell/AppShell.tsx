@@ -5,7 +5,6 @@ import {
   APP_VERSION,
   DocumentFiles,
   startDocumentFiles,
-  writeAutosave,
   type PendingDocument,
 } from "../features/document-file";
 import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
@@ -166,9 +165,9 @@ export function AppShell({ pendingDocument }: AppShellProps) {
   // Unsaved changes before an update's restart are handled as when the window is closed.
   const mayRestartForUpdate = useCallback((): Promise<boolean> => {
     if (!universeStore.getState().isDirty) return Promise.resolve(true);
-    writeAutosave().catch(ignore);
+    files.slot.write().catch(ignore);
     return new Promise((restartQuestion) => patch({ restartQuestion }));
-  }, [patch]);
+  }, [files, patch]);
 
   const answerRestart = (restart: boolean) => {
     state.restartQuestion?.(restart);

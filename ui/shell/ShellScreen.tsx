@@ -87,7 +87,7 @@ export function ShellScreen({ files, state, actions, exports, dispatch, settings
         <SaveBeforeCloseDialog
           busy={state.closing}
           onSave={() => saveThenClose(files, props.setClosing, restarting ? answerRestart(true) : undefined)}
-          onDiscard={() => void discardThenClose(restarting ? answerRestart(true) : undefined)}
+          onDiscard={() => void discardThenClose(files, restarting ? answerRestart(true) : undefined)}
           onCancel={restarting ? answerRestart(false) : props.onCancelClose}
         />
       )}

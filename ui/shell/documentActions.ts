@@ -26,11 +26,11 @@ export interface DocumentActions {
  */
 export function documentActions(files: DocumentFiles, soundEnabled: boolean): DocumentActions {
   return {
-    onNew: () => void runNewCommand(),
+    onNew: () => void runNewCommand(files),
     onOpen: () => void runOpenCommand(files),
     onSave: () => void runSaveCommand(files, soundEnabled),
     onSaveAs: () => void runSaveAsCommand(files, soundEnabled),
     onDuplicate: () => void runDuplicateCommand(files, countUse),
-    onDelete: () => void runDeleteWorldCommand(),
+    onDelete: () => void runDeleteWorldCommand(files),
   };
 }

@@ -69,7 +69,7 @@ describe("saveThenClose", () => {
 
 describe("discardThenClose", () => {
   it("deletes the autosave copy, then closes", async () => {
-    await discardThenClose();
+    await discardThenClose(files);
     expect(host.log).toEqual([`remove ${AUTOSAVE_PATH}`, "destroy"]);
   });
 });

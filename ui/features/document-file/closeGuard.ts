@@ -2,7 +2,6 @@ import { showErrorBox } from "../../frame/showErrorBox";
 import { windowService, type Unlisten } from "../../host";
 import { currentDictionary } from "../../i18n";
 import { universeStore } from "../universe/store";
-import { deleteAutosave } from "./autosave";
 import type { DocumentFiles } from "./DocumentFiles";
 import { saveUniverse } from "./saveUniverse";
 
@@ -48,8 +47,8 @@ export async function saveThenClose(
 }
 
 /** The question's Don't save: the autosave copy goes, then the window closes (or `close` runs). Never rejects. */
-export async function discardThenClose(close: () => Promise<void> = closeWindow): Promise<void> {
-  await deleteAutosave().catch(() => undefined);
+export async function discardThenClose(files: DocumentFiles, close: () => Promise<void> = closeWindow): Promise<void> {
+  await files.slot.delete().catch(() => undefined);
   // A window that will not close stays open for another try.
   await close().catch(() => undefined);
 }

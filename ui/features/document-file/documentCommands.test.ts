@@ -12,7 +12,6 @@ import {
   runSaveAsCommand,
   runSaveCommand,
 } from "./documentCommands";
-import { forgetAutosaveSlot, writeAutosave } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
@@ -87,7 +86,7 @@ describe("runDuplicateCommand", () => {
 describe("runDeleteWorldCommand", () => {
   it("asks the fixed Portuguese question, and deletes only on yes", async () => {
     questions = answerQuestions(false);
-    await runDeleteWorldCommand();
+    await runDeleteWorldCommand(files);
     expect(questions.asked).toMatchObject([
       {
         title: "Excluir mundo",
@@ -98,7 +97,7 @@ describe("runDeleteWorldCommand", () => {
     expect(host.files.has("/atlas.fabulano")).toBe(true);
     questions.disconnect();
     questions = answerQuestions(true);
-    await runDeleteWorldCommand();
+    await runDeleteWorldCommand(files);
     expect(host.files.has("/atlas.fabulano")).toBe(false);
     expect(store().universe).toBeNull();
   });
@@ -108,7 +107,7 @@ describe("replacing an unsaved document", () => {
   beforeEach(() => store().addChapter("unsaved"));
 
   it.each([
-    ["New", () => runNewCommand(), "warning"],
+    ["New", () => runNewCommand(files), "warning"],
     ["a later launch", () => openFromLaterLaunch(files, "/other.fabulano"), "question"],
   ])("%s keeps the document and the autosave copy when the user says no", async (_, command, kind) => {
     questions = answerQuestions(false);
@@ -168,11 +167,10 @@ describe("a document handed over by a later launch", () => {
         [AUTOSAVE_PATH]: serializeAutosaveFile(testUniverse({ id: "kept", name: "Guardado" })),
       },
     });
-    forgetAutosaveSlot();
     store().closeUniverse();
     await openFromLaterLaunch(files, "/other.fabulano");
     store().renameUniverse("Outro em obras");
-    await writeAutosave();
+    await files.slot.write();
     expect(JSON.parse(host.files.get(AUTOSAVE_PATH)!).universe.name).toBe("Outro em obras");
     expect(JSON.parse(host.files.get(`${APP_DATA_DIRECTORY}/kept-copies/kept.fabulano.json`)!).universe.name).toBe("Guardado");
   });

@@ -31,13 +31,13 @@ const DELETE_WORLD_TITLE = "Excluir mundo";
 const deleteWorldQuestion = (name: string) => `Excluir "${name}" apaga o arquivo do disco e não pode ser desfeito. Continuar?`;
 
 /** New world: after the unsaved-changes question, the open universe closes (the start screen follows). */
-export async function runNewCommand(): Promise<void> {
-  if (await confirmDiscardChanges()) universeStore.getState().closeUniverse();
+export async function runNewCommand(files: DocumentFiles): Promise<void> {
+  if (await confirmDiscardChanges(files.slot)) universeStore.getState().closeUniverse();
 }
 
 /** Open: after the unsaved-changes question, a document picked in the open dialog. */
 export async function runOpenCommand(files: DocumentFiles): Promise<void> {
-  if (await confirmDiscardChanges()) await reportingFailure("open", () => openUniverseDialog(files));
+  if (await confirmDiscardChanges(files.slot)) await reportingFailure("open", () => openUniverseDialog(files));
 }
 
 async function saveWithChime(save: () => Promise<boolean>, soundEnabled: boolean): Promise<void> {
@@ -60,11 +60,11 @@ export async function runDuplicateCommand(files: DocumentFiles, countUse: CountU
 }
 
 /** Delete world, after its question (the start screen follows). */
-export async function runDeleteWorldCommand(): Promise<void> {
+export async function runDeleteWorldCommand(files: DocumentFiles): Promise<void> {
   const universe = universeStore.getState().universe;
   if (universe === null) return;
   if (!(await askConfirm(deleteWorldQuestion(universe.name), { title: DELETE_WORLD_TITLE, kind: "warning" }))) return;
-  await reportingFailure("remove", deleteUniverseFile);
+  await reportingFailure("remove", () => deleteUniverseFile(files.slot));
 }
 
 /**
@@ -89,7 +89,7 @@ export async function openRecentFile(files: DocumentFiles, path: string): Promis
  */
 export async function openFromLaterLaunch(files: DocumentFiles, path: string): Promise<void> {
   if (universeStore.getState().filePath === path) return;
-  if (!(await confirmHandOver())) return;
+  if (!(await confirmHandOver(files.slot))) return;
   try {
     await openUniverseFile(files, path);
   } catch (error) {

@@ -1,4 +1,3 @@
-export { writeAutosave } from "./autosave";
 export { discardThenClose, saveThenClose } from "./closeGuard";
 export { DocumentFiles } from "./DocumentFiles";
 export { confirmDiscardChanges } from "./confirmDiscardChanges";

@@ -2,7 +2,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
-import { forgetAutosaveSlot } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
@@ -135,7 +134,6 @@ describe("openUniverseFile of a document that no longer reads", () => {
     ["Discard changes deletes the copy", "alternative" as const, { universe: null }, [false, false]],
   ])("shows the error box, then offers the copy: %s", async (_, answer, expected, [inSlot, kept]) => {
     host.reset({ files: { "/atlas.fabulano": CUT, [AUTOSAVE_PATH]: serializeAutosaveFile(LATER) } });
-    forgetAutosaveSlot();
     const questions = answerQuestions(answer);
     await openUniverseFile(files, "/atlas.fabulano");
     questions.disconnect();

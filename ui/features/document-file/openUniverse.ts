@@ -70,7 +70,7 @@ async function findDocument(
     return { opened, offer: null, interrupted: false };
   } catch (error) {
     // A document that cannot be read at all (gone, refused) was not being written: nothing stands in for it.
-    const copy = text === null ? null : await findStandIn(text, withSlot);
+    const copy = text === null ? null : await findStandIn(text, withSlot ? files.slot : null);
     return { opened: null, error, offer: copy && { copy, question: "brokenDocument", path, generation: currentGeneration() } };
   }
 }
@@ -106,7 +106,7 @@ export async function openDocumentFile(
   if (found.opened === null) {
     if (found.offer === null) throw found.error;
     await showErrorBox(currentDictionary().errors.open, found.error);
-    await offerRecoveryCopy(found.offer, questionsCanShow);
+    await offerRecoveryCopy(files.slot, found.offer, questionsCanShow);
     return null;
   }
   await addRecentFile(path, found.opened.universe.name);
@@ -120,7 +120,7 @@ export async function openDocumentFile(
  */
 export async function openUniverseFile(files: DocumentFiles, path: string): Promise<void> {
   const opened = await openDocumentFile(files, path);
-  if (opened !== null) await offerKeptCopies(showingNow, (universeId) => universeId === opened.id);
+  if (opened !== null) await offerKeptCopies(files.slot, showingNow, (universeId) => universeId === opened.id);
 }
 
 /** Asks for a document in the open dialog and opens it; a cancelled dialog does nothing. */

@@ -2,7 +2,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
 import { createHash } from "node:crypto";
-import { forgetAutosaveSlot, writeAutosave } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
@@ -43,7 +42,6 @@ const keptNames = () =>
 async function nextStart(answer: Parameters<typeof answerQuestions>[0]) {
   questions.disconnect();
   state().closeUniverse();
-  forgetAutosaveSlot();
   files = new DocumentFiles();
   questions = answerQuestions(answer);
   await runStartupSequence(files, ready);
@@ -66,7 +64,6 @@ beforeEach(() => {
 
 afterEach(() => {
   questions?.disconnect();
-  forgetAutosaveSlot();
   vi.restoreAllMocks();
 });
 
@@ -216,7 +213,7 @@ describe("recovery of the reopened document", () => {
     questions = answerQuestions(false);
     await runStartupSequence(files, ready);
     state().renameUniverse("Atlas em obras");
-    await writeAutosave();
+    await files.slot.write();
     expect(slotHolds()).toBe("atlas");
     expect(keptNames()).toEqual(["Outro"]);
 
@@ -270,7 +267,7 @@ describe("recovery of the reopened document", () => {
     const running = runStartupSequence(files, () => new Promise((resolve) => (canShow = resolve)));
     await vi.waitFor(() => expect(canShow).toBeDefined());
     // As the error screen does after a drawing failure.
-    await writeAutosave();
+    await files.slot.write();
     expect(questions.asked).toEqual([]);
     expect(keptNames()).toEqual(["Atlas revisto"]);
     canShow();
@@ -384,7 +381,7 @@ describe("the pending document and another universe's copy", () => {
     await runStartupSequence(files, ready);
     expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Outro”") }]);
     state().renameUniverse("Pendente em obras");
-    await writeAutosave();
+    await files.slot.write();
     expect(slotHolds()).toBe("pending");
     expect(keptNames()).toEqual(["Outro"]);
 

@@ -6,7 +6,7 @@ import { prepareVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { askAboutChangedDocument } from "./askAboutChangedDocument";
-import { autosaveWorkSaved } from "./autosave";
+import type { AutosaveSlot } from "./autosave";
 import type { DocumentFiles } from "./DocumentFiles";
 import { DOCUMENT_FILE_FILTER, dialogTitle, documentFileBytes, proposedSavePath, suggestedFileName } from "./model";
 import type { OpenDocument } from "./OpenDocument";
@@ -50,12 +50,12 @@ async function recordSaveHistory(document: OpenDocument, path: string): Promise<
 }
 
 // Once the written universe is the open one, what the autosave slot holds of it is in its file as well.
-function markWritten(path: string, target: SaveTarget): void {
+function markWritten(slot: AutosaveSlot, path: string, target: SaveTarget): void {
   universeStore.getState().markSaved(path, target.universe, target.document.generation);
-  if (!universeStore.getState().isDirty && target.document.isOpen()) autosaveWorkSaved(target.universe.id);
+  if (!universeStore.getState().isDirty && target.document.isOpen()) slot.workSaved(target.universe.id);
 }
 
-async function saveToChosenPath(document: OpenDocument, actionText: string): Promise<boolean> {
+async function saveToChosenPath(files: DocumentFiles, document: OpenDocument, actionText: string): Promise<boolean> {
   const { universe } = universeStore.getState();
   if (universe === null || !document.isOpen()) return false;
   const path = await askDocumentPath(universe.name, actionText);
@@ -65,7 +65,7 @@ async function saveToChosenPath(document: OpenDocument, actionText: string): Pro
   if (target === null) return false;
   // The dialog asked before replacing a file.
   await document.saveFile(path, target.universe, "overwrite");
-  markWritten(path, target);
+  markWritten(files.slot, path, target);
   await addRecentFile(path, target.universe.name);
   return true;
 }
@@ -74,32 +74,32 @@ const isChangedOnDisk = (error: unknown) => typeof error === "string" && error.s
 
 // Another program changed the document since it was opened or saved: neither its text nor the writer's is lost
 // without the writer's answer. Cancel leaves both as they are, the document unsaved.
-async function saveOverChangedDocument(filePath: string, target: SaveTarget): Promise<boolean> {
+async function saveOverChangedDocument(files: DocumentFiles, filePath: string, target: SaveTarget): Promise<boolean> {
   const answer = await askAboutChangedDocument(target.universe.name);
-  if (answer === "saveElsewhere") return saveToChosenPath(target.document, currentDictionary().topBar.saveAs);
+  if (answer === "saveElsewhere") return saveToChosenPath(files, target.document, currentDictionary().topBar.saveAs);
   if (answer === "cancel") return false;
   await target.document.saveFile(filePath, target.universe, "overwrite");
-  markWritten(filePath, target);
+  markWritten(files.slot, filePath, target);
   return true;
 }
 
-async function saveToKnownPath(document: OpenDocument): Promise<boolean> {
+async function saveToKnownPath(files: DocumentFiles, document: OpenDocument): Promise<boolean> {
   const { universe, filePath } = universeStore.getState();
   if (universe === null || !document.isOpen()) return false;
-  if (filePath === null) return saveToChosenPath(document, currentDictionary().topBar.save);
+  if (filePath === null) return saveToChosenPath(files, document, currentDictionary().topBar.save);
   const target = await recordSaveHistory(document, filePath);
   if (target === null) return false;
   try {
     await document.saveFile(filePath, target.universe, "refuse");
   } catch (error) {
-    if (isChangedOnDisk(error)) return saveOverChangedDocument(filePath, target);
+    if (isChangedOnDisk(error)) return saveOverChangedDocument(files, filePath, target);
     console.warn("Falha ao escrever no caminho conhecido; pedindo um novo destino:", error);
     // The host's text says what the document on disk now holds and where the new text was kept: the writer
     // reads it before the dialog, which may be cancelled.
     await showErrorBox(currentDictionary().errors.save, error);
-    return saveToChosenPath(document, currentDictionary().topBar.save);
+    return saveToChosenPath(files, document, currentDictionary().topBar.save);
   }
-  markWritten(filePath, target);
+  markWritten(files.slot, filePath, target);
   return true;
 }
 
@@ -112,7 +112,7 @@ async function saveToKnownPath(document: OpenDocument): Promise<boolean> {
 export function saveUniverse(files: DocumentFiles): Promise<boolean> {
   // The document is the one open when the save was asked for, however long it waits for the saves before it.
   const document = files.open;
-  return files.oneSaveAtATime(() => saveToKnownPath(document));
+  return files.oneSaveAtATime(() => saveToKnownPath(files, document));
 }
 
 /**
@@ -122,5 +122,5 @@ export function saveUniverse(files: DocumentFiles): Promise<boolean> {
  */
 export function saveUniverseAs(files: DocumentFiles): Promise<boolean> {
   const document = files.open;
-  return files.oneSaveAtATime(() => saveToChosenPath(document, currentDictionary().topBar.saveAs));
+  return files.oneSaveAtATime(() => saveToChosenPath(files, document, currentDictionary().topBar.saveAs));
 }

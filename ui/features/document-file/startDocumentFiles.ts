@@ -1,6 +1,6 @@
 import { setErrorScreenAutosave } from "../../frame/errorScreenAutosave";
 import { eventService, runsInsideHost, type Unlisten } from "../../host";
-import { startAutosaveTimer, writeAutosave } from "./autosave";
+import { startAutosaveTimer } from "./autosave";
 import { guardWindowClose } from "./closeGuard";
 import type { DocumentFiles } from "./DocumentFiles";
 import { openFromLaterLaunch } from "./documentCommands";
@@ -35,8 +35,8 @@ function listenForLaterLaunches(files: DocumentFiles): Promise<Unlisten> {
  * (pending document, last document, autosave recovery) runs once per page, however often this is called.
  */
 export function startDocumentFiles(files: DocumentFiles, shell: DocumentFilesShell): () => void {
-  setErrorScreenAutosave(writeAutosave);
-  const stopAutosave = startAutosaveTimer();
+  setErrorScreenAutosave(() => files.slot.write());
+  const stopAutosave = startAutosaveTimer(files.slot);
   const stopWritingAhead = saveBytesAhead();
   const stopKeepingSnapshotWorker = snapshotWorkerPerDocument();
   const listening = runsInsideHost() ? [guardWindowClose(shell.onCloseHeld), listenForLaterLaunches(files)] : [];
