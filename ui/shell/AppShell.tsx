@@ -1,12 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { ConsentScreen } from "../consent/ConsentScreen";
 import { readUsageConsent, writeUsageConsent } from "../consent/usageConsent";
-import {
-  APP_VERSION,
-  DocumentFiles,
-  startDocumentFiles,
-  type PendingDocument,
-} from "../features/document-file";
+import { APP_VERSION, DocumentFiles, startDocumentFiles, type PendingDocument } from "../features/document-file";
 import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
 import { readUniverse, universeStore, useUniverseStore } from "../features/universe";
 import { checkForNewVersion, probeSelfUpdate, writeDismissedVersion } from "../features/update";

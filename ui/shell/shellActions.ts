@@ -33,7 +33,11 @@ export interface ShellActions extends DocumentActions {
  * The actions over `dispatch`, which applies an event to the view state, and the page's document `files`;
  * `soundEnabled` decides the save chime.
  */
-export function shellActions(files: DocumentFiles, dispatch: (event: ShellViewEvent) => void, soundEnabled: boolean): ShellActions {
+export function shellActions(
+  files: DocumentFiles,
+  dispatch: (event: ShellViewEvent) => void,
+  soundEnabled: boolean,
+): ShellActions {
   return {
     ...documentActions(files, soundEnabled),
     onOpenOverview: () => dispatch({ type: "openOverview" }),

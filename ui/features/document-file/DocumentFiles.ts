@@ -1,15 +1,17 @@
 import { AutosaveSlot } from "./autosave";
+import { LaterLaunchFailures } from "./LaterLaunchFailures";
 import { OpenDocument } from "./OpenDocument";
 import { readPendingDocument, type PendingDocument } from "./pendingDocument";
 
 /**
  * The document files of one page, made by the shell and handed to everything that opens, saves, autosaves or hands
  * over a document: the open document's file side, a new one for every document the store opens; the autosave slot
- * as this page knows it; and the line saves wait in, so that two writes of one file never overlap and each writes
- * the universe as it stands.
+ * as this page knows it; the line saves wait in, so that two writes of one file never overlap and each writes the
+ * universe as it stands; and the error boxes of documents later launches named.
  */
 export class DocumentFiles {
   readonly slot = new AutosaveSlot();
+  readonly laterLaunchFailures = new LaterLaunchFailures();
   #open = new OpenDocument();
   #saves: Promise<unknown> = Promise.resolve();
   #startup: Promise<void> | undefined;

@@ -11,7 +11,6 @@ import { deleteUniverseFile } from "./deleteUniverseFile";
 import { duplicateUniverse } from "./duplicateUniverse";
 import { openUniverseDialog, openUniverseFile } from "./openUniverse";
 import { removeRecentFile } from "./recentFiles";
-import { reportLaterLaunchFailure } from "./reportLaterLaunchFailure";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
 
 type ErrorContext = "open" | "save" | "duplicate" | "remove";
@@ -85,7 +84,7 @@ export async function openRecentFile(files: DocumentFiles, path: string): Promis
 /**
  * A document named by a later launch: opened after the hand-over question; the document already open is
  * left as it is (the host brings the window forward). Failures of launches that come in a flood share their
- * error boxes (see reportLaterLaunchFailure).
+ * error boxes (see LaterLaunchFailures).
  */
 export async function openFromLaterLaunch(files: DocumentFiles, path: string): Promise<void> {
   if (universeStore.getState().filePath === path) return;
@@ -93,6 +92,6 @@ export async function openFromLaterLaunch(files: DocumentFiles, path: string): P
   try {
     await openUniverseFile(files, path);
   } catch (error) {
-    await reportLaterLaunchFailure(error);
+    await files.laterLaunchFailures.report(error);
   }
 }

@@ -90,6 +90,24 @@ describe("saveUniverse", () => {
     expect(store().isDirty).toBe(false);
   });
 
+  it.each([
+    ["Save", saveUniverse],
+    ["Save as", saveUniverseAs],
+  ])("%s waiting for the save before it writes nothing of a document that replaced its own meanwhile", async (_, save) => {
+    openAtlas("/atlas.fabulano");
+    const resume = host.pauseWrites();
+    const first = saveUniverse(files);
+    const waiting = save(files);
+    await vi.waitFor(() => expect(host.log).toEqual(["writeText /atlas.fabulano"]));
+    // A later launch handed the window over to another document.
+    store().setUniverse(testUniverse({ id: "other" }), "/other.fabulano");
+    host.answerSaveDialogs("/chosen.fabulano");
+    resume();
+    expect(await Promise.all([first, waiting])).toEqual([true, false]);
+    expect(host.log.filter((entry) => entry.startsWith("write"))).toEqual(["writeText /atlas.fabulano"]);
+    expect(store()).toMatchObject({ filePath: "/other.fabulano", isDirty: false });
+  });
+
   it("writes the document text byte for byte, and the same bytes again when nothing changed", async () => {
     openAtlas("/atlas.fabulano");
     await saveUniverse(files);

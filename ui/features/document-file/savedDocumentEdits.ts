@@ -25,7 +25,12 @@ export class SavedDocumentEdits {
    * else whole. The file holds the same bytes either way. With "refuse", fails with the host's CHANGED_ON_DISK
    * text, the file untouched, when another program changed it since the host last read or wrote it.
    */
-  async save(path: string, universe: Universe, otherProgramsChange: OtherProgramsChange, openedKeys?: OpenedFileKeys): Promise<void> {
+  async save(
+    path: string,
+    universe: Universe,
+    otherProgramsChange: OtherProgramsChange,
+    openedKeys?: OpenedFileKeys,
+  ): Promise<void> {
     this.#saves += 1;
     const base = this.#last?.path === path ? this.#last : null;
     this.#last = null;
