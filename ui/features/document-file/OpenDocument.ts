@@ -36,6 +36,11 @@ export class OpenDocument {
     this.#fileKeys = keys;
   }
 
+  /** The document was opened from `read` of its file: its saves go on from that version of the file. */
+  openedFrom(read: DocumentText): void {
+    this.#edits.sawFile(read.keptAs);
+  }
+
   /** Writes `universe` to `path` as a save of this document (see SavedDocumentEdits.save), with its file's keys. */
   saveFile(path: string, universe: Universe, otherProgramsChange: OtherProgramsChange): Promise<void> {
     return this.#edits.save(path, universe, otherProgramsChange, this.#fileKeys);

@@ -30,6 +30,7 @@ async function loadDocument(files: DocumentFiles, path: string, read: DocumentTe
     });
   }
   universeStore.getState().setUniverse(file.universe, path);
+  files.open.openedFrom(read);
   files.open.keepFileKeys(fileKeysOf(file));
   files.open.learnOpenedFile(path, read, file.universe);
   return { universe: file.universe, generation: universeStore.getState().documentGeneration };
@@ -46,9 +47,11 @@ const currentGeneration = () => universeStore.getState().documentGeneration;
 
 // The whole text of a save that did not finish is the document's truth, whatever its remains on disk read as:
 // it opens under the document's path, unsaved, and stays kept until a save of the document finishes.
-function openInterruptedSave(path: string, universe: Universe): OpenedDocument {
+function openInterruptedSave(files: DocumentFiles, path: string, read: DocumentText, universe: Universe): OpenedDocument {
   universeStore.getState().setUniverse(universe, path);
   universeStore.getState().restoreUniverse(universe);
+  // Its saves write over the remains it was read from.
+  files.open.openedFrom(read);
   return { universe, generation: currentGeneration() };
 }
 
@@ -65,7 +68,8 @@ async function findDocument(
     const read = await (reading ?? readDocumentText(path));
     text = read.text;
     const interrupted = await readInPlaceCopy(path, text);
-    if (interrupted !== null) return { opened: openInterruptedSave(path, interrupted), offer: null, interrupted: true };
+    if (interrupted !== null)
+      return { opened: openInterruptedSave(files, path, read, interrupted), offer: null, interrupted: true };
     const opened = await loadDocument(files, path, read);
     return { opened, offer: null, interrupted: false };
   } catch (error) {

@@ -286,6 +286,18 @@ describe("saveUniverse over a document another program changed since it was open
     }
   });
 
+  it("asks though a later open of the file, which failed, read the change: that read is no version of the open document's", async () => {
+    await seenBy["the open"]();
+    host.changeOutside("/atlas.fabulano", OUTSIDE);
+    await expect(openUniverseFile(files, "/atlas.fabulano")).rejects.toBeDefined();
+    store().updateChapter("c1", { title: "o texto da escritora" });
+    const { asked } = answerQuestions(false);
+    expect(await saveUniverse(files)).toBe(false);
+    expect(asked.map(({ title }) => title)).toEqual(["Alterado por outro programa"]);
+    expect(host.files.get("/atlas.fabulano")).toBe(OUTSIDE);
+    expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: true });
+  });
+
   it("asks again at the next save after a cancel, and not once the writer's text was written over it", async () => {
     await seenBy["a save"]();
     host.changeOutside("/atlas.fabulano", OUTSIDE);

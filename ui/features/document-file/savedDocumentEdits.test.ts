@@ -82,7 +82,8 @@ describe("saveDocumentFile", () => {
 
   it.each([
     ["a host started since", () => host.forgetKeptWrites()],
-    ["another write of the file", () => host.fakeHostModule.fileService.writeText(PATH, "escrito por outro")],
+    // Of the same text: the document's own version, which its save does not ask about.
+    ["another write of the file", () => host.fakeHostModule.fileService.writeText(PATH, host.files.get(PATH)!)],
   ])("writes the file whole, the same bytes, when the host refuses the edit: %s", async (_, meanwhile) => {
     await savedWhole();
     await meanwhile();

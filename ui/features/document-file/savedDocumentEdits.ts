@@ -1,4 +1,4 @@
-import { EDIT_REFUSED, fileService, type KeptWrite } from "../../host";
+import { CHANGED_ON_DISK, EDIT_REFUSED, fileService, type KeptWrite } from "../../host";
 import type { Universe } from "../universe/model";
 import type { WrittenFile } from "./documentJsonBytes";
 import { documentFilePieces } from "./model";
@@ -6,24 +6,41 @@ import type { OpenedFileKeys } from "./openedFileKeys";
 
 const isRefusal = (error: unknown) => typeof error === "string" && error.startsWith(EDIT_REFUSED);
 
+// The host's own failures are its texts; a write it refused over another program's change wrote nothing.
+const hostWroteOrTried = (error: unknown) => typeof error === "string" && !error.startsWith(CHANGED_ON_DISK);
+
 /** Whether a save writes over a change another program made to the file: the writer's answer, or a path they chose. */
 export type OtherProgramsChange = "refuse" | "overwrite";
 
+interface SaveBase {
+  kept: KeptWrite;
+  written: WrittenFile;
+}
+
 /**
- * The saves of one document: the last document text one wrote, as the host keeps it, so that the next save of the
- * same file sends only what changed.
+ * The saves of one document: the version of its file it goes on from, so that a save over another program's change
+ * is told from one over its own; and the last document text one wrote, as the host keeps it, so that the next save
+ * of the same file sends only what changed.
  */
 export class SavedDocumentEdits {
   // Nothing while a save is under way, or after one failed.
-  #last: { path: string; kept: KeptWrite; written: WrittenFile } | null = null;
+  #last: ({ path: string } & SaveBase) | null = null;
   // Saves started so far, to tell whether one came after a base was taken.
   #saves = 0;
+  // The id of the read the document was opened from, or of the last write of a save of it: the host knows that
+  // version of the file by it. Another document's read of the same file is no version of this document's.
+  #seenAs: string | undefined;
+
+  /** The document was opened from the read of its file the host knows as `keptAs`: its saves go on from it. */
+  sawFile(keptAs: string): void {
+    this.#seenAs = keptAs;
+  }
 
   /**
    * Writes the universe's document text, with `openedKeys` (those of the file it was opened from), to `path`,
    * replacing the file: as an edit of the last text saved there when the host still keeps it as it was written,
    * else whole. The file holds the same bytes either way. With "refuse", fails with the host's CHANGED_ON_DISK
-   * text, the file untouched, when another program changed it since the host last read or wrote it.
+   * text, the file untouched, when another program changed it since the version this document goes on from.
    */
   async save(
     path: string,
@@ -35,12 +52,29 @@ export class SavedDocumentEdits {
     const base = this.#last?.path === path ? this.#last : null;
     this.#last = null;
     const keepAs = crypto.randomUUID();
+    try {
+      this.#last = { path, ...(await this.#write(path, universe, otherProgramsChange, openedKeys, base, keepAs)) };
+    } catch (error) {
+      // The file as a failed write left it is this host's own version too, not another program's change.
+      if (hostWroteOrTried(error)) this.#seenAs = keepAs;
+      throw error;
+    }
+    this.#seenAs = keepAs;
+  }
+
+  async #write(
+    path: string,
+    universe: Universe,
+    otherProgramsChange: OtherProgramsChange,
+    openedKeys: OpenedFileKeys | undefined,
+    base: SaveBase | null,
+    keepAs: string,
+  ): Promise<SaveBase> {
     if (base !== null) {
       const { pieces, written } = await documentFilePieces(universe, base.written, openedKeys);
       try {
         await fileService.writeEdit(path, base.kept, pieces, keepAs);
-        this.#last = { path, kept: { id: keepAs, length: written.length }, written };
-        return;
+        return { kept: { id: keepAs, length: written.length }, written };
       } catch (error) {
         if (!isRefusal(error)) throw error;
       }
@@ -48,9 +82,9 @@ export class SavedDocumentEdits {
     const { pieces, written } = await documentFilePieces(universe, null, openedKeys);
     const whole = pieces as readonly Uint8Array<ArrayBuffer>[];
     // An edit is refused by a file changed on disk: only a whole write can go over another program's change.
-    if (otherProgramsChange === "refuse") await fileService.writeTextIfUnchanged(path, whole, keepAs);
+    if (otherProgramsChange === "refuse") await fileService.writeTextIfUnchanged(path, whole, keepAs, this.#seenAs);
     else await fileService.writeText(path, whole, keepAs);
-    this.#last = { path, kept: { id: keepAs, length: written.length }, written };
+    return { kept: { id: keepAs, length: written.length }, written };
   }
 
   /**
