@@ -29,7 +29,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe("writeAutosave", () => {
+describe("AutosaveSlot.write", () => {
   it("books the progress and writes the universe to the slot, creating the data directory", async () => {
     await autosave.write();
     expect(await host.fakeHostModule.fileService.exists(APP_DATA_DIRECTORY)).toBe(true);
@@ -126,7 +126,7 @@ describe("startAutosaveTimer", () => {
   });
 });
 
-describe("readAutosave", () => {
+describe("AutosaveSlot.read", () => {
   it.each([
     ["no slot", undefined, null],
     ["a slot of any schema version", JSON.stringify({ schemaVersion: 9, universe: ATLAS }), ATLAS],
@@ -144,7 +144,7 @@ describe("readAutosave", () => {
   });
 });
 
-describe("deleteAutosave", () => {
+describe("AutosaveSlot.delete", () => {
   it("waits for a write on its way, so the copy does not come back", async () => {
     const resume = host.pauseWrites();
     const writing = autosave.write();

@@ -54,7 +54,7 @@ describe("saveBytesAhead", () => {
     const atlas = testUniverse({
       chapters: [testChapter("c1", counted("era uma vez")), testChapter("c2", counted("outro dia"))],
     });
-    // Opened as it was read from its file: the file's records are found in it ahead too (see openedFileBase).
+    // Opened as it was read from its file: the file's records are found in it ahead too (see OpenDocument.learnOpenedFile).
     host.reset({ files: { [PATH]: serializeDocumentFile(atlas) } });
     const read = await readDocumentText(PATH);
     writes = 0;

@@ -106,8 +106,8 @@ async function saveToKnownPath(files: DocumentFiles, document: OpenDocument): Pr
 /**
  * Saves the open universe to its file, or through the save dialog when it has none or, once the
  * error box has told why, when its file cannot be written. Resolves to whether it was saved (false
- * without a universe or when the dialog was cancelled); fails when the file chosen in the dialog
- * cannot be written.
+ * without a universe, when the dialog was cancelled, or when another document replaced it before
+ * its turn came); fails when the file chosen in the dialog cannot be written.
  */
 export function saveUniverse(files: DocumentFiles): Promise<boolean> {
   // The document is the one open when the save was asked for, however long it waits for the saves before it.
