@@ -45,19 +45,20 @@ export function takeRegisteredTests() {
   return registered.splice(0);
 }
 
-// A case file may start its application with more WebDriver capabilities (certificates it trusts)
-// and environment variables (a proxy): `setUp(settings)` resolves to { capabilities, environment }
-// before the first start, and both hold for every start of that file's application, relaunches
-// included.
+// A case file may start its application with more WebDriver capabilities (certificates it trusts),
+// environment variables (a proxy) and as another user: `setUp(settings)` resolves to
+// { capabilities, environment, user } before the first start, and they hold for every start of that
+// file's application, relaunches included. `user`, { uid, gid }: the driver and the application run
+// as that user, without supplementary groups, in a home it owns.
 export function useCaseSetup(setUp) {
   caseSetup = setUp;
 }
 
-// Resolves to the environment variables the case adds.
+// Resolves to { environment, user }: the environment variables the case adds, and the user it runs as.
 export async function prepareCase(settings) {
-  const { capabilities = {}, environment = {} } = await caseSetup(settings);
+  const { capabilities = {}, environment = {}, user } = await caseSetup(settings);
   caseCapabilities = capabilities;
-  return environment;
+  return { environment, user };
 }
 
 // Runs once the case file's tests are done, whatever their outcome (stops servers the file started).

@@ -7,7 +7,7 @@
 // test goes to <build folder>/e2e-screenshots/. Ends with "e2e: N passed, N failed, N skipped".
 
 import { spawn } from "node:child_process";
-import { mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
+import { chownSync, mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -53,14 +53,19 @@ async function waitForDriver(port, driver) {
   throw new Error("WebKitWebDriver did not start listening");
 }
 
-// The application inherits the driver's environment: a home of its own keeps runs apart.
-async function startDriver(home, caseEnvironment) {
+// The application inherits the driver's environment and user: a home of its own keeps runs apart.
+async function startDriver(home, { environment: caseEnvironment, user }) {
   rmSync(home, { recursive: true, force: true });
   mkdirSync(home, { recursive: true });
+  if (user) chownSync(home, user.uid, user.gid);
   const environment = { ...process.env, ...caseEnvironment, HOME: home };
   for (const name of ["XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"]) delete environment[name];
   const port = await freePort();
-  const driver = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], { env: environment, stdio: "ignore" });
+  const driver = spawn(DRIVER, [`--port=${port}`, "--host=127.0.0.1"], {
+    env: environment,
+    stdio: "ignore",
+    ...(user && { uid: user.uid, gid: user.gid }),
+  });
   await waitForDriver(port, driver);
   return { port, driver };
 }

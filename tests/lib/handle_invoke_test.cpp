@@ -23,7 +23,7 @@ std::string text_of(StreamedBody& body) {
 // As the page sees it: the bridge turns a thrown decoding failure into the rejection.
 std::string answer_of(const char* command, ProgramState& state, std::string body = "{}", bool body_is_bytes = false) {
   try {
-    BridgeRequest call{command, std::move(body), body_is_bytes, std::nullopt, false, std::nullopt};
+    BridgeRequest call{command, std::move(body), body_is_bytes, std::nullopt, false, std::nullopt, std::nullopt};
     const auto answer = handle_invoke(call, state);
     if (!answer) return "<not handled>";
     if (answer->kind == BridgeAnswer::Kind::rejection) return "rejected: " + answer->body;
@@ -137,7 +137,7 @@ const BuilderCase builder_cases[] = {
 TEST(HandleInvoke, AnswersABuildersBytesRawWhenThePageAcceptsThem) {
   PendingFile pending;
   ProgramState state{pending, false};
-  BridgeRequest call{"build_zip", R"({"entries":[]})", false, std::nullopt, true, std::nullopt};
+  BridgeRequest call{"build_zip", R"({"entries":[]})", false, std::nullopt, true, std::nullopt, std::nullopt};
   const auto answer = handle_invoke(call, state);
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->kind, BridgeAnswer::Kind::bytes);

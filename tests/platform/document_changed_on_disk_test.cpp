@@ -97,6 +97,25 @@ TEST_F(DocumentChangedOnDiskTest, ASaveOverADocumentAnotherProgramChangedIsRefus
     }
 }
 
+// A save expects the version its own document goes on from, named by the read it opened from or by its own last
+// write, whatever was read of the file since: another open of it, which failed, saw no version of this document's.
+// A save that names no version, or one this host does not know, expects the last one seen.
+TEST_F(DocumentChangedOnDiskTest, ASaveExpectsTheVersionItsOwnDocumentSaw) {
+  folder.write("mundo.fabulano", "alpha beta gamma");
+  files.read_text_keeping(document.string(), "opened");
+  rewrite_in_place(document, "outro programa");
+  files.read_text_keeping(document.string(), "failed-open");
+  EXPECT_THROW(files.write_keeping_if_unchanged(document.string(), "minha versão", "s1", "opened"), ChangedOnDisk);
+  EXPECT_EQ(on_disk(), "outro programa");
+
+  files.write_keeping_if_unchanged(document.string(), "a do outro documento", "s2", "failed-open");
+  files.write_keeping_if_unchanged(document.string(), "de novo", "s3", "s2");
+  files.write_keeping_if_unchanged(document.string(), "sem nome", "s4", "");
+  files.write_keeping_if_unchanged(document.string(), "desconhecida", "s5", "never-seen");
+  EXPECT_EQ(on_disk(), "desconhecida");
+  EXPECT_THROW(files.write_keeping_if_unchanged(document.string(), "minha versão", "s6", "opened"), ChangedOnDisk);
+}
+
 // A document in a folder where its owner may not create files is saved in place, its inode kept: the version
 // that save leaves is the one the next save expects, and another program's rewrite after it is still seen.
 TEST_F(DocumentChangedOnDiskTest, ASaveInPlaceIsTheVersionTheNextSaveExpects) {

@@ -45,6 +45,16 @@ describe("fileService", () => {
     expect(body.slice(lineEnd + 1)).toBe("çab!");
   });
 
+  it("sends a write over a document with the id to keep it as and the id of the version it goes on from", async () => {
+    const calls = fakeHost(() => jsonReply(null));
+    await fileService.writeTextIfUnchanged("/a.fabulano", [new TextEncoder().encode("texto")], "v2", "v1");
+    await fileService.writeTextIfUnchanged("/a.fabulano", [new TextEncoder().encode("texto")], "v3");
+    expect(calls.map(({ headers }) => [headers.get("Fabulanos-Keep-As"), headers.get("Fabulanos-Seen-As")])).toEqual([
+      ["v2", "v1"],
+      ["v3", null],
+    ]);
+  });
+
   it("turns each kind of answer into its value", async () => {
     fakeHost((call) => {
       if (call.name === "fileService.readBytes") {

@@ -79,11 +79,18 @@ export const fileService = {
   },
   /**
    * `writeText` over a document, unless another program changed the file (its device, inode, size or modification
-   * time) since the host last read it with a `keepAs` or wrote it: then rejects with a text that starts with
-   * CHANGED_ON_DISK, the file untouched. A file that is gone is written anew.
+   * time) since the version `seenAs` names: the host's read of it with that `keepAs`, or its write of it kept as
+   * that. Without one (none given, or one the host does not know), since the host last read it with a `keepAs` or
+   * wrote it. When changed, rejects with a text that starts with CHANGED_ON_DISK, the file untouched. A file that
+   * is gone is written anew.
    */
-  async writeTextIfUnchanged(path: string, pieces: readonly Uint8Array<ArrayBuffer>[], keepAs: string): Promise<void> {
-    await sendBytesToHost("fileService.writeTextIfUnchanged", path, pieces, keepAs);
+  async writeTextIfUnchanged(
+    path: string,
+    pieces: readonly Uint8Array<ArrayBuffer>[],
+    keepAs: string,
+    seenAs?: string,
+  ): Promise<void> {
+    await sendBytesToHost("fileService.writeTextIfUnchanged", path, pieces, keepAs, seenAs);
   },
   /**
    * Replaces the file, as `writeText` does, with the pieces joined in order, where a range is of the bytes of the

@@ -14,6 +14,7 @@ const PATH_HEADER = "Fabulanos-Path";
 const OCTET_STREAM = "application/octet-stream";
 const PART_HEADER = "Fabulanos-Part";
 const KEEP_HEADER = "Fabulanos-Keep-As";
+const SEEN_HEADER = "Fabulanos-Seen-As";
 // A longer body crosses in parts of this length: the web view copies a request's body whole on its main thread,
 // and the host does on its own, so a body of tens of megabytes sent in one request holds the window.
 export const BODY_PART_BYTES = 1 << 20;
@@ -145,17 +146,20 @@ export async function callHostForByteArrayWithEncodedArguments(
 
 /**
  * Sends raw bytes (a text as its UTF-8 bytes, or bytes in parts to be joined in order) to a host operation that
- * writes them to `path`; with `keepAs`, the host keeps what it wrote under that id (letters, digits and dashes).
+ * writes them to `path`; with `keepAs`, the host keeps what it wrote under that id (letters, digits and dashes);
+ * `seenAs` names the read or write of the file, by its `keepAs`, that the write goes on from.
  */
 export async function sendBytesToHost(
   name: keyof HostOperations,
   path: string,
   bytes: Uint8Array | string | readonly Uint8Array<ArrayBuffer>[],
   keepAs?: string,
+  seenAs?: string,
 ): Promise<void> {
   // A view on a SharedArrayBuffer cannot be sent; the page never makes one.
   const body = bytes as Uint8Array<ArrayBuffer> | string | readonly Uint8Array<ArrayBuffer>[];
   const headers: Record<string, string> = { "Content-Type": OCTET_STREAM, [PATH_HEADER]: encodeURIComponent(wellFormed(path)) };
   if (keepAs !== undefined) headers[KEEP_HEADER] = keepAs;
+  if (seenAs !== undefined) headers[SEEN_HEADER] = seenAs;
   await answerOf(await postBody(name, body, headers));
 }

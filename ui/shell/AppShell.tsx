@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { ConsentScreen } from "../consent/ConsentScreen";
 import { readUsageConsent, writeUsageConsent } from "../consent/usageConsent";
-import { APP_VERSION, startDocumentFiles, writeAutosave } from "../features/document-file";
+import { APP_VERSION, DocumentFiles, startDocumentFiles, type PendingDocument } from "../features/document-file";
 import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
 import { readUniverse, universeStore, useUniverseStore } from "../features/universe";
 import { checkForNewVersion, probeSelfUpdate, writeDismissedVersion } from "../features/update";
@@ -38,12 +38,17 @@ function questionsShownSignal() {
   return { promise, shown };
 }
 
+export interface AppShellProps {
+  /** The document named at launch, asked for before the first render (see readPendingDocument). */
+  pendingDocument?: Promise<PendingDocument | null>;
+}
+
 /**
- * The root view: holds all view state and decides the screen. Nothing shows until the usage
- * consent decision is read; then the consent screen while none is stored, the start screen while
- * no universe is open, and the shell of the open universe.
+ * The root view: holds all view state and the page's document files, and decides the screen. Nothing shows
+ * until the usage consent decision is read; then the consent screen while none is stored, the start screen
+ * while no universe is open, and the shell of the open universe.
  */
-export function AppShell() {
+export function AppShell({ pendingDocument }: AppShellProps) {
   const language = languageSetting(localePreference);
   const theme = themeSetting();
   const sound = soundSetting();
@@ -51,11 +56,12 @@ export function AppShell() {
   const universeOpen = useUniverseStore((state) => state.universe !== null);
   const [state, setState] = useState<AppShellState>(INITIAL_APP_SHELL_STATE);
   const [questionsShown] = useState(questionsShownSignal);
+  const [files] = useState(() => new DocumentFiles(pendingDocument));
 
   const patch = useCallback((change: Partial<AppShellState>) => setState((current) => ({ ...current, ...change })), []);
   const dispatch = useCallback((event: ShellViewEvent) => setState((current) => applyShellViewEvent(current, event)), []);
   // The same actions at every redraw, so that opening a panel does not draw the sidebar and the top bar again.
-  const actions = useMemo(() => shellActions(dispatch, sound.enabled), [dispatch, sound.enabled]);
+  const actions = useMemo(() => shellActions(files, dispatch, sound.enabled), [files, dispatch, sound.enabled]);
 
   // The handlers read the sound choice when they run, not when they were made. The busy flag lives in the
   // publishing page's store: held here, each export's start and end would redraw the whole shell.
@@ -100,18 +106,18 @@ export function AppShell() {
 
   useEffect(
     () =>
-      startDocumentFiles({
+      startDocumentFiles(files, {
         questionsCanShow: () => questionsShown.promise,
         onCloseHeld: () => patch({ closeDialogOpen: true }),
       }),
-    [questionsShown, patch],
+    [files, questionsShown, patch],
   );
 
   // A card belongs to the document it was made from: opening or closing a document drops it.
   const documentGeneration = useUniverseStore((state) => state.documentGeneration);
   useEffect(() => patch({ shareCard: null }), [documentGeneration, patch]);
 
-  useEffect(() => listenForShortcuts(shellActions(dispatch, sound.enabled)), [dispatch, sound.enabled]);
+  useEffect(() => listenForShortcuts(shellActions(files, dispatch, sound.enabled)), [files, dispatch, sound.enabled]);
 
   useEffect(() => readHistoryInBackground(), []);
   useEffect(() => loadHistoryPanelOnceWorldOpens(), []);
@@ -154,9 +160,9 @@ export function AppShell() {
   // Unsaved changes before an update's restart are handled as when the window is closed.
   const mayRestartForUpdate = useCallback((): Promise<boolean> => {
     if (!universeStore.getState().isDirty) return Promise.resolve(true);
-    writeAutosave().catch(ignore);
+    files.slot.write().catch(ignore);
     return new Promise((restartQuestion) => patch({ restartQuestion }));
-  }, [patch]);
+  }, [files, patch]);
 
   const answerRestart = (restart: boolean) => {
     state.restartQuestion?.(restart);
@@ -190,6 +196,7 @@ export function AppShell() {
   if (state.consent === "undecided") return <ConsentScreen onDecide={decideConsent} />;
   const screen = universeOpen ? (
     <ShellScreen
+      files={files}
       state={state}
       actions={actions}
       exports={exports}
@@ -208,7 +215,7 @@ export function AppShell() {
       onRestartAnswer={answerRestart}
     />
   ) : (
-    <WelcomeScreen />
+    <WelcomeScreen files={files} />
   );
   // One question host over both screens, so that a question on screen survives the change from one to the other.
   return (

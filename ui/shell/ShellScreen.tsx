@@ -1,6 +1,6 @@
 import { Suspense } from "react";
 import { useShallow } from "zustand/react/shallow";
-import { discardThenClose, saveThenClose, SaveBeforeCloseDialog } from "../features/document-file";
+import { discardThenClose, saveThenClose, SaveBeforeCloseDialog, type DocumentFiles } from "../features/document-file";
 import { ShareCardDialog, type ShareCardContent } from "../features/share-card";
 import { useUniverseStore, readUniverse } from "../features/universe";
 import { UpdateNotice } from "../features/update";
@@ -19,6 +19,8 @@ import { useEscapeClosesBook } from "./useEscapeClosesBook";
 import { countUse } from "../usage/bumpUsageCounter";
 
 export interface ShellScreenProps {
+  /** The page's document files, which the save-before-closing question saves through. */
+  files: DocumentFiles;
   state: AppShellState;
   actions: ShellActions;
   exports: ExportHandlers;
@@ -38,7 +40,7 @@ export interface ShellScreenProps {
 }
 
 /** The screen of an open universe: top bar, sidebar, main panel and the dialogs over them. */
-export function ShellScreen({ state, actions, exports, dispatch, settings, ...props }: ShellScreenProps) {
+export function ShellScreen({ files, state, actions, exports, dispatch, settings, ...props }: ShellScreenProps) {
   // Only what the screen shows itself: a key typed in a text changes the universe but none of these.
   const universeName = useUniverseStore((store) => readUniverse(store.universe)?.name);
   const isDirty = useUniverseStore((store) => store.isDirty);
@@ -84,8 +86,8 @@ export function ShellScreen({ state, actions, exports, dispatch, settings, ...pr
       {(state.closeDialogOpen || restarting) && (
         <SaveBeforeCloseDialog
           busy={state.closing}
-          onSave={() => saveThenClose(props.setClosing, restarting ? answerRestart(true) : undefined)}
-          onDiscard={() => void discardThenClose(restarting ? answerRestart(true) : undefined)}
+          onSave={() => saveThenClose(files, props.setClosing, restarting ? answerRestart(true) : undefined)}
+          onDiscard={() => void discardThenClose(files, restarting ? answerRestart(true) : undefined)}
           onCancel={restarting ? answerRestart(false) : props.onCancelClose}
         />
       )}

@@ -6,6 +6,7 @@ import { universeStore } from "../features/universe";
 import { testUniverse } from "../features/universe/testUniverse";
 import { LocaleStore } from "../i18n";
 import { WelcomeScreen } from "./WelcomeScreen";
+import { DocumentFiles } from "../features/document-file/DocumentFiles";
 
 vi.mock("../host", () => import("../features/document-file/fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
@@ -18,7 +19,7 @@ afterEach(cleanup);
 describe("WelcomeScreen", () => {
   it("keeps the default name of the language it was first drawn in, and creates nothing from a blank name", () => {
     host.reset();
-    render(<WelcomeScreen />);
+    render(<WelcomeScreen files={new DocumentFiles()} />);
     act(() => LocaleStore.getState().setLocale("pt"));
     const field = screen.getByRole("textbox");
     expect((field as HTMLInputElement).value).toBe("My World");
@@ -40,7 +41,7 @@ describe("WelcomeScreen", () => {
         recentFileNames: { "/worlds/atlas.fabulano": "Atlas" },
       },
     });
-    render(<WelcomeScreen />);
+    render(<WelcomeScreen files={new DocumentFiles()} />);
     expect((await screen.findAllByRole("button", { name: /old map|Atlas/ })).map((item) => item.textContent)).toEqual([
       "old map",
       "Atlas",

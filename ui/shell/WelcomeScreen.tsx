@@ -1,5 +1,6 @@
 import { useEffect, useState, type FormEvent } from "react";
 import {
+  type DocumentFiles,
   displayNameFromPath,
   getRecentFileName,
   getRecentFiles,
@@ -38,8 +39,8 @@ function useRecentDocuments() {
   return { recent, drop };
 }
 
-/** The start screen, while no universe is open: a new world, an existing one or a recent one. */
-export function WelcomeScreen() {
+/** The start screen, while no universe is open: a new world, an existing one or a recent one, opened through `files`. */
+export function WelcomeScreen({ files }: { files: DocumentFiles }) {
   const t = watchDictionary();
   // The language of the moment the screen is first drawn, kept when the language changes.
   const [name, setName] = useState(() => currentDictionary().welcome.defaultUniverseName);
@@ -54,7 +55,7 @@ export function WelcomeScreen() {
   };
 
   const openRecent = async (path: string) => {
-    if (!(await openRecentFile(path))) drop(path);
+    if (!(await openRecentFile(files, path))) drop(path);
   };
 
   return (
@@ -74,7 +75,7 @@ export function WelcomeScreen() {
           {t.welcome.newUniverse}
         </button>
       </form>
-      <button type="button" className="welcome-open-link" onClick={() => void runOpenCommand()}>
+      <button type="button" className="welcome-open-link" onClick={() => void runOpenCommand(files)}>
         {t.welcome.openExisting}
       </button>
       {recent.length > 0 && (

@@ -1,4 +1,5 @@
 import {
+  type DocumentFiles,
   runDeleteWorldCommand,
   runDuplicateCommand,
   runNewCommand,
@@ -19,17 +20,17 @@ export interface DocumentActions {
 }
 
 /**
- * The document commands as the shell offers them: each reports its own failure in the error box
- * and none waits for another, so a second Save while one waits for its dialog starts another.
+ * The document commands over the page's `files`, as the shell offers them: each reports its own failure in the
+ * error box and none waits for another, so a second Save while one waits for its dialog starts another.
  * `soundEnabled` decides the save chime.
  */
-export function documentActions(soundEnabled: boolean): DocumentActions {
+export function documentActions(files: DocumentFiles, soundEnabled: boolean): DocumentActions {
   return {
-    onNew: () => void runNewCommand(),
-    onOpen: () => void runOpenCommand(),
-    onSave: () => void runSaveCommand(soundEnabled),
-    onSaveAs: () => void runSaveAsCommand(soundEnabled),
-    onDuplicate: () => void runDuplicateCommand(countUse),
-    onDelete: () => void runDeleteWorldCommand(),
+    onNew: () => void runNewCommand(files),
+    onOpen: () => void runOpenCommand(files),
+    onSave: () => void runSaveCommand(files, soundEnabled),
+    onSaveAs: () => void runSaveAsCommand(files, soundEnabled),
+    onDuplicate: () => void runDuplicateCommand(files, countUse),
+    onDelete: () => void runDeleteWorldCommand(files),
   };
 }

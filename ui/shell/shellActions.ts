@@ -1,3 +1,4 @@
+import type { DocumentFiles } from "../features/document-file";
 import { PublishUiStore } from "../features/publishing/page/PublishUiStore";
 import { universeStore } from "../features/universe";
 import { currentDictionary } from "../i18n";
@@ -28,10 +29,17 @@ export interface ShellActions extends DocumentActions {
   onExportEpub(): void;
 }
 
-/** The actions over `dispatch`, which applies an event to the view state; `soundEnabled` decides the save chime. */
-export function shellActions(dispatch: (event: ShellViewEvent) => void, soundEnabled: boolean): ShellActions {
+/**
+ * The actions over `dispatch`, which applies an event to the view state, and the page's document `files`;
+ * `soundEnabled` decides the save chime.
+ */
+export function shellActions(
+  files: DocumentFiles,
+  dispatch: (event: ShellViewEvent) => void,
+  soundEnabled: boolean,
+): ShellActions {
   return {
-    ...documentActions(soundEnabled),
+    ...documentActions(files, soundEnabled),
     onOpenOverview: () => dispatch({ type: "openOverview" }),
     onOpenSearch: () => dispatch({ type: "openSearch" }),
     onAddChapter: () => {

@@ -23,6 +23,8 @@ struct BridgeRequest {
   // For a file write, or the read of a document: the id under which the host keeps its bytes, for the next write
   // to edit.
   std::optional<std::string> keep_as;
+  // For a write over a document: the id of the read or write of it that the page's document goes on from.
+  std::optional<std::string> seen_as;
 };
 
 // An answer's body written piece by piece while the page reads it, for answers many times larger

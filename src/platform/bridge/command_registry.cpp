@@ -124,7 +124,8 @@ CommandRegistry::CommandRegistry(HostServices services) {
                                                 if (!request.keep_as)
                                                   ServiceArguments(request).fail("keepAs", "missing keep header");
                                                 files.write_keeping_if_unchanged(
-                                                    write_target(request), std::move(request.body), *request.keep_as);
+                                                    write_target(request), std::move(request.body), *request.keep_as,
+                                                    request.seen_as.value_or(""));
                                                 return BridgeAnswer::null();
                                               })},
       {"fileService.writeEdit", on(Execution::worker,

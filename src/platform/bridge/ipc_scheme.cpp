@@ -27,6 +27,7 @@ constexpr const char* scheme_name = "ipc";
 constexpr const char* path_header = "Fabulanos-Path";
 constexpr const char* part_header = "Fabulanos-Part";
 constexpr const char* keep_header = "Fabulanos-Keep-As";
+constexpr const char* seen_header = "Fabulanos-Seen-As";
 constexpr int worker_threads = 4;
 constexpr int long_running_threads = 4;
 
@@ -69,7 +70,7 @@ void finish(WebKitURISchemeRequest* request, const std::string& app_origin, int 
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", app_origin.c_str());
   soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST");
   soup_message_headers_append(headers, "Access-Control-Allow-Headers",
-                              "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Keep-As");
+                              "Content-Type, Fabulanos-Path, Fabulanos-Part, Fabulanos-Keep-As, Fabulanos-Seen-As");
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   if (content_type != nullptr) webkit_uri_scheme_response_set_content_type(response.get(), content_type);
@@ -217,6 +218,7 @@ void IpcScheme::handle(WebKitURISchemeRequest* request) {
   }
 
   if (const char* id = soup_message_headers_get_one(headers, keep_header)) flight->call.keep_as = id;
+  if (const char* id = soup_message_headers_get_one(headers, seen_header)) flight->call.seen_as = id;
 
   std::optional<BodyPart> part;
   if (const char* value = soup_message_headers_get_one(headers, part_header)) {

@@ -49,17 +49,18 @@ FileIdentity identity_of(const std::filesystem::path& target) {
   return identity_on_disk(target).value_or(FileIdentity{});
 }
 
-// Takes the file as a write of it left it, written or not, for the version this host last wrote: a write that
+// Takes the file as a write of it left it, written or not, for the version this host wrote as `id`: a write that
 // failed half-way through a save in place changed it too, and that is no change of another program's.
 class SeenOnceWritten {
  public:
-  SeenOnceWritten(SeenFileVersions& seen, const std::filesystem::path& target) : seen_(seen), target_(target) {}
+  SeenOnceWritten(SeenFileVersions& seen, const std::filesystem::path& target, const std::string& id)
+      : seen_(seen), target_(target), id_(id) {}
   SeenOnceWritten(const SeenOnceWritten&) = delete;
   SeenOnceWritten& operator=(const SeenOnceWritten&) = delete;
   ~SeenOnceWritten() {
     try {
       if (const auto version = identity_on_disk(target_)) {
-        seen_.seen(target_.native(), *version);
+        seen_.seen(target_.native(), id_, *version);
       } else {
         seen_.forget(target_.native());
       }
@@ -71,6 +72,7 @@ class SeenOnceWritten {
  private:
   SeenFileVersions& seen_;
   const std::filesystem::path& target_;
+  const std::string& id_;
 };
 
 std::optional<FileIdentity> identity_of(const FileDescriptor& opened) {
@@ -172,7 +174,7 @@ std::shared_ptr<const std::string> FilesService::read_text_keeping(std::string_v
   const auto file = scope_.check(parse_path_argument(path));
   const FileDescriptor descriptor = opened_for_reading(file, path);
   const auto before = identity_of(descriptor);
-  if (before) seen_.seen(file.native(), *before);
+  if (before) seen_.seen(file.native(), keep_as, *before);
   auto [text, as_on_disk] = text_of(read_contents(file, descriptor));
   auto shared = std::make_shared<const std::string>(std::move(text));
   // A file changed while it was read may hold other bytes than those read.
@@ -204,15 +206,16 @@ mode_t FilesService::permission_mask_for(const std::filesystem::path& target) co
 void FilesService::write(std::string_view path, std::string_view contents) const {
   const auto target = scope_.check(parse_path_argument(path));
   kept_.forget(target.native());
-  const SeenOnceWritten seen(seen_, target);
+  const std::string unnamed;
+  const SeenOnceWritten seen(seen_, target, unnamed);
   write_file_atomically(target, contents, in_place_copy_for(target), permission_mask_for(target));
   discard_copy_named_as_spelled(path, target);
 }
 
-void FilesService::write_spans(std::string_view path, const std::filesystem::path& target,
-                               const ByteSpans& contents) const {
+void FilesService::write_spans(std::string_view path, const std::filesystem::path& target, const ByteSpans& contents,
+                               const std::string& written_as) const {
   kept_.forget(target.native());
-  const SeenOnceWritten seen(seen_, target);
+  const SeenOnceWritten seen(seen_, target, written_as);
   write_file_atomically(target, contents.views(), in_place_copy_for(target), permission_mask_for(target));
   discard_copy_named_as_spelled(path, target);
 }
@@ -225,14 +228,16 @@ void FilesService::discard_copy_named_as_spelled(std::string_view path, const st
 void FilesService::write_keeping(std::string_view path, std::string contents, std::string keep_as) const {
   const auto target = scope_.check(parse_path_argument(path));
   const ByteSpans bytes(std::move(contents));
-  write_spans(path, target, bytes);
+  write_spans(path, target, bytes, keep_as);
   kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }
 
-void FilesService::write_keeping_if_unchanged(std::string_view path, std::string contents, std::string keep_as) const {
+void FilesService::write_keeping_if_unchanged(std::string_view path, std::string contents, std::string keep_as,
+                                              std::string_view seen_as) const {
   const auto target = scope_.check(parse_path_argument(path));
   // A file that is gone is written anew, as any write does.
-  if (const auto on_disk = identity_on_disk(target); on_disk && seen_.changed_since_seen(target.native(), *on_disk)) {
+  if (const auto on_disk = identity_on_disk(target);
+      on_disk && seen_.changed_since_seen(target.native(), seen_as, *on_disk)) {
     throw ChangedOnDisk(target.string() + " was changed by another program since it was last read or written");
   }
   write_keeping(path, std::move(contents), std::move(keep_as));
@@ -243,7 +248,7 @@ void FilesService::write_edit(std::string_view path, std::string edit, std::stri
   const DocumentEdit parsed(std::make_shared<const std::string>(std::move(edit)));
   const ByteSpans bytes =
       parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(), identity_of(target)));
-  write_spans(path, target, bytes);
+  write_spans(path, target, bytes, keep_as);
   kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }
 

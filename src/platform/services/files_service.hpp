@@ -34,7 +34,8 @@ class FilesService {
   std::string read_text(std::string_view path) const;
   // read_text, where a text that is the file's bytes as they are (no byte-order mark, valid UTF-8) is kept under
   // `keep_as` as if this read had written it, for the file's next write to edit (see write_edit). The answer
-  // shares the kept bytes. The version of the file read is the one a write_keeping_if_unchanged expects.
+  // shares the kept bytes. The version of the file read is the one a write_keeping_if_unchanged expects, seen as
+  // `keep_as`.
   std::shared_ptr<const std::string> read_text_keeping(std::string_view path, std::string keep_as) const;
   // Starts reading `path`'s bytes on a thread of its own, for the first read of its text that finds the file
   // unchanged (see ReadAhead). A path the scope refuses is left alone. Never throws.
@@ -45,15 +46,19 @@ class FilesService {
   // <h> the lower-case hex SHA-256 of the file's path with every link resolved, so that the copy
   // is the file's however it is reached (see read_interrupted_save). Forgets what was kept of the
   // file's last write (see write_keeping). The version of the file the write leaves, whole or not,
-  // is the one a write_keeping_if_unchanged expects.
+  // is the one a write_keeping_if_unchanged expects; a write that keeps its bytes leaves it seen as
+  // its `keep_as`.
   void write(std::string_view path, std::string_view contents) const;
   // A write whose bytes are then kept under `keep_as`, for the next write of the file to edit (see
   // write_edit).
   void write_keeping(std::string_view path, std::string contents, std::string keep_as) const;
-  // write_keeping over a document, unless another program changed the file since this host last read it as a
-  // document (read_text_keeping) or wrote it: then throws ChangedOnDisk, the file untouched. What changes the
-  // version is the device, inode, size or modification time. A file that is gone is written anew.
-  void write_keeping_if_unchanged(std::string_view path, std::string contents, std::string keep_as) const;
+  // write_keeping over a document, unless another program changed the file since the version `seen_as` names,
+  // the read (read_text_keeping) or write this host made of it under that id: then throws ChangedOnDisk, the file
+  // untouched. Without such a version (an empty `seen_as`, or one this host does not know), since this host last
+  // read it as a document or wrote it. What changes the version is the device, inode, size or modification time.
+  // A file that is gone is written anew.
+  void write_keeping_if_unchanged(std::string_view path, std::string contents, std::string keep_as,
+                                  std::string_view seen_as = {}) const;
   // Writes, as write does, the file that `edit` (see DocumentEdit) makes of the bytes kept of its last write, and
   // keeps those under `keep_as`. Throws EditRefused, the file untouched, when those are not the edit's base.
   void write_edit(std::string_view path, std::string edit, std::string keep_as) const;
@@ -78,7 +83,9 @@ class FilesService {
   // The file's bytes, read ahead when they were and the file is unchanged since.
   std::string read_contents(const std::filesystem::path& file, const FileDescriptor& descriptor) const;
 
-  void write_spans(std::string_view path, const std::filesystem::path& target, const ByteSpans& contents) const;
+  // `written_as`: the id the write's version is seen as (see SeenFileVersions).
+  void write_spans(std::string_view path, const std::filesystem::path& target, const ByteSpans& contents,
+                   const std::string& written_as) const;
 
   const FileScope& scope_;
   mutable ReadAhead read_ahead_;

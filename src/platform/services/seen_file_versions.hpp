@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,21 +19,30 @@ class ChangedOnDisk : public ServiceError {
   explicit ChangedOnDisk(const std::string& why) : ServiceError(std::string(changed_on_disk_prefix) + why) {}
 };
 
-// The version (see FileIdentity) in which this host last read each document or wrote each file, so that a write
-// over a document can tell that another program changed it since: a synced folder, a second editor.
+// The versions (see FileIdentity) in which this host read each document or wrote each file, each under the id the
+// page gave that read or write, so that a write over a document can tell that another program changed it since the
+// version the page's document goes on from: a synced folder, a second editor. Another document's read of the same
+// file (one that then failed to open, say) is no version of this document's.
 //
 // Threads: safe from any thread.
 class SeenFileVersions {
  public:
-  void seen(const std::string& target, const FileIdentity& version);
+  // `id`: the page's name for the read or write; empty for a write it did not name.
+  void seen(const std::string& target, const std::string& id, const FileIdentity& version);
   void forget(const std::string& target);
-  // Whether `target`, which is now `on_disk`, is another version than the one last seen; false when none was.
-  bool changed_since_seen(const std::string& target, const FileIdentity& on_disk) const;
+  // Whether `target`, which is now `on_disk`, is another version than the one seen as `id`, or than the last one
+  // seen when none was seen as `id` (an empty `id` names none); false when none was seen at all.
+  bool changed_since_seen(const std::string& target, std::string_view id, const FileIdentity& on_disk) const;
 
  private:
+  struct Seen {
+    std::string id;
+    FileIdentity version;
+  };
+
   mutable std::mutex lock_;
-  // One entry for each file read as a document or written: a handful a session.
-  std::map<std::string, FileIdentity, std::less<>> seen_;
+  // For each file read as a document or written, its last few versions, the last seen last: a handful a session.
+  std::map<std::string, std::deque<Seen>, std::less<>> seen_;
 };
 
 }  // namespace fabulanos

@@ -2,15 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
-import {
-  autosaveWorkSaved,
-  deleteAutosave,
-  isAutosaveNewer,
-  forgetAutosaveSlot,
-  readAutosave,
-  startAutosaveTimer,
-  writeAutosave,
-} from "./autosave";
+import { AutosaveSlot, isAutosaveNewer, startAutosaveTimer } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { serializeAutosaveFile } from "./model";
 
@@ -23,9 +15,11 @@ const TWO_WORDS: RichTextDocument = {
 const ATLAS = testUniverse({ chapters: [testChapter("c1", TWO_WORDS)] });
 const slot = () => JSON.parse(host.files.get(AUTOSAVE_PATH)!);
 
+// The slot as the page of each test knows it.
+let autosave = new AutosaveSlot();
 beforeEach(() => {
   host.reset();
-  forgetAutosaveSlot();
+  autosave = new AutosaveSlot();
   universeStore.getState().setUniverse(ATLAS, "/atlas.fabulano");
   vi.spyOn(console, "error").mockImplementation(() => undefined);
 });
@@ -35,9 +29,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe("writeAutosave", () => {
+describe("AutosaveSlot.write", () => {
   it("books the progress and writes the universe to the slot, creating the data directory", async () => {
-    await writeAutosave();
+    await autosave.write();
     expect(await host.fakeHostModule.fileService.exists(APP_DATA_DIRECTORY)).toBe(true);
     expect(Object.keys(slot())).toEqual(["schemaVersion", "universe"]);
     expect(slot().universe.writingStats).toEqual({ dailyWords: {}, lastKnownTotal: 2 });
@@ -48,7 +42,7 @@ describe("writeAutosave", () => {
 
   it("writes nothing without an open universe", async () => {
     universeStore.getState().closeUniverse();
-    await writeAutosave();
+    await autosave.write();
     expect(host.log).toEqual([]);
   });
 });
@@ -60,7 +54,7 @@ describe("another universe's copy in the slot", () => {
   beforeEach(() => host.reset({ files: { [AUTOSAVE_PATH]: OTHER_TEXT } }));
 
   it("is kept whole in a file of its own, named in the preferences, before the slot is written", async () => {
-    await writeAutosave();
+    await autosave.write();
     expect(host.files.get(KEPT_PATH)).toBe(OTHER_TEXT);
     expect(host.preferences()).toEqual({ keptCopies: ["other.fabulano.json"] });
     expect(slot().universe.id).toBe(ATLAS.id);
@@ -73,30 +67,30 @@ describe("another universe's copy in the slot", () => {
     ["the preferences cannot be saved", () => host.failPreferences("save"), "save failed"],
   ])("stays in the slot, which is not written, when %s", async (_, failing, error) => {
     failing();
-    await expect(writeAutosave()).rejects.toBe(error);
+    await expect(autosave.write()).rejects.toBe(error);
     expect(host.files.get(AUTOSAVE_PATH)).toBe(OTHER_TEXT);
   });
 
   it("is moved once, however many writes start together", async () => {
-    await Promise.all([writeAutosave(), writeAutosave()]);
+    await Promise.all([autosave.write(), autosave.write()]);
     expect(host.log.filter((entry) => entry === `written ${KEPT_PATH}`)).toHaveLength(1);
     expect(slot().universe.id).toBe(ATLAS.id);
   });
 
   it("is not removed by the open universe's discard", async () => {
-    await deleteAutosave();
+    await autosave.delete();
     expect(host.files.get(AUTOSAVE_PATH)).toBe(OTHER_TEXT);
   });
 });
 
 it("moves no copy aside that is on disk in its universe's file", async () => {
-  await writeAutosave();
+  await autosave.write();
   universeStore
     .getState()
     .markSaved("/atlas.fabulano", universeStore.getState().universe!, universeStore.getState().documentGeneration);
-  autosaveWorkSaved(ATLAS.id);
+  autosave.workSaved(ATLAS.id);
   universeStore.getState().setUniverse(testUniverse({ id: "next" }), "/next.fabulano");
-  await writeAutosave();
+  await autosave.write();
   expect(host.preferences()).toEqual({});
   expect(slot().universe.id).toBe("next");
 });
@@ -106,7 +100,7 @@ describe("startAutosaveTimer", () => {
   beforeEach(() => vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] }));
 
   it("writes every 30 seconds while the document is unsaved, until stopped", async () => {
-    const stop = startAutosaveTimer();
+    const stop = startAutosaveTimer(autosave);
     vi.advanceTimersByTime(30_000);
     universeStore.getState().updateChapter("c1", { title: "edited" });
     vi.advanceTimersByTime(29_999);
@@ -124,7 +118,7 @@ describe("startAutosaveTimer", () => {
   it("reports a failed write on the console and tries again at the next tick", async () => {
     universeStore.getState().updateChapter("c1", { title: "edited" });
     host.fail("writeText", AUTOSAVE_PATH, "disk full");
-    const stop = startAutosaveTimer(1000);
+    const stop = startAutosaveTimer(autosave, 1000);
     vi.advanceTimersByTime(2000);
     stop();
     await vi.waitFor(() => expect(console.error).toHaveBeenCalledTimes(2));
@@ -132,13 +126,13 @@ describe("startAutosaveTimer", () => {
   });
 });
 
-describe("readAutosave", () => {
+describe("AutosaveSlot.read", () => {
   it.each([
     ["no slot", undefined, null],
     ["a slot of any schema version", JSON.stringify({ schemaVersion: 9, universe: ATLAS }), ATLAS],
   ])("with %s gives the copy or null", async (_, text, expected) => {
     if (text !== undefined) host.files.set(AUTOSAVE_PATH, text);
-    expect(await readAutosave()).toEqual(expected);
+    expect(await autosave.read()).toEqual(expected);
   });
 
   it.each([
@@ -146,23 +140,23 @@ describe("readAutosave", () => {
     ["without the shape of a universe", JSON.stringify({ schemaVersion: 1, universe: { id: "u" } })],
   ])("fails on a slot %s", async (_, text) => {
     host.files.set(AUTOSAVE_PATH, text);
-    await expect(readAutosave()).rejects.toThrow();
+    await expect(autosave.read()).rejects.toThrow();
   });
 });
 
-describe("deleteAutosave", () => {
+describe("AutosaveSlot.delete", () => {
   it("waits for a write on its way, so the copy does not come back", async () => {
     const resume = host.pauseWrites();
-    const writing = writeAutosave();
+    const writing = autosave.write();
     await vi.waitFor(() => expect(host.log).toEqual([`writeText ${AUTOSAVE_PATH}`]));
-    const deleting = deleteAutosave();
+    const deleting = autosave.delete();
     resume();
     await Promise.all([writing, deleting]);
     expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
   });
 
   it("does nothing when there is no slot", async () => {
-    await deleteAutosave();
+    await autosave.delete();
     expect(host.log).toEqual([]);
   });
 });
@@ -185,6 +179,6 @@ describe("isAutosaveNewer", () => {
 });
 
 it("the slot text is the compact autosave file", async () => {
-  await writeAutosave();
+  await autosave.write();
   expect(host.files.get(AUTOSAVE_PATH)).toBe(serializeAutosaveFile(universeStore.getState().universe!));
 });

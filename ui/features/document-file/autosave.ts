@@ -8,22 +8,6 @@ const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
 
 export const AUTOSAVE_INTERVAL_MS = 30_000;
 
-const writesInFlight = new Set<Promise<void>>();
-
-// The universe whose work the slot may hold and nowhere else: the one found there at start, or the last one
-// written there since it was saved. Null when nothing in the slot would be missed; not known until the slot is
-// first read or written.
-let unsavedWorkOf: string | null | undefined;
-
-let slotChecks: Promise<unknown> = Promise.resolve();
-
-// One look at the slot at a time, so that two writes never both move the same copy aside.
-function oneCheckAtATime<Result>(check: () => Promise<Result>): Promise<Result> {
-  const next = slotChecks.then(check);
-  slotChecks = next.catch(() => undefined);
-  return next;
-}
-
 /** The slot in the application data directory, which is created when missing. */
 export async function autosavePath(): Promise<string> {
   const directory = await pathService.appDataDirectory();
@@ -48,106 +32,121 @@ async function readSlot(): Promise<SlotCopy | null> {
   }
 }
 
-async function learnSlotOwner(): Promise<string | null> {
-  if (unsavedWorkOf === undefined) unsavedWorkOf = (await readSlot())?.universe.id ?? null;
-  return unsavedWorkOf;
-}
-
-// Moves the slot's copy to a kept copy of its own: written whole and named before the slot is removed.
-async function moveSlotAside(): Promise<void> {
-  const copy = await readSlot();
-  if (copy !== null) await keepCopy(copy.universe, copy.text);
-  const path = await autosavePath();
-  if (await fileService.exists(path)) await fileService.remove(path);
-  unsavedWorkOf = null;
-}
-
 /**
- * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot. Fails, leaving the
- * slot as it was, when the kept copy cannot be written.
+ * The autosave slot as one page writes it: the one file every open document's work is autosaved to, and what
+ * the page knows of whose work it holds. A page that starts (see DocumentFiles) learns that from the disk again.
  */
-export async function setAutosaveAside(): Promise<void> {
-  await writesSettled();
-  await oneCheckAtATime(moveSlotAside);
-}
+export class AutosaveSlot {
+  readonly #writesInFlight = new Set<Promise<void>>();
+  // The universe whose work the slot may hold and nowhere else: the one found there at start, or the last one
+  // written there since it was saved. Null when nothing in the slot would be missed; not known until the slot is
+  // first read or written.
+  #unsavedWorkOf: string | null | undefined;
+  #checks: Promise<unknown> = Promise.resolve();
 
-/**
- * Records the writing progress, then writes the open universe to the slot, unsaved or not; the unsaved mark
- * stays as it is. When the slot may hold another universe's unsaved work, that is first moved to a kept copy;
- * when it cannot be, nothing is written and the write fails.
- */
-export async function writeAutosave(): Promise<void> {
-  universeStore.getState().recordWritingProgress();
-  const universe = universeStore.getState().universe;
-  if (universe === null) return;
-  const write = oneCheckAtATime(async () => {
-    const owner = await learnSlotOwner();
-    if (owner !== null && owner !== universe.id) await moveSlotAside();
-    unsavedWorkOf = universe.id;
-  })
-    .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe)]))
-    .then(([path, text]) => fileService.writeText(path, text));
-  writesInFlight.add(write);
-  try {
-    await write;
-  } finally {
-    writesInFlight.delete(write);
+  // One look at the slot at a time, so that two writes never both move the same copy aside.
+  #oneCheckAtATime<Result>(check: () => Promise<Result>): Promise<Result> {
+    const next = this.#checks.then(check);
+    this.#checks = next.catch(() => undefined);
+    return next;
+  }
+
+  async #learnOwner(): Promise<string | null> {
+    if (this.#unsavedWorkOf === undefined) this.#unsavedWorkOf = (await readSlot())?.universe.id ?? null;
+    return this.#unsavedWorkOf;
+  }
+
+  // Moves the slot's copy to a kept copy of its own: written whole and named before the slot is removed.
+  async #moveAside(): Promise<void> {
+    const copy = await readSlot();
+    if (copy !== null) await keepCopy(copy.universe, copy.text);
+    const path = await autosavePath();
+    if (await fileService.exists(path)) await fileService.remove(path);
+    this.#unsavedWorkOf = null;
+  }
+
+  // A slot write still on its way would bring the copy back after it was deleted.
+  async #writesSettled(): Promise<void> {
+    await Promise.allSettled([...this.#writesInFlight]);
+  }
+
+  /**
+   * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot. Fails, leaving the
+   * slot as it was, when the kept copy cannot be written.
+   */
+  async setAside(): Promise<void> {
+    await this.#writesSettled();
+    await this.#oneCheckAtATime(() => this.#moveAside());
+  }
+
+  /**
+   * Records the writing progress, then writes the open universe to the slot, unsaved or not; the unsaved mark
+   * stays as it is. When the slot may hold another universe's unsaved work, that is first moved to a kept copy;
+   * when it cannot be, nothing is written and the write fails.
+   */
+  async write(): Promise<void> {
+    universeStore.getState().recordWritingProgress();
+    const universe = universeStore.getState().universe;
+    if (universe === null) return;
+    const write = this.#oneCheckAtATime(async () => {
+      const owner = await this.#learnOwner();
+      if (owner !== null && owner !== universe.id) await this.#moveAside();
+      this.#unsavedWorkOf = universe.id;
+    })
+      .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe)]))
+      .then(([path, text]) => fileService.writeText(path, text));
+    this.#writesInFlight.add(write);
+    try {
+      await write;
+    } finally {
+      this.#writesInFlight.delete(write);
+    }
+  }
+
+  /** The universe of this identifier was saved: what the slot holds of it is on disk in its file as well. */
+  workSaved(universeId: string): void {
+    if (this.#unsavedWorkOf === universeId) this.#unsavedWorkOf = null;
+  }
+
+  /** The universe in the slot, or null when there is none; fails when the slot cannot be read. */
+  async read(): Promise<Universe | null> {
+    await this.#writesSettled();
+    const path = await autosavePath();
+    if (!(await fileService.exists(path))) return null;
+    const universe = parseAutosaveFile(await fileService.readText(path));
+    if (this.#unsavedWorkOf === undefined) this.#unsavedWorkOf = universe.id;
+    return universe;
+  }
+
+  /**
+   * Removes the slot when it exists, unless it may hold the unsaved work of another universe than the open
+   * one, which only that universe's own discard removes.
+   */
+  delete(): Promise<void> {
+    return this.deleteOf(universeStore.getState().universe?.id ?? null);
+  }
+
+  /** Removes the slot when it holds nothing but what the universe of this identifier would miss. */
+  async deleteOf(universeId: string | null): Promise<void> {
+    await this.#writesSettled();
+    await this.#oneCheckAtATime(async () => {
+      const owner = await this.#learnOwner();
+      if (owner !== null && owner !== universeId) return;
+      const path = await autosavePath();
+      if (await fileService.exists(path)) await fileService.remove(path);
+      this.#unsavedWorkOf = null;
+    });
   }
 }
 
-/** Drops what the page knows of the slot, so that the next write looks at it again: each test starts from the disk. */
-export function forgetAutosaveSlot(): void {
-  unsavedWorkOf = undefined;
-}
-
-/** The universe of this identifier was saved: what the slot holds of it is on disk in its file as well. */
-export function autosaveWorkSaved(universeId: string): void {
-  if (unsavedWorkOf === universeId) unsavedWorkOf = null;
-}
-
-// A slot write still on its way would bring the copy back after it was deleted.
-async function writesSettled(): Promise<void> {
-  await Promise.allSettled([...writesInFlight]);
-}
-
-/** The universe in the slot, or null when there is none; fails when the slot cannot be read. */
-export async function readAutosave(): Promise<Universe | null> {
-  await writesSettled();
-  const path = await autosavePath();
-  if (!(await fileService.exists(path))) return null;
-  const universe = parseAutosaveFile(await fileService.readText(path));
-  if (unsavedWorkOf === undefined) unsavedWorkOf = universe.id;
-  return universe;
-}
-
 /**
- * Removes the slot when it exists, unless it may hold the unsaved work of another universe than the open
- * one, which only that universe's own discard removes.
- */
-export async function deleteAutosave(): Promise<void> {
-  await deleteAutosaveOf(universeStore.getState().universe?.id ?? null);
-}
-
-/** Removes the slot when it holds nothing but what the universe of this identifier would miss. */
-export async function deleteAutosaveOf(universeId: string | null): Promise<void> {
-  await writesSettled();
-  await oneCheckAtATime(async () => {
-    const owner = await learnSlotOwner();
-    if (owner !== null && owner !== universeId) return;
-    const path = await autosavePath();
-    if (await fileService.exists(path)) await fileService.remove(path);
-    unsavedWorkOf = null;
-  });
-}
-
-/**
- * Writes the slot every interval while the open document is unsaved; returns the function that
+ * Writes `slot` every interval while the open document is unsaved; returns the function that
  * stops it. A tick does not wait for the write of the one before.
  */
-export function startAutosaveTimer(intervalMs = AUTOSAVE_INTERVAL_MS): () => void {
+export function startAutosaveTimer(slot: AutosaveSlot, intervalMs = AUTOSAVE_INTERVAL_MS): () => void {
   const timer = setInterval(() => {
     if (!universeStore.getState().isDirty) return;
-    writeAutosave().catch((error: unknown) => console.error("Falha ao salvar automaticamente:", error));
+    slot.write().catch((error: unknown) => console.error("Falha ao salvar automaticamente:", error));
   }, intervalMs);
   return () => clearInterval(timer);
 }

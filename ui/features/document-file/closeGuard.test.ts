@@ -3,8 +3,15 @@ import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
 import { discardThenClose, guardWindowClose, saveThenClose } from "./closeGuard";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const store = () => universeStore.getState();
 
@@ -35,7 +42,7 @@ describe("saveThenClose", () => {
   it("closes the window once the document is saved", async () => {
     store().addChapter("new");
     const busy: boolean[] = [];
-    await saveThenClose((value) => busy.push(value));
+    await saveThenClose(files, (value) => busy.push(value));
     expect(busy).toEqual([true]);
     expect(host.log.slice(-2)).toEqual(["written /atlas.fabulano", "destroy"]);
   });
@@ -43,7 +50,7 @@ describe("saveThenClose", () => {
   it("keeps the window and the question when the Save as dialog of a never-saved universe is cancelled", async () => {
     store().newUniverse("Atlas");
     const busy: boolean[] = [];
-    await saveThenClose((value) => busy.push(value));
+    await saveThenClose(files, (value) => busy.push(value));
     expect(busy).toEqual([true, false]);
     expect(host.destroyed()).toBe(0);
   });
@@ -53,7 +60,7 @@ describe("saveThenClose", () => {
     host.answerSaveDialogs("/ro/atlas.fabulano");
     host.fail("writeText", "/ro/atlas.fabulano", "permission denied");
     const busy: boolean[] = [];
-    await saveThenClose((value) => busy.push(value));
+    await saveThenClose(files, (value) => busy.push(value));
     expect(busy).toEqual([true, false]);
     expect(host.messages.map((message) => message.message)).toEqual(["Não foi possível salvar: permission denied"]);
     expect(host.destroyed()).toBe(0);
@@ -62,7 +69,7 @@ describe("saveThenClose", () => {
 
 describe("discardThenClose", () => {
   it("deletes the autosave copy, then closes", async () => {
-    await discardThenClose();
+    await discardThenClose(files);
     expect(host.log).toEqual([`remove ${AUTOSAVE_PATH}`, "destroy"]);
   });
 });

@@ -2,7 +2,7 @@ import { showErrorBox } from "../../frame/showErrorBox";
 import { windowService, type Unlisten } from "../../host";
 import { currentDictionary } from "../../i18n";
 import { universeStore } from "../universe/store";
-import { deleteAutosave } from "./autosave";
+import type { DocumentFiles } from "./DocumentFiles";
 import { saveUniverse } from "./saveUniverse";
 
 /**
@@ -25,11 +25,15 @@ const closeWindow = () => windowService.destroy();
  * and cleared when the window stays open: the save was cancelled in its dialog, or failed (then
  * the error box shows). Never rejects.
  */
-export async function saveThenClose(setBusy: (busy: boolean) => void, close: () => Promise<void> = closeWindow): Promise<void> {
+export async function saveThenClose(
+  files: DocumentFiles,
+  setBusy: (busy: boolean) => void,
+  close: () => Promise<void> = closeWindow,
+): Promise<void> {
   setBusy(true);
   let saved: boolean;
   try {
-    saved = await saveUniverse();
+    saved = await saveUniverse(files);
   } catch (error) {
     setBusy(false);
     await showErrorBox(currentDictionary().errors.save, error);
@@ -43,8 +47,8 @@ export async function saveThenClose(setBusy: (busy: boolean) => void, close: () 
 }
 
 /** The question's Don't save: the autosave copy goes, then the window closes (or `close` runs). Never rejects. */
-export async function discardThenClose(close: () => Promise<void> = closeWindow): Promise<void> {
-  await deleteAutosave().catch(() => undefined);
+export async function discardThenClose(files: DocumentFiles, close: () => Promise<void> = closeWindow): Promise<void> {
+  await files.slot.delete().catch(() => undefined);
   // A window that will not close stays open for another try.
   await close().catch(() => undefined);
 }

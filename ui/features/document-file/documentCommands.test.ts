@@ -12,13 +12,19 @@ import {
   runSaveAsCommand,
   runSaveCommand,
 } from "./documentCommands";
-import { forgetAutosaveSlot, writeAutosave } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 vi.mock("../../sounds/playSaveChime", () => ({ playSaveChime: vi.fn() }));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const ATLAS = testUniverse({ name: "Atlas" });
 const OTHER = testUniverse({ id: "other", name: "Outro" });
@@ -52,7 +58,7 @@ describe("save commands", () => {
     ["Save as cancelled", runSaveAsCommand, true, [null], 0],
   ])("%s chimes only after a save that wrote the file", async (_, command, soundEnabled, dialogAnswers, chimes) => {
     host.answerSaveDialogs(...dialogAnswers);
-    await command(soundEnabled);
+    await command(files, soundEnabled);
     expect(playSaveChime).toHaveBeenCalledTimes(chimes);
     expect(errorBoxes()).toEqual([]);
   });
@@ -60,7 +66,7 @@ describe("save commands", () => {
   it("shows a failed save in the error box, without a chime", async () => {
     host.answerSaveDialogs("/full.fabulano");
     host.fail("writeText", "/full.fabulano", "no space left on device");
-    await runSaveAsCommand(true);
+    await runSaveAsCommand(files, true);
     expect(errorBoxes()).toEqual(["Não foi possível salvar: no space left on device"]);
     expect(playSaveChime).not.toHaveBeenCalled();
   });
@@ -69,10 +75,10 @@ describe("save commands", () => {
 describe("runDuplicateCommand", () => {
   it("counts a written copy as a universe created, and a cancelled one not", async () => {
     const countUse = vi.fn();
-    await runDuplicateCommand(countUse);
+    await runDuplicateCommand(files, countUse);
     expect(countUse).not.toHaveBeenCalled();
     host.answerSaveDialogs("/copy.fabulano");
-    await runDuplicateCommand(countUse);
+    await runDuplicateCommand(files, countUse);
     expect(countUse.mock.calls).toEqual([["universesCreated"]]);
   });
 });
@@ -80,7 +86,7 @@ describe("runDuplicateCommand", () => {
 describe("runDeleteWorldCommand", () => {
   it("asks the fixed Portuguese question, and deletes only on yes", async () => {
     questions = answerQuestions(false);
-    await runDeleteWorldCommand();
+    await runDeleteWorldCommand(files);
     expect(questions.asked).toMatchObject([
       {
         title: "Excluir mundo",
@@ -91,7 +97,7 @@ describe("runDeleteWorldCommand", () => {
     expect(host.files.has("/atlas.fabulano")).toBe(true);
     questions.disconnect();
     questions = answerQuestions(true);
-    await runDeleteWorldCommand();
+    await runDeleteWorldCommand(files);
     expect(host.files.has("/atlas.fabulano")).toBe(false);
     expect(store().universe).toBeNull();
   });
@@ -101,8 +107,8 @@ describe("replacing an unsaved document", () => {
   beforeEach(() => store().addChapter("unsaved"));
 
   it.each([
-    ["New", () => runNewCommand(), "warning"],
-    ["a later launch", () => openFromLaterLaunch("/other.fabulano"), "question"],
+    ["New", () => runNewCommand(files), "warning"],
+    ["a later launch", () => openFromLaterLaunch(files, "/other.fabulano"), "question"],
   ])("%s keeps the document and the autosave copy when the user says no", async (_, command, kind) => {
     questions = answerQuestions(false);
     const before = store();
@@ -119,7 +125,7 @@ describe("replacing an unsaved document", () => {
     ["Discard changes deletes the autosave copy", "alternative" as const, false],
   ])("a later launch opens its document after the hand-over question, which names its answers: %s", async (_, answer, kept) => {
     questions = answerQuestions(answer);
-    await openFromLaterLaunch("/other.fabulano");
+    await openFromLaterLaunch(files, "/other.fabulano");
     expect(questions.asked).toMatchObject([{ confirmLabel: "Guardar para depois", alternativeLabel: "Descartar alterações" }]);
     expect(store()).toMatchObject({ universe: OTHER, filePath: "/other.fabulano" });
     expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
@@ -132,14 +138,14 @@ describe("replacing an unsaved document", () => {
     questions = answerQuestions(true);
     host.fail("writeText", keptCopy, "disk full");
     const before = store().universe;
-    await openFromLaterLaunch("/other.fabulano");
+    await openFromLaterLaunch(files, "/other.fabulano");
     expect(store()).toMatchObject({ universe: before, filePath: "/atlas.fabulano", isDirty: true });
   });
 
   it("a later launch naming the open document asks nothing and leaves it as it is", async () => {
     questions = answerQuestions(true);
     const before = store();
-    await openFromLaterLaunch("/atlas.fabulano");
+    await openFromLaterLaunch(files, "/atlas.fabulano");
     expect(questions.asked).toEqual([]);
     expect(store()).toBe(before);
   });
@@ -147,7 +153,7 @@ describe("replacing an unsaved document", () => {
   it("Open shows a document that fails to open in the error box", async () => {
     questions = answerQuestions(true);
     host.answerOpenDialogs("/missing.fabulano");
-    await runOpenCommand();
+    await runOpenCommand(files);
     expect(errorBoxes()).toEqual(["Não foi possível abrir o arquivo: No such file: /missing.fabulano"]);
     expect(store().filePath).toBe("/atlas.fabulano");
   });
@@ -161,11 +167,10 @@ describe("a document handed over by a later launch", () => {
         [AUTOSAVE_PATH]: serializeAutosaveFile(testUniverse({ id: "kept", name: "Guardado" })),
       },
     });
-    forgetAutosaveSlot();
     store().closeUniverse();
-    await openFromLaterLaunch("/other.fabulano");
+    await openFromLaterLaunch(files, "/other.fabulano");
     store().renameUniverse("Outro em obras");
-    await writeAutosave();
+    await files.slot.write();
     expect(JSON.parse(host.files.get(AUTOSAVE_PATH)!).universe.name).toBe("Outro em obras");
     expect(JSON.parse(host.files.get(`${APP_DATA_DIRECTORY}/kept-copies/kept.fabulano.json`)!).universe.name).toBe("Guardado");
   });
@@ -174,7 +179,7 @@ describe("a document handed over by a later launch", () => {
 describe("a flood of later launches", () => {
   it("shows their failures in one box at a time, each refused document named once", async () => {
     const paths = Array.from({ length: 300 }, (_, index) => `/nao-e-mundo-${index}.fabulano`);
-    await Promise.all(paths.map((path) => openFromLaterLaunch(path)));
+    await Promise.all(paths.map((path) => openFromLaterLaunch(files, path)));
     const boxes = errorBoxes();
     expect(boxes).toEqual([
       `Não foi possível abrir o arquivo: No such file: ${paths[0]}`,
@@ -183,7 +188,7 @@ describe("a flood of later launches", () => {
         .map((path) => `No such file: ${path}`)
         .join("\n")}`,
     ]);
-    await openFromLaterLaunch("/sozinho.fabulano");
+    await openFromLaterLaunch(files, "/sozinho.fabulano");
     expect(errorBoxes().slice(2)).toEqual(["Não foi possível abrir o arquivo: No such file: /sozinho.fabulano"]);
     expect(store().filePath).toBe("/atlas.fabulano");
   });
@@ -192,7 +197,7 @@ describe("a flood of later launches", () => {
 describe("openRecentFile", () => {
   it("drops a path that does not open from the recent list and shows the error", async () => {
     host.reset({ preferences: { recentFiles: ["/gone.fabulano", "/atlas.fabulano"], lastOpenedFile: "/gone.fabulano" } });
-    expect(await openRecentFile("/gone.fabulano")).toBe(false);
+    expect(await openRecentFile(files, "/gone.fabulano")).toBe(false);
     expect(host.preferences()).toEqual({ recentFiles: ["/atlas.fabulano"] });
     expect(errorBoxes()).toEqual(["Não foi possível abrir o arquivo: No such file: /gone.fabulano"]);
   });

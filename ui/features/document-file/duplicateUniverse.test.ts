@@ -4,8 +4,15 @@ import { testChapter, testEntity, testUniverse } from "../universe/testUniverse"
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { parseDocumentFile } from "./model";
 import { duplicateUniverse } from "./duplicateUniverse";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const ATLAS = testUniverse({
   chapters: [testChapter("c1")],
@@ -26,7 +33,7 @@ beforeEach(() => {
 describe("duplicateUniverse", () => {
   it("writes a copy with a new identity and a fresh history, and opens it saved", async () => {
     host.answerSaveDialogs("/copy.fabulano");
-    expect(await duplicateUniverse()).toBe(true);
+    expect(await duplicateUniverse(files)).toBe(true);
     expect(host.saveDialogs[0]).toMatchObject({ title: "Duplicar mundo", defaultPath: "/Atlas (cópia).fabulano" });
     const copy = parseDocumentFile(host.files.get("/copy.fabulano")!).universe;
     expect(copy.id).not.toBe(ATLAS.id);
@@ -47,7 +54,7 @@ describe("duplicateUniverse", () => {
 
   it("leaves everything as it was when the dialog is cancelled", async () => {
     const before = store();
-    expect(await duplicateUniverse()).toBe(false);
+    expect(await duplicateUniverse(files)).toBe(false);
     expect(store()).toBe(before);
     expect(host.log).toEqual(["dialog save"]);
   });
@@ -56,7 +63,7 @@ describe("duplicateUniverse", () => {
     const before = store();
     host.answerSaveDialogs("/full/copy.fabulano");
     host.fail("writeText", "/full/copy.fabulano", "no space left on device");
-    await expect(duplicateUniverse()).rejects.toBe("no space left on device");
+    await expect(duplicateUniverse(files)).rejects.toBe("no space left on device");
     expect(store()).toBe(before);
   });
 });

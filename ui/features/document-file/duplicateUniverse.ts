@@ -4,8 +4,7 @@ import { nowIso } from "../rich-text/nowIso";
 import { withVersionSnapshot } from "../snapshots/withVersionSnapshot";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { oneSaveAtATime } from "./oneSaveAtATime";
-import { keepOpenedFileKeys, openedFileKeys } from "./openedFileKeys";
+import type { DocumentFiles } from "./DocumentFiles";
 import { addRecentFile } from "./recentFiles";
 import { askDocumentPath, writeDocumentFile } from "./saveUniverse";
 
@@ -24,18 +23,18 @@ function copyOf(universe: Universe): Universe {
  * Resolves to whether a copy was written; fails when it cannot be written, the open document
  * staying as it was.
  */
-export function duplicateUniverse(): Promise<boolean> {
-  return oneSaveAtATime(async () => {
-    const { universe, documentGeneration } = universeStore.getState();
+export function duplicateUniverse(files: DocumentFiles): Promise<boolean> {
+  return files.oneSaveAtATime(async () => {
+    const { universe } = universeStore.getState();
     if (universe === null) return false;
     // The copy is of the file too: the keys it was opened from, beside the universe, go with it.
-    const keys = openedFileKeys(documentGeneration);
+    const keys = files.open.fileKeys;
     const copy = copyOf(universe);
     const path = await askDocumentPath(copy.name, currentDictionary().topBar.duplicate);
     if (path === null) return false;
     await writeDocumentFile(path, copy, keys);
     universeStore.getState().setUniverse(copy, path);
-    keepOpenedFileKeys(keys);
+    files.open.keepFileKeys(keys);
     await addRecentFile(path, copy.name);
     return true;
   });

@@ -18,8 +18,15 @@ function createFakeDocumentHost() {
   const files = new Map<string, string>();
   // What the host keeps of the last write of a file made with an id to keep it under, as the host does.
   const kept = new Map<string, { id: string; bytes: Uint8Array }>();
-  // The text of each file as the host last read it as a document or wrote it; another program's change differs.
-  const seen = new Map<string, string | undefined>();
+  // The texts of each file as the host read it as a document or wrote it, under the id of that read or write (""
+  // for a write without one), the last one last; another program's change differs.
+  const seen = new Map<string, { id: string; text: string | undefined }[]>();
+  const see = (path: string, id = "") => seen.set(path, [...(seen.get(path) ?? []), { id, text: files.get(path) }]);
+  // The version `seenAs` names, else the last one seen, as the host takes them.
+  const versionSeen = (path: string, seenAs?: string) => {
+    const versions = seen.get(path) ?? [];
+    return (versions.find(({ id }) => seenAs !== undefined && id === seenAs) ?? versions.at(-1))?.text;
+  };
   const directories = new Set<string>();
   const failures = new Map<string, string>();
   const saveAnswers: (string | null)[] = [];
@@ -52,7 +59,7 @@ function createFakeDocumentHost() {
         if (text === undefined) throw `No such file: ${path}`;
         if (keepAs !== undefined) {
           kept.set(path, { id: keepAs, bytes: new TextEncoder().encode(text) });
-          seen.set(path, text);
+          see(path, keepAs);
         }
         return text;
       },
@@ -64,13 +71,13 @@ function createFakeDocumentHost() {
         const bytes =
           typeof text === "string" ? new TextEncoder().encode(text) : joinedBytes(Array.isArray(text) ? text : [text]);
         files.set(path, new TextDecoder().decode(bytes));
-        seen.set(path, files.get(path));
+        see(path, keepAs);
         if (keepAs !== undefined) kept.set(path, { id: keepAs, bytes });
         log.push(`written ${path}`);
       },
-      async writeTextIfUnchanged(path: string, pieces: readonly Uint8Array<ArrayBuffer>[], keepAs: string) {
+      async writeTextIfUnchanged(path: string, pieces: readonly Uint8Array<ArrayBuffer>[], keepAs: string, seenAs?: string) {
         await step("writeTextIfUnchanged", path);
-        if (files.has(path) && seen.has(path) && seen.get(path) !== files.get(path)) {
+        if (files.has(path) && seen.has(path) && versionSeen(path, seenAs) !== files.get(path)) {
           log.push(`refused ${path}`);
           throw `${CHANGED_ON_DISK}${path} was changed by another program since it was last read or written`;
         }
@@ -88,7 +95,7 @@ function createFakeDocumentHost() {
           pieces.map((piece) => (ArrayBuffer.isView(piece) ? piece : last.bytes.subarray(piece.from, piece.to))),
         );
         files.set(path, new TextDecoder().decode(bytes));
-        seen.set(path, files.get(path));
+        see(path, keepAs);
         kept.set(path, { id: keepAs, bytes });
         log.push(`written ${path}`);
       },

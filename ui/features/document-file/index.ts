@@ -1,5 +1,5 @@
-export { writeAutosave } from "./autosave";
 export { discardThenClose, saveThenClose } from "./closeGuard";
+export { DocumentFiles } from "./DocumentFiles";
 export { confirmDiscardChanges } from "./confirmDiscardChanges";
 export { deleteUniverseFile } from "./deleteUniverseFile";
 export {
@@ -15,7 +15,7 @@ export { duplicateUniverse } from "./duplicateUniverse";
 export { fileNameSafeText } from "./fileNameCharacters";
 export { APP_VERSION, compareVersions, displayNameFromPath, isNewerVersion } from "./model";
 export { openUniverseDialog, openUniverseFile } from "./openUniverse";
-export { startReadingPendingDocument } from "./pendingDocument";
+export { readPendingDocument, type PendingDocument } from "./pendingDocument";
 export { getRecentFileName, getRecentFiles, removeRecentFile } from "./recentFiles";
 export { SaveBeforeCloseDialog, type SaveBeforeCloseDialogProps } from "./SaveBeforeCloseDialog";
 export { saveUniverse, saveUniverseAs } from "./saveUniverse";

@@ -1,5 +1,5 @@
 import { universeStore } from "../universe/store";
-import { isAutosaveNewer } from "./autosave";
+import { isAutosaveNewer, type AutosaveSlot } from "./autosave";
 import { readKeptCopies } from "./keptCopies";
 import { keptCopiesByUniverse, keptRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
@@ -9,9 +9,10 @@ const documentGeneration = () => universeStore.getState().documentGeneration;
 /**
  * Asks about the kept copies of each universe that `offered` takes, one question per universe, in turn, while
  * no other document was opened: later work on the open universe, work on it kept for later, or another
- * universe's work. Each answer is done as offerRecoveryCopy does it.
+ * universe's work. Each answer is done as offerRecoveryCopy does it, with `slot`.
  */
 export async function offerKeptCopies(
+  slot: AutosaveSlot,
   questionsCanShow: () => Promise<void>,
   offered = (_universeId: string) => true,
 ): Promise<void> {
@@ -28,6 +29,6 @@ export async function offerKeptCopies(
       path: sameUniverse ? filePath : null,
       generation,
     };
-    generation = await offerRecoveryCopy(offer, questionsCanShow);
+    generation = await offerRecoveryCopy(slot, offer, questionsCanShow);
   }
 }

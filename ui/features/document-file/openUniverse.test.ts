@@ -2,13 +2,19 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
-import { forgetAutosaveSlot } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { openUniverseDialog, openUniverseFile, reopenLastUniverse } from "./openUniverse";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const ATLAS = testUniverse();
 const fileFrom = (appVersion: unknown, universe: unknown = ATLAS) =>
@@ -27,7 +33,7 @@ afterEach(() => {
 
 describe("openUniverseFile", () => {
   it("opens the document saved, with its path, at the front of the recent list", async () => {
-    await openUniverseFile("/atlas.fabulano");
+    await openUniverseFile(files, "/atlas.fabulano");
     expect(universeStore.getState()).toMatchObject({ universe: ATLAS, filePath: "/atlas.fabulano", isDirty: false });
     expect(host.preferences()).toMatchObject({
       lastOpenedFile: "/atlas.fabulano",
@@ -44,7 +50,7 @@ describe("openUniverseFile", () => {
     const message = vi.spyOn(host.fakeHostModule.dialogService, "message").mockImplementation(async () => {
       openWhileWarning = universeStore.getState().universe;
     });
-    await openUniverseFile("/new.fabulano");
+    await openUniverseFile(files, "/new.fabulano");
     expect(message).toHaveBeenCalledWith(
       expect.stringMatching(/^This world was saved by Fabulanos 1\.10\.0, and you are running 1\.9\.0\./),
       {
@@ -62,7 +68,7 @@ describe("openUniverseFile", () => {
     ["from an older one", "0.3"],
   ])("opens a file %s without a warning", async (_, appVersion) => {
     host.files.set("/x.fabulano", fileFrom(appVersion));
-    await openUniverseFile("/x.fabulano");
+    await openUniverseFile(files, "/x.fabulano");
     expect(host.messages).toEqual([]);
     expect(universeStore.getState().filePath).toBe("/x.fabulano");
   });
@@ -84,12 +90,12 @@ describe("openUniverseFile", () => {
       "Estrutura de arquivo não suportada: universe.categories",
     ],
   ])("fails on %s and leaves the open document as it was", async (_, content, expected) => {
-    await openUniverseFile("/atlas.fabulano");
+    await openUniverseFile(files, "/atlas.fabulano");
     universeStore.getState().addChapter("unsaved work");
     const before = universeStore.getState();
     const preferences = host.preferences();
     if (content !== null) host.files.set("/bad.fabulano", content);
-    const failure: unknown = await openUniverseFile("/bad.fabulano").catch((error: unknown) => error);
+    const failure: unknown = await openUniverseFile(files, "/bad.fabulano").catch((error: unknown) => error);
     if (typeof expected === "string") expect(failure instanceof Error ? failure.message : failure).toBe(expected);
     else expect(failure).toBeInstanceOf(expected);
     expect(universeStore.getState()).toBe(before);
@@ -100,14 +106,14 @@ describe("openUniverseFile", () => {
 describe("openUniverseDialog", () => {
   it("asks for one document with the document filter and opens it", async () => {
     host.answerOpenDialogs("/atlas.fabulano");
-    await openUniverseDialog();
+    await openUniverseDialog(files);
     expect(host.openDialogs).toEqual([{ title: "Abrir", filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] }]);
     expect(universeStore.getState().filePath).toBe("/atlas.fabulano");
   });
 
   it("does nothing when the dialog is cancelled", async () => {
     const before = universeStore.getState();
-    await openUniverseDialog();
+    await openUniverseDialog(files);
     expect(universeStore.getState()).toBe(before);
   });
 });
@@ -128,9 +134,8 @@ describe("openUniverseFile of a document that no longer reads", () => {
     ["Discard changes deletes the copy", "alternative" as const, { universe: null }, [false, false]],
   ])("shows the error box, then offers the copy: %s", async (_, answer, expected, [inSlot, kept]) => {
     host.reset({ files: { "/atlas.fabulano": CUT, [AUTOSAVE_PATH]: serializeAutosaveFile(LATER) } });
-    forgetAutosaveSlot();
     const questions = answerQuestions(answer);
-    await openUniverseFile("/atlas.fabulano");
+    await openUniverseFile(files, "/atlas.fabulano");
     questions.disconnect();
     expect(host.messages).toMatchObject([
       { kind: "error", message: expect.stringContaining("Não foi possível abrir o arquivo") },
@@ -143,7 +148,7 @@ describe("openUniverseFile of a document that no longer reads", () => {
 
   it("fails as before when no copy of its universe exists", async () => {
     host.files.set("/atlas.fabulano", CUT);
-    await expect(openUniverseFile("/atlas.fabulano")).rejects.toThrow(SyntaxError);
+    await expect(openUniverseFile(files, "/atlas.fabulano")).rejects.toThrow(SyntaxError);
     expect(host.messages).toEqual([]);
   });
 });
@@ -151,13 +156,13 @@ describe("openUniverseFile of a document that no longer reads", () => {
 describe("reopenLastUniverse", () => {
   it("forgets a last document whose file is gone", async () => {
     host.reset({ preferences: { lastOpenedFile: "/gone.fabulano", recentFiles: ["/gone.fabulano"] } });
-    expect(await reopenLastUniverse()).toEqual({ opened: null, offer: null });
+    expect(await reopenLastUniverse(files)).toEqual({ opened: null, offer: null });
     expect(host.preferences()).toEqual({ recentFiles: ["/gone.fabulano"] });
   });
 
   it("keeps a last document that does not open, with a warning", async () => {
     host.reset({ files: { "/bad.fabulano": "{" }, preferences: { lastOpenedFile: "/bad.fabulano" } });
-    expect(await reopenLastUniverse()).toEqual({ opened: null, offer: null });
+    expect(await reopenLastUniverse(files)).toEqual({ opened: null, offer: null });
     expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", expect.any(SyntaxError));
     expect(host.preferences()).toEqual({ lastOpenedFile: "/bad.fabulano" });
   });
@@ -168,7 +173,7 @@ describe("reopenLastUniverse", () => {
       preferences: { lastOpenedFile: "/atlas.fabulano" },
     });
     host.failPreferences("save");
-    const { opened } = await reopenLastUniverse();
+    const { opened } = await reopenLastUniverse(files);
     expect(opened?.universe).toEqual(ATLAS);
     expect(opened?.generation).toBe(universeStore.getState().documentGeneration);
     expect(console.warn).toHaveBeenCalledWith("Não foi possível reabrir o último fabulano:", "save failed");

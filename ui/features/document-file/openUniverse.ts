@@ -6,9 +6,10 @@ import { universeStore } from "../universe/store";
 import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
 import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
-import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
+import type { DocumentFiles } from "./DocumentFiles";
+import { readDocumentText, type DocumentText } from "./openedFileBase";
 import { offerKeptCopies } from "./keptCopyOffers";
-import { fileKeysOf, keepOpenedFileKeys } from "./openedFileKeys";
+import { fileKeysOf } from "./openedFileKeys";
 import { findStandIn } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
@@ -19,8 +20,8 @@ export interface OpenedDocument {
 }
 
 // Check, warn about a newer file, open: a failure before the last step changes nothing.
-async function loadDocument(path: string, text: string): Promise<OpenedDocument> {
-  const file = parseDocumentFile(text);
+async function loadDocument(files: DocumentFiles, path: string, read: DocumentText): Promise<OpenedDocument> {
+  const file = parseDocumentFile(read.text);
   if (isNewerVersion(file.appVersion, APP_VERSION)) {
     const t = currentDictionary();
     await dialogService.message(t.dialogs.newerFileBody(String(file.appVersion), APP_VERSION), {
@@ -29,7 +30,9 @@ async function loadDocument(path: string, text: string): Promise<OpenedDocument>
     });
   }
   universeStore.getState().setUniverse(file.universe, path);
-  keepOpenedFileKeys(fileKeysOf(file));
+  files.open.openedFrom(read);
+  files.open.keepFileKeys(fileKeysOf(file));
+  files.open.learnOpenedFile(path, read, file.universe);
   return { universe: file.universe, generation: universeStore.getState().documentGeneration };
 }
 
@@ -44,27 +47,34 @@ const currentGeneration = () => universeStore.getState().documentGeneration;
 
 // The whole text of a save that did not finish is the document's truth, whatever its remains on disk read as:
 // it opens under the document's path, unsaved, and stays kept until a save of the document finishes.
-function openInterruptedSave(path: string, universe: Universe): OpenedDocument {
+function openInterruptedSave(files: DocumentFiles, path: string, read: DocumentText, universe: Universe): OpenedDocument {
   universeStore.getState().setUniverse(universe, path);
   universeStore.getState().restoreUniverse(universe);
+  // Its saves write over the remains it was read from.
+  files.open.openedFrom(read);
   return { universe, generation: currentGeneration() };
 }
 
 // A document that does not open, with a copy that can stand in for it, is offered under its path.
 // `reading`: the read of its text, if already asked.
-async function findDocument(path: string, withSlot: boolean, reading?: Promise<DocumentText>): Promise<DocumentFound> {
+async function findDocument(
+  files: DocumentFiles,
+  path: string,
+  withSlot: boolean,
+  reading?: Promise<DocumentText>,
+): Promise<DocumentFound> {
   let text: string | null = null;
   try {
     const read = await (reading ?? readDocumentText(path));
     text = read.text;
     const interrupted = await readInPlaceCopy(path, text);
-    if (interrupted !== null) return { opened: openInterruptedSave(path, interrupted), offer: null, interrupted: true };
-    const opened = await loadDocument(path, text);
-    learnOpenedFile(path, read, opened.universe);
+    if (interrupted !== null)
+      return { opened: openInterruptedSave(files, path, read, interrupted), offer: null, interrupted: true };
+    const opened = await loadDocument(files, path, read);
     return { opened, offer: null, interrupted: false };
   } catch (error) {
     // A document that cannot be read at all (gone, refused) was not being written: nothing stands in for it.
-    const copy = text === null ? null : await findStandIn(text, withSlot);
+    const copy = text === null ? null : await findStandIn(text, withSlot ? files.slot : null);
     return { opened: null, error, offer: copy && { copy, question: "brokenDocument", path, generation: currentGeneration() } };
   }
 }
@@ -91,15 +101,16 @@ const showingNow = () => Promise.resolve();
  * interrupted save's text was stamped as restored; null when a copy was offered instead.
  */
 export async function openDocumentFile(
+  files: DocumentFiles,
   path: string,
   questionsCanShow = showingNow,
   reading?: Promise<DocumentText>,
 ): Promise<Universe | null> {
-  const found = await findDocument(path, true, reading);
+  const found = await findDocument(files, path, true, reading);
   if (found.opened === null) {
     if (found.offer === null) throw found.error;
     await showErrorBox(currentDictionary().errors.open, found.error);
-    await offerRecoveryCopy(found.offer, questionsCanShow);
+    await offerRecoveryCopy(files.slot, found.offer, questionsCanShow);
     return null;
   }
   await addRecentFile(path, found.opened.universe.name);
@@ -111,16 +122,16 @@ export async function openDocumentFile(
  * Opens the document at `path` as openDocumentFile does, then asks about the kept copies of the universe it
  * opened. Fails as openDocumentFile does.
  */
-export async function openUniverseFile(path: string): Promise<void> {
-  const opened = await openDocumentFile(path);
-  if (opened !== null) await offerKeptCopies(showingNow, (universeId) => universeId === opened.id);
+export async function openUniverseFile(files: DocumentFiles, path: string): Promise<void> {
+  const opened = await openDocumentFile(files, path);
+  if (opened !== null) await offerKeptCopies(files.slot, showingNow, (universeId) => universeId === opened.id);
 }
 
 /** Asks for a document in the open dialog and opens it; a cancelled dialog does nothing. */
-export async function openUniverseDialog(): Promise<void> {
+export async function openUniverseDialog(files: DocumentFiles): Promise<void> {
   const title = dialogTitle(currentDictionary().topBar.open);
   const path = await dialogService.open({ title, filters: [DOCUMENT_FILE_FILTER] });
-  if (path !== null) await openUniverseFile(path);
+  if (path !== null) await openUniverseFile(files, path);
 }
 
 const REOPEN_WARNING = "Não foi possível reabrir o último fabulano:";
@@ -138,7 +149,7 @@ export interface ReopenedDocument {
  * to offer for a document that does not open: a kept copy of it. Fails only when the preferences file cannot be read; any
  * other failure is a console warning, and the document is tried again at the next start.
  */
-export async function reopenLastUniverse(): Promise<ReopenedDocument> {
+export async function reopenLastUniverse(files: DocumentFiles): Promise<ReopenedDocument> {
   const nothing = { opened: null, offer: null };
   const path = await getLastOpenedFile();
   if (path === null) return nothing;
@@ -149,7 +160,7 @@ export async function reopenLastUniverse(): Promise<ReopenedDocument> {
       return nothing;
     }
     // The autosave slot is start-up's own to restore when nothing is reopened.
-    found = await findDocument(path, false);
+    found = await findDocument(files, path, false);
   } catch (error) {
     console.warn(REOPEN_WARNING, error);
     return nothing;

@@ -8,9 +8,16 @@ import { fakeDocumentHost as host } from "./fakeDocumentHost";
 import { APP_VERSION, serializeDocumentFile } from "./model";
 import { openUniverseFile } from "./openUniverse";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then((idle) => idle.idleMomentsModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";
@@ -46,7 +53,7 @@ describe("the first save after opening a document", () => {
       "of a file this version wrote: an edit of the file as opened",
       serializeDocumentFile(ATLAS),
       () => undefined,
-      saveUniverse,
+      () => saveUniverse(files),
       PATH,
       "writeEdit",
     ],
@@ -54,7 +61,7 @@ describe("the first save after opening a document", () => {
       "of a file another version wrote: whole",
       written({ schemaVersion: 1, appVersion: `${APP_VERSION}-antes`, universe: ATLAS }),
       () => undefined,
-      saveUniverse,
+      () => saveUniverse(files),
       PATH,
       "writeText",
     ],
@@ -62,7 +69,7 @@ describe("the first save after opening a document", () => {
       "of a file written by hand: whole",
       JSON.stringify({ schemaVersion: 1, appVersion: APP_VERSION, universe: ATLAS }),
       () => undefined,
-      saveUniverse,
+      () => saveUniverse(files),
       PATH,
       "writeText",
     ],
@@ -70,7 +77,7 @@ describe("the first save after opening a document", () => {
       "of a file written over since it was opened: whole",
       serializeDocumentFile(ATLAS),
       () => host.fakeHostModule.fileService.writeText(PATH, serializeDocumentFile(ATLAS)),
-      saveUniverse,
+      () => saveUniverse(files),
       PATH,
       "writeText",
     ],
@@ -78,7 +85,7 @@ describe("the first save after opening a document", () => {
       "of a document that replaced the opened one before the page was idle: whole",
       serializeDocumentFile(ATLAS),
       () => store().setUniverse(testUniverse({ chapters: ATLAS.chapters.map((chapter) => ({ ...chapter })) }), PATH),
-      saveUniverse,
+      () => saveUniverse(files),
       PATH,
       "writeText",
     ],
@@ -86,7 +93,7 @@ describe("the first save after opening a document", () => {
       "under another name: whole",
       serializeDocumentFile(ATLAS),
       () => host.answerSaveDialogs(OTHER),
-      saveUniverseAs,
+      () => saveUniverseAs(files),
       OTHER,
       "writeText",
     ],
@@ -95,28 +102,28 @@ describe("the first save after opening a document", () => {
       serializeDocumentFile(ATLAS),
       async () => {
         const resume = host.pauseWrites();
-        const saving = saveUniverse();
+        const saving = saveUniverse(files);
         await vi.waitFor(() => expect(host.log).toContain(`writeText ${PATH}`));
         await pageIdle();
         resume();
         expect(await saving).toBe(true);
         expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
       },
-      saveUniverse,
+      () => saveUniverse(files),
       PATH,
       "writeEdit",
     ],
     [
       "after a save made before the page was idle: an edit of what that save wrote",
       serializeDocumentFile(ATLAS),
-      () => saveUniverse(),
-      saveUniverse,
+      () => saveUniverse(files),
+      () => saveUniverse(files),
       PATH,
       "writeEdit",
     ],
   ])("%s, byte for byte what a whole write writes", async (_, file, meanwhile, save, target, written) => {
     host.reset({ files: { [PATH]: file } });
-    await openUniverseFile(PATH);
+    await openUniverseFile(files, PATH);
     await meanwhile();
     await pageIdle();
     store().updateChapter("c2", { content: words("outro dia, enfim") });

@@ -7,9 +7,11 @@ export interface PendingDocument {
   text: Promise<DocumentText>;
 }
 
-let early: Promise<PendingDocument | null> | null = null;
-
-function askForPendingDocument(): Promise<PendingDocument | null> {
+/**
+ * Asks for the document named at launch and starts reading it: asked before the shell first renders, its text
+ * crosses from the host meanwhile. The host hands it over once; null when there is none.
+ */
+export function readPendingDocument(): Promise<PendingDocument | null> {
   return takePendingFile().then((path) => {
     if (path === null) return null;
     const text = readDocumentText(path);
@@ -17,19 +19,4 @@ function askForPendingDocument(): Promise<PendingDocument | null> {
     text.catch(() => undefined);
     return { path, text };
   });
-}
-
-/**
- * Asks for the document named at launch and starts reading it, so that its text crosses from the host while the
- * shell first renders; the start-up sequence takes it. Does nothing once asked.
- */
-export function startReadingPendingDocument(): void {
-  early ??= askForPendingDocument();
-}
-
-/** The document named at launch with its text, from startReadingPendingDocument if it ran; null when there is none. */
-export function takePendingDocument(): Promise<PendingDocument | null> {
-  const taken = early ?? askForPendingDocument();
-  early = null;
-  return taken;
 }

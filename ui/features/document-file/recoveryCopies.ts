@@ -1,5 +1,5 @@
 import type { Universe } from "../universe/model";
-import { deleteAutosaveOf, readAutosave, setAutosaveAside } from "./autosave";
+import type { AutosaveSlot } from "./autosave";
 import { readKeptCopies, removeKeptCopy, type KeptCopy } from "./keptCopies";
 import type { RecoveryCopy } from "./recoveryOffer";
 
@@ -28,10 +28,10 @@ export function keptCopiesByUniverse(copies: KeptCopy[]): KeptCopy[][] {
 }
 
 /** The autosave slot's copy; kept for later, it moves to a kept copy. */
-const slotRecoveryCopy = (universe: Universe): RecoveryCopy => ({
+const slotRecoveryCopy = (slot: AutosaveSlot, universe: Universe): RecoveryCopy => ({
   universe,
-  remove: () => deleteAutosaveOf(universe.id),
-  keep: setAutosaveAside,
+  remove: () => slot.deleteOf(universe.id),
+  keep: () => slot.setAside(),
 });
 
 // The identity of the universe a document text that no longer reads as JSON was written for: written first
@@ -48,16 +48,16 @@ function universeIdIn(text: string): string | null {
 
 /**
  * A copy that can stand in for a document that did not open (`text`: what it holds): the latest kept or
- * autosaved copy of the universe it was written for (the autosave slot's too when `withSlot`). Null when there
- * is none.
+ * autosaved copy of the universe it was written for (the one in `slot` too, unless null). Null when there is
+ * none.
  */
-export async function findStandIn(text: string, withSlot: boolean): Promise<RecoveryCopy | null> {
+export async function findStandIn(text: string, slot: AutosaveSlot | null): Promise<RecoveryCopy | null> {
   const id = universeIdIn(text);
   if (id === null) return null;
   const kept = (await readKeptCopies().catch(() => [])).filter((copy) => copy.universe.id === id);
   const candidates: RecoveryCopy[] = kept.length > 0 ? [keptRecoveryCopy(kept)] : [];
-  const slot = withSlot ? await readAutosave().catch(() => null) : null;
-  if (slot?.id === id) candidates.push(slotRecoveryCopy(slot));
+  const autosaved = slot === null ? null : await slot.read().catch(() => null);
+  if (slot !== null && autosaved?.id === id) candidates.push(slotRecoveryCopy(slot, autosaved));
   return candidates.reduce<RecoveryCopy | null>(
     (best, next) => (best === null || isLater(next.universe, best.universe) ? next : best),
     null,

@@ -2,7 +2,7 @@ import { askChoice } from "../../frame/askConfirm";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { writeAutosave } from "./autosave";
+import type { AutosaveSlot } from "./autosave";
 
 /** A copy of unsaved work that can be offered: the universe, and what keeping and discarding it do. */
 export interface RecoveryCopy {
@@ -64,13 +64,17 @@ const RECOVERY_WARNING = "Não foi possível guardar a cópia recuperada:";
 
 /**
  * Asks about a copy once questions can show, and does what the answer says. Opening makes the copy the open
- * document, unsaved, and writes it to the autosave slot at once (moving aside what the slot held of another
+ * document, unsaved, and writes it to the autosave `slot` at once (moving aside what the slot held of another
  * universe); a kept copy goes only once that write succeeded. Unsaved work of the document it replaces is
  * written to the slot before; when that fails, the copy is not opened. Whatever the answer, a document opened
  * meanwhile stays untouched, and so does the copy. Resolves to the document generation the offer leaves open,
  * or null when another document was opened meanwhile.
  */
-export async function offerRecoveryCopy(offer: RecoveryOffer, questionsCanShow: () => Promise<void>): Promise<number | null> {
+export async function offerRecoveryCopy(
+  slot: AutosaveSlot,
+  offer: RecoveryOffer,
+  questionsCanShow: () => Promise<void>,
+): Promise<number | null> {
   const stillOpen = () => universeStore.getState().documentGeneration === offer.generation;
   await questionsCanShow();
   if (!stillOpen()) return null;
@@ -81,15 +85,15 @@ export async function offerRecoveryCopy(offer: RecoveryOffer, questionsCanShow: 
   } else if (answer === "discard") {
     await offer.copy.remove().catch(() => undefined);
   } else {
-    return openAndAutosave(offer);
+    return openAndAutosave(slot, offer);
   }
   return stillOpen() ? offer.generation : null;
 }
 
-async function openAndAutosave({ copy, path }: RecoveryOffer): Promise<number | null> {
+async function openAndAutosave(slot: AutosaveSlot, { copy, path }: RecoveryOffer): Promise<number | null> {
   try {
     // Unsaved work the copy replaces goes to the slot first, from where the next write moves it aside.
-    if (universeStore.getState().isDirty) await writeAutosave();
+    if (universeStore.getState().isDirty) await slot.write();
   } catch (error) {
     console.warn(RECOVERY_WARNING, error);
     return universeStore.getState().documentGeneration;
@@ -97,7 +101,7 @@ async function openAndAutosave({ copy, path }: RecoveryOffer): Promise<number | 
   openCopy(copy.universe, path);
   const opened = universeStore.getState().documentGeneration;
   try {
-    await writeAutosave();
+    await slot.write();
     if (copy.goesOnceOpened) await copy.remove();
   } catch (error) {
     console.warn(RECOVERY_WARNING, error);

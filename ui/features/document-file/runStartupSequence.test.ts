@@ -2,15 +2,21 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
 import { createHash } from "node:crypto";
-import { forgetAutosaveSlot, writeAutosave } from "./autosave";
 import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
-import { startReadingPendingDocument } from "./pendingDocument";
+import { readPendingDocument } from "./pendingDocument";
 import { openUniverseFile } from "./openUniverse";
 import { runStartupSequence } from "./runStartupSequence";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const ATLAS = testUniverse({ id: "atlas", name: "Atlas" });
 const LATER_ATLAS = { ...ATLAS, name: "Atlas revisto", updatedAt: "2025-02-01T00:00:00.000Z" };
@@ -36,9 +42,9 @@ const keptNames = () =>
 async function nextStart(answer: Parameters<typeof answerQuestions>[0]) {
   questions.disconnect();
   state().closeUniverse();
-  forgetAutosaveSlot();
+  files = new DocumentFiles();
   questions = answerQuestions(answer);
-  await runStartupSequence(ready);
+  await runStartupSequence(files, ready);
 }
 
 function startWith(preferences: Record<string, unknown>, autosaved?: object, files: Record<string, string> = FILES) {
@@ -58,7 +64,6 @@ beforeEach(() => {
 
 afterEach(() => {
   questions?.disconnect();
-  forgetAutosaveSlot();
   vi.restoreAllMocks();
 });
 
@@ -67,7 +72,7 @@ describe("the pending document", () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     host.setPendingFile("/pending.fabulano");
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(state()).toMatchObject({ universe: PENDING, filePath: "/pending.fabulano", isDirty: false });
     expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Atlas revisto”") }]);
     expect(slotHolds()).toBe(null);
@@ -78,7 +83,7 @@ describe("the pending document", () => {
   it("shows the open error when it does not open, then reopens the last document", async () => {
     startWith(LAST_ATLAS, undefined, { ...FILES, "/pending.fabulano": "{}" });
     host.setPendingFile("/pending.fabulano");
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(host.messages).toEqual([
       {
         message: "Não foi possível abrir o arquivo: Error: Versão de arquivo não suportada: undefined",
@@ -97,9 +102,9 @@ describe("the pending document", () => {
     host.setPendingFile("/pending.fabulano");
     if (failure !== null) host.fail("readText", "/pending.fabulano", failure);
     const reads = vi.spyOn(host.fakeHostModule.fileService, "readText");
-    startReadingPendingDocument();
+    files = new DocumentFiles(readPendingDocument());
     await vi.waitFor(() => expect(reads).toHaveBeenCalledWith("/pending.fabulano", expect.any(String)));
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(state().filePath).toBe(opened);
     expect(reads.mock.calls.filter(([path]) => path === "/pending.fabulano")).toHaveLength(1);
     expect(host.messages.map(({ message }) => message.includes("disk gone"))).toEqual(failure === null ? [] : [true]);
@@ -108,7 +113,7 @@ describe("the pending document", () => {
   it("goes on without one when the host cannot hand it over", async () => {
     startWith(LAST_ATLAS);
     host.fail("take_pending_file", "", "bridge down");
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(console.warn).toHaveBeenCalledWith("Não foi possível ler o arquivo de inicialização:", "bridge down");
     expect(state().filePath).toBe("/atlas.fabulano");
   });
@@ -148,7 +153,7 @@ describe("recovery of the reopened document", () => {
   ])("asks about later work on the same universe: %s", async (_, answer, expected, slot, kept) => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     questions = answerQuestions(answer);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toMatchObject([ASKED_ABOUT_LATER_WORK]);
     expect(state()).toMatchObject(expected);
     expect(slotHolds()).toBe(slot);
@@ -158,7 +163,7 @@ describe("recovery of the reopened document", () => {
   it("offers later work kept at one start again at the next, until it is answered", async () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     await nextStart("alternative");
     expect(questions.asked).toMatchObject([ASKED_ABOUT_LATER_WORK]);
     expect(keptNames()).toEqual([]);
@@ -191,7 +196,7 @@ describe("recovery of the reopened document", () => {
   ])("asks about another universe's copy too: %s", async (_, answer, expected, slot, kept) => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(answer);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toMatchObject([
       {
         ...ASKED_ABOUT_LATER_WORK,
@@ -206,9 +211,9 @@ describe("recovery of the reopened document", () => {
   it("goes on autosaving the open universe after another universe's copy was kept for later", async () => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     state().renameUniverse("Atlas em obras");
-    await writeAutosave();
+    await files.slot.write();
     expect(slotHolds()).toBe("atlas");
     expect(keptNames()).toEqual(["Outro"]);
 
@@ -224,7 +229,7 @@ describe("recovery of the reopened document", () => {
   it("opens a kept copy and removes it only once the slot holds it", async () => {
     startWith(LAST_ATLAS, OTHER);
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     host.fail("writeText", AUTOSAVE_PATH, "disk full");
     await nextStart(true);
     expect(state()).toMatchObject({ universe: { id: "other" }, isDirty: true });
@@ -235,7 +240,7 @@ describe("recovery of the reopened document", () => {
     startWith(LAST_ATLAS, OTHER);
     host.fail("remove", AUTOSAVE_PATH);
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(slotHolds()).toBe("other");
     await nextStart(false);
     expect(questions.asked).toHaveLength(1);
@@ -249,7 +254,7 @@ describe("recovery of the reopened document", () => {
   ])("neither offers nor deletes a copy of the same universe with %s", async (_, updatedAt) => {
     startWith(LAST_ATLAS, { ...LATER_ATLAS, updatedAt });
     questions = answerQuestions(true);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toEqual([]);
     expect(state()).toMatchObject({ universe: ATLAS, isDirty: false });
     expect(slotHolds()).toBe("atlas");
@@ -259,10 +264,10 @@ describe("recovery of the reopened document", () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     questions = answerQuestions();
     let canShow!: () => void;
-    const running = runStartupSequence(() => new Promise((resolve) => (canShow = resolve)));
+    const running = runStartupSequence(files, () => new Promise((resolve) => (canShow = resolve)));
     await vi.waitFor(() => expect(canShow).toBeDefined());
     // As the error screen does after a drawing failure.
-    await writeAutosave();
+    await files.slot.write();
     expect(questions.asked).toEqual([]);
     expect(keptNames()).toEqual(["Atlas revisto"]);
     canShow();
@@ -275,7 +280,7 @@ describe("recovery of the reopened document", () => {
   it("leaves a document opened by a later launch meanwhile alone, and the copy too", async () => {
     startWith(LAST_ATLAS, LATER_ATLAS);
     questions = answerQuestions(true);
-    await runStartupSequence(async () => state().setUniverse(PENDING, "/pending.fabulano"));
+    await runStartupSequence(files, async () => state().setUniverse(PENDING, "/pending.fabulano"));
     expect(questions.asked).toEqual([]);
     expect(state()).toMatchObject({ universe: PENDING, isDirty: false });
     expect(keptNames()).toEqual(["Atlas revisto"]);
@@ -306,8 +311,8 @@ describe("the whole text of a save that did not finish", () => {
     });
     if (how === "pending") host.setPendingFile("/atlas.fabulano");
     questions = answerQuestions("alternative");
-    if (how === "opened") await openUniverseFile("/atlas.fabulano");
-    else await runStartupSequence(ready);
+    if (how === "opened") await openUniverseFile(files, "/atlas.fabulano");
+    else await runStartupSequence(files, ready);
     expect(questions.asked).toEqual([]);
     expect(host.messages).toEqual([SAID]);
     expect(state()).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true });
@@ -338,7 +343,7 @@ describe("the whole text of a save that did not finish", () => {
     const laterStill = { ...LATER_ATLAS, name: "Atlas depois", updatedAt: "2025-03-01T00:00:00.000Z" };
     startWith(LAST_ATLAS, laterStill, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(state().universe?.name).toBe("Atlas revisto");
     expect(keptNames()).toEqual(["Atlas depois"]);
   });
@@ -346,7 +351,7 @@ describe("the whole text of a save that did not finish", () => {
   it("is not opened when it holds what the document holds", async () => {
     startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: FILES["/atlas.fabulano"] });
     questions = answerQuestions(true);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toEqual([]);
     expect(host.messages).toEqual([]);
     expect(state()).toMatchObject({ universe: ATLAS, isDirty: false });
@@ -360,7 +365,7 @@ describe("a broken last document", () => {
       [keptPathOf("atlas")]: serializeAutosaveFile(LATER_ATLAS),
     });
     questions = answerQuestions(true);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toMatchObject([{ body: expect.stringContaining("Este arquivo não pode mais ser lido") }]);
     expect(state()).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true });
     expect(slotHolds()).toBe("atlas");
@@ -373,10 +378,10 @@ describe("the pending document and another universe's copy", () => {
     startWith(LAST_ATLAS, OTHER);
     host.setPendingFile("/pending.fabulano");
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Outro”") }]);
     state().renameUniverse("Pendente em obras");
-    await writeAutosave();
+    await files.slot.write();
     expect(slotHolds()).toBe("pending");
     expect(keptNames()).toEqual(["Outro"]);
 
@@ -392,7 +397,7 @@ describe("the pending document and another universe's copy", () => {
   it("moves later work on the pending document aside too", async () => {
     startWith({}, { ...PENDING, name: "Pendente revisto", updatedAt: "2030-01-01T00:00:00.000Z" });
     host.setPendingFile("/pending.fabulano");
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(keptNames()).toEqual(["Pendente revisto"]);
   });
 });
@@ -424,7 +429,7 @@ describe("kept copies, one question per universe, however the program started", 
       startWith({ ...how.preferences, keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
       if (how.pending !== null) host.setPendingFile(how.pending);
       questions = answerQuestions(answer);
-      await runStartupSequence(ready);
+      await runStartupSequence(files, ready);
       expect(questions.asked.map((question) => question.body)).toEqual([
         expect.stringContaining("“Outro revisto”"),
         expect.stringContaining(how.atlasAsked),
@@ -446,7 +451,7 @@ describe("kept copies, one question per universe, however the program started", 
   ])("asks about the opened universe's copy alone when a document is opened later: %s", async (_, answer, expected, left) => {
     startWith({ keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
     questions = answerQuestions(answer);
-    await openUniverseFile("/atlas.fabulano");
+    await openUniverseFile(files, "/atlas.fabulano");
     expect(questions.asked.map((question) => question.body)).toEqual([
       expect.stringContaining("“Atlas guardado” foram guardadas para depois"),
     ]);
@@ -457,7 +462,7 @@ describe("kept copies, one question per universe, however the program started", 
   it("opens the latest copy of a universe, and all of its copies go", async () => {
     startWith({ keptCopies: KEPT_NAMES.slice(0, 2) }, undefined, { ...FILES, ...KEPT });
     questions = answerQuestions(true);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toHaveLength(1);
     expect(state()).toMatchObject({ universe: { name: "Outro revisto" }, filePath: null, isDirty: true });
     expect(slotHolds()).toBe("other");
@@ -468,7 +473,7 @@ describe("kept copies, one question per universe, however the program started", 
     startWith({ keptCopies: ["other.fabulano.json"] }, OTHER, { ...FILES, [keptPathOf("other")]: serializeAutosaveFile(OTHER) });
     host.setPendingFile("/pending.fabulano");
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(keptNames()).toEqual(["Outro"]);
     expect(questions.asked).toHaveLength(1);
   });
@@ -482,7 +487,7 @@ describe("without a reopened document", () => {
   ])("restores the copy unsaved, without a path or a question, with %s", async (_, preferences) => {
     startWith(preferences, OTHER, { ...FILES, "/broken.fabulano": "{" });
     questions = answerQuestions(false);
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(questions.asked).toEqual([]);
     expect(state()).toMatchObject({ universe: { id: "other", name: "Outro" }, filePath: null, isDirty: true });
     expect(state().universe?.updatedAt).not.toBe(OTHER.updatedAt);
@@ -491,16 +496,16 @@ describe("without a reopened document", () => {
 
   it("keeps a broken last document to try again, and forgets a gone one", async () => {
     startWith({ lastOpenedFile: "/broken.fabulano" }, undefined, { "/broken.fabulano": "{" });
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(host.preferences()).toEqual({ lastOpenedFile: "/broken.fabulano" });
     startWith({ lastOpenedFile: "/gone.fabulano" });
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(host.preferences()).toEqual({});
   });
 
   it("restores nothing over a universe opened while it looked for one", async () => {
     startWith({}, OTHER);
-    const running = runStartupSequence(ready);
+    const running = runStartupSequence(files, ready);
     state().newUniverse("Novo");
     await running;
     expect(state().universe?.name).toBe("Novo");
@@ -512,14 +517,14 @@ describe("without a reopened document", () => {
     ["without the shape of a universe", JSON.stringify({ schemaVersion: 1, universe: null })],
   ])("takes an %s copy as none", async (_, text) => {
     startWith({}, undefined, { [AUTOSAVE_PATH]: text });
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(state().universe).toBeNull();
   });
 
   it("does nothing at all when the preferences cannot be read", async () => {
     startWith(LAST_ATLAS, OTHER);
     host.failPreferences("get");
-    await runStartupSequence(ready);
+    await runStartupSequence(files, ready);
     expect(state().universe).toBeNull();
     expect(slotHolds()).toBe("other");
   });

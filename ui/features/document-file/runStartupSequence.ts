@@ -2,11 +2,11 @@ import { showErrorBox } from "../../frame/showErrorBox";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { isAutosaveNewer, readAutosave, setAutosaveAside } from "./autosave";
+import type { DocumentFiles } from "./DocumentFiles";
+import { isAutosaveNewer, type AutosaveSlot } from "./autosave";
 import { openDocumentFile, reopenLastUniverse, tellSaveInterrupted } from "./openUniverse";
 import { offerKeptCopies } from "./keptCopyOffers";
 import { offerRecoveryCopy } from "./recoveryOffer";
-import { takePendingDocument } from "./pendingDocument";
 
 const documentGeneration = () => universeStore.getState().documentGeneration;
 
@@ -14,9 +14,9 @@ const SET_ASIDE_WARNING = "Não foi possível guardar a cópia automática para 
 
 // What the slot holds of another universe, or later work on the open one, goes to a kept copy before the slot
 // is first written; the kept copies are then offered. A slot that cannot be moved stays as it is.
-async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): Promise<void> {
+async function setSlotAsideUnlessOlder(slot: AutosaveSlot, open: Universe | null, copy: Universe): Promise<void> {
   if (open !== null && copy.id === open.id && !isAutosaveNewer(open, copy)) return;
-  await setAutosaveAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
+  await slot.setAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
 }
 
 /**
@@ -27,15 +27,15 @@ async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): P
  * offered, one question per universe, however the program was started: open, keep for later, or discard.
  * `questionsCanShow` resolves once an in-app question can be shown. Rejects only when `questionsCanShow` does.
  */
-export async function runStartupSequence(questionsCanShow: () => Promise<void>): Promise<void> {
+export async function runStartupSequence(files: DocumentFiles, questionsCanShow: () => Promise<void>): Promise<void> {
   const startGeneration = documentGeneration();
-  const pending = await takePendingDocument();
+  const pending = await files.pendingDocument();
   if (pending !== null) {
     try {
-      const opened = await openDocumentFile(pending.path, questionsCanShow, pending.text);
-      const copy = await readAutosave().catch(() => null);
-      if (copy !== null) await setSlotAsideUnlessOlder(opened ?? universeStore.getState().universe, copy);
-      await offerKeptCopies(questionsCanShow);
+      const opened = await openDocumentFile(files, pending.path, questionsCanShow, pending.text);
+      const copy = await files.slot.read().catch(() => null);
+      if (copy !== null) await setSlotAsideUnlessOlder(files.slot, opened ?? universeStore.getState().universe, copy);
+      await offerKeptCopies(files.slot, questionsCanShow);
       return;
     } catch (error) {
       await showErrorBox(currentDictionary().errors.open, error);
@@ -44,20 +44,20 @@ export async function runStartupSequence(questionsCanShow: () => Promise<void>):
 
   let reopened: Awaited<ReturnType<typeof reopenLastUniverse>>;
   try {
-    reopened = await reopenLastUniverse();
+    reopened = await reopenLastUniverse(files);
   } catch {
     // The preferences cannot be read: nothing is reopened, restored or deleted.
     return;
   }
 
-  const copy = await readAutosave().catch(() => null);
+  const copy = await files.slot.read().catch(() => null);
   if (copy !== null) {
     if (reopened.opened === null && documentGeneration() === startGeneration) universeStore.getState().restoreUniverse(copy);
-    else await setSlotAsideUnlessOlder(reopened.opened?.universe ?? universeStore.getState().universe, copy);
+    else await setSlotAsideUnlessOlder(files.slot, reopened.opened?.universe ?? universeStore.getState().universe, copy);
   }
   if (reopened.opened !== null && reopened.interrupted)
     await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
-  if (reopened.offer !== null && (await offerRecoveryCopy(reopened.offer, questionsCanShow)) === null) return;
+  if (reopened.offer !== null && (await offerRecoveryCopy(files.slot, reopened.offer, questionsCanShow)) === null) return;
   const asked = reopened.offer?.copy.universe.id;
-  await offerKeptCopies(questionsCanShow, (universeId) => universeId !== asked);
+  await offerKeptCopies(files.slot, questionsCanShow, (universeId) => universeId !== asked);
 }

@@ -4,9 +4,10 @@ import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { fakeDocumentHost as host } from "./fakeDocumentHost";
 import { serializeDocumentFile } from "./model";
-import { learnOpenedFile, readDocumentText } from "./openedFileBase";
+import { readDocumentText } from "./openedFileBase";
 import { saveBytesAhead } from "./saveBytesAhead";
 import { saveUniverse } from "./saveUniverse";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 vi.mock("../../frame/whenIdle", () => ({
@@ -15,6 +16,12 @@ vi.mock("../../frame/whenIdle", () => ({
     return () => clearTimeout(handle);
   },
 }));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const store = () => universeStore.getState();
 const PATH = "/atlas.fabulano";
@@ -47,23 +54,23 @@ describe("saveBytesAhead", () => {
     const atlas = testUniverse({
       chapters: [testChapter("c1", counted("era uma vez")), testChapter("c2", counted("outro dia"))],
     });
-    // Opened as it was read from its file: the file's records are found in it ahead too (see openedFileBase).
+    // Opened as it was read from its file: the file's records are found in it ahead too (see OpenDocument.learnOpenedFile).
     host.reset({ files: { [PATH]: serializeDocumentFile(atlas) } });
     const read = await readDocumentText(PATH);
     writes = 0;
     store().setUniverse(atlas, PATH);
-    learnOpenedFile(PATH, read, atlas);
+    files.open.learnOpenedFile(PATH, read, atlas);
     await vi.waitFor(() => expect(writes).toBe(4));
 
     writes = 0;
     store().updateChapter("c2", { content: counted("outro dia, enfim") });
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     // The edited chapter, once for its record and once for its snapshot's texts; nothing of the other.
     expect(writes).toBe(2);
     expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
 
     const saved = host.files.get(PATH);
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(host.files.get(PATH)).toBe(saved);
   });
 

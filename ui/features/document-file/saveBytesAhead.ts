@@ -5,7 +5,7 @@ import { atIdleAfterEachOpen } from "./atIdleAfterEachOpen";
 // What a save writes of a text in its version snapshot is kept as long as the text lives: written once ahead, in
 // the steps a save writes in, the first save of a document costs what the next ones do. The pieces are not joined:
 // only the texts are wanted. (The document file's own records the first save copies from the file as it was
-// opened: see openedFileBase.)
+// opened: see OpenDocument.learnOpenedFile.)
 async function writeAhead(universe: Universe): Promise<void> {
   await snapshotPayloadPiecesInSteps(buildSnapshotPayload(universe));
 }

@@ -8,8 +8,15 @@ import { answerQuestions } from "./fakeQuestions";
 import { parseDocumentFile, serializeDocumentFile } from "./model";
 import { openUniverseFile } from "./openUniverse";
 import { saveUniverse, saveUniverseAs } from "./saveUniverse";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const words = (text: string): RichTextDocument => ({
   type: "doc",
@@ -40,7 +47,7 @@ describe("saveUniverse", () => {
   it("books the progress and a snapshot, writes the result, then marks it saved", async () => {
     openAtlas("/atlas.fabulano");
     const resume = host.pauseWrites();
-    const saving = saveUniverse();
+    const saving = saveUniverse(files);
     await vi.waitFor(() => expect(host.log).toEqual(["writeText /atlas.fabulano"]));
     expect(store().isDirty).toBe(true);
     resume();
@@ -55,7 +62,7 @@ describe("saveUniverse", () => {
   it("leaves the document unsaved when it changed while its file was written", async () => {
     openAtlas("/atlas.fabulano");
     const resume = host.pauseWrites();
-    const saving = saveUniverse();
+    const saving = saveUniverse(files);
     await vi.waitFor(() => expect(host.log).toContain("writeText /atlas.fabulano"));
     store().updateChapter("c1", { title: "typed meanwhile" });
     resume();
@@ -67,8 +74,8 @@ describe("saveUniverse", () => {
   it("writes one save at a time, each with the universe as it then stands", async () => {
     openAtlas("/atlas.fabulano");
     const resume = host.pauseWrites();
-    const first = saveUniverse();
-    const second = saveUniverse();
+    const first = saveUniverse(files);
+    const second = saveUniverse(files);
     await vi.waitFor(() => expect(host.log).toEqual(["writeText /atlas.fabulano"]));
     store().updateChapter("c1", { title: "between the saves" });
     resume();
@@ -83,16 +90,34 @@ describe("saveUniverse", () => {
     expect(store().isDirty).toBe(false);
   });
 
+  it.each([
+    ["Save", saveUniverse],
+    ["Save as", saveUniverseAs],
+  ])("%s waiting for the save before it writes nothing of a document that replaced its own meanwhile", async (_, save) => {
+    openAtlas("/atlas.fabulano");
+    const resume = host.pauseWrites();
+    const first = saveUniverse(files);
+    const waiting = save(files);
+    await vi.waitFor(() => expect(host.log).toEqual(["writeText /atlas.fabulano"]));
+    // A later launch handed the window over to another document.
+    store().setUniverse(testUniverse({ id: "other" }), "/other.fabulano");
+    host.answerSaveDialogs("/chosen.fabulano");
+    resume();
+    expect(await Promise.all([first, waiting])).toEqual([true, false]);
+    expect(host.log.filter((entry) => entry.startsWith("write"))).toEqual(["writeText /atlas.fabulano"]);
+    expect(store()).toMatchObject({ filePath: "/other.fabulano", isDirty: false });
+  });
+
   it("writes the document text byte for byte, and the same bytes again when nothing changed", async () => {
     openAtlas("/atlas.fabulano");
-    await saveUniverse();
+    await saveUniverse(files);
     const first = host.files.get("/atlas.fabulano");
     expect(first).toBe(serializeDocumentFile(store().universe!));
     store().updateChapter("c1", { title: "ç 🌊" });
-    await saveUniverse();
+    await saveUniverse(files);
     expect(host.files.get("/atlas.fabulano")).toBe(serializeDocumentFile(store().universe!));
     const edited = host.files.get("/atlas.fabulano");
-    await saveUniverse();
+    await saveUniverse(files);
     expect(host.files.get("/atlas.fabulano")).toBe(edited);
     expect(edited).not.toBe(first);
   });
@@ -105,7 +130,7 @@ describe("saveUniverse", () => {
     ["lists holding no records", { chapters: [null, 3, ...ATLAS.chapters], entities: ["e", null] }],
   ])("saves a world with %s, keeping what it could not read as it was", async (_, stored) => {
     store().setUniverse({ ...ATLAS, ...stored } as unknown as Universe, "/atlas.fabulano");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     const universe = written("/atlas.fabulano") as unknown as Record<string, unknown>;
     for (const [key, value] of Object.entries(stored)) {
       if (key !== "writingStats") expect(universe[key]).toEqual(value);
@@ -120,16 +145,16 @@ describe("saveUniverse", () => {
   ])("keeps the keys of the opened file %s, byte for byte unedited, and beside an edit", async (_, withKeys) => {
     // A file as this version saves it, whose save has nothing to book, with the keys of another program.
     openAtlas("/atlas.fabulano");
-    await saveUniverse();
+    await saveUniverse(files);
     const text = withKeys(host.files.get("/atlas.fabulano")!);
     host.reset({ files: { "/atlas.fabulano": text } });
-    await openUniverseFile("/atlas.fabulano");
+    await openUniverseFile(files, "/atlas.fabulano");
     const keysOf = (file: string) => Object.keys(JSON.parse(file) as object).filter((key) => key !== "appVersion");
     const opened = JSON.parse(text) as Record<string, unknown>;
-    await saveUniverse();
+    await saveUniverse(files);
     if (opened.appVersion !== undefined) expect(host.files.get("/atlas.fabulano")).toBe(text);
     store().updateChapter("c1", { title: "editado" });
-    await saveUniverse();
+    await saveUniverse(files);
     const saved = JSON.parse(host.files.get("/atlas.fabulano")!) as Record<string, unknown>;
     expect(keysOf(host.files.get("/atlas.fabulano")!)).toEqual(
       opened.appVersion === undefined ? ["schemaVersion", "universe", "extra"] : keysOf(text),
@@ -140,7 +165,7 @@ describe("saveUniverse", () => {
   it("does not touch the recent list", async () => {
     host.reset({ preferences: { recentFiles: ["/other.fabulano", "/atlas.fabulano"] } });
     openAtlas("/atlas.fabulano");
-    await saveUniverse();
+    await saveUniverse(files);
     expect(host.preferences()).toEqual({ recentFiles: ["/other.fabulano", "/atlas.fabulano"] });
   });
 
@@ -148,7 +173,7 @@ describe("saveUniverse", () => {
     openAtlas("/atlas.fabulano");
     host.fail("writeText", "/atlas.fabulano", "read-only file system");
     host.answerSaveDialogs("/elsewhere.fabulano");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(console.warn).toHaveBeenCalledWith(
       "Falha ao escrever no caminho conhecido; pedindo um novo destino:",
       "read-only file system",
@@ -169,12 +194,12 @@ describe("saveUniverse", () => {
     ] as const)("%s, and keeps the document unsaved when the dialog is cancelled", async (_, operation, hostText) => {
       openAtlas("/atlas.fabulano");
       if (operation === "writeEdit") {
-        await saveUniverse();
+        await saveUniverse(files);
         store().updateChapter("c1", { content: words("era uma vez um mar") });
       }
       host.fail(operation, "/atlas.fabulano", hostText);
       host.log.length = 0;
-      expect(await saveUniverse()).toBe(false);
+      expect(await saveUniverse(files)).toBe(false);
       expect(host.messages).toEqual([{ message: `Não foi possível salvar: ${hostText}`, title: "Erro", kind: "error" }]);
       expect(host.log.filter((line) => !line.startsWith("write"))).toEqual(["message error", "dialog save"]);
       expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: true });
@@ -184,7 +209,7 @@ describe("saveUniverse", () => {
   it("saves a never-saved universe through the dialog, proposing its name", async () => {
     openAtlas(null);
     host.answerSaveDialogs("/chosen.fabulano");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(host.saveDialogs).toEqual([
       { title: "Salvar", defaultPath: "Atlas.fabulano", filters: [{ name: "Fabulano", extensions: ["fabulano", "json"] }] },
     ]);
@@ -193,7 +218,7 @@ describe("saveUniverse", () => {
 
   it("returns false when the dialog is cancelled, leaving the document unsaved and unwritten", async () => {
     openAtlas(null);
-    expect(await saveUniverse()).toBe(false);
+    expect(await saveUniverse(files)).toBe(false);
     expect(store()).toMatchObject({ filePath: null, isDirty: true });
     expect(host.files.size).toBe(0);
   });
@@ -203,7 +228,7 @@ describe("saveUniverse", () => {
     ["saveUniverseAs", saveUniverseAs],
   ])("%s without an open universe saves nothing", async (_, save) => {
     store().closeUniverse();
-    expect(await save()).toBe(false);
+    expect(await save(files)).toBe(false);
     expect(host.log).toEqual([]);
   });
 });
@@ -213,11 +238,11 @@ describe("saveUniverse over a document another program changed since it was open
   const seenBy = {
     "the open": async () => {
       host.files.set("/atlas.fabulano", serializeDocumentFile(ATLAS));
-      await openUniverseFile("/atlas.fabulano");
+      await openUniverseFile(files, "/atlas.fabulano");
     },
     "a save": async () => {
       openAtlas("/atlas.fabulano");
-      await saveUniverse();
+      await saveUniverse(files);
     },
   };
   const writersText = () => written("/elsewhere.fabulano").chapters[0].title;
@@ -236,7 +261,7 @@ describe("saveUniverse over a document another program changed since it was open
     store().updateChapter("c1", { title: "o texto da escritora" });
     const { asked } = answerQuestions(answer);
     host.answerSaveDialogs(chosenPath);
-    const saved = await saveUniverse();
+    const saved = await saveUniverse(files);
 
     expect(
       asked.map(({ title, confirmLabel, alternativeLabel, cancelLabel }) => [title, confirmLabel, alternativeLabel, cancelLabel]),
@@ -261,19 +286,31 @@ describe("saveUniverse over a document another program changed since it was open
     }
   });
 
+  it("asks though a later open of the file, which failed, read the change: that read is no version of the open document's", async () => {
+    await seenBy["the open"]();
+    host.changeOutside("/atlas.fabulano", OUTSIDE);
+    await expect(openUniverseFile(files, "/atlas.fabulano")).rejects.toBeDefined();
+    store().updateChapter("c1", { title: "o texto da escritora" });
+    const { asked } = answerQuestions(false);
+    expect(await saveUniverse(files)).toBe(false);
+    expect(asked.map(({ title }) => title)).toEqual(["Alterado por outro programa"]);
+    expect(host.files.get("/atlas.fabulano")).toBe(OUTSIDE);
+    expect(store()).toMatchObject({ filePath: "/atlas.fabulano", isDirty: true });
+  });
+
   it("asks again at the next save after a cancel, and not once the writer's text was written over it", async () => {
     await seenBy["a save"]();
     host.changeOutside("/atlas.fabulano", OUTSIDE);
     store().updateChapter("c1", { title: "o texto da escritora" });
     const cancelling = answerQuestions(false);
-    expect(await saveUniverse()).toBe(false);
-    expect(await saveUniverse()).toBe(false);
+    expect(await saveUniverse(files)).toBe(false);
+    expect(await saveUniverse(files)).toBe(false);
     cancelling.disconnect();
     expect(cancelling.asked).toHaveLength(2);
     const overwriting = answerQuestions("alternative");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     store().updateChapter("c1", { title: "mais texto" });
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     overwriting.disconnect();
     expect(overwriting.asked).toHaveLength(1);
     expect(written("/atlas.fabulano").chapters[0].title).toBe("mais texto");
@@ -283,7 +320,7 @@ describe("saveUniverse over a document another program changed since it was open
     await seenBy["a save"]();
     host.changeOutside("/atlas.fabulano", OUTSIDE);
     store().updateChapter("c1", { title: "o texto da escritora" });
-    expect(await saveUniverse()).toBe(false);
+    expect(await saveUniverse(files)).toBe(false);
     expect(host.files.get("/atlas.fabulano")).toBe(OUTSIDE);
     expect(store().isDirty).toBe(true);
   });
@@ -294,7 +331,7 @@ describe("saveUniverseAs", () => {
     host.reset({ preferences: { recentFiles: ["/other.fabulano", "/atlas.fabulano"] } });
     openAtlas("/other.fabulano");
     host.answerSaveDialogs("/atlas.fabulano");
-    expect(await saveUniverseAs()).toBe(true);
+    expect(await saveUniverseAs(files)).toBe(true);
     expect(host.preferences()).toMatchObject({
       lastOpenedFile: "/atlas.fabulano",
       recentFiles: ["/atlas.fabulano", "/other.fabulano"],
@@ -306,7 +343,7 @@ describe("saveUniverseAs", () => {
     openAtlas("/old.fabulano");
     host.answerSaveDialogs("/full.fabulano");
     host.fail("writeText", "/full.fabulano", "no space left on device");
-    await expect(saveUniverseAs()).rejects.toBe("no space left on device");
+    await expect(saveUniverseAs(files)).rejects.toBe("no space left on device");
     expect(store()).toMatchObject({ filePath: "/old.fabulano", isDirty: true });
     expect(store().universe?.versionSnapshots).toHaveLength(1);
   });
@@ -318,7 +355,7 @@ describe("saveUniverseAs", () => {
       store().setUniverse(testUniverse({ id: "other" }), "/other.fabulano");
       return dialog(options).then(() => "/chosen.fabulano");
     });
-    expect(await saveUniverseAs()).toBe(false);
+    expect(await saveUniverseAs(files)).toBe(false);
     expect(host.files.has("/chosen.fabulano")).toBe(false);
   });
 });

@@ -6,8 +6,15 @@ import { testChapter, testEntity, testUniverse } from "../universe/testUniverse"
 import { fakeDocumentHost as host } from "./fakeDocumentHost";
 import { serializeDocumentFile } from "./model";
 import { saveUniverse } from "./saveUniverse";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const PATH = "/atlas.fabulano";
 const store = () => universeStore.getState();
@@ -43,7 +50,7 @@ function newBytesOfLastEdit(): string {
 }
 
 async function savedWhole(): Promise<void> {
-  expect(await saveUniverse()).toBe(true);
+  expect(await saveUniverse(files)).toBe(true);
   expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
 }
 
@@ -75,7 +82,8 @@ describe("saveDocumentFile", () => {
 
   it.each([
     ["a host started since", () => host.forgetKeptWrites()],
-    ["another write of the file", () => host.fakeHostModule.fileService.writeText(PATH, "escrito por outro")],
+    // Of the same text: the document's own version, which its save does not ask about.
+    ["another write of the file", () => host.fakeHostModule.fileService.writeText(PATH, host.files.get(PATH)!)],
   ])("writes the file whole, the same bytes, when the host refuses the edit: %s", async (_, meanwhile) => {
     await savedWhole();
     await meanwhile();
@@ -94,7 +102,7 @@ describe("saveDocumentFile", () => {
     host.fail("writeEdit", PATH, "No space left on device");
     store().updateChapter("c2", { content: words("outro dia, enfim") });
     // The save asks for another target, which is not given.
-    expect(await saveUniverse()).toBe(false);
+    expect(await saveUniverse(files)).toBe(false);
     expect(host.files.get(PATH)).toBe(saved);
     host.reset({ files: { [PATH]: saved! } });
     host.log.length = 0;

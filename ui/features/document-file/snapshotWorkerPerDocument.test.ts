@@ -11,9 +11,16 @@ import { fakeDocumentHost as host } from "./fakeDocumentHost";
 import { parseDocumentFile, serializeDocumentFile } from "./model";
 import { saveUniverse } from "./saveUniverse";
 import { snapshotWorkerPerDocument } from "./snapshotWorkerPerDocument";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 vi.mock("../../frame/whenIdle", () => import("../../frame/testIdleMoments").then((idle) => idle.idleMomentsModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 const PATH = "/atlas.fabulano";
 const OTHER = "/outro.fabulano";
@@ -53,13 +60,13 @@ describe("the snapshot worker of a document's saves", () => {
   ])("serves each of its saves, an unchanged one leaving the file byte for byte as it was, and ends when %s", async (_, ends) => {
     const { counts } = standInSnapshotWorker();
     edit("era outra vez");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     const file = host.files.get(PATH);
     expect(file).toBe(serializeDocumentFile(store().universe!));
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(host.files.get(PATH)).toBe(file);
     edit("era mais uma vez");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
     expect(parseDocumentFile(host.files.get(PATH)!).universe.versionSnapshots).toHaveLength(2);
     expect(counts).toEqual({ started: 1, answered: 3, terminated: 0 });
@@ -75,7 +82,7 @@ describe("the snapshot worker of a document's saves", () => {
     pageIdle();
     expect(counts.started).toBe(1);
     edit("era outra vez");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
     expect(counts).toEqual({ started: 1, answered: 1, terminated: 0 });
   });
@@ -84,7 +91,7 @@ describe("the snapshot worker of a document's saves", () => {
     const worker = standInSnapshotWorker();
     const release = worker.holdAnswers();
     edit("era outra vez");
-    const saving = saveUniverse();
+    const saving = saveUniverse(files);
     await vi.waitFor(() => expect(worker.counts.answered).toBe(1));
     store().setUniverse(testUniverse(), OTHER);
     release();
@@ -95,14 +102,14 @@ describe("the snapshot worker of a document's saves", () => {
 
   it("writes the text of the records a save changed while the worker is on its snapshot, and nothing to the file", async () => {
     const worker = standInSnapshotWorker();
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     edit("era outra vez");
     const changed = store().universe!.chapters[1];
     const stringify = vi.spyOn(JSON, "stringify");
     const indentedTextsOf = (record: object) =>
       stringify.mock.calls.filter(([value, , space]) => value === record && space === 2);
     const release = worker.holdAnswers();
-    const saving = saveUniverse();
+    const saving = saveUniverse(files);
     try {
       await vi.waitFor(() => expect(indentedTextsOf(changed)).toHaveLength(1));
       expect(writes()).toEqual([`writeText ${PATH}`]);
@@ -118,7 +125,7 @@ describe("the snapshot worker of a document's saves", () => {
     const worker = standInSnapshotWorker();
     edit("era outra vez");
     worker.failMidText();
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(writes()).toEqual([`writeText ${PATH}`]);
     const written = parseDocumentFile(host.files.get(PATH)!).universe;
     const text = snapshotPayloadText(buildSnapshotPayload(written));
@@ -128,7 +135,7 @@ describe("the snapshot worker of a document's saves", () => {
     });
     expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
     edit("era mais uma vez");
-    expect(await saveUniverse()).toBe(true);
+    expect(await saveUniverse(files)).toBe(true);
     expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
     expect(worker.counts).toEqual({ started: 2, answered: 1, terminated: 1 });
   });

@@ -1,12 +1,19 @@
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { writeErrorScreenAutosave } from "../../frame/errorScreenAutosave";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
 import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { serializeDocumentFile } from "./model";
 import { startDocumentFiles } from "./startDocumentFiles";
+import { DocumentFiles } from "./DocumentFiles";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
+
+// The document files of the page each test starts.
+let files = new DocumentFiles();
+beforeEach(() => {
+  files = new DocumentFiles();
+});
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -18,8 +25,8 @@ describe("startDocumentFiles", () => {
     const shell = { questionsCanShow: () => Promise.resolve(), onCloseHeld: vi.fn() };
 
     // As under StrictMode: mounted, unmounted, mounted again.
-    startDocumentFiles(shell)();
-    const stop = startDocumentFiles(shell);
+    startDocumentFiles(files, shell)();
+    const stop = startDocumentFiles(files, shell);
     await vi.waitFor(() => expect(universeStore.getState().filePath).toBe("/atlas.fabulano"));
     expect(takePending).toHaveBeenCalledTimes(1);
 
