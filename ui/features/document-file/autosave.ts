@@ -1,7 +1,7 @@
 import { fileService, pathService } from "../../host";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { keepCopy } from "./keptCopies";
+import { keepCopy, type CopyReason } from "./recoveryCopyStore";
 import { autosaveFileBytes, parseAutosaveFile } from "./model";
 
 const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
@@ -53,10 +53,10 @@ async function learnSlotOwner(): Promise<string | null> {
   return unsavedWorkOf;
 }
 
-// Moves the slot's copy to a kept copy of its own: written whole and named before the slot is removed.
-async function moveSlotAside(): Promise<void> {
+// Moves the slot's copy to a kept copy of its own: written whole before the slot is removed.
+async function moveSlotAside(reason: CopyReason): Promise<void> {
   const copy = await readSlot();
-  if (copy !== null) await keepCopy(copy.universe, copy.text);
+  if (copy !== null) await keepCopy(copy.universe, copy.text, reason);
   const path = await autosavePath();
   if (await fileService.exists(path)) await fileService.remove(path);
   unsavedWorkOf = null;
@@ -66,9 +66,9 @@ async function moveSlotAside(): Promise<void> {
  * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot. Fails, leaving the
  * slot as it was, when the kept copy cannot be written.
  */
-export async function setAutosaveAside(): Promise<void> {
+export async function setAutosaveAside(reason: CopyReason = "movedAside"): Promise<void> {
   await writesSettled();
-  await oneCheckAtATime(moveSlotAside);
+  await oneCheckAtATime(() => moveSlotAside(reason));
 }
 
 /**
@@ -82,7 +82,7 @@ export async function writeAutosave(): Promise<void> {
   if (universe === null) return;
   const write = oneCheckAtATime(async () => {
     const owner = await learnSlotOwner();
-    if (owner !== null && owner !== universe.id) await moveSlotAside();
+    if (owner !== null && owner !== universe.id) await moveSlotAside("movedAside");
     unsavedWorkOf = universe.id;
   })
     .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe)]))

@@ -1,6 +1,6 @@
 import { universeStore } from "../universe/store";
 import { isAutosaveNewer } from "./autosave";
-import { readKeptCopies } from "./keptCopies";
+import { readKeptCopies } from "./recoveryCopyStore";
 import { keptCopiesByUniverse, keptRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 

@@ -4,12 +4,12 @@ import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
-import { readInPlaceCopy } from "./inPlaceCopies";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
 import { offerKeptCopies } from "./keptCopyOffers";
 import { fileKeysOf, keepOpenedFileKeys } from "./openedFileKeys";
 import { findStandIn } from "./recoveryCopies";
+import { readInterruptedSave } from "./recoveryCopyStore";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
 /** A document opened by start-up, with the store's document generation it opened as. */
@@ -57,7 +57,7 @@ async function findDocument(path: string, withSlot: boolean, reading?: Promise<D
   try {
     const read = await (reading ?? readDocumentText(path));
     text = read.text;
-    const interrupted = await readInPlaceCopy(path, text);
+    const interrupted = await readInterruptedSave(path, text);
     if (interrupted !== null) return { opened: openInterruptedSave(path, interrupted), offer: null, interrupted: true };
     const opened = await loadDocument(path, text);
     learnOpenedFile(path, read, opened.universe);

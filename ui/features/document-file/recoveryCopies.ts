@@ -1,6 +1,6 @@
 import type { Universe } from "../universe/model";
 import { deleteAutosaveOf, readAutosave, setAutosaveAside } from "./autosave";
-import { readKeptCopies, removeKeptCopy, type KeptCopy } from "./keptCopies";
+import { readKeptCopies, removeKeptCopy, type KeptCopy } from "./recoveryCopyStore";
 import type { RecoveryCopy } from "./recoveryOffer";
 
 const isLater = (first: Universe, second: Universe) => Date.parse(first.updatedAt) > Date.parse(second.updatedAt);
@@ -14,7 +14,7 @@ export function keptRecoveryCopy(copies: KeptCopy[]): RecoveryCopy {
   return {
     universe: latest.universe,
     remove: async () => {
-      for (const { fileName } of copies) await removeKeptCopy(fileName);
+      for (const { name } of copies) await removeKeptCopy(name);
     },
     goesOnceOpened: true,
   };
@@ -31,7 +31,7 @@ export function keptCopiesByUniverse(copies: KeptCopy[]): KeptCopy[][] {
 const slotRecoveryCopy = (universe: Universe): RecoveryCopy => ({
   universe,
   remove: () => deleteAutosaveOf(universe.id),
-  keep: setAutosaveAside,
+  keep: () => setAutosaveAside("keptForLater"),
 });
 
 // The identity of the universe a document text that no longer reads as JSON was written for: written first
