@@ -79,7 +79,15 @@ TEST_F(DocumentPathForPage, HandsThePageAPathItCanOpen) {
 TEST(DocumentPathForPageRelative, GoesUpFromTheWorkingDirectory) {
   EXPECT_EQ(document_path_for_page("../mundo.fabulano"),
             (std::filesystem::current_path().parent_path() / "mundo.fabulano").string());
-  EXPECT_EQ(document_path_for_page("mundos/a.fabulano"), "mundos/a.fabulano");
+}
+
+// The page keeps the path it is handed (the recent list, the last document): a name relative to the directory the
+// program was started in would name another file at a start from elsewhere.
+TEST(DocumentPathForPageRelative, MakesARelativeNameAbsolute) {
+  const auto working_directory = std::filesystem::current_path();
+  EXPECT_EQ(document_path_for_page("mundos/a.fabulano"), (working_directory / "mundos/a.fabulano").string());
+  EXPECT_EQ(document_path_for_page("./a.fabulano"), (working_directory / "a.fabulano").string());
+  EXPECT_EQ(document_path_for_page("/x/./a.fabulano"), "/x/./a.fabulano");
 }
 
 }  // namespace
