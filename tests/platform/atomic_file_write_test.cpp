@@ -68,7 +68,8 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
 
 // The store of recovery copies in a data folder, where saves in place keep their copies.
 struct CopyStore {
-  explicit CopyStore(const std::filesystem::path& data) : folder(data / "recovery-copies"), copies(folder, std::nullopt) {}
+  explicit CopyStore(const std::filesystem::path& data)
+      : folder(data / "recovery-copies"), copies(folder, std::nullopt) {}
   std::filesystem::path folder;
   RecoveryCopies copies;
 };

@@ -3,6 +3,7 @@ import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { keepCopy, type CopyReason } from "./recoveryCopyStore";
 import { autosaveFileBytes, parseAutosaveFile } from "./model";
+import { openedFileKeys } from "./openedFileKeys";
 
 const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
 
@@ -78,14 +79,14 @@ export async function setAutosaveAside(reason: CopyReason = "movedAside"): Promi
  */
 export async function writeAutosave(): Promise<void> {
   universeStore.getState().recordWritingProgress();
-  const universe = universeStore.getState().universe;
+  const { universe, documentGeneration } = universeStore.getState();
   if (universe === null) return;
   const write = oneCheckAtATime(async () => {
     const owner = await learnSlotOwner();
     if (owner !== null && owner !== universe.id) await moveSlotAside("movedAside");
     unsavedWorkOf = universe.id;
   })
-    .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe)]))
+    .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe, openedFileKeys(documentGeneration))]))
     .then(([path, text]) => fileService.writeText(path, text));
   writesInFlight.add(write);
   try {

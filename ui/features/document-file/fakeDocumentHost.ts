@@ -54,7 +54,8 @@ function createFakeDocumentHost() {
   // A failure set for a folder (a path ending in a slash) is every file's in it.
   const step = async (operation: Operation, path: string) => {
     await hostLatency();
-    const failure = failures.get(`${operation} ${path}`) ?? failures.get(`${operation} ${path.slice(0, path.lastIndexOf("/") + 1)}`);
+    const failure =
+      failures.get(`${operation} ${path}`) ?? failures.get(`${operation} ${path.slice(0, path.lastIndexOf("/") + 1)}`);
     if (failure !== undefined) throw failure;
   };
 

@@ -3,7 +3,7 @@ import { dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
+import { APP_VERSION, DOCUMENT_FILE_FILTER, type DocumentFile, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 import { learnOpenedFile, readDocumentText, type DocumentText } from "./openedFileBase";
 import { offerKeptCopies } from "./keptCopyOffers";
@@ -44,10 +44,11 @@ const currentGeneration = () => universeStore.getState().documentGeneration;
 
 // The whole text of a save that did not finish is the document's truth, whatever its remains on disk read as:
 // it opens under the document's path, unsaved, and stays kept until a save of the document finishes.
-function openInterruptedSave(path: string, universe: Universe): OpenedDocument {
-  universeStore.getState().setUniverse(universe, path);
-  universeStore.getState().restoreUniverse(universe);
-  return { universe, generation: currentGeneration() };
+function openInterruptedSave(path: string, file: DocumentFile): OpenedDocument {
+  universeStore.getState().setUniverse(file.universe, path);
+  universeStore.getState().restoreUniverse(file.universe);
+  keepOpenedFileKeys(fileKeysOf(file));
+  return { universe: file.universe, generation: currentGeneration() };
 }
 
 // A document that does not open, with a copy that can stand in for it, is offered under its path.

@@ -13,6 +13,7 @@ export function keptRecoveryCopy(copies: KeptCopy[]): RecoveryCopy {
   const latest = copies.reduce((best, next) => (isLater(next.universe, best.universe) ? next : best));
   return {
     universe: latest.universe,
+    fileKeys: latest.fileKeys,
     remove: async () => {
       for (const { name } of copies) await removeKeptCopy(name);
     },

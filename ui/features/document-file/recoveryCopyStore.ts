@@ -1,7 +1,8 @@
 import { fileService, pathService } from "../../host";
 import { deleteStoredValue, readStoredValue } from "../../preferences/preferencesFile";
 import type { Universe } from "../universe/model";
-import { parseAutosaveFile, parseDocumentFile } from "./model";
+import { parseCopyOfWork, parseDocumentFile, type DocumentFile } from "./model";
+import type { OpenedFileKeys } from "./openedFileKeys";
 
 // The one store of a writer's unfinished work besides the autosave slot, in a folder of the application data
 // directory (0700, every copy 0600, as the host makes them there). A copy is one record: a line of JSON saying
@@ -29,9 +30,10 @@ interface RecordStart {
   when: string;
 }
 
-/** A copy of the store that reads as a universe, with its name in the store. */
+/** A copy of the store that reads as a universe, with its name in the store and the keys of its file, if any. */
 export interface KeptCopy {
   universe: Universe;
+  fileKeys?: OpenedFileKeys;
   name: string;
 }
 
@@ -96,9 +98,9 @@ export function keepCopy(universe: Universe, text: string, reason: CopyReason): 
   return oneChangeAtATime(() => writeRecord(universe.id, reason, text));
 }
 
-function readUniverse(text: string): Universe | null {
+function readWork(text: string): ReturnType<typeof parseCopyOfWork> | null {
   try {
-    return parseAutosaveFile(text);
+    return parseCopyOfWork(text);
   } catch {
     return null;
   }
@@ -116,12 +118,12 @@ async function moveEarlierCopies(): Promise<void> {
       const path = await pathService.join(folder, String(name));
       if (!(await fileService.exists(path))) continue;
       const text = await fileService.readText(path);
-      const universe = readUniverse(text);
-      if (universe === null) {
+      const work = readWork(text);
+      if (work === null) {
         allMoved = false;
         continue;
       }
-      await writeRecord(universe.id, "keptForLater", text);
+      await writeRecord(work.universe.id, "keptForLater", text);
       await fileService.remove(path);
     } catch {
       allMoved = false;
@@ -143,8 +145,8 @@ export function readKeptCopies(): Promise<KeptCopy[]> {
       if (!name.endsWith(RECORD_ENDING)) continue;
       const record = parseRecord(await fileService.readText(await pathService.join(folder, name)).catch(() => ""));
       if (record === null || record.start.reason === "interruptedSave") continue;
-      const universe = readUniverse(record.text);
-      if (universe !== null) found.push({ copy: { universe, name }, when: record.start.when });
+      const work = readWork(record.text);
+      if (work !== null) found.push({ copy: { ...work, name }, when: record.start.when });
     }
     return found.sort((first, second) => first.when.localeCompare(second.when)).map(({ copy }) => copy);
   });
@@ -159,16 +161,16 @@ export function removeKeptCopy(name: string): Promise<void> {
 }
 
 /**
- * The universe of the copy an unfinished save in place of this document left, when there is one that reads
+ * The document file of the copy an unfinished save in place of this document left, when there is one that reads
  * as a document and differs from `documentText` (the document's text on disk, null when it cannot be read).
  */
-export async function readInterruptedSave(documentPath: string, documentText: string | null): Promise<Universe | null> {
+export async function readInterruptedSave(documentPath: string, documentText: string | null): Promise<DocumentFile | null> {
   try {
     const path = await fileService.interruptedSaveCopy(documentPath);
     if (path === null) return null;
     const record = parseRecord(await fileService.readText(path));
     if (record === null || record.text === documentText) return null;
-    return parseDocumentFile(record.text).universe;
+    return parseDocumentFile(record.text);
   } catch (error) {
     console.warn("Não foi possível ler a cópia de um salvamento interrompido:", error);
     return null;

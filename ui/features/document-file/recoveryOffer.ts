@@ -3,10 +3,13 @@ import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
 import { writeAutosave } from "./autosave";
+import { keepOpenedFileKeys, type OpenedFileKeys } from "./openedFileKeys";
 
 /** A copy of unsaved work that can be offered: the universe, and what keeping and discarding it do. */
 export interface RecoveryCopy {
   universe: Universe;
+  /** The keys of the file the work was opened from that this version does not write itself; none when it had none. */
+  fileKeys?: OpenedFileKeys;
   /** Removes the copy; called on an explicit discard only, or once opened when `goesOnceOpened`. */
   remove(): Promise<void>;
   /** Puts the copy where the next start offers it again, when it is not there already. */
@@ -53,11 +56,12 @@ async function askAboutCopy(question: RecoveryQuestion, name: string): Promise<R
   return answer ? "open" : "keep";
 }
 
-function openCopy(universe: Universe, path: string | null): void {
+function openCopy({ universe, fileKeys }: RecoveryCopy, path: string | null): void {
   const store = universeStore.getState();
   if (path === null) store.closeUniverse();
   else if (store.filePath !== path) store.setUniverse(universe, path);
   universeStore.getState().restoreUniverse(universe);
+  keepOpenedFileKeys(fileKeys);
 }
 
 const RECOVERY_WARNING = "Não foi possível guardar a cópia recuperada:";
@@ -94,7 +98,7 @@ async function openAndAutosave({ copy, path }: RecoveryOffer): Promise<number | 
     console.warn(RECOVERY_WARNING, error);
     return universeStore.getState().documentGeneration;
   }
-  openCopy(copy.universe, path);
+  openCopy(copy, path);
   const opened = universeStore.getState().documentGeneration;
   try {
     await writeAutosave();

@@ -8,6 +8,7 @@ import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { startReadingPendingDocument } from "./pendingDocument";
 import { openUniverseFile } from "./openUniverse";
 import { runStartupSequence } from "./runStartupSequence";
+import { saveUniverse } from "./saveUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
@@ -464,11 +465,15 @@ describe("kept copies, one question per universe, however the program started", 
     async (start) => {
       const how = STARTS[start as keyof typeof STARTS];
       const earlier = (name: string) => `${APP_DATA_DIRECTORY}/kept-copies/${name}`;
-      startWith({ ...how.preferences, keptCopies: ["other.fabulano.json", "other-2.fabulano.json", "gone.fabulano.json"] }, undefined, {
-        ...FILES,
-        [earlier("other.fabulano.json")]: serializeAutosaveFile(OTHER),
-        [earlier("other-2.fabulano.json")]: serializeAutosaveFile(OTHER_LATER),
-      });
+      startWith(
+        { ...how.preferences, keptCopies: ["other.fabulano.json", "other-2.fabulano.json", "gone.fabulano.json"] },
+        undefined,
+        {
+          ...FILES,
+          [earlier("other.fabulano.json")]: serializeAutosaveFile(OTHER),
+          [earlier("other-2.fabulano.json")]: serializeAutosaveFile(OTHER_LATER),
+        },
+      );
       if (how.pending !== null) host.setPendingFile(how.pending);
       questions = answerQuestions(false);
       await runStartupSequence(ready);
@@ -574,5 +579,43 @@ describe("without a reopened document", () => {
     await runStartupSequence(ready);
     expect(state().universe).toBeNull();
     expect(slotHolds()).toBe("other");
+  });
+});
+
+describe("keys of a document this version does not know", () => {
+  const WITH_FOREIGN_KEY = JSON.stringify(
+    { schemaVersion: 1, appVersion: "9.0.0", universe: ATLAS, futureKey: { kept: [1, 2] } },
+    null,
+    2,
+  );
+  const savedFile = () => JSON.parse(host.files.get("/atlas.fabulano")!);
+
+  it.each([
+    ["recovered from the slot", true],
+    ["kept for later, then opened", false],
+  ])("come back unchanged through a copy of its unsaved work %s", async (_, recoverAtOnce) => {
+    startWith(LAST_ATLAS, undefined, { "/atlas.fabulano": WITH_FOREIGN_KEY });
+    questions = answerQuestions();
+    await openUniverseFile("/atlas.fabulano");
+    state().renameUniverse("Atlas em obras");
+    await writeAutosave();
+    // Killed now, then started again.
+    await nextStart(recoverAtOnce);
+    if (!recoverAtOnce) await nextStart(true);
+    expect(state()).toMatchObject({ universe: { name: "Atlas em obras" }, filePath: "/atlas.fabulano", isDirty: true });
+    expect(await saveUniverse()).toBe(true);
+    expect(savedFile()).toMatchObject({ universe: { name: "Atlas em obras" }, futureKey: { kept: [1, 2] } });
+  });
+
+  it("come back unchanged through the whole text of a save in place that did not finish", async () => {
+    const whole = WITH_FOREIGN_KEY.replace('"name": "Atlas"', '"name": "Atlas em obras"');
+    startWith(LAST_ATLAS, undefined, {
+      "/atlas.fabulano": whole.slice(0, 80),
+      ...Object.fromEntries([interruptedRecord("/atlas.fabulano", whole)]),
+    });
+    await nextStart(true);
+    expect(state()).toMatchObject({ universe: { name: "Atlas em obras" }, isDirty: true });
+    expect(await saveUniverse()).toBe(true);
+    expect(savedFile()).toMatchObject({ universe: { name: "Atlas em obras" }, futureKey: { kept: [1, 2] } });
   });
 });
