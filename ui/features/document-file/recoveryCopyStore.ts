@@ -84,8 +84,16 @@ function parseRecord(contents: string): { start: RecordStart; text: string } | n
   }
 }
 
+let lastKeptAt = 0;
+
+// Copies are offered in the order they were kept: two kept within a millisecond are a millisecond apart.
+function keptAt(): string {
+  lastKeptAt = Math.max(Date.now(), lastKeptAt + 1);
+  return new Date(lastKeptAt).toISOString();
+}
+
 async function writeRecord(universeId: string, reason: CopyReason, text: string): Promise<void> {
-  const start: RecordStart = { universeId, document: null, reason, when: new Date().toISOString() };
+  const start: RecordStart = { universeId, document: null, reason, when: keptAt() };
   const path = await pathService.join(await storeFolder(), await recordName(universeId, text));
   await fileService.writeText(path, `${JSON.stringify(start)}\n${text}`);
 }
