@@ -33,10 +33,9 @@ constexpr int random_name_attempts = 8;
   throw ServiceError("cannot save " + target.string() + ": " + g_strerror(error_number));
 }
 
-// Two saves of one target would share its save name. Recursive: the copy a save in place keeps is
-// written while the document's save holds its lock, and may share it.
-std::recursive_mutex& lock_for(const std::filesystem::path& target) {
-  static std::array<std::recursive_mutex, 16> locks;
+// Two saves of one target would share its save name.
+std::mutex& lock_for(const std::filesystem::path& target) {
+  static std::array<std::mutex, 16> locks;
   return locks[std::hash<std::string>{}(target.native()) % locks.size()];
 }
 
@@ -231,6 +230,11 @@ void replace_file(const std::filesystem::path& target, Pieces contents, mode_t p
 }
 
 }  // namespace
+
+void write_file_during_save(const std::filesystem::path& target, std::span<const std::string_view> contents,
+                            mode_t permission_mask) {
+  replace_file(target, contents, permission_mask, nullptr);
+}
 
 std::string save_name_for(std::string_view document_name) {
   const GCharPtr digest(g_compute_checksum_for_data(

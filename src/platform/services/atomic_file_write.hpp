@@ -35,7 +35,7 @@ class InPlaceCopy {
 // keeps its permission bits and, where we are a member of it, its group, both given to the copy
 // before its first byte (where we are not, the copy has our group and none of the group's
 // permission bits); a new one gets 0666 less the umask. Saves of one target within the process run
-// one at a time (a copy kept during a save may be written by the same thread).
+// one at a time.
 //
 // A document we may not write is refused, as writing it in place would be. Where the folder
 // refuses new names (no write permission, or another user's document in a folder with the
@@ -59,6 +59,12 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 // The same, for contents given as pieces written one after another.
 void write_file_atomically(const std::filesystem::path& target, std::span<const std::string_view> contents,
                            const InPlaceCopy* in_place_copy = nullptr, mode_t permission_mask = 07777);
+
+// write_file_atomically without a copy, for a file a save writes while it runs (the copy it keeps,
+// see InPlaceCopy): under the save's own lock, which keeps two saves of its document from writing
+// it at once, and none of its own, which another save could hold while it waits for the first.
+void write_file_during_save(const std::filesystem::path& target, std::span<const std::string_view> contents,
+                            mode_t permission_mask);
 
 // The name a save of a document called `document_name` is written under before it takes the
 // document's place: short whatever the document's name, a hidden name made of a hash of it.

@@ -177,7 +177,7 @@ RecoveryCopies::DocumentCopy RecoveryCopies::copy_of(const std::filesystem::path
 }
 
 std::filesystem::path RecoveryCopies::write_record(const std::filesystem::path& target,
-                                                   std::span<const std::string_view> contents) const {
+                                                   std::span<const std::string_view> contents, bool during_save) const {
   if (!folder_) throw ServiceError("the data directory cannot be reached");
   if (const int error_number = make_directory_link_free(*folder_, true, 0700)) {
     throw ServiceError("cannot create directory " + folder_->string() + ": " + g_strerror(error_number));
@@ -187,12 +187,16 @@ std::filesystem::path RecoveryCopies::write_record(const std::filesystem::path& 
   const std::string start = recovery_record_start(universe_id_in(text), target.native(), interrupted_save);
   const std::array<std::string_view, 2> record = {start, text};
   auto file = *folder_ / recovery_copy_name(target.native(), contents);
-  write_file_atomically(file, record, nullptr, S_IRWXU);
+  if (during_save) {
+    write_file_during_save(file, record, S_IRWXU);
+  } else {
+    write_file_atomically(file, record, nullptr, S_IRWXU);
+  }
   return file;
 }
 
 std::string RecoveryCopies::DocumentCopy::keep(std::span<const std::string_view> contents) const {
-  const auto file = copies_.write_record(target_, contents);
+  const auto file = copies_.write_record(target_, contents, true);
   // Only now that this copy is whole may the older text of an earlier interrupted save go.
   const FileDescriptor folder = open_link_free(file.parent_path(), O_RDONLY | O_DIRECTORY);
   bool removed = false;
@@ -260,7 +264,7 @@ std::optional<std::filesystem::path> RecoveryCopies::interrupted_save_of(const s
     if (!opened.valid()) continue;
     const std::string text = read_file_contents(opened, file);
     const std::array<std::string_view, 1> contents = {text};
-    auto moved = write_record(target, contents);
+    auto moved = write_record(target, contents, false);
     if (remove_from(earlier.get(), name)) flush_folder(earlier.get());
     return moved;
   }

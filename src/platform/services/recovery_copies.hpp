@@ -52,9 +52,10 @@ class RecoveryCopies {
                                                            std::string_view spelled) const;
 
  private:
-  // Writes the record of the text a save in place of `target` keeps; answers its file.
-  std::filesystem::path write_record(const std::filesystem::path& target,
-                                     std::span<const std::string_view> contents) const;
+  // Writes the record of the text a save in place of `target` keeps, `during_save` under the save's lock; answers
+  // its file.
+  std::filesystem::path write_record(const std::filesystem::path& target, std::span<const std::string_view> contents,
+                                     bool during_save) const;
   std::optional<std::filesystem::path> latest_copy_of(const std::filesystem::path& target) const;
 
   std::optional<std::filesystem::path> folder_;
