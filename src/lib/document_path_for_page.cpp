@@ -20,19 +20,21 @@ std::string document_path_for_page(const std::string& argument) {
       rest /= component;
     }
   }
+  if (through_last_parent.empty()) return argument;
   std::error_code error;
-  // A relative name is the working directory's: kept as written, it would name another file once the page
-  // stores it (the recent list) and a later start reads it from elsewhere.
-  if (through_last_parent.empty()) {
-    if (path.is_absolute()) return argument;
-    const auto working_directory = std::filesystem::current_path(error);
-    return error ? argument : (working_directory / path).lexically_normal().string();
-  }
   const auto absolute = std::filesystem::absolute(through_last_parent, error);
   if (error) return argument;
   const auto directory = resolve_path(absolute);
   if (!directory) return argument;
   return (*directory / rest).string();
+}
+
+std::string launch_document_path_for_page(const std::string& argument) {
+  const auto path = document_path_for_page(argument);
+  if (std::filesystem::path(path).is_absolute()) return path;
+  std::error_code error;
+  const auto working_directory = std::filesystem::current_path(error);
+  return error ? path : (working_directory / path).lexically_normal().string();
 }
 
 }  // namespace fabulanos

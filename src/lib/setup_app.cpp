@@ -18,7 +18,7 @@ void setup_app(const std::vector<std::string>& arguments, const SetupTargets& ta
   if (targets.has_updater_entry) targets.register_update_services();
   const auto argument = universe_path_from(arguments);
   if (!argument) return;
-  auto path = document_path_for_page(*argument);
+  auto path = launch_document_path_for_page(*argument);
   grant_handed_over_document(targets.file_scope, path);
   if (targets.read_text_ahead) targets.read_text_ahead(path);
   targets.pending_file.store(std::move(path));

@@ -79,15 +79,30 @@ TEST_F(DocumentPathForPage, HandsThePageAPathItCanOpen) {
 TEST(DocumentPathForPageRelative, GoesUpFromTheWorkingDirectory) {
   EXPECT_EQ(document_path_for_page("../mundo.fabulano"),
             (std::filesystem::current_path().parent_path() / "mundo.fabulano").string());
+  EXPECT_EQ(document_path_for_page("mundos/a.fabulano"), "mundos/a.fabulano");
 }
 
-// The page keeps the path it is handed (the recent list, the last document): a name relative to the directory the
-// program was started in would name another file at a start from elsewhere.
-TEST(DocumentPathForPageRelative, MakesARelativeNameAbsolute) {
+// The page keeps the path it is handed at launch (the recent list, the last document): a name relative to the
+// directory the program was started in would name another file at a start from elsewhere. A later launch hands
+// its name over as written.
+TEST(DocumentPathForPageRelative, MakesARelativeNameAtLaunchAbsolute) {
   const auto working_directory = std::filesystem::current_path();
-  EXPECT_EQ(document_path_for_page("mundos/a.fabulano"), (working_directory / "mundos/a.fabulano").string());
-  EXPECT_EQ(document_path_for_page("./a.fabulano"), (working_directory / "a.fabulano").string());
-  EXPECT_EQ(document_path_for_page("/x/./a.fabulano"), "/x/./a.fabulano");
+  for (const auto& [argument, expected] : {std::pair{"mundos/a.fabulano", "mundos/a.fabulano"},
+                                           std::pair{"./a.fabulano", "a.fabulano"},
+                                           std::pair{"mundos/../a.fabulano", "a.fabulano"}}) {
+    FileScope scope({}, {});
+    PendingFile pending;
+    setup_app({"fabulanos", argument}, SetupTargets{false, {}, scope, pending});
+    EXPECT_EQ(pending.take(), (working_directory / expected).string()) << argument;
+  }
+  EXPECT_EQ(launch_document_path_for_page("/x/./a.fabulano"), "/x/./a.fabulano");
+
+  FileScope later_scope({}, {});
+  std::vector<std::string> emitted;
+  on_second_instance({later_scope, [](const std::function<void()>& work) { work(); },
+                      [&](const std::string& path) { emitted.push_back(path); }, [] {}},
+                     {"fabulanos", "mundos/a.fabulano"}, "/elsewhere");
+  EXPECT_EQ(emitted, std::vector<std::string>{"mundos/a.fabulano"});
 }
 
 }  // namespace
