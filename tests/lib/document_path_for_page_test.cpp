@@ -87,9 +87,9 @@ TEST(DocumentPathForPageRelative, GoesUpFromTheWorkingDirectory) {
 // its name over as written.
 TEST(DocumentPathForPageRelative, MakesARelativeNameAtLaunchAbsolute) {
   const auto working_directory = std::filesystem::current_path();
-  for (const auto& [argument, expected] : {std::pair{"mundos/a.fabulano", "mundos/a.fabulano"},
-                                           std::pair{"./a.fabulano", "a.fabulano"},
-                                           std::pair{"mundos/../a.fabulano", "a.fabulano"}}) {
+  for (const auto& [argument, expected] :
+       {std::pair{"mundos/a.fabulano", "mundos/a.fabulano"}, std::pair{"./a.fabulano", "a.fabulano"},
+        std::pair{"mundos/../a.fabulano", "a.fabulano"}}) {
     FileScope scope({}, {});
     PendingFile pending;
     setup_app({"fabulanos", argument}, SetupTargets{false, {}, scope, pending});

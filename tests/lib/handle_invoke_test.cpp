@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "access/access_error.hpp"
 #include "access/file_scope.hpp"
 #include "lib/pending_file.hpp"
@@ -49,7 +51,9 @@ TEST(TakePendingFile, AnswersTheCommandLineDocumentOnceThenNull) {
   StartUp setup;
   setup.run({"fabulanos", "-v", "mundo.fabulano", "outro.fabulano"});
   ProgramState state{setup.pending, false};
-  EXPECT_EQ(answer_of("take_pending_file", state), "\"mundo.fabulano\"");
+  // Made absolute: the page keeps the path it is handed.
+  EXPECT_EQ(answer_of("take_pending_file", state),
+            nlohmann::json((std::filesystem::current_path() / "mundo.fabulano").string()).dump());
   EXPECT_EQ(answer_of("take_pending_file", state), "null");
 }
 
