@@ -30,7 +30,7 @@ std::string document_path_for_page(const std::string& argument) {
 }
 
 std::string launch_document_path_for_page(const std::string& argument) {
-  const auto path = document_path_for_page(argument);
+  auto path = document_path_for_page(argument);
   if (std::filesystem::path(path).is_absolute()) return path;
   std::error_code error;
   const auto working_directory = std::filesystem::current_path(error);

@@ -116,8 +116,6 @@ class UniverseIdFinder final : public nlohmann::json_sax<nlohmann::json> {
   std::string key_;
 };
 
-void flush_folder(int folder) { fsync(folder); }
-
 // Removes `name` from the folder, and answers whether it did.
 bool remove_from(int folder, const std::string& name) { return unlinkat(folder, name.c_str(), 0) == 0; }
 
@@ -203,7 +201,7 @@ std::string RecoveryCopies::DocumentCopy::keep(std::span<const std::string_view>
   for (const auto& other : copies_starting(folder, name_start(target_.native()))) {
     if (other != file.filename().native()) removed = remove_from(folder.get(), other) || removed;
   }
-  if (removed) flush_folder(folder.get());
+  if (removed) fsync(folder.get());
   return file.string();
 }
 
@@ -215,7 +213,7 @@ void RecoveryCopies::DocumentCopy::discard() const {
       for (const auto& name : copies_starting(folder, name_start(target_.native()))) {
         removed = remove_from(folder.get(), name) || removed;
       }
-      if (removed) flush_folder(folder.get());
+      if (removed) fsync(folder.get());
     }
   }
   if (copies_.earlier_folder_) {
@@ -223,7 +221,7 @@ void RecoveryCopies::DocumentCopy::discard() const {
     if (folder.valid()) {
       bool removed = remove_from(folder.get(), sha256_of(target_.native()));
       if (spelled_ != target_.native()) removed = remove_from(folder.get(), sha256_of(spelled_)) || removed;
-      if (removed) flush_folder(folder.get());
+      if (removed) fsync(folder.get());
     }
   }
 }
@@ -265,7 +263,7 @@ std::optional<std::filesystem::path> RecoveryCopies::interrupted_save_of(const s
     const std::string text = read_file_contents(opened, file);
     const std::array<std::string_view, 1> contents = {text};
     auto moved = write_record(target, contents, false);
-    if (remove_from(earlier.get(), name)) flush_folder(earlier.get());
+    if (remove_from(earlier.get(), name)) fsync(earlier.get());
     return moved;
   }
   return std::nullopt;
