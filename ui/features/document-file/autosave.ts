@@ -64,10 +64,10 @@ async function moveSlotAside(reason: CopyReason): Promise<void> {
 }
 
 /**
- * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot. Fails, leaving the
- * slot as it was, when the kept copy cannot be written.
+ * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot; `reason`: whether the
+ * writer asked to keep it or it makes room. Fails, leaving the slot as it was, when the kept copy cannot be written.
  */
-export async function setAutosaveAside(reason: CopyReason = "movedAside"): Promise<void> {
+export async function setAutosaveAside(reason: CopyReason): Promise<void> {
   await writesSettled();
   await oneCheckAtATime(() => moveSlotAside(reason));
 }

@@ -28,7 +28,7 @@ export async function confirmHandOver(): Promise<boolean> {
   }
   try {
     await writeAutosave();
-    await setAutosaveAside();
+    await setAutosaveAside("keptForLater");
     return true;
   } catch (error) {
     console.warn(KEEP_WARNING, error);

@@ -124,6 +124,7 @@ describe("replacing an unsaved document", () => {
     expect(store()).toMatchObject({ universe: OTHER, filePath: "/other.fabulano" });
     expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
     expect(keptAtlas() !== undefined && JSON.parse(keptAtlas()!.text).universe.chapters.at(-1).title).toBe(kept && "unsaved");
+    if (kept) expect(keptAtlas()?.start.reason).toBe("keptForLater");
   });
 
   it("a later launch keeps the document open when its work cannot be kept", async () => {

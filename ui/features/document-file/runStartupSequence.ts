@@ -16,7 +16,7 @@ const SET_ASIDE_WARNING = "Não foi possível guardar a cópia automática para 
 // is first written; the kept copies are then offered. A slot that cannot be moved stays as it is.
 async function setSlotAsideUnlessOlder(open: Universe | null, copy: Universe): Promise<void> {
   if (open !== null && copy.id === open.id && !isAutosaveNewer(open, copy)) return;
-  await setAutosaveAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
+  await setAutosaveAside("movedAside").catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
 }
 
 /**
