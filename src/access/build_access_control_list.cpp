@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view granted_operations[] = {
     "fileService.exists",
     "fileService.interruptedSaveCopy",
+    "fileService.listFiles",
     "fileService.makeDirectory",
     "fileService.readBytes",
     "fileService.readText",

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <random>
 #include <span>
@@ -24,6 +25,9 @@
 #include <map>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/services/recovery_copies.hpp"
 #include "platform/services/service_error.hpp"
 #include "temporary_folder.hpp"
 #include "unprivileged_child.hpp"
@@ -60,6 +64,27 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The store of recovery copies in a data folder, where saves in place keep their copies.
+struct CopyStore {
+  explicit CopyStore(const std::filesystem::path& data)
+      : folder(data / "recovery-copies"), copies(folder, std::nullopt) {}
+  std::filesystem::path folder;
+  RecoveryCopies copies;
+};
+
+// A record of the store: its first line, parsed, and the text after it.
+struct StoredRecord {
+  nlohmann::json start;
+  std::string text;
+};
+
+StoredRecord record_in(const std::filesystem::path& file) {
+  const auto contents = TemporaryFolder::contents(file);
+  const auto line_end = contents.find('\n');
+  if (line_end == std::string::npos) return {nullptr, contents};
+  return {nlohmann::json::parse(contents.substr(0, line_end), nullptr, false), contents.substr(line_end + 1)};
 }
 
 TEST(AtomicFileWrite, KeepsThePermissionsOfTheFileItReplaces) {
@@ -181,14 +206,14 @@ TEST(AtomicFileWrite, ASaveKeepsTheDocumentsIdentity) {
       }
       ASSERT_EQ(chown(folder.c_str(), row.folder_owner, row.folder_owner), 0);
       chmod(folder.c_str(), row.folder_mode);
-      const auto data = nobodys_data_folder(root);
-      const auto copy = data / "copias" / "mundo";
+      const CopyStore store(nobodys_data_folder(root));
+      const auto copy = store.copies.copy_of(document, document.native());
 
       const ChildSetting setting{row.member_of_shared_group ? std::vector<gid_t>{shared_gid} : std::vector<gid_t>{},
                                  without_unnamed_files};
       const std::string failure = testing::run_unprivileged(setting, [&]() -> std::string {
         try {
-          write_file_atomically(document, "novo", copy);
+          write_file_atomically(document, "novo", &copy);
           return row.saved ? "" : "saved";
         } catch (const ServiceError& error) {
           std::string text = error.what();
@@ -215,9 +240,9 @@ TEST(AtomicFileWrite, ASaveKeepsTheDocumentsIdentity) {
       if (row.squatter) {
         EXPECT_EQ(TemporaryFolder::contents(squatter), "alheio") << label;
       }
-      if (std::filesystem::exists(copy.parent_path())) {
-        EXPECT_EQ(names_in(copy.parent_path()), std::vector<std::string>{}) << label;
-        EXPECT_EQ(permissions_of(copy.parent_path()), 0700u) << label;
+      if (std::filesystem::exists(store.folder)) {
+        EXPECT_EQ(names_in(store.folder), std::vector<std::string>{}) << label;
+        EXPECT_EQ(permissions_of(store.folder), 0700u) << label;
       }
     }
   }
@@ -272,14 +297,27 @@ TEST(AtomicFileWrite, ANamedCopyHasTheDocumentsModeBeforeItsFirstByte) {
   EXPECT_EQ(TemporaryFolder::contents(document).size(), contents.size());
 }
 
+// A document of one universe, "mundo-1", holding `body`.
+std::string document_text(const std::string& body) {
+  return R"({"schemaVersion":1,"universe":{"id":"mundo-1","texto":")" + body + "\"}}";
+}
+
 // What a start finds after a save in place was stopped: the document (old text or new) or, where
 // the document holds neither, the copy of the new text it offers; or nothing left to recover.
 enum class StartFinds { old_text, new_text, copy_offered, broken_copy, lost };
 
-StartFinds what_a_start_finds(const std::filesystem::path& document, const std::filesystem::path& copy,
+StartFinds what_a_start_finds(const std::filesystem::path& document, const CopyStore& store,
                               const std::string& old_text, const std::string& new_text) {
-  const bool has_copy = std::filesystem::exists(copy);
-  if (has_copy && TemporaryFolder::contents(copy) != new_text) return StartFinds::broken_copy;
+  const auto copy = store.copies.interrupted_save_of(document, document.native());
+  const bool has_copy = copy.has_value();
+  if (has_copy) {
+    const auto [start, text] = record_in(*copy);
+    if (text != new_text || start.value("document", "") != document.native() ||
+        start.value("reason", "") != "interruptedSave" || start.value("universeId", "") != "mundo-1" ||
+        permissions_of(*copy) != 0600u) {
+      return StartFinds::broken_copy;
+    }
+  }
   const auto on_disk = TemporaryFolder::contents(document);
   if (on_disk == new_text) return StartFinds::new_text;
   if (has_copy) return StartFinds::copy_offered;
@@ -292,8 +330,8 @@ struct InPlaceSetting {
   TemporaryFolder root;
   std::filesystem::path folder = root.path / "pasta";
   std::filesystem::path document = folder / "mundo.fabulano";
-  std::filesystem::path data = nobodys_data_folder(root);
-  std::filesystem::path copy = data / "copias" / "mundo";
+  CopyStore store{nobodys_data_folder(root)};
+  RecoveryCopies::DocumentCopy copy = store.copies.copy_of(document, document.native());
 
   // The folder may be a file system of its own, mounted before.
   void lay_out(const std::string& old_text) const {
@@ -309,8 +347,11 @@ struct InPlaceSetting {
   // The same file, as the next save finds it.
   void restore(const std::string& old_text) const {
     std::ofstream(document, std::ios::binary | std::ios::trunc) << old_text;
-    std::filesystem::remove(copy);
+    if (std::filesystem::exists(store.folder)) {
+      for (const auto& name : names_in(store.folder)) std::filesystem::remove(store.folder / name);
+    }
   }
+  bool has_copies() const { return std::filesystem::exists(store.folder) && !names_in(store.folder).empty(); }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -325,7 +366,7 @@ class WatchedSave {
     child_ = testing::start_unprivileged_child({}, [&] {
       if (setpriority(PRIO_PROCESS, 0, 19) != 0) _exit(1);
       try {
-        write_file_atomically(setting.document, text, setting.copy);
+        write_file_atomically(setting.document, text, &setting.copy);
       } catch (...) {
         _exit(1);
       }
@@ -401,13 +442,9 @@ class OnOneProcessor {
 TEST(AtomicFileWrite, AKillDuringASaveInPlaceLosesNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
   InPlaceSetting setting;
-  const std::string old_text = "{\"texto\":\"" + std::string(20 << 20, 'a') + "\"}";
-  const std::string texts[] = {"{\"texto\":\"" + std::string(21 << 20, 'b') + "\"}",
-                               "{\"texto\":\"" + std::string(12 << 20, 'c') + "\"}"};
+  const std::string old_text = document_text(std::string(20 << 20, 'a'));
+  const std::string texts[] = {document_text(std::string(21 << 20, 'b')), document_text(std::string(12 << 20, 'c'))};
   setting.lay_out(old_text);
-  std::filesystem::create_directory(setting.copy.parent_path());
-  ASSERT_EQ(chown(setting.copy.parent_path().c_str(), nobody_uid, nobody_gid), 0);
-  chmod(setting.copy.parent_path().c_str(), 0700);
   const OnOneProcessor processor;
 
   struct Spread {
@@ -429,7 +466,7 @@ TEST(AtomicFileWrite, AKillDuringASaveInPlaceLosesNothing) {
       after_changing = Clock::now() - last;
     }
     ASSERT_EQ(TemporaryFolder::contents(setting.document), text);
-    ASSERT_FALSE(std::filesystem::exists(setting.copy)) << "the copy stayed after the save";
+    ASSERT_FALSE(setting.has_copies()) << "the copy stayed after the save";
 
     const Spread spreads[] = {{true, {}, changing, 12},
                               {true, changing, after_changing, 4},
@@ -443,9 +480,9 @@ TEST(AtomicFileWrite, AKillDuringASaveInPlaceLosesNothing) {
           save.kill_after(spread.begin + spread.length * (2 * slot + 1) / (2 * spread.kills));
           save.wait();
         }
-        const auto finds = what_a_start_finds(setting.document, setting.copy, old_text, text);
+        const auto finds = what_a_start_finds(setting.document, setting.store, old_text, text);
         ++found[finds];
-        if (finds == StartFinds::new_text && std::filesystem::exists(setting.copy)) ++copies_beside_new_text;
+        if (finds == StartFinds::new_text && setting.has_copies()) ++copies_beside_new_text;
         if (finds == StartFinds::copy_offered && TemporaryFolder::contents(setting.document) != old_text) {
           ++copies_beside_a_broken_document;
         }
@@ -509,8 +546,8 @@ const FullDiskCase full_disk_cases[] = {
 // (a save that edits the last one).
 TEST(AtomicFileWrite, AFullDiskDuringASaveInPlaceLosesNothingAndSaysWhatIsOnDisk) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting small file systems and acting as another user need root";
-  const std::string old_text = "{\"texto\":\"" + std::string(64 << 10, 'a') + "\"}";
-  const std::string new_text = "{\"texto\":\"" + std::string(1 << 20, 'b') + "\"}";
+  const std::string old_text = document_text(std::string(64 << 10, 'a'));
+  const std::string new_text = document_text(std::string(1 << 20, 'b'));
   const std::string_view whole = new_text;
   const std::string_view pieces[] = {whole.substr(0, 10), whole.substr(10, 300 << 10), whole.substr(10 + (300 << 10))};
   const std::span<const std::string_view> texts[] = {std::span(&whole, 1), pieces};
@@ -519,14 +556,14 @@ TEST(AtomicFileWrite, AFullDiskDuringASaveInPlaceLosesNothingAndSaysWhatIsOnDisk
       SCOPED_TRACE(written.size() == 1 ? "whole" : "in pieces");
       InPlaceSetting setting;
       std::optional<SmallFileSystem> full_copies, full_documents;
-      if (row.copies_disk_full) full_copies.emplace(setting.copy.parent_path(), 64 << 10);
+      if (row.copies_disk_full) full_copies.emplace(setting.store.folder, 64 << 10);
       if (row.documents_disk_full) full_documents.emplace(setting.folder, 256 << 10);
       if ((full_copies && !full_copies->mounted()) || (full_documents && !full_documents->mounted())) {
         GTEST_SKIP() << "cannot mount a tmpfs here";
       }
       if (full_copies) {
-        ASSERT_EQ(chown(setting.copy.parent_path().c_str(), nobody_uid, nobody_gid), 0);
-        chmod(setting.copy.parent_path().c_str(), 0700);
+        ASSERT_EQ(chown(setting.store.folder.c_str(), nobody_uid, nobody_gid), 0);
+        chmod(setting.store.folder.c_str(), 0700);
       }
       setting.lay_out(old_text);
 
@@ -534,25 +571,26 @@ TEST(AtomicFileWrite, AFullDiskDuringASaveInPlaceLosesNothingAndSaysWhatIsOnDisk
       child.without_preallocation = row.without_preallocation;
       const std::string failure = testing::run_unprivileged(child, [&]() -> std::string {
         try {
-          write_file_atomically(setting.document, written, setting.copy);
+          write_file_atomically(setting.document, written, &setting.copy);
           return "saved";
         } catch (const std::exception& error) {
           return error.what();
         }
       });
+      const std::array<std::string_view, 1> whole_text = {new_text};
+      const auto record = setting.store.folder / recovery_copy_name(setting.document.native(), whole_text);
       std::string expected = "cannot save " + setting.document.string() + ": " + row.error_ends;
-      if (const auto at = expected.find("<copy>"); at != std::string::npos) expected.replace(at, 6, setting.copy);
+      if (const auto at = expected.find("<copy>"); at != std::string::npos) expected.replace(at, 6, record);
       EXPECT_EQ(failure, expected) << row.name;
 
       if (row.document_unchanged) {
         EXPECT_EQ(TemporaryFolder::contents(setting.document), old_text) << row.name;
       }
-      EXPECT_EQ(std::filesystem::exists(setting.copy), row.copy_kept) << row.name;
-      const auto finds = what_a_start_finds(setting.document, setting.copy, old_text, new_text);
+      const auto finds = what_a_start_finds(setting.document, setting.store, old_text, new_text);
       EXPECT_EQ(finds, row.copy_kept ? StartFinds::copy_offered : StartFinds::old_text) << row.name;
       EXPECT_EQ(names_in(setting.folder), std::vector<std::string>{"mundo.fabulano"}) << row.name;
-      EXPECT_EQ(names_in(setting.copy.parent_path()),
-                row.copy_kept ? std::vector<std::string>{"mundo"} : std::vector<std::string>{})
+      EXPECT_EQ(names_in(setting.store.folder),
+                row.copy_kept ? std::vector<std::string>{record.filename()} : std::vector<std::string>{})
           << row.name;
     }
 }

@@ -10,13 +10,17 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <future>
 
+#include <nlohmann/json.hpp>
+
 #include "access/access_error.hpp"
 #include "access/file_scope.hpp"
 #include "access/path_argument.hpp"
+#include "platform/services/recovery_copies.hpp"
 #include "platform/services/service_error.hpp"
 #include "platform/webview/glib_ptr.hpp"
 #include "temporary_folder.hpp"
@@ -86,21 +90,46 @@ TEST_F(FilesServiceTest, FailedWriteKeepsTheOldFileAndReportsTheSystemText) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1) << "no temporary file is left";
 }
 
-// Where the page looks for the copy a save in place keeps of a document (the SHA-256 of its path,
-// as named): once a save has put the newest text in that document, an older copy must not be
-// offered in its stead. Another document's copy stays.
-TEST_F(FilesServiceTest, ASaveRemovesTheCopyAnEarlierSaveInPlaceKeptOfTheSameDocument) {
-  const auto copy_of = [&](const std::string& path) {
-    const GCharPtr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, path.c_str(), -1));
-    return std::string("dados/in-place-saves/") + digest.get();
-  };
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+// The record of the store of recovery copies: its first line, parsed, and the text after it.
+std::pair<nlohmann::json, std::string> record_in(const std::filesystem::path& file) {
+  const auto contents = TemporaryFolder::contents(file);
+  const auto line_end = contents.find('\n');
+  if (line_end == std::string::npos) return {nullptr, contents};
+  return {nlohmann::json::parse(contents.substr(0, line_end), nullptr, false), contents.substr(line_end + 1)};
+}
+
+std::string sha256_of(const std::string& text) {
+  const GCharPtr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, text.c_str(), -1));
+  return digest.get();
+}
+
+std::filesystem::path store_record(TemporaryFolder& folder, const std::string& subject, const std::string& text) {
+  std::filesystem::create_directories(folder.path / "dados/recovery-copies");
+  const std::array<std::string_view, 1> pieces = {text};
+  return folder.write("dados/recovery-copies/" + recovery_copy_name(subject, pieces), "{}\n" + text);
+}
+
+// Once a save has put the newest text in a document, an older copy of an interrupted save of it must not be
+// offered in its stead, whether the store or an earlier version kept it. Another document's copy stays, and so
+// does a copy the page kept of a universe.
+TEST_F(FilesServiceTest, ASaveRemovesTheCopiesEarlierSavesInPlaceKeptOfTheSameDocument) {
+  const auto copy = store_record(folder, at("mundo.fabulano"), "velho");
+  const auto other_copy = store_record(folder, at("outro.fabulano"), "outro");
+  const auto kept_copy = store_record(folder, "mundo-1", "guardado");
   std::filesystem::create_directories(folder.path / "dados/in-place-saves");
-  const auto copy = folder.write(copy_of(at("mundo.fabulano")), "velho");
-  const auto other_copy = folder.write(copy_of(at("outro.fabulano")), "outro");
+  const auto earlier_copy = folder.write("dados/in-place-saves/" + sha256_of(at("mundo.fabulano")), "mais velho");
 
   files.write(at("mundo.fabulano"), "novo");
   EXPECT_FALSE(std::filesystem::exists(copy));
-  EXPECT_EQ(TemporaryFolder::contents(other_copy), "outro");
+  EXPECT_FALSE(std::filesystem::exists(earlier_copy));
+  EXPECT_EQ(record_in(other_copy).second, "outro");
+  EXPECT_EQ(record_in(kept_copy).second, "guardado");
 }
 
 // A save in place through a linked folder, stopped by a full disk once its copy is kept: the document is
@@ -136,35 +165,65 @@ TEST_F(FilesServiceTest, TheCopyOfAnInterruptedSaveIsTheFilesHoweverItIsReached)
        {at("pasta/mundo.fabulano"), std::string("pasta/mundo.fabulano"), at("ligacao/mundo.fabulano")}) {
     const auto copy = files.interrupted_save_copy(reached);
     ASSERT_TRUE(copy) << reached;
-    EXPECT_EQ(TemporaryFolder::contents(*copy), "novo e inteiro") << reached;
+    const auto [start, text] = record_in(*copy);
+    EXPECT_EQ(text, "novo e inteiro") << reached;
+    EXPECT_EQ(start.value("document", ""), document.string()) << reached;
+    EXPECT_EQ(start.value("reason", ""), "interruptedSave") << reached;
+    EXPECT_EQ(mode_of(*copy), 0600u);
+    EXPECT_EQ(mode_of(std::filesystem::path(*copy).parent_path()), 0700u);
   }
   files.write("pasta/mundo.fabulano", "novo e inteiro");
   EXPECT_FALSE(files.interrupted_save_copy(at("ligacao/mundo.fabulano")));
   std::filesystem::current_path(working_directory);
 }
 
-// Copies kept under the SHA-256 of the document's path as the page spelled it are still found, and go with
-// the document's next save; a document without any copy has none.
-TEST_F(FilesServiceTest, ACopyNamedByThePathAsSpelledIsStillFound) {
+// Copies an earlier version kept, under the SHA-256 of the document's path as the page spelled it or with its
+// links resolved, are moved into the store when the document is looked for: the record is written before the
+// copy goes. A document without any copy has none.
+TEST_F(FilesServiceTest, ACopyAnEarlierVersionKeptIsMovedIntoTheStore) {
   std::filesystem::create_directories(folder.path / "pasta");
-  folder.write("pasta/mundo.fabulano", "cortado");
+  const auto document = folder.write("pasta/mundo.fabulano", "cortado");
   std::filesystem::create_directory_symlink("pasta", folder.path / "ligacao");
-  const auto spelled = at("ligacao/mundo.fabulano");
-  const GCharPtr digest(g_compute_checksum_for_string(G_CHECKSUM_SHA256, spelled.c_str(), -1));
   std::filesystem::create_directories(folder.path / "dados/in-place-saves");
-  const auto copy = folder.write(std::string("dados/in-place-saves/") + digest.get(), "inteiro");
-
-  EXPECT_EQ(files.interrupted_save_copy(spelled), copy.string());
-  EXPECT_FALSE(files.interrupted_save_copy(at("pasta/mundo.fabulano")));
-  files.write(spelled, "inteiro");
-  EXPECT_FALSE(std::filesystem::exists(copy));
-  EXPECT_FALSE(files.interrupted_save_copy(spelled));
+  for (const auto& [named_by, looked_for] : {std::pair{at("ligacao/mundo.fabulano"), at("ligacao/mundo.fabulano")},
+                                             std::pair{document.string(), at("ligacao/mundo.fabulano")}}) {
+    const auto earlier = folder.write("dados/in-place-saves/" + sha256_of(named_by), R"({"universe":{"id":"u-1"}})");
+    EXPECT_FALSE(files.interrupted_save_copy(at("outro.fabulano")));
+    const auto copy = files.interrupted_save_copy(looked_for);
+    ASSERT_TRUE(copy) << named_by;
+    const auto [start, text] = record_in(*copy);
+    EXPECT_EQ(text, R"({"universe":{"id":"u-1"}})");
+    EXPECT_EQ(start.value("document", ""), document.string());
+    EXPECT_EQ(start.value("universeId", ""), "u-1");
+    EXPECT_FALSE(std::filesystem::exists(earlier)) << named_by;
+    EXPECT_EQ(files.interrupted_save_copy(looked_for), copy);
+    files.write(looked_for, "inteiro");
+    EXPECT_FALSE(files.interrupted_save_copy(looked_for));
+  }
 }
 
-mode_t mode_of(const std::filesystem::path& path) {
-  struct stat status {};
-  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
+// A kill after the record was written and before the earlier copy went: the record is found, and the earlier
+// copy, holding the same text, goes with the next save.
+TEST_F(FilesServiceTest, AnEarlierCopyLeftBesideItsRecordGoesWithTheNextSave) {
+  std::filesystem::create_directories(folder.path / "dados/in-place-saves");
+  const auto earlier = folder.write("dados/in-place-saves/" + sha256_of(at("mundo.fabulano")), "inteiro");
+  const auto record = store_record(folder, at("mundo.fabulano"), "inteiro");
+  EXPECT_EQ(files.interrupted_save_copy(at("mundo.fabulano")), record.string());
+  EXPECT_TRUE(std::filesystem::exists(earlier));
+  files.write(at("mundo.fabulano"), "novo");
+  EXPECT_FALSE(std::filesystem::exists(earlier));
+  EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+TEST_F(FilesServiceTest, ListsTheRegularFilesOfAFolder) {
+  std::filesystem::create_directories(folder.path / "pasta");
+  folder.write("pasta/b.copy", "b");
+  folder.write("pasta/a.copy", "a");
+  std::filesystem::create_directories(folder.path / "pasta/dentro");
+  std::filesystem::create_symlink("a.copy", folder.path / "pasta/ligacao");
+  EXPECT_EQ(files.list_files(at("pasta")), (std::vector<std::string>{"a.copy", "b.copy"}));
+  EXPECT_EQ(files.list_files(at("nenhuma")), std::vector<std::string>{});
+  EXPECT_THROW(files.list_files("/etc"), AccessError);
 }
 
 // The data directory holds copies of unsaved text: readable by us alone, as the document may be, whatever the

@@ -10,6 +10,7 @@ declare module "./hostTransport" {
     "fileService.writeTextIfUnchanged": { args: never; answer: null };
     "fileService.exists": { args: { path: string }; answer: boolean };
     "fileService.interruptedSaveCopy": { args: { path: string }; answer: string | null };
+    "fileService.listFiles": { args: { path: string }; answer: string[] };
     "fileService.remove": { args: { path: string }; answer: null };
     "fileService.makeDirectory": { args: { path: string; recursive: boolean }; answer: null };
   }
@@ -117,11 +118,16 @@ export const fileService = {
     return callHost("fileService.exists", { path });
   },
   /**
-   * Where the whole text of a save of the file that stopped half-way through writing it in place is kept, the
-   * same however the file is reached (links, relative names); null when no such save is left.
+   * The record of the store of recovery copies holding the whole text of a save of the file that stopped
+   * half-way through writing it in place, the same however the file is reached (links, relative names); null
+   * when no such save is left. A copy an earlier version kept is moved into the store first.
    */
   interruptedSaveCopy(path: string): Promise<string | null> {
     return callHost("fileService.interruptedSaveCopy", { path });
+  },
+  /** The names of the regular files in the folder, sorted; none when there is no such folder. */
+  listFiles(path: string): Promise<string[]> {
+    return callHost("fileService.listFiles", { path });
   },
   async remove(path: string): Promise<void> {
     await callHost("fileService.remove", { path });

@@ -1,7 +1,6 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, expect, it, vi } from "vitest";
-import { APP_DATA_DIRECTORY, fakeDocumentHost as host } from "../features/document-file/fakeDocumentHost";
-import { serializeAutosaveFile } from "../features/document-file/model";
+import { fakeDocumentHost as host, keptCopyRecord } from "../features/document-file/fakeDocumentHost";
 import { universeStore } from "../features/universe";
 import { testUniverse } from "../features/universe/testUniverse";
 import { AppShell } from "./AppShell";
@@ -18,8 +17,8 @@ afterEach(cleanup);
 it("asks about a kept copy over the start screen when no world opens at start, and opens it", async () => {
   const kept = testUniverse({ id: "outro", name: "Outro" });
   host.reset({
-    preferences: { analyticsConsent: false, onboardingSeen: true, locale: "en", keptCopies: ["outro.fabulano.json"] },
-    files: { [`${APP_DATA_DIRECTORY}/kept-copies/outro.fabulano.json`]: serializeAutosaveFile(kept) },
+    preferences: { analyticsConsent: false, onboardingSeen: true, locale: "en" },
+    files: Object.fromEntries([keptCopyRecord(kept)]),
   });
   render(<AppShell />);
   const question = await screen.findByRole("dialog", { name: "Recover unsaved changes" });

@@ -149,6 +149,10 @@ CommandRegistry::CommandRegistry(HostServices services) {
                                                return path_answer(
                                                    files.interrupted_save_copy(ServiceArguments(request).text("path")));
                                              })},
+      {"fileService.listFiles", on(Execution::worker,
+                                   [&files](const BridgeRequest& request) {
+                                     return json_answer(files.list_files(ServiceArguments(request).text("path")));
+                                   })},
       {"fileService.remove", on(Execution::worker,
                                 [&files](const BridgeRequest& request) {
                                   files.remove(ServiceArguments(request).text("path"));

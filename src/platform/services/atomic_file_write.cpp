@@ -130,37 +130,23 @@ FileDescriptor open_document(int directory, const std::string& name, const std::
 
 bool folder_refuses(int error_number) { return error_number == EACCES || error_number == EPERM; }
 
-// After a save the document holds the newest text: a copy left by an earlier save in place that
-// failed is older, and must not be offered in its stead.
-void discard_copy(const std::filesystem::path& copy) {
-  const FileDescriptor folder = open_directory(copy.parent_path());
-  if (folder.valid() && unlinkat(folder.get(), copy.filename().c_str(), 0) == 0) fsync(folder.get());
-}
-
-void replace_file(const std::filesystem::path& target, Pieces contents, mode_t permission_mask,
-                  const std::optional<std::filesystem::path>& in_place_copy);
-
-void keep_copy(const std::filesystem::path& copy, Pieces contents) {
-  if (const int error_number = make_directory_link_free(copy.parent_path(), true, 0700)) fail(copy, error_number);
-  replace_file(copy, contents, S_IRWXU, std::nullopt);
-}
-
 // Where the folder refuses new names but the document may be written. The document is touched
 // only once the whole new text is safe in the copy, so that whatever stops the write half-way (a
 // kill, a full disk) leaves either the old text or the copy; its length is set once, at the end.
 // The space is set aside first, so that a full disk mostly stops the save before the first byte.
 void write_in_place(const FileDescriptor& document, Pieces contents, const std::filesystem::path& target,
-                    const std::optional<std::filesystem::path>& copy, int refusal) {
-  if (!copy) fail(target, refusal);
+                    const InPlaceCopy* copy, int refusal) {
+  if (copy == nullptr) fail(target, refusal);
+  std::string kept_in;
   try {
-    keep_copy(*copy, contents);
+    kept_in = copy->keep(contents);
   } catch (const std::exception& error) {
     throw ServiceError("cannot save " + target.string() + ": the new text could not be kept first (" + error.what() +
                        "); the document on disk is unchanged");
   }
   const auto fail_with_copy = [&](int error_number, std::string_view document_state) {
     throw ServiceError("cannot save " + target.string() + ": " + g_strerror(error_number) + "; the document on disk " +
-                       std::string(document_state) + ", and the new text is kept in " + copy->string());
+                       std::string(document_state) + ", and the new text is kept in " + kept_in);
   };
   const auto length = static_cast<off_t>(length_of(contents));
   if (length > 0) {
@@ -172,11 +158,11 @@ void write_in_place(const FileDescriptor& document, Pieces contents, const std::
   if (!write_all(document.get(), contents) || ftruncate(document.get(), length) != 0 || fsync(document.get()) != 0) {
     fail_with_copy(errno, "may be incomplete");
   }
-  discard_copy(*copy);
+  copy->discard();
 }
 
 void replace_file(const std::filesystem::path& target, Pieces contents, mode_t permission_mask,
-                  const std::optional<std::filesystem::path>& in_place_copy) {
+                  const InPlaceCopy* in_place_copy) {
   const std::string name = target.filename().native();
   if (name.empty()) fail(target, EISDIR);
   const FileDescriptor directory = open_directory(target.parent_path());
@@ -240,10 +226,15 @@ void replace_file(const std::filesystem::path& target, Pieces contents, mode_t p
   }
   // The rename is only durable once the directory entry is on disk too.
   fsync(directory.get());
-  if (in_place_copy) discard_copy(*in_place_copy);
+  if (in_place_copy != nullptr) in_place_copy->discard();
 }
 
 }  // namespace
+
+void write_file_during_save(const std::filesystem::path& target, std::span<const std::string_view> contents,
+                            mode_t permission_mask) {
+  replace_file(target, contents, permission_mask, nullptr);
+}
 
 std::string save_name_for(std::string_view document_name) {
   const GCharPtr digest(g_compute_checksum_for_data(
@@ -252,13 +243,13 @@ std::string save_name_for(std::string_view document_name) {
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::span<const std::string_view> contents,
-                           const std::optional<std::filesystem::path>& in_place_copy, mode_t permission_mask) {
+                           const InPlaceCopy* in_place_copy, mode_t permission_mask) {
   const std::lock_guard lock(lock_for(target));
   replace_file(target, contents, permission_mask, in_place_copy);
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view contents,
-                           const std::optional<std::filesystem::path>& in_place_copy, mode_t permission_mask) {
+                           const InPlaceCopy* in_place_copy, mode_t permission_mask) {
   write_file_atomically(target, std::span<const std::string_view>(&contents, 1), in_place_copy, permission_mask);
 }
 

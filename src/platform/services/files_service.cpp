@@ -1,5 +1,6 @@
 #include "platform/services/files_service.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/stat.h>
@@ -24,7 +25,9 @@ namespace fabulanos {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-constexpr std::string_view in_place_copies_folder = "in-place-saves";
+constexpr std::string_view recovery_copies_folder = "recovery-copies";
+// Where saves in place kept their copies before the store of recovery copies.
+constexpr std::string_view earlier_in_place_copies_folder = "in-place-saves";
 
 // Security check: the scope's answer holds no link, so a link met while opening it was swapped
 // in after the check; the path is refused as it would have been then.
@@ -81,17 +84,6 @@ std::optional<FileIdentity> identity_of(const FileDescriptor& opened) {
   return identity_of(status);
 }
 
-std::string in_place_copy_name(std::string_view path) {
-  const GCharPtr digest(
-      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(path.data()), path.size()));
-  return digest.get();
-}
-
-void remove_file(const std::filesystem::path& file) {
-  const FileDescriptor folder = open_link_free(file.parent_path(), O_PATH | O_DIRECTORY);
-  if (folder.valid()) unlinkat(folder.get(), file.filename().c_str(), 0);
-}
-
 FileDescriptor opened_for_reading(const std::filesystem::path& file, std::string_view path) {
   FileDescriptor descriptor = open_for_reading(file);
   if (!descriptor.valid()) throw_failure("cannot open", file, path, errno);
@@ -120,7 +112,8 @@ FileText text_of(std::string bytes) {
 FilesService::FilesService(const FileScope& scope, const std::filesystem::path& data_directory)
     : scope_(scope),
       data_directory_(scope.resolve(data_directory)),
-      in_place_copies_(scope.resolve(data_directory / in_place_copies_folder)) {}
+      recovery_copies_(scope.resolve(data_directory / recovery_copies_folder),
+                       scope.resolve(data_directory / earlier_in_place_copies_folder)) {}
 
 bool FilesService::in_data_directory(const std::filesystem::path& target) const {
   if (!data_directory_) return false;
@@ -128,24 +121,31 @@ bool FilesService::in_data_directory(const std::filesystem::path& target) const 
   return ends == data_directory_->end();
 }
 
-std::optional<std::filesystem::path> FilesService::in_place_copy_for(const std::filesystem::path& target) const {
-  if (!in_place_copies_) return std::nullopt;
-  return *in_place_copies_ / in_place_copy_name(target.native());
-}
-
-// Copies kept before they were named by the file itself carry the name of the path as the page spelled it.
-std::optional<std::filesystem::path> FilesService::copy_named_as_spelled(std::string_view path,
-                                                                         const std::filesystem::path& target) const {
-  if (!in_place_copies_ || path == target.native()) return std::nullopt;
-  return *in_place_copies_ / in_place_copy_name(path);
-}
-
 std::optional<std::string> FilesService::interrupted_save_copy(std::string_view path) const {
   const auto target = scope_.check(parse_path_argument(path));
-  for (const auto& copy : {in_place_copy_for(target), copy_named_as_spelled(path, target)}) {
-    if (copy && open_link_free(*copy, O_PATH).valid()) return copy->string();
-  }
+  if (const auto copy = recovery_copies_.interrupted_save_of(target, path)) return copy->string();
   return std::nullopt;
+}
+
+std::vector<std::string> FilesService::list_files(std::string_view path) const {
+  const auto folder = scope_.check(parse_path_argument(path));
+  std::vector<std::string> names;
+  const FileDescriptor opened = open_link_free(folder, O_RDONLY | O_DIRECTORY);
+  if (!opened.valid()) {
+    if (errno == ENOENT) return names;
+    throw_failure("cannot list", folder, path, errno);
+  }
+  DIR* entries = fdopendir(dup(opened.get()));
+  if (entries == nullptr) throw_failure("cannot list", folder, path, errno);
+  while (const dirent* entry = readdir(entries)) {
+    struct stat status {};
+    if (fstatat(opened.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  closedir(entries);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::filesystem::path FilesService::entry_to_remove(const std::filesystem::path& path) const {
@@ -208,21 +208,16 @@ void FilesService::write(std::string_view path, std::string_view contents) const
   kept_.forget(target.native());
   const std::string unnamed;
   const SeenOnceWritten seen(seen_, target, unnamed);
-  write_file_atomically(target, contents, in_place_copy_for(target), permission_mask_for(target));
-  discard_copy_named_as_spelled(path, target);
+  const auto copy = recovery_copies_.copy_of(target, path);
+  write_file_atomically(target, contents, &copy, permission_mask_for(target));
 }
 
 void FilesService::write_spans(std::string_view path, const std::filesystem::path& target, const ByteSpans& contents,
                                const std::string& written_as) const {
   kept_.forget(target.native());
   const SeenOnceWritten seen(seen_, target, written_as);
-  write_file_atomically(target, contents.views(), in_place_copy_for(target), permission_mask_for(target));
-  discard_copy_named_as_spelled(path, target);
-}
-
-// The document now holds newer text than any copy an earlier save kept.
-void FilesService::discard_copy_named_as_spelled(std::string_view path, const std::filesystem::path& target) const {
-  if (const auto copy = copy_named_as_spelled(path, target)) remove_file(*copy);
+  const auto copy = recovery_copies_.copy_of(target, path);
+  write_file_atomically(target, contents.views(), &copy, permission_mask_for(target));
 }
 
 void FilesService::write_keeping(std::string_view path, std::string contents, std::string keep_as) const {

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services/kept_bases.hpp"
 #include "platform/services/read_ahead.hpp"
+#include "platform/services/recovery_copies.hpp"
 #include "platform/services/seen_file_versions.hpp"
 
 namespace fabulanos {
@@ -42,12 +44,12 @@ class FilesService {
   void read_text_ahead(std::string_view path) noexcept;
   std::string read_bytes(std::string_view path) const;
   // Text and bytes alike; the old file survives any failure, but for a save in place, which keeps
-  // the new text first (see write_file_atomically) in "in-place-saves/<h>" of the data directory,
-  // <h> the lower-case hex SHA-256 of the file's path with every link resolved, so that the copy
-  // is the file's however it is reached (see read_interrupted_save). Forgets what was kept of the
-  // file's last write (see write_keeping). The version of the file the write leaves, whole or not,
-  // is the one a write_keeping_if_unchanged expects; a write that keeps its bytes leaves it seen as
-  // its `keep_as`.
+  // the new text first (see write_file_atomically) in the store of recovery copies of the data
+  // directory, as the file's with every link resolved, so that the copy is the file's however it is
+  // reached (see RecoveryCopies). Forgets what was kept of the file's last write (see
+  // write_keeping). The version of the file the write leaves, whole or not, is the one a
+  // write_keeping_if_unchanged expects; a write that keeps its bytes leaves it seen as its
+  // `keep_as`.
   void write(std::string_view path, std::string_view contents) const;
   // A write whose bytes are then kept under `keep_as`, for the next write of the file to edit (see
   // write_edit).
@@ -62,10 +64,12 @@ class FilesService {
   // Writes, as write does, the file that `edit` (see DocumentEdit) makes of the bytes kept of its last write, and
   // keeps those under `keep_as`. Throws EditRefused, the file untouched, when those are not the edit's base.
   void write_edit(std::string_view path, std::string edit, std::string keep_as) const;
-  // The path of the copy holding the whole text a save in place of the file at `path` was writing when it
-  // stopped (see write); nothing when no such save is left. A copy kept under the SHA-256 of `path` as
-  // spelled, as copies once were named, is found too, and goes with the file's next successful write.
+  // The path of the record holding the whole text a save in place of the file at `path` was writing when it
+  // stopped (see write); nothing when no such save is left. A copy an earlier version kept is moved into
+  // the store first (see RecoveryCopies::interrupted_save_of).
   std::optional<std::string> interrupted_save_copy(std::string_view path) const;
+  // The names of the regular files in the folder, sorted; none when there is no folder.
+  std::vector<std::string> list_files(std::string_view path) const;
   bool exists(std::string_view path) const;
   // A link is removed itself when the scope admits it; one that only leads to an admitted file
   // (a document opened through it) removes that file.
@@ -74,10 +78,6 @@ class FilesService {
 
  private:
   std::filesystem::path entry_to_remove(const std::filesystem::path& path) const;
-  std::optional<std::filesystem::path> in_place_copy_for(const std::filesystem::path& target) const;
-  std::optional<std::filesystem::path> copy_named_as_spelled(std::string_view path,
-                                                             const std::filesystem::path& target) const;
-  void discard_copy_named_as_spelled(std::string_view path, const std::filesystem::path& target) const;
   bool in_data_directory(const std::filesystem::path& target) const;
   mode_t permission_mask_for(const std::filesystem::path& target) const;
   // The file's bytes, read ahead when they were and the file is unchanged since.
@@ -93,7 +93,7 @@ class FilesService {
   mutable SeenFileVersions seen_;
   // Free of links, as the writes open them; nothing when the data directory's path loops.
   std::optional<std::filesystem::path> data_directory_;
-  std::optional<std::filesystem::path> in_place_copies_;
+  RecoveryCopies recovery_copies_;
 };
 
 }  // namespace fabulanos

@@ -82,6 +82,7 @@ for (const [index, { name, text, chapter }] of documents.entries()) {
     const slot = await dataPath(browser, "autosave.fabulano.json");
     rmSync(slot, { force: true });
     rmSync(join(dirname(slot), "kept-copies"), { recursive: true, force: true });
+    rmSync(join(dirname(slot), "recovery-copies"), { recursive: true, force: true });
     await relaunch(browser, settings, path);
     await collectPageErrors(browser);
     await (await browser.$(".universe-name")).waitForDisplayed({ timeout: 20_000 });

@@ -1,11 +1,12 @@
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { execFile } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
+import { plantInterruptedSave, removeFolders, storeFolder } from "../recovery-store.mjs";
 import { answerNativeBox } from "../native-dialogs.mjs";
 import { chooseFromProjectMenu, click, createSavedWorldWithChapter, shown, waitForTexts } from "../page.mjs";
 
@@ -28,20 +29,28 @@ test("a saved world with a chapter", async ({ browser, home }) => {
   await createSavedWorldWithChapter(browser, "Atlas", join(home, "atlas.fabulano"));
 });
 
-// Killed while a save in place wrote `whole` over the document: the host's copy of the whole text, and the
-// document as `remains` of old and new bytes.
-async function killDuringSaveInPlace(browser, application, atlas, remainsOf) {
+// Killed while a save in place wrote `whole` over the document: the host's copy of the whole text in the store
+// (or, with `byEarlierVersion`, where a version before the store kept it), and the document as `remains` of old
+// and new bytes.
+async function killDuringSaveInPlace(browser, application, atlas, remainsOf, byEarlierVersion = false) {
   const old = readFileSync(atlas, "utf8");
   const saved = documentIn(atlas);
   kills += 1;
   const name = `Atlas inteiro ${"i".repeat(kills)}`;
   const whole = JSON.stringify({ ...saved, universe: { ...saved.universe, name } }, null, 2);
-  const copy = await dataPath(browser, `in-place-saves/${createHash("sha256").update(atlas).digest("hex")}`);
+  const store = await storeFolder(browser);
+  const earlier = await dataPath(browser, `in-place-saves/${createHash("sha256").update(atlas).digest("hex")}`);
   await application.kill("SIGKILL");
-  mkdirSync(join(copy, ".."), { recursive: true, mode: 0o700 });
-  writeFileSync(copy, whole, { mode: 0o600 });
+  removeFolders(store, join(earlier, ".."));
+  let copy = earlier;
+  if (byEarlierVersion) {
+    mkdirSync(join(earlier, ".."), { recursive: true, mode: 0o700 });
+    writeFileSync(earlier, whole, { mode: 0o600 });
+  } else {
+    copy = plantInterruptedSave(store, atlas, whole);
+  }
   writeFileSync(atlas, remainsOf(old, whole));
-  return { name, copy };
+  return { name, copy, store };
 }
 
 const torn = (old, whole) => whole.slice(0, Math.floor(whole.length / 2)) + old.slice(Math.floor(whole.length / 2));
@@ -53,15 +62,16 @@ async function expectWholeTextOpen(browser, name) {
   assert.equal(await shown(browser, QUESTION), false);
 }
 
-for (const [how, withArgument] of [
-  ["a plain start", false],
-  ["a start with the document as argument", true],
+for (const [how, withArgument, byEarlierVersion] of [
+  ["a plain start", false, false],
+  ["a start with the document as argument", true, false],
+  ["a plain start after an update, the copy kept by the version before", false, true],
 ]) {
   test(
     `a document cut short by a kill during its save in place: ${how} opens the whole text, and a save writes it back (restarts the application)`,
     async ({ browser, settings, home, application }) => {
       const atlas = join(home, "atlas.fabulano");
-      const { name, copy } = await killDuringSaveInPlace(browser, application, atlas, torn);
+      const { name, copy, store } = await killDuringSaveInPlace(browser, application, atlas, torn, byEarlierVersion);
       await relaunch(browser, settings, ...(withArgument ? [atlas] : []));
       await expectWholeTextOpen(browser, name);
 
@@ -70,6 +80,7 @@ for (const [how, withArgument] of [
       assert.equal(documentIn(atlas).universe.name, name);
       assert.deepEqual(documentIn(atlas).universe.chapters.map((chapter) => chapter.title), ["O começo"]);
       assert.equal(existsSync(copy), false, "the kept text stays after the save wrote it");
+      assert.deepEqual(existsSync(store) ? readdirSync(store) : [], [], "the store keeps a copy after the save wrote it");
     },
     { timeoutMs: 90_000 },
   );
@@ -90,7 +101,7 @@ test(
   "a save in place killed, then the document named at launch through a linked folder: the whole text opens, and a save through the link writes it and removes the copy (restarts the application)",
   async ({ browser, settings, home, application }) => {
     const atlas = join(home, "atlas.fabulano");
-    const { name, copy } = await killDuringSaveInPlace(browser, application, atlas, torn);
+    const { name, copy, store } = await killDuringSaveInPlace(browser, application, atlas, torn);
     symlinkSync(home, join(home, "ligacao"));
     await relaunch(browser, settings, join(home, "ligacao", "atlas.fabulano"));
     await expectWholeTextOpen(browser, name);
@@ -99,11 +110,13 @@ test(
     await browser.waitUntil(async () => !(await shown(browser, ".dirty-dot")), { timeout: 10_000 });
     assert.equal(documentIn(atlas).universe.name, name);
     assert.equal(existsSync(copy), false, "the kept text stays after the save through the link wrote it");
+    assert.deepEqual(readdirSync(store), [], "the store keeps a copy after the save through the link wrote it");
   },
   { timeoutMs: 60_000 },
 );
 
-// Killed with kept copies of `worlds` (id and name; the saved world's text otherwise) and no world to reopen.
+// Killed with kept copies of `worlds` (id and name; the saved world's text otherwise) and no world to reopen, as the
+// version before the store of copies kept them.
 async function keepCopiesOf(browser, application, home, worlds) {
   const preferencesPath = await dataPath(browser, "preferences.json");
   const slot = await dataPath(browser, "autosave.fabulano.json");
@@ -112,7 +125,9 @@ async function keepCopiesOf(browser, application, home, worlds) {
   for (const world of worlds) {
     copies.push({ path: await dataPath(browser, `kept-copies/${world.id}.fabulano.json`), universe: { ...saved, ...world } });
   }
+  const store = await storeFolder(browser);
   await application.kill("SIGKILL");
+  removeFolders(store);
   const { lastOpenedFile: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
   writeFileSync(preferencesPath, JSON.stringify({ ...preferences, keptCopies: worlds.map((world) => `${world.id}.fabulano.json`) }));
   rmSync(slot, { force: true });

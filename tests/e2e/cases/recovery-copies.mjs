@@ -1,9 +1,10 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "../harness.mjs";
 import { dataPath, relaunch } from "../host-call.mjs";
+import { earlierKeptFolder, removeFolders, storedCopies, storeFolder } from "../recovery-store.mjs";
 import { chooseFromProjectMenu, click, createSavedWorldWithChapter, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
 
 // Unsaved work of a world that is not the open one, as the writer meets it at the next start: kept for
@@ -43,7 +44,7 @@ async function waitForSlotWith(browser, chapterTitle) {
   );
 }
 
-const keptCopyOfOtherWorld = (browser) => dataPath(browser, "kept-copies/outro-mundo.fabulano.json");
+const keptCopyOfOtherWorld = async (browser) => (await storedCopies(browser)).find(({ universe }) => universe.id === "outro-mundo");
 
 test("a saved world with a chapter", async ({ browser, home }) => {
   await createSavedWorldWithChapter(browser, "Atlas", join(home, "atlas.fabulano"));
@@ -60,9 +61,9 @@ test(
     await questionGone(browser);
     await waitForTexts(browser, ".universe-name", ["Atlas"], "the top bar names");
     const keptCopy = await keptCopyOfOtherWorld(browser);
-    assert.equal(universeIn(keptCopy).name, OTHER_WORLD);
+    assert.equal(keptCopy.universe.name, OTHER_WORLD);
     // Unsaved text, readable by the writer alone.
-    assert.deepEqual([statSync(join(keptCopy, "..")).mode & 0o777, statSync(keptCopy).mode & 0o777], [0o700, 0o600]);
+    assert.deepEqual([statSync(join(keptCopy.path, "..")).mode & 0o777, statSync(keptCopy.path).mode & 0o777], [0o700, 0o600]);
 
     await click(browser, ".chapter-row");
     await renameOpenChapter(browser, "O começo do meio");
@@ -98,7 +99,7 @@ test(
     await click(browser, ".chapter-row");
     await renameOpenChapter(browser, "O começo duplo");
     await waitForSlotWith(browser, "O começo duplo");
-    assert.equal(universeIn(await keptCopyOfOtherWorld(browser)).name, OTHER_WORLD);
+    assert.equal((await keptCopyOfOtherWorld(browser))?.universe.name, OTHER_WORLD);
     await application.kill("SIGKILL");
 
     await relaunch(browser, settings);
@@ -113,10 +114,10 @@ test(
 // Killed with nothing kept and Atlas to reopen at the next start; `slotUniverse`, when given, left in the slot.
 async function killWithNothingKept(browser, application, atlas, slotUniverse) {
   const slot = await dataPath(browser, "autosave.fabulano.json");
-  const kept = await dataPath(browser, "kept-copies");
+  const folders = [await storeFolder(browser), await earlierKeptFolder(browser)];
   const preferencesPath = await dataPath(browser, "preferences.json");
   await application.kill("SIGKILL");
-  rmSync(kept, { recursive: true, force: true });
+  removeFolders(...folders);
   const { keptCopies: _, ...preferences } = JSON.parse(readFileSync(preferencesPath, "utf8"));
   writeFileSync(preferencesPath, JSON.stringify({ ...preferences, lastOpenedFile: atlas }));
   if (slotUniverse) writeFileSync(slot, JSON.stringify({ schemaVersion: 1, universe: slotUniverse }));
@@ -131,9 +132,8 @@ async function killWithLaterWorkOnAtlas(browser, application, atlas) {
 // Whether the slot or a kept copy holds the world of this name.
 async function anyCopyHolds(browser, name) {
   const slot = await dataPath(browser, "autosave.fabulano.json");
-  const kept = await dataPath(browser, "kept-copies");
-  const copies = [slot, ...(existsSync(kept) ? readdirSync(kept).map((file) => join(kept, file)) : [])];
-  return copies.some((copy) => existsSync(copy) && universeIn(copy).name === name);
+  if (existsSync(slot) && universeIn(slot).name === name) return true;
+  return (await storedCopies(browser)).some(({ universe }) => universe.name === name);
 }
 
 const focusInMainView = (browser) => browser.execute(() => document.activeElement?.closest(".main-panel") !== null && document.activeElement !== document.body);
@@ -196,9 +196,11 @@ test(
   { timeoutMs: 60_000 },
 );
 
-// Killed with kept copies as earlier starts left them: two of another world, and one of Atlas older than its file.
+// Killed with kept copies as earlier starts of the version before the store of copies left them: two of another
+// world, and one of Atlas older than its file.
 async function killWithKeptCopies(browser, application, atlas) {
-  const kept = await dataPath(browser, "kept-copies");
+  const kept = await earlierKeptFolder(browser);
+  const store = await storeFolder(browser);
   const preferencesPath = await dataPath(browser, "preferences.json");
   const slot = await dataPath(browser, "autosave.fabulano.json");
   const saved = universeIn(atlas);
@@ -208,7 +210,7 @@ async function killWithKeptCopies(browser, application, atlas) {
     [`${saved.id}.fabulano.json`]: { ...saved, name: "Atlas guardado", updatedAt: "2000-01-01T00:00:00.000Z" },
   };
   await application.kill("SIGKILL");
-  rmSync(kept, { recursive: true, force: true });
+  removeFolders(kept, store);
   rmSync(slot, { force: true });
   mkdirSync(kept, { recursive: true });
   for (const [name, universe] of Object.entries(copies)) writeFileSync(join(kept, name), JSON.stringify({ schemaVersion: 1, universe }));

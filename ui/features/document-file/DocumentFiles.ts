@@ -10,7 +10,7 @@ import { readPendingDocument, type PendingDocument } from "./pendingDocument";
  * universe as it stands; and the error boxes of documents later launches named.
  */
 export class DocumentFiles {
-  readonly slot = new AutosaveSlot();
+  readonly slot = new AutosaveSlot(() => this.open.fileKeys);
   readonly laterLaunchFailures = new LaterLaunchFailures();
   #open = new OpenDocument();
   #saves: Promise<unknown> = Promise.resolve();

@@ -3,7 +3,7 @@ import type { RichTextDocument } from "../rich-text/RichTextDocument";
 import { universeStore } from "../universe/store";
 import { testChapter, testUniverse } from "../universe/testUniverse";
 import { AutosaveSlot, isAutosaveNewer, startAutosaveTimer } from "./autosave";
-import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host, recoveryRecord } from "./fakeDocumentHost";
 import { serializeAutosaveFile } from "./model";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
@@ -50,24 +50,22 @@ describe("AutosaveSlot.write", () => {
 describe("another universe's copy in the slot", () => {
   const OTHER = testUniverse({ id: "other", name: "Outro" });
   const OTHER_TEXT = serializeAutosaveFile(OTHER);
-  const KEPT_PATH = `${APP_DATA_DIRECTORY}/kept-copies/other.fabulano.json`;
+  const [KEPT_PATH] = recoveryRecord("other", OTHER_TEXT);
   beforeEach(() => host.reset({ files: { [AUTOSAVE_PATH]: OTHER_TEXT } }));
 
-  it("is kept whole in a file of its own, named in the preferences, before the slot is written", async () => {
+  it("is kept whole in the store of copies before the slot is written", async () => {
     await autosave.write();
-    expect(host.files.get(KEPT_PATH)).toBe(OTHER_TEXT);
-    expect(host.preferences()).toEqual({ keptCopies: ["other.fabulano.json"] });
+    expect(host.storedCopies()).toMatchObject([
+      { path: KEPT_PATH, start: { universeId: "other", document: null, reason: "movedAside" }, text: OTHER_TEXT },
+    ]);
     expect(slot().universe.id).toBe(ATLAS.id);
     const steps = host.log.filter((entry) => !entry.startsWith("writeText"));
     expect(steps).toEqual([`written ${KEPT_PATH}`, `remove ${AUTOSAVE_PATH}`, `written ${AUTOSAVE_PATH}`]);
   });
 
-  it.each([
-    ["the kept copy cannot be written", () => host.fail("writeText", KEPT_PATH, "disk full"), "disk full"],
-    ["the preferences cannot be saved", () => host.failPreferences("save"), "save failed"],
-  ])("stays in the slot, which is not written, when %s", async (_, failing, error) => {
-    failing();
-    await expect(autosave.write()).rejects.toBe(error);
+  it("stays in the slot, which is not written, when the kept copy cannot be written", async () => {
+    host.fail("writeText", KEPT_PATH, "disk full");
+    await expect(autosave.write()).rejects.toBe("disk full");
     expect(host.files.get(AUTOSAVE_PATH)).toBe(OTHER_TEXT);
   });
 
@@ -91,7 +89,7 @@ it("moves no copy aside that is on disk in its universe's file", async () => {
   autosave.workSaved(ATLAS.id);
   universeStore.getState().setUniverse(testUniverse({ id: "next" }), "/next.fabulano");
   await autosave.write();
-  expect(host.preferences()).toEqual({});
+  expect(host.storedCopies()).toEqual([]);
   expect(slot().universe.id).toBe("next");
 });
 

@@ -1,8 +1,9 @@
 import { fileService, pathService } from "../../host";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { keepCopy } from "./keptCopies";
+import { keepCopy, type CopyReason } from "./recoveryCopyStore";
 import { autosaveFileBytes, parseAutosaveFile } from "./model";
+import type { OpenedFileKeys } from "./openedFileKeys";
 
 const AUTOSAVE_FILE_NAME = "autosave.fabulano.json";
 
@@ -35,6 +36,8 @@ async function readSlot(): Promise<SlotCopy | null> {
 /**
  * The autosave slot as one page writes it: the one file every open document's work is autosaved to, and what
  * the page knows of whose work it holds. A page that starts (see DocumentFiles) learns that from the disk again.
+ * `openFileKeys`: the keys of the file the open document was opened from, carried through the slot beside its
+ * universe so that saving recovered work writes them back.
  */
 export class AutosaveSlot {
   readonly #writesInFlight = new Set<Promise<void>>();
@@ -43,6 +46,11 @@ export class AutosaveSlot {
   // first read or written.
   #unsavedWorkOf: string | null | undefined;
   #checks: Promise<unknown> = Promise.resolve();
+  readonly #openFileKeys: () => OpenedFileKeys | undefined;
+
+  constructor(openFileKeys: () => OpenedFileKeys | undefined = () => undefined) {
+    this.#openFileKeys = openFileKeys;
+  }
 
   // One look at the slot at a time, so that two writes never both move the same copy aside.
   #oneCheckAtATime<Result>(check: () => Promise<Result>): Promise<Result> {
@@ -56,10 +64,10 @@ export class AutosaveSlot {
     return this.#unsavedWorkOf;
   }
 
-  // Moves the slot's copy to a kept copy of its own: written whole and named before the slot is removed.
-  async #moveAside(): Promise<void> {
+  // Moves the slot's copy to a kept copy of its own: written whole before the slot is removed.
+  async #moveAside(reason: CopyReason): Promise<void> {
     const copy = await readSlot();
-    if (copy !== null) await keepCopy(copy.universe, copy.text);
+    if (copy !== null) await keepCopy(copy.universe, copy.text, reason);
     const path = await autosavePath();
     if (await fileService.exists(path)) await fileService.remove(path);
     this.#unsavedWorkOf = null;
@@ -71,12 +79,13 @@ export class AutosaveSlot {
   }
 
   /**
-   * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot. Fails, leaving the
-   * slot as it was, when the kept copy cannot be written.
+   * Moves the slot's copy to a kept copy, offered at the next start, and empties the slot; `reason`: whether the
+   * writer asked to keep it or it makes room. Fails, leaving the slot as it was, when the kept copy cannot be
+   * written.
    */
-  async setAside(): Promise<void> {
+  async setAside(reason: CopyReason): Promise<void> {
     await this.#writesSettled();
-    await this.#oneCheckAtATime(() => this.#moveAside());
+    await this.#oneCheckAtATime(() => this.#moveAside(reason));
   }
 
   /**
@@ -90,10 +99,10 @@ export class AutosaveSlot {
     if (universe === null) return;
     const write = this.#oneCheckAtATime(async () => {
       const owner = await this.#learnOwner();
-      if (owner !== null && owner !== universe.id) await this.#moveAside();
+      if (owner !== null && owner !== universe.id) await this.#moveAside("movedAside");
       this.#unsavedWorkOf = universe.id;
     })
-      .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe)]))
+      .then(() => Promise.all([autosavePath(), autosaveFileBytes(universe, this.#openFileKeys())]))
       .then(([path, text]) => fileService.writeText(path, text));
     this.#writesInFlight.add(write);
     try {

@@ -29,7 +29,7 @@ export async function confirmHandOver(slot: AutosaveSlot): Promise<boolean> {
   }
   try {
     await slot.write();
-    await slot.setAside();
+    await slot.setAside("keptForLater");
     return true;
   } catch (error) {
     console.warn(KEEP_WARNING, error);

@@ -12,7 +12,7 @@ import {
   runSaveAsCommand,
   runSaveCommand,
 } from "./documentCommands";
-import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { AUTOSAVE_PATH, RECOVERY_COPIES, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { DocumentFiles } from "./DocumentFiles";
@@ -118,7 +118,7 @@ describe("replacing an unsaved document", () => {
     expect(host.files.get(AUTOSAVE_PATH)).toBe("slot");
   });
 
-  const keptCopy = `${APP_DATA_DIRECTORY}/kept-copies/${ATLAS.id}.fabulano.json`;
+  const keptAtlas = () => host.storedCopies().find(({ start }) => start.universeId === ATLAS.id);
 
   it.each([
     ["Keep for later keeps the work in a kept copy", true, true],
@@ -129,14 +129,13 @@ describe("replacing an unsaved document", () => {
     expect(questions.asked).toMatchObject([{ confirmLabel: "Guardar para depois", alternativeLabel: "Descartar alterações" }]);
     expect(store()).toMatchObject({ universe: OTHER, filePath: "/other.fabulano" });
     expect(host.files.has(AUTOSAVE_PATH)).toBe(false);
-    expect(host.files.has(keptCopy) && JSON.parse(host.files.get(keptCopy)!).universe.chapters.at(-1).title).toBe(
-      kept && "unsaved",
-    );
+    expect(keptAtlas() !== undefined && JSON.parse(keptAtlas()!.text).universe.chapters.at(-1).title).toBe(kept && "unsaved");
+    if (kept) expect(keptAtlas()?.start.reason).toBe("keptForLater");
   });
 
   it("a later launch keeps the document open when its work cannot be kept", async () => {
     questions = answerQuestions(true);
-    host.fail("writeText", keptCopy, "disk full");
+    host.fail("writeText", `${RECOVERY_COPIES}/`, "disk full");
     const before = store().universe;
     await openFromLaterLaunch(files, "/other.fabulano");
     expect(store()).toMatchObject({ universe: before, filePath: "/atlas.fabulano", isDirty: true });
@@ -172,7 +171,7 @@ describe("a document handed over by a later launch", () => {
     store().renameUniverse("Outro em obras");
     await files.slot.write();
     expect(JSON.parse(host.files.get(AUTOSAVE_PATH)!).universe.name).toBe("Outro em obras");
-    expect(JSON.parse(host.files.get(`${APP_DATA_DIRECTORY}/kept-copies/kept.fabulano.json`)!).universe.name).toBe("Guardado");
+    expect(host.storedCopies().map(({ text }) => JSON.parse(text).universe.name)).toEqual(["Guardado"]);
   });
 });
 

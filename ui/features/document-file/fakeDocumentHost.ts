@@ -9,6 +9,19 @@ import { createHash } from "node:crypto";
 
 export const APP_DATA_DIRECTORY = "/data/dev.tovk.fabulanos";
 export const AUTOSAVE_PATH = `${APP_DATA_DIRECTORY}/autosave.fabulano.json`;
+export const RECOVERY_COPIES = `${APP_DATA_DIRECTORY}/recovery-copies`;
+
+const sha256Hex = (text: string) => createHash("sha256").update(text).digest("hex");
+
+/** A record of the store of recovery copies, as the page or the host writes it: its path and its contents. */
+export function recoveryRecord(
+  subject: string,
+  text: string,
+  start: { universeId?: string | null; document?: string | null; reason?: string; when?: string } = {},
+): [string, string] {
+  const line = { universeId: null, document: null, reason: "keptForLater", when: "2025-01-01T00:00:00.000Z", ...start };
+  return [`${RECOVERY_COPIES}/${sha256Hex(subject)}-${sha256Hex(text).slice(0, 16)}.copy`, `${JSON.stringify(line)}\n${text}`];
+}
 
 const hostLatency = () => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -45,9 +58,11 @@ function createFakeDocumentHost() {
   const openDialogs: FileDialogOptions[] = [];
   const messages: { message: string; title?: string; kind?: MessageKind }[] = [];
 
+  // A failure set for a folder (a path ending in a slash) is every file's in it.
   const step = async (operation: Operation, path: string) => {
     await hostLatency();
-    const failure = failures.get(`${operation} ${path}`);
+    const failure =
+      failures.get(`${operation} ${path}`) ?? failures.get(`${operation} ${path.slice(0, path.lastIndexOf("/") + 1)}`);
     if (failure !== undefined) throw failure;
   };
 
@@ -103,11 +118,26 @@ function createFakeDocumentHost() {
         await hostLatency();
         return files.has(path) || directories.has(path);
       },
-      // Paths here name no links: the path as spelled is the file's.
+      // Paths here name no links: the path as spelled is the file's. A copy an earlier version kept moves in.
       async interruptedSaveCopy(path: string) {
         await hostLatency();
-        const copy = `${APP_DATA_DIRECTORY}/in-place-saves/${createHash("sha256").update(path).digest("hex")}`;
-        return files.has(copy) ? copy : null;
+        const start = `${RECOVERY_COPIES}/${sha256Hex(path)}-`;
+        const found = [...files.keys()].filter((name) => name.startsWith(start)).sort();
+        if (found.length > 0) return found[found.length - 1];
+        const earlier = `${APP_DATA_DIRECTORY}/in-place-saves/${sha256Hex(path)}`;
+        const text = files.get(earlier);
+        if (text === undefined) return null;
+        const [record, contents] = recoveryRecord(path, text, { document: path, reason: "interruptedSave" });
+        files.set(record, contents);
+        files.delete(earlier);
+        return record;
+      },
+      async listFiles(folder: string) {
+        await hostLatency();
+        return [...files.keys()]
+          .filter((path) => path.startsWith(`${folder}/`) && !path.slice(folder.length + 1).includes("/"))
+          .map((path) => path.slice(folder.length + 1))
+          .sort();
       },
       async remove(path: string) {
         log.push(`remove ${path}`);
@@ -247,7 +277,18 @@ function createFakeDocumentHost() {
       files.set(path, text);
       kept.delete(path);
     },
-    /** The operation on this path rejects with the text. */
+    /** The records of the store of recovery copies, their first line read, in the order they were kept. */
+    storedCopies() {
+      return [...files.entries()]
+        .filter(([path]) => path.startsWith(`${RECOVERY_COPIES}/`))
+        .map(([path, contents]) => {
+          const lineEnd = contents.indexOf("\n");
+          const start = JSON.parse(contents.slice(0, lineEnd)) as { universeId: string | null; reason: string; when: string };
+          return { path, start, text: contents.slice(lineEnd + 1) };
+        })
+        .sort((first, second) => first.start.when.localeCompare(second.start.when));
+    },
+    /** The operation on this path, or on every file of a folder given with a slash at its end, rejects with the text. */
     fail(operation: Operation, path: string, error = `${operation} failed`) {
       failures.set(`${operation} ${path}`, error);
     },
@@ -287,4 +328,8 @@ function createFakeDocumentHost() {
 }
 
 export const fakeDocumentHost = createFakeDocumentHost();
+
+/** The store's record of an autosave text of `universe` kept for later at `when`. */
+export const keptCopyRecord = (universe: { id: string }, when = "2025-01-01T00:00:00.000Z") =>
+  recoveryRecord(universe.id, JSON.stringify({ schemaVersion: 1, universe }), { universeId: universe.id, when });
 export const fakeHostModule = fakeDocumentHost.fakeHostModule;

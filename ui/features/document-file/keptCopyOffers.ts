@@ -1,6 +1,7 @@
 import { universeStore } from "../universe/store";
-import { isAutosaveNewer, type AutosaveSlot } from "./autosave";
-import { readKeptCopies } from "./keptCopies";
+import { isAutosaveNewer } from "./autosave";
+import type { DocumentFiles } from "./DocumentFiles";
+import { readKeptCopies } from "./recoveryCopyStore";
 import { keptCopiesByUniverse, keptRecoveryCopy } from "./recoveryCopies";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
@@ -9,10 +10,10 @@ const documentGeneration = () => universeStore.getState().documentGeneration;
 /**
  * Asks about the kept copies of each universe that `offered` takes, one question per universe, in turn, while
  * no other document was opened: later work on the open universe, work on it kept for later, or another
- * universe's work. Each answer is done as offerRecoveryCopy does it, with `slot`.
+ * universe's work. Each answer is done as offerRecoveryCopy does it, with `files`.
  */
 export async function offerKeptCopies(
-  slot: AutosaveSlot,
+  files: DocumentFiles,
   questionsCanShow: () => Promise<void>,
   offered = (_universeId: string) => true,
 ): Promise<void> {
@@ -29,6 +30,6 @@ export async function offerKeptCopies(
       path: sameUniverse ? filePath : null,
       generation,
     };
-    generation = await offerRecoveryCopy(slot, offer, questionsCanShow);
+    generation = await offerRecoveryCopy(files, offer, questionsCanShow);
   }
 }

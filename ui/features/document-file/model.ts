@@ -46,7 +46,12 @@ function documentFile(universe: Universe, openedKeys?: OpenedFileKeys): Document
   const hasKnownKeys = Object.keys(known).every((key) => Object.hasOwn(openedKeys, key));
   return hasKnownKeys ? { ...openedKeys, ...known } : { ...known, ...openedKeys, ...known };
 }
-const autosaveFile = (universe: Universe): AutosaveFile => ({ schemaVersion: SCHEMA_VERSION, universe });
+// The keys of the file the universe was opened from that this version does not write itself ride along, so that a
+// copy of the unsaved work writes them back once it is saved.
+function autosaveFile(universe: Universe, openedKeys?: OpenedFileKeys): AutosaveFile {
+  const { schemaVersion: _schema, appVersion: _version, universe: _universe, ...foreign } = openedKeys ?? {};
+  return { schemaVersion: SCHEMA_VERSION, universe, ...foreign };
+}
 
 /** The document text: two-space indentation, keys in record order, no line break at the end. */
 export function serializeDocumentFile(universe: Universe): string {
@@ -72,13 +77,13 @@ export function documentFileLayoutIn(universe: Universe, text: string, openedKey
   return documentJsonLayoutIn(documentFile(universe, openedKeys), "indented", text);
 }
 
-export function serializeAutosaveFile(universe: Universe): string {
-  return JSON.stringify(autosaveFile(universe));
+export function serializeAutosaveFile(universe: Universe, openedKeys?: OpenedFileKeys): string {
+  return JSON.stringify(autosaveFile(universe, openedKeys));
 }
 
 /** The autosave text's UTF-8 bytes, built as `documentFileBytes` builds the document's. */
-export function autosaveFileBytes(universe: Universe): Promise<readonly Uint8Array<ArrayBuffer>[]> {
-  return documentJsonBytes(autosaveFile(universe), "compact");
+export function autosaveFileBytes(universe: Universe, openedKeys?: OpenedFileKeys): Promise<readonly Uint8Array<ArrayBuffer>[]> {
+  return documentJsonBytes(autosaveFile(universe, openedKeys), "compact");
 }
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
@@ -123,8 +128,19 @@ export function parseDocumentFile(text: string): DocumentFile {
 
 /** The universe of an autosave text; its schema version is not tested. */
 export function parseAutosaveFile(text: string): Universe {
+  return parseCopyOfWork(text).universe;
+}
+
+/**
+ * The universe of a copy of unsaved work (an autosave text, or a document text), with the keys of the file it was
+ * opened from beside it when it has any this version does not write itself; its schema version is not tested.
+ */
+export function parseCopyOfWork(text: string): { universe: Universe; fileKeys?: OpenedFileKeys } {
   const file = parseDocumentJson(text);
-  return universeOf(isRecord(file) ? file : {});
+  const record = isRecord(file) ? file : {};
+  const universe = universeOf(record);
+  const { schemaVersion: _schema, appVersion: _version, universe: _universe, ...foreign } = record;
+  return Object.keys(foreign).length === 0 ? { universe } : { universe, fileKeys: { ...record, universe: null } };
 }
 
 function versionParts(text: string): number[] {

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LocaleStore } from "../../i18n";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
-import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { openUniverseDialog, openUniverseFile, reopenLastUniverse } from "./openUniverse";
@@ -143,7 +143,7 @@ describe("openUniverseFile of a document that no longer reads", () => {
     expect(questions.asked).toMatchObject([{ body: expect.stringContaining("“Atlas revisto”") }]);
     expect(universeStore.getState()).toMatchObject(expected);
     expect(host.files.has(AUTOSAVE_PATH)).toBe(inSlot);
-    expect(host.files.has(`${APP_DATA_DIRECTORY}/kept-copies/${ATLAS.id}.fabulano.json`)).toBe(kept);
+    expect(host.storedCopies().some(({ start }) => start.universeId === ATLAS.id)).toBe(kept);
   });
 
   it("fails as before when no copy of its universe exists", async () => {

@@ -3,14 +3,14 @@ import { dialogService, fileService } from "../../host";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import { APP_VERSION, DOCUMENT_FILE_FILTER, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
-import { readInPlaceCopy } from "./inPlaceCopies";
+import { APP_VERSION, DOCUMENT_FILE_FILTER, type DocumentFile, dialogTitle, isNewerVersion, parseDocumentFile } from "./model";
 import { addRecentFile, clearLastOpenedFile, getLastOpenedFile } from "./recentFiles";
 import type { DocumentFiles } from "./DocumentFiles";
 import { readDocumentText, type DocumentText } from "./openedFileBase";
 import { offerKeptCopies } from "./keptCopyOffers";
 import { fileKeysOf } from "./openedFileKeys";
 import { findStandIn } from "./recoveryCopies";
+import { readInterruptedSave } from "./recoveryCopyStore";
 import { offerRecoveryCopy, type RecoveryOffer } from "./recoveryOffer";
 
 /** A document opened by start-up, with the store's document generation it opened as. */
@@ -47,12 +47,13 @@ const currentGeneration = () => universeStore.getState().documentGeneration;
 
 // The whole text of a save that did not finish is the document's truth, whatever its remains on disk read as:
 // it opens under the document's path, unsaved, and stays kept until a save of the document finishes.
-function openInterruptedSave(files: DocumentFiles, path: string, read: DocumentText, universe: Universe): OpenedDocument {
-  universeStore.getState().setUniverse(universe, path);
-  universeStore.getState().restoreUniverse(universe);
-  // Its saves write over the remains it was read from.
+function openInterruptedSave(files: DocumentFiles, path: string, read: DocumentText, file: DocumentFile): OpenedDocument {
+  universeStore.getState().setUniverse(file.universe, path);
+  universeStore.getState().restoreUniverse(file.universe);
+  // Its saves write over the remains it was read from, with the keys of the file its copy was made of.
   files.open.openedFrom(read);
-  return { universe, generation: currentGeneration() };
+  files.open.keepFileKeys(fileKeysOf(file));
+  return { universe: file.universe, generation: currentGeneration() };
 }
 
 // A document that does not open, with a copy that can stand in for it, is offered under its path.
@@ -67,7 +68,7 @@ async function findDocument(
   try {
     const read = await (reading ?? readDocumentText(path));
     text = read.text;
-    const interrupted = await readInPlaceCopy(path, text);
+    const interrupted = await readInterruptedSave(path, text);
     if (interrupted !== null)
       return { opened: openInterruptedSave(files, path, read, interrupted), offer: null, interrupted: true };
     const opened = await loadDocument(files, path, read);
@@ -110,7 +111,7 @@ export async function openDocumentFile(
   if (found.opened === null) {
     if (found.offer === null) throw found.error;
     await showErrorBox(currentDictionary().errors.open, found.error);
-    await offerRecoveryCopy(files.slot, found.offer, questionsCanShow);
+    await offerRecoveryCopy(files, found.offer, questionsCanShow);
     return null;
   }
   await addRecentFile(path, found.opened.universe.name);
@@ -124,7 +125,7 @@ export async function openDocumentFile(
  */
 export async function openUniverseFile(files: DocumentFiles, path: string): Promise<void> {
   const opened = await openDocumentFile(files, path);
-  if (opened !== null) await offerKeptCopies(files.slot, showingNow, (universeId) => universeId === opened.id);
+  if (opened !== null) await offerKeptCopies(files, showingNow, (universeId) => universeId === opened.id);
 }
 
 /** Asks for a document in the open dialog and opens it; a cancelled dialog does nothing. */

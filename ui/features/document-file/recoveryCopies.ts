@@ -1,6 +1,6 @@
 import type { Universe } from "../universe/model";
 import type { AutosaveSlot } from "./autosave";
-import { readKeptCopies, removeKeptCopy, type KeptCopy } from "./keptCopies";
+import { readKeptCopies, removeKeptCopy, type KeptCopy } from "./recoveryCopyStore";
 import type { RecoveryCopy } from "./recoveryOffer";
 
 const isLater = (first: Universe, second: Universe) => Date.parse(first.updatedAt) > Date.parse(second.updatedAt);
@@ -13,8 +13,9 @@ export function keptRecoveryCopy(copies: KeptCopy[]): RecoveryCopy {
   const latest = copies.reduce((best, next) => (isLater(next.universe, best.universe) ? next : best));
   return {
     universe: latest.universe,
+    fileKeys: latest.fileKeys,
     remove: async () => {
-      for (const { fileName } of copies) await removeKeptCopy(fileName);
+      for (const { name } of copies) await removeKeptCopy(name);
     },
     goesOnceOpened: true,
   };
@@ -31,7 +32,7 @@ export function keptCopiesByUniverse(copies: KeptCopy[]): KeptCopy[][] {
 const slotRecoveryCopy = (slot: AutosaveSlot, universe: Universe): RecoveryCopy => ({
   universe,
   remove: () => slot.deleteOf(universe.id),
-  keep: () => slot.setAside(),
+  keep: () => slot.setAside("keptForLater"),
 });
 
 // The identity of the universe a document text that no longer reads as JSON was written for: written first

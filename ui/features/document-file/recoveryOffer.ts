@@ -2,11 +2,14 @@ import { askChoice } from "../../frame/askConfirm";
 import { currentDictionary } from "../../i18n";
 import type { Universe } from "../universe/model";
 import { universeStore } from "../universe/store";
-import type { AutosaveSlot } from "./autosave";
+import type { DocumentFiles } from "./DocumentFiles";
+import type { OpenedFileKeys } from "./openedFileKeys";
 
 /** A copy of unsaved work that can be offered: the universe, and what keeping and discarding it do. */
 export interface RecoveryCopy {
   universe: Universe;
+  /** The keys of the file the work was opened from that this version does not write itself; none when it had none. */
+  fileKeys?: OpenedFileKeys;
   /** Removes the copy; called on an explicit discard only, or once opened when `goesOnceOpened`. */
   remove(): Promise<void>;
   /** Puts the copy where the next start offers it again, when it is not there already. */
@@ -53,25 +56,26 @@ async function askAboutCopy(question: RecoveryQuestion, name: string): Promise<R
   return answer ? "open" : "keep";
 }
 
-function openCopy(universe: Universe, path: string | null): void {
+function openCopy(files: DocumentFiles, { universe, fileKeys }: RecoveryCopy, path: string | null): void {
   const store = universeStore.getState();
   if (path === null) store.closeUniverse();
   else if (store.filePath !== path) store.setUniverse(universe, path);
   universeStore.getState().restoreUniverse(universe);
+  files.open.keepFileKeys(fileKeys);
 }
 
 const RECOVERY_WARNING = "Não foi possível guardar a cópia recuperada:";
 
 /**
  * Asks about a copy once questions can show, and does what the answer says. Opening makes the copy the open
- * document, unsaved, and writes it to the autosave `slot` at once (moving aside what the slot held of another
+ * document, unsaved, and writes it to the autosave slot of `files` at once (moving aside what the slot held of another
  * universe); a kept copy goes only once that write succeeded. Unsaved work of the document it replaces is
  * written to the slot before; when that fails, the copy is not opened. Whatever the answer, a document opened
  * meanwhile stays untouched, and so does the copy. Resolves to the document generation the offer leaves open,
  * or null when another document was opened meanwhile.
  */
 export async function offerRecoveryCopy(
-  slot: AutosaveSlot,
+  files: DocumentFiles,
   offer: RecoveryOffer,
   questionsCanShow: () => Promise<void>,
 ): Promise<number | null> {
@@ -85,23 +89,23 @@ export async function offerRecoveryCopy(
   } else if (answer === "discard") {
     await offer.copy.remove().catch(() => undefined);
   } else {
-    return openAndAutosave(slot, offer);
+    return openAndAutosave(files, offer);
   }
   return stillOpen() ? offer.generation : null;
 }
 
-async function openAndAutosave(slot: AutosaveSlot, { copy, path }: RecoveryOffer): Promise<number | null> {
+async function openAndAutosave(files: DocumentFiles, { copy, path }: RecoveryOffer): Promise<number | null> {
   try {
     // Unsaved work the copy replaces goes to the slot first, from where the next write moves it aside.
-    if (universeStore.getState().isDirty) await slot.write();
+    if (universeStore.getState().isDirty) await files.slot.write();
   } catch (error) {
     console.warn(RECOVERY_WARNING, error);
     return universeStore.getState().documentGeneration;
   }
-  openCopy(copy.universe, path);
+  openCopy(files, copy, path);
   const opened = universeStore.getState().documentGeneration;
   try {
-    await slot.write();
+    await files.slot.write();
     if (copy.goesOnceOpened) await copy.remove();
   } catch (error) {
     console.warn(RECOVERY_WARNING, error);

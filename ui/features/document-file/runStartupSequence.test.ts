@@ -1,14 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { universeStore } from "../universe/store";
 import { testUniverse } from "../universe/testUniverse";
-import { createHash } from "node:crypto";
-import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host } from "./fakeDocumentHost";
+import { APP_DATA_DIRECTORY, AUTOSAVE_PATH, fakeDocumentHost as host, keptCopyRecord, recoveryRecord } from "./fakeDocumentHost";
 import { answerQuestions } from "./fakeQuestions";
 import { serializeAutosaveFile, serializeDocumentFile } from "./model";
 import { readPendingDocument } from "./pendingDocument";
 import { openUniverseFile } from "./openUniverse";
 import { runStartupSequence } from "./runStartupSequence";
 import { DocumentFiles } from "./DocumentFiles";
+import { saveUniverse } from "./saveUniverse";
 
 vi.mock("../../host", () => import("./fakeDocumentHost").then((fake) => fake.fakeHostModule));
 
@@ -31,12 +31,15 @@ const LAST_ATLAS = { lastOpenedFile: "/atlas.fabulano" };
 const state = () => universeStore.getState();
 const slotHolds = () => (host.files.has(AUTOSAVE_PATH) ? JSON.parse(host.files.get(AUTOSAVE_PATH)!).universe.id : null);
 const ready = () => Promise.resolve();
-const keptPathOf = (id: string) => `${APP_DATA_DIRECTORY}/kept-copies/${id}.fabulano.json`;
-const inPlaceCopyOf = (path: string) => `${APP_DATA_DIRECTORY}/in-place-saves/${createHash("sha256").update(path).digest("hex")}`;
 const keptNames = () =>
-  ((host.preferences().keptCopies ?? []) as string[])
-    .filter((name) => host.files.has(`${APP_DATA_DIRECTORY}/kept-copies/${name}`))
-    .map((name) => JSON.parse(host.files.get(`${APP_DATA_DIRECTORY}/kept-copies/${name}`)!).universe.name as string);
+  host
+    .storedCopies()
+    .filter(({ start }) => start.reason !== "interruptedSave")
+    .map(({ text }) => JSON.parse(text).universe.name as string);
+const keptRecord = keptCopyRecord;
+/** The copy of a save in place of the document at `path` that did not finish, holding `text`. */
+const interruptedRecord = (path: string, text: string) =>
+  recoveryRecord(path, text, { universeId: "atlas", document: path, reason: "interruptedSave" });
 
 // The application killed and started again with the disk as it is: a new page, the same files.
 async function nextStart(answer: Parameters<typeof answerQuestions>[0]) {
@@ -304,11 +307,8 @@ describe("the whole text of a save that did not finish", () => {
     ["opened later, its remains still reading as a document", "opened", TORN_BUT_READABLE],
     ["opened later, its remains no document", "opened", CUT_SHORT],
   ])("opens unsaved under the document's path, says so, and is offered for no discard: %s", async (_, how, remains) => {
-    const copyPath = inPlaceCopyOf("/atlas.fabulano");
-    startWith(how === "reopened" ? LAST_ATLAS : {}, undefined, {
-      "/atlas.fabulano": remains,
-      [copyPath]: serializeDocumentFile(LATER_ATLAS),
-    });
+    const [copyPath, copy] = interruptedRecord("/atlas.fabulano", serializeDocumentFile(LATER_ATLAS));
+    startWith(how === "reopened" ? LAST_ATLAS : {}, undefined, { "/atlas.fabulano": remains, [copyPath]: copy });
     if (how === "pending") host.setPendingFile("/atlas.fabulano");
     questions = answerQuestions("alternative");
     if (how === "opened") await openUniverseFile(files, "/atlas.fabulano");
@@ -316,18 +316,18 @@ describe("the whole text of a save that did not finish", () => {
     expect(questions.asked).toEqual([]);
     expect(host.messages).toEqual([SAID]);
     expect(state()).toMatchObject({ universe: { name: "Atlas revisto" }, filePath: "/atlas.fabulano", isDirty: true });
-    expect(host.files.get(copyPath)).toBe(serializeDocumentFile(LATER_ATLAS));
+    expect(host.files.get(copyPath)).toBe(copy);
   });
 
   it("opens the whole new text wherever in the document a kill stopped the write in place", async () => {
     const oldText = serializeDocumentFile(ATLAS);
     const newText = serializeDocumentFile({ ...LATER_ATLAS, description: "Um mundo revisto, e mais longo do que era." });
-    const copyPath = inPlaceCopyOf("/atlas.fabulano");
+    const [copyPath, copy] = interruptedRecord("/atlas.fabulano", newText);
     for (let eighth = 0; eighth <= 8; eighth += 1) {
       const written = Math.round((newText.length * eighth) / 8);
       startWith(LAST_ATLAS, undefined, {
         "/atlas.fabulano": newText.slice(0, written) + oldText.slice(written),
-        [copyPath]: newText,
+        [copyPath]: copy,
       });
       await nextStart(false);
       expect(state(), `${written} of ${newText.length} characters written`).toMatchObject({
@@ -341,7 +341,10 @@ describe("the whole text of a save that did not finish", () => {
 
   it("moves later work autosaved after it aside before anything can write the slot", async () => {
     const laterStill = { ...LATER_ATLAS, name: "Atlas depois", updatedAt: "2025-03-01T00:00:00.000Z" };
-    startWith(LAST_ATLAS, laterStill, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: serializeDocumentFile(LATER_ATLAS) });
+    startWith(LAST_ATLAS, laterStill, {
+      ...FILES,
+      ...Object.fromEntries([interruptedRecord("/atlas.fabulano", serializeDocumentFile(LATER_ATLAS))]),
+    });
     questions = answerQuestions(false);
     await runStartupSequence(files, ready);
     expect(state().universe?.name).toBe("Atlas revisto");
@@ -349,7 +352,10 @@ describe("the whole text of a save that did not finish", () => {
   });
 
   it("is not opened when it holds what the document holds", async () => {
-    startWith(LAST_ATLAS, undefined, { ...FILES, [inPlaceCopyOf("/atlas.fabulano")]: FILES["/atlas.fabulano"] });
+    startWith(LAST_ATLAS, undefined, {
+      ...FILES,
+      ...Object.fromEntries([interruptedRecord("/atlas.fabulano", FILES["/atlas.fabulano"])]),
+    });
     questions = answerQuestions(true);
     await runStartupSequence(files, ready);
     expect(questions.asked).toEqual([]);
@@ -360,9 +366,9 @@ describe("the whole text of a save that did not finish", () => {
 
 describe("a broken last document", () => {
   it("is stood in for by a kept copy of its universe, opened under its path", async () => {
-    startWith({ ...LAST_ATLAS, keptCopies: ["atlas.fabulano.json"] }, undefined, {
+    startWith(LAST_ATLAS, undefined, {
       "/atlas.fabulano": FILES["/atlas.fabulano"].slice(0, 100),
-      [keptPathOf("atlas")]: serializeAutosaveFile(LATER_ATLAS),
+      ...Object.fromEntries([keptRecord(LATER_ATLAS)]),
     });
     questions = answerQuestions(true);
     await runStartupSequence(files, ready);
@@ -405,12 +411,12 @@ describe("the pending document and another universe's copy", () => {
 describe("kept copies, one question per universe, however the program started", () => {
   const OTHER_LATER = { ...OTHER, name: "Outro revisto", updatedAt: "2024-02-01T00:00:00.000Z" };
   const ATLAS_KEPT = { ...ATLAS, name: "Atlas guardado", updatedAt: "2024-06-01T00:00:00.000Z" };
-  const KEPT = {
-    [keptPathOf("other")]: serializeAutosaveFile(OTHER),
-    [keptPathOf("other-2")]: serializeAutosaveFile(OTHER_LATER),
-    [keptPathOf("atlas")]: serializeAutosaveFile(ATLAS_KEPT),
-  };
-  const KEPT_NAMES = ["other.fabulano.json", "other-2.fabulano.json", "atlas.fabulano.json"];
+  const KEPT_RECORDS = [
+    keptRecord(OTHER, "2025-01-01T00:00:01.000Z"),
+    keptRecord(OTHER_LATER, "2025-01-01T00:00:02.000Z"),
+    keptRecord(ATLAS_KEPT, "2025-01-01T00:00:03.000Z"),
+  ];
+  const KEPT = Object.fromEntries(KEPT_RECORDS);
   const STARTS = {
     "the last document reopened": { preferences: LAST_ATLAS, pending: null, atlasAsked: "guardadas para depois" },
     "a document named at launch": { preferences: LAST_ATLAS, pending: "/pending.fabulano", atlasAsked: "“Atlas guardado”" },
@@ -426,7 +432,7 @@ describe("kept copies, one question per universe, however the program started", 
     "$start, answered $answer: asks about each universe's latest copy once, and keeps or discards them all",
     async ({ start, answer, left }) => {
       const how = STARTS[start as keyof typeof STARTS];
-      startWith({ ...how.preferences, keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
+      startWith(how.preferences, undefined, { ...FILES, ...KEPT });
       if (how.pending !== null) host.setPendingFile(how.pending);
       questions = answerQuestions(answer);
       await runStartupSequence(files, ready);
@@ -449,7 +455,7 @@ describe("kept copies, one question per universe, however the program started", 
     ],
     ["Keep for later keeps it", false, { universe: ATLAS, isDirty: false }, ["Outro", "Outro revisto", "Atlas guardado"]],
   ])("asks about the opened universe's copy alone when a document is opened later: %s", async (_, answer, expected, left) => {
-    startWith({ keptCopies: KEPT_NAMES }, undefined, { ...FILES, ...KEPT });
+    startWith({}, undefined, { ...FILES, ...KEPT });
     questions = answerQuestions(answer);
     await openUniverseFile(files, "/atlas.fabulano");
     expect(questions.asked.map((question) => question.body)).toEqual([
@@ -459,8 +465,59 @@ describe("kept copies, one question per universe, however the program started", 
     expect(keptNames()).toEqual(left);
   });
 
+  it.each(Object.keys(STARTS))(
+    "%s: offers the copies an earlier version kept in its own folder, once each universe, moved into the store",
+    async (start) => {
+      const how = STARTS[start as keyof typeof STARTS];
+      const earlier = (name: string) => `${APP_DATA_DIRECTORY}/kept-copies/${name}`;
+      startWith(
+        { ...how.preferences, keptCopies: ["other.fabulano.json", "other-2.fabulano.json", "gone.fabulano.json"] },
+        undefined,
+        {
+          ...FILES,
+          [earlier("other.fabulano.json")]: serializeAutosaveFile(OTHER),
+          [earlier("other-2.fabulano.json")]: serializeAutosaveFile(OTHER_LATER),
+        },
+      );
+      if (how.pending !== null) host.setPendingFile(how.pending);
+      questions = answerQuestions(false);
+      await runStartupSequence(files, ready);
+      expect(questions.asked.map((question) => question.body)).toEqual([expect.stringContaining("“Outro revisto”")]);
+      expect(keptNames().sort()).toEqual(["Outro", "Outro revisto"]);
+      expect([...host.files.keys()].filter((path) => path.includes("/kept-copies/"))).toEqual([]);
+      expect(host.preferences().keptCopies).toBeUndefined();
+      await nextStart(true);
+      expect(questions.asked).toHaveLength(1);
+      expect(state()).toMatchObject({ universe: { name: "Outro revisto" }, isDirty: true });
+      expect(keptNames()).toEqual([]);
+    },
+  );
+
+  it("keeps an earlier version's copy that cannot be read where it is, named, for another try", async () => {
+    const earlier = `${APP_DATA_DIRECTORY}/kept-copies/other.fabulano.json`;
+    startWith({ keptCopies: ["other.fabulano.json"] }, undefined, { ...FILES, [earlier]: serializeAutosaveFile(OTHER) });
+    host.fail("readText", earlier, "disk gone");
+    await runStartupSequence(files, ready);
+    expect(host.files.has(earlier)).toBe(true);
+    expect(host.preferences().keptCopies).toEqual(["other.fabulano.json"]);
+  });
+
+  it("offers once a copy whose move into the store a kill stopped before it left the earlier folder", async () => {
+    const earlier = `${APP_DATA_DIRECTORY}/kept-copies/other.fabulano.json`;
+    startWith({ keptCopies: ["other.fabulano.json"] }, undefined, {
+      ...FILES,
+      [earlier]: serializeAutosaveFile(OTHER),
+      ...Object.fromEntries([keptRecord(OTHER)]),
+    });
+    questions = answerQuestions(false);
+    await runStartupSequence(files, ready);
+    expect(questions.asked).toHaveLength(1);
+    expect(keptNames()).toEqual(["Outro"]);
+    expect(host.files.has(earlier)).toBe(false);
+  });
+
   it("opens the latest copy of a universe, and all of its copies go", async () => {
-    startWith({ keptCopies: KEPT_NAMES.slice(0, 2) }, undefined, { ...FILES, ...KEPT });
+    startWith({}, undefined, { ...FILES, ...Object.fromEntries(KEPT_RECORDS.slice(0, 2)) });
     questions = answerQuestions(true);
     await runStartupSequence(files, ready);
     expect(questions.asked).toHaveLength(1);
@@ -470,7 +527,7 @@ describe("kept copies, one question per universe, however the program started", 
   });
 
   it("adds no copy for a text already kept", async () => {
-    startWith({ keptCopies: ["other.fabulano.json"] }, OTHER, { ...FILES, [keptPathOf("other")]: serializeAutosaveFile(OTHER) });
+    startWith({}, OTHER, { ...FILES, ...Object.fromEntries([keptRecord(OTHER)]) });
     host.setPendingFile("/pending.fabulano");
     questions = answerQuestions(false);
     await runStartupSequence(files, ready);
@@ -527,5 +584,43 @@ describe("without a reopened document", () => {
     await runStartupSequence(files, ready);
     expect(state().universe).toBeNull();
     expect(slotHolds()).toBe("other");
+  });
+});
+
+describe("keys of a document this version does not know", () => {
+  const WITH_FOREIGN_KEY = JSON.stringify(
+    { schemaVersion: 1, appVersion: "9.0.0", universe: ATLAS, futureKey: { kept: [1, 2] } },
+    null,
+    2,
+  );
+  const savedFile = () => JSON.parse(host.files.get("/atlas.fabulano")!);
+
+  it.each([
+    ["recovered from the slot", true],
+    ["kept for later, then opened", false],
+  ])("come back unchanged through a copy of its unsaved work %s", async (_, recoverAtOnce) => {
+    startWith(LAST_ATLAS, undefined, { "/atlas.fabulano": WITH_FOREIGN_KEY });
+    questions = answerQuestions();
+    await openUniverseFile(files, "/atlas.fabulano");
+    state().renameUniverse("Atlas em obras");
+    await files.slot.write();
+    // Killed now, then started again.
+    await nextStart(recoverAtOnce);
+    if (!recoverAtOnce) await nextStart(true);
+    expect(state()).toMatchObject({ universe: { name: "Atlas em obras" }, filePath: "/atlas.fabulano", isDirty: true });
+    expect(await saveUniverse(files)).toBe(true);
+    expect(savedFile()).toMatchObject({ universe: { name: "Atlas em obras" }, futureKey: { kept: [1, 2] } });
+  });
+
+  it("come back unchanged through the whole text of a save in place that did not finish", async () => {
+    const whole = WITH_FOREIGN_KEY.replace('"name": "Atlas"', '"name": "Atlas em obras"');
+    startWith(LAST_ATLAS, undefined, {
+      "/atlas.fabulano": whole.slice(0, 80),
+      ...Object.fromEntries([interruptedRecord("/atlas.fabulano", whole)]),
+    });
+    await nextStart(true);
+    expect(state()).toMatchObject({ universe: { name: "Atlas em obras" }, isDirty: true });
+    expect(await saveUniverse(files)).toBe(true);
+    expect(savedFile()).toMatchObject({ universe: { name: "Atlas em obras" }, futureKey: { kept: [1, 2] } });
   });
 });

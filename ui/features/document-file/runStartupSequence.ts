@@ -16,7 +16,7 @@ const SET_ASIDE_WARNING = "Não foi possível guardar a cópia automática para 
 // is first written; the kept copies are then offered. A slot that cannot be moved stays as it is.
 async function setSlotAsideUnlessOlder(slot: AutosaveSlot, open: Universe | null, copy: Universe): Promise<void> {
   if (open !== null && copy.id === open.id && !isAutosaveNewer(open, copy)) return;
-  await slot.setAside().catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
+  await slot.setAside("movedAside").catch((error: unknown) => console.warn(SET_ASIDE_WARNING, error));
 }
 
 /**
@@ -35,7 +35,7 @@ export async function runStartupSequence(files: DocumentFiles, questionsCanShow:
       const opened = await openDocumentFile(files, pending.path, questionsCanShow, pending.text);
       const copy = await files.slot.read().catch(() => null);
       if (copy !== null) await setSlotAsideUnlessOlder(files.slot, opened ?? universeStore.getState().universe, copy);
-      await offerKeptCopies(files.slot, questionsCanShow);
+      await offerKeptCopies(files, questionsCanShow);
       return;
     } catch (error) {
       await showErrorBox(currentDictionary().errors.open, error);
@@ -57,7 +57,7 @@ export async function runStartupSequence(files: DocumentFiles, questionsCanShow:
   }
   if (reopened.opened !== null && reopened.interrupted)
     await tellSaveInterrupted(reopened.opened.universe.name, questionsCanShow);
-  if (reopened.offer !== null && (await offerRecoveryCopy(files.slot, reopened.offer, questionsCanShow)) === null) return;
+  if (reopened.offer !== null && (await offerRecoveryCopy(files, reopened.offer, questionsCanShow)) === null) return;
   const asked = reopened.offer?.copy.universe.id;
-  await offerKeptCopies(files.slot, questionsCanShow, (universeId) => universeId !== asked);
+  await offerKeptCopies(files, questionsCanShow, (universeId) => universeId !== asked);
 }
