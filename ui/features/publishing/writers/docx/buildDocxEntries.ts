@@ -1,24 +1,21 @@
-import type { RichTextNode } from "../../../rich-text/RichTextDocument";
 import type { Entity, Universe } from "../../../universe/model";
-import { listIncludedChapters } from "../../model/chapterSelection";
 import { glossaryEntities } from "../../model/glossaryEntities";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
 import {
   aboutAuthorTitle,
-  chapterTitle,
   contributorRoleLabel,
   filledMatterText,
   glossaryFields,
   glossaryMetaLine,
   nonBlank,
-  resolveMention,
   rightsPageText,
   sceneSeparatorGlyph,
   textParagraphs,
 } from "../shared/bookTexts";
-import { listEntries } from "../shared/listEntries";
-import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
+import type { BookBlock, BookList, BookRun } from "../book/BookBlock";
+import { flatRuns } from "../book/flatRuns";
+import { listEntries } from "../book/listEntries";
 import {
   DOCX_LINE_BREAK,
   docxPageBreak,
@@ -38,68 +35,37 @@ export interface ZipEntry {
   content: string;
 }
 
-const hasMark = (node: RichTextNode, type: string) => (node.marks ?? []).some((mark) => mark.type === type);
-
-const INLINE_RUNS: NodeTable<BookContext, string> = {
-  types: {
-    text: (node) =>
-      docxRun(node.text ?? "", { bold: hasMark(node, "bold"), italic: hasMark(node, "italic"), strike: hasMark(node, "strike") }),
-    hardBreak: () => DOCX_LINE_BREAK,
-    entityMention: (node, book) => docxRun(resolveMention(node, book).text),
-  },
-  other: (node, book) => childRuns(node, book),
-};
-
-export function inlineToDocx(node: RichTextNode, book: BookContext): string {
-  return writeNode(INLINE_RUNS, node, book);
+function runToDocx(run: BookRun): string {
+  if (run.kind === "lineEnd") return DOCX_LINE_BREAK;
+  if (run.kind === "mention") return docxRun(run.text);
+  const { marks } = run;
+  return docxRun(run.text, { bold: marks.includes("bold"), italic: marks.includes("italic"), strike: marks.includes("strike") });
 }
 
-/** The runs of a node's children; blocks flattened into one paragraph are parted by a space. */
-function childRuns(node: RichTextNode, book: BookContext): string {
-  let runs = "";
-  for (const child of node.content ?? []) {
-    const written = inlineToDocx(child, book);
-    if (!isInlineNode(child) && runs !== "" && written !== "") runs += docxRun(" ");
-    runs += written;
-  }
-  return runs;
-}
-
-/** What the block writer needs beside the book: the document's list numbering, which it adds to. */
-interface DocxContext {
-  book: BookContext;
-  numbering: DocxNumbering;
-}
-
-function quoteParagraphs(node: RichTextNode, { book }: DocxContext): string[] {
-  return (node.content ?? []).map((child) => docxParagraph(childRuns(child, book), "Quote"));
-}
+/** The runs of a block set as one paragraph (`flatRuns`). */
+const blockRuns = (block: BookBlock): string => flatRuns(block).map(runToDocx).join("");
 
 /** Each block of each item; the item's first block carries the list's number or bullet, nested lists a level deeper. */
-function listParagraphs(node: RichTextNode, { book, numbering }: DocxContext): string[] {
-  return listEntries(node).map((entry) => {
-    const numbered =
-      entry.marker === undefined ? undefined : { id: numbering.idOf(entry.list, entry.ordered), level: entry.level };
-    return docxParagraph(childRuns(entry.node, book), "ListParagraph", undefined, numbered);
+function listParagraphs(list: BookList, numbering: DocxNumbering): string[] {
+  return listEntries(list).map((entry) => {
+    const numbered = entry.marker === undefined ? undefined : { id: numbering.idOf(entry.list), level: entry.level };
+    return docxParagraph(blockRuns(entry.block), "ListParagraph", undefined, numbered);
   });
 }
 
-const BLOCK_PARAGRAPHS: NodeTable<DocxContext, string[]> = {
-  types: {
-    paragraph: (node, { book }) => [docxParagraph(childRuns(node, book) || docxRun(""))],
-    heading: (node, { book }) => [docxParagraph(childRuns(node, book), node.attrs?.level === 2 ? "Heading3" : "Heading2")],
-    bulletList: listParagraphs,
-    orderedList: listParagraphs,
-    blockquote: quoteParagraphs,
-    horizontalRule: (_node, { book }) => [docxTextParagraph(sceneSeparatorGlyph(book), undefined, "center")],
-    // Text directly inside a block outside this table (a code block) is not part of the book.
-    text: () => [],
-  },
-  other: (node, context) => (node.content ?? []).flatMap((child) => blockToDocx(child, context)),
-};
-
-export function blockToDocx(node: RichTextNode, context: DocxContext): string[] {
-  return writeNode(BLOCK_PARAGRAPHS, node, context);
+function blockToDocx(block: BookBlock, book: BookContext, numbering: DocxNumbering): string[] {
+  switch (block.kind) {
+    case "paragraph":
+      return [docxParagraph(blockRuns(block) || docxRun(""))];
+    case "heading":
+      return [docxParagraph(blockRuns(block), block.level === 2 ? "Heading3" : "Heading2")];
+    case "list":
+      return listParagraphs(block, numbering);
+    case "quote":
+      return block.blocks.map((child) => docxParagraph(blockRuns(child), "Quote"));
+    case "sceneBreak":
+      return [docxTextParagraph(sceneSeparatorGlyph(book), undefined, "center")];
+  }
 }
 
 function glossaryEntryParagraphs(entity: Entity, book: BookContext): string[] {
@@ -160,10 +126,10 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
     );
   }
   if (!onlyGlossary) {
-    for (const chapter of listIncludedChapters(book.universe, book.settings)) {
+    for (const chapter of book.chapters) {
       if (chapterStartsOnNewPage) newPage();
-      paragraphs.push(docxTextParagraph(chapterTitle(chapter, book), "Heading1"));
-      for (const node of chapter.content.content ?? []) paragraphs.push(...blockToDocx(node, { book, numbering }));
+      paragraphs.push(docxTextParagraph(chapter.title, "Heading1"));
+      for (const block of chapter.blocks) paragraphs.push(...blockToDocx(block, book, numbering));
     }
   }
   if (backMatter.glossary || onlyGlossary) {

@@ -1,6 +1,5 @@
 import type { Entity, Universe } from "../../../universe/model";
 import { glossaryEntities } from "../../model/glossaryEntities";
-import { readerPlainText } from "../../model/readerPlainText";
 import type { PublishSettings } from "../../model/PublishSettings";
 import type { BookContext } from "../shared/BookContext";
 import {
@@ -13,7 +12,7 @@ import {
   rightsPageText,
   seriesLine,
 } from "../shared/bookTexts";
-import { chapterToXhtml, escapeXhtml, escapeXhtmlAttribute, glossaryEntryId, paragraphsToXhtml } from "./chapterXhtml";
+import { blocksToXhtmlLines, escapeXhtml, escapeXhtmlAttribute, glossaryEntryId, paragraphsToXhtml } from "./chapterXhtml";
 import { dataUrlBytes } from "./dataUrlBytes";
 import type { EpubChapter } from "./EpubRequest";
 
@@ -104,9 +103,8 @@ function glossaryEntry(entity: Entity, book: BookContext): string {
     element("p", "glossary-meta", glossaryMetaLine(entity, book)),
     element("p", "glossary-summary", nonBlank(entity.summary)),
   ];
-  if (entity.content && readerPlainText(entity.content, book.resolveName) !== "") {
-    parts.push(chapterToXhtml(entity.content, book));
-  }
+  const entry = book.entry(entity);
+  if (entry.described) parts.push(blocksToXhtmlLines(entry.description, book));
   const fields = glossaryFields(entity, book).map(
     (field) => `<li><strong>${escapeXhtml(field.label)}:</strong> ${escapeXhtml(field.value)}</li>`,
   );

@@ -1,9 +1,13 @@
 import { currentDictionary, type UiDictionary } from "../../../../i18n";
-import { entityNameResolver, type EntityNameResolver } from "../../../rich-text/entityNameResolver";
 import type { Category, Entity, Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { readBookUniverse } from "../../model/readBookUniverse";
 import { buildTemplateVariables, type TemplateVariables } from "../../model/templateVariables";
+import { bookChapter, type BookChapter } from "../book/BookChapter";
+import { bookEntry, type BookEntry } from "../book/BookEntry";
+import type { MentionedEntities } from "../book/bookBlocks";
+import { chapterTitleOr } from "../../model/chapterTitle";
+import { listIncludedChapters } from "../../model/chapterSelection";
 import { cleanBookUniverse } from "./cleanBookUniverse";
 import { withCleanTexts } from "./cleanText";
 
@@ -18,8 +22,10 @@ export interface BookContext {
   variables: TemplateVariables;
   entitiesById: ReadonlyMap<string, Entity>;
   categoriesById: ReadonlyMap<string, Category>;
-  /** Current entity names for unlabelled mentions in texts readers see. */
-  resolveName: EntityNameResolver;
+  /** The included chapters in book order as the book prints them, built on first use. */
+  readonly chapters: readonly BookChapter[];
+  /** An entry's texts as the book prints them, built on first use. */
+  entry(entity: Entity): BookEntry;
 }
 
 function byId<Record extends { id: string }>(records: readonly Record[]): Map<string, Record> {
@@ -46,6 +52,11 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
   const texts = currentDictionary();
   const universe = withEntryNames(cleanBookUniverse(readBookUniverse(stored)), texts.common.untitled);
   const settings = withCleanTexts(storedSettings);
+  const entitiesById = byId(universe.entities);
+  const mentioned: MentionedEntities = { entitiesById, removedEntity: texts.common.removedEntity };
+  // A glossary-only book reads no chapter, and only the entries it prints or notes.
+  let chapters: BookChapter[] | undefined;
+  const entries = new Map<Entity, BookEntry>();
   return {
     universe,
     settings,
@@ -53,8 +64,18 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
     now,
     texts,
     variables: buildTemplateVariables(universe, version, now),
-    entitiesById: byId(universe.entities),
+    entitiesById,
     categoriesById: byId(universe.categories),
-    resolveName: entityNameResolver(universe),
+    get chapters() {
+      chapters ??= listIncludedChapters(universe, settings).map((chapter) =>
+        bookChapter(chapter, chapterTitleOr(chapter.title, texts.common.untitled), mentioned),
+      );
+      return chapters;
+    },
+    entry(entity) {
+      let entry = entries.get(entity);
+      if (entry === undefined) entries.set(entity, (entry = bookEntry(entity, settings.mentions, mentioned)));
+      return entry;
+    },
   };
 }

@@ -1,36 +1,11 @@
 import type { ContributorRole } from "../../../universe/bookRecords";
-import type { Chapter, Entity } from "../../../universe/model";
-import { ENTITY_MENTION, type RichTextNode } from "../../../rich-text/RichTextDocument";
-import { chapterTitleOr } from "../../model/chapterTitle";
+import type { Entity } from "../../../universe/model";
 import { defaultRightsText } from "../../model/defaultRightsText";
 import { SCENE_SEPARATORS } from "../../model/sceneSeparators";
 import { fillTemplate } from "../../model/templateVariables";
 import type { BookContext } from "./BookContext";
 
-// The texts every format prints the same way: titles, mentions, matter pages, glossary lines.
-
-/** A chapter's title, or the untitled text when it is empty or only white space. */
-export function chapterTitle(chapter: Pick<Chapter, "title">, book: BookContext): string {
-  return chapterTitleOr(chapter.title, book.texts.common.untitled);
-}
-
-export interface ResolvedMention {
-  /** The entity the mention names, when it still exists. */
-  entity?: Entity;
-  /** The label when it is a non-empty text, else the entity's name, else the removed-entity text. */
-  text: string;
-}
-
-export function resolveMention(mention: RichTextNode, book: BookContext): ResolvedMention {
-  const { entityId, label } = mention.attrs ?? {};
-  const entity = typeof entityId === "string" ? book.entitiesById.get(entityId) : undefined;
-  const labelText = typeof label === "string" && label !== "" ? label : undefined;
-  return { entity, text: labelText ?? entity?.name ?? book.texts.common.removedEntity };
-}
-
-export function isMention(node: RichTextNode): boolean {
-  return node.type === ENTITY_MENTION;
-}
+// The texts every format prints the same way: matter pages, title-page lines, glossary lines.
 
 /** The role label of a contributor; a role the page never offers prints as stored. */
 export function contributorRoleLabel(role: ContributorRole, book: BookContext): string {
@@ -76,15 +51,6 @@ export function textParagraphs(text: string): string[] {
     else if (paragraphs.length > 0) paragraphs.push(EMPTY_LINE);
   }
   return paragraphs;
-}
-
-// A drop cap is a letter: a dash or a quotation mark set three lines high reads as a stray mark, and a
-// first digit set apart from the others breaks the number ("1" beside "999 was the year").
-const TAKES_DROP_CAP = /^\p{L}/u;
-
-/** Whether a paragraph whose reader's text is this one can open a chapter with a drop cap. */
-export function takesDropCap(text: string): boolean {
-  return TAKES_DROP_CAP.test(text);
 }
 
 /** The category's name and the non-blank aliases (joined by commas), joined by a middle dot. */

@@ -1,0 +1,23 @@
+import type { BookBlock, BookRun } from "./BookBlock";
+
+const runText = (run: BookRun) => (run.kind === "lineEnd" ? " " : run.text);
+
+/** The text of runs as a reader sees it on one line: a hard break as a space, no space at either end. */
+export function runsText(runs: readonly BookRun[]): string {
+  return runs.map(runText).join("").trim();
+}
+
+function appendTexts(blocks: readonly BookBlock[], texts: string[]): void {
+  for (const block of blocks) {
+    if (block.kind === "paragraph" || block.kind === "heading") texts.push(runsText(block.runs));
+    else if (block.kind === "list") for (const item of block.items) appendTexts(item, texts);
+    else if (block.kind === "quote") appendTexts(block.blocks, texts);
+  }
+}
+
+/** The text of blocks on one line: the text of each that has words, parted by one space. */
+export function blocksText(blocks: readonly BookBlock[]): string {
+  const texts: string[] = [];
+  appendTexts(blocks, texts);
+  return texts.filter((text) => text !== "").join(" ");
+}
