@@ -1,5 +1,5 @@
-import type { Entity } from "../../../universe/model";
-import type { MentionMode } from "../../model/PublishSettings";
+import type { Category, CustomField, Entity } from "../../../universe/model";
+import type { PublishSettings } from "../../model/PublishSettings";
 import type { BookBlock } from "./BookBlock";
 import { bookBlocks, type MentionedEntities } from "./bookBlocks";
 import { blocksText } from "./blockText";
@@ -7,6 +7,12 @@ import { blocksText } from "./blockText";
 /** An entry's texts as the book prints them, in its glossary and in the notes of its mentions. */
 export interface BookEntry {
   entity: Entity;
+  /** The category's name and the non-blank aliases (joined by commas), joined by a middle dot; empty when neither. */
+  meta: string;
+  /** The trimmed summary; none when it is blank. */
+  summary?: string;
+  /** The custom fields the entry shows: a value that is not blank, and not private while those are hidden. */
+  fields: readonly CustomField[];
   /** The description's blocks. */
   description: readonly BookBlock[];
   /** Whether the description holds any words. */
@@ -15,9 +21,32 @@ export interface BookEntry {
   note: string;
 }
 
-export function bookEntry(entity: Entity, mentions: MentionMode, entities: MentionedEntities): BookEntry {
+/** What an entry is read with beside itself. */
+export interface EntryReading {
+  settings: Pick<PublishSettings, "mentions" | "glossary">;
+  categoriesById: ReadonlyMap<string, Category>;
+  entities: MentionedEntities;
+}
+
+function metaLine(entity: Entity, categoriesById: ReadonlyMap<string, Category>): string {
+  const category = categoriesById.get(entity.categoryId)?.name ?? "";
+  const aliases = entity.aliases.filter((alias) => alias.trim() !== "").join(", ");
+  return [category, aliases].filter((part) => part !== "").join(" · ");
+}
+
+export function bookEntry(entity: Entity, { settings, categoriesById, entities }: EntryReading): BookEntry {
   const description = bookBlocks(entity.content, entities);
   const descriptionText = blocksText(description);
-  const noteText = mentions === "hybrid" && descriptionText !== "" ? descriptionText : (entity.summary ?? "");
-  return { entity, description, described: descriptionText !== "", note: noteText.replace(/\s+/g, " ").trim() };
+  const noteText = settings.mentions === "hybrid" && descriptionText !== "" ? descriptionText : (entity.summary ?? "");
+  const hidePrivate = settings.glossary.hidePrivateFields;
+  const summary = entity.summary.trim();
+  return {
+    entity,
+    meta: metaLine(entity, categoriesById),
+    summary: summary === "" ? undefined : summary,
+    fields: entity.customFields.filter((field) => field.value.trim() !== "" && !(field.private === true && hidePrivate)),
+    description,
+    described: descriptionText !== "",
+    note: noteText.replace(/\s+/g, " ").trim(),
+  };
 }

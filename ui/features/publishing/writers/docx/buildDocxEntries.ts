@@ -1,19 +1,17 @@
-import type { Entity, Universe } from "../../../universe/model";
-import { glossaryEntities } from "../../model/glossaryEntities";
+import type { Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
 import {
   aboutAuthorTitle,
   contributorRoleLabel,
   filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
   nonBlank,
   rightsPageText,
   sceneSeparatorGlyph,
   textParagraphs,
 } from "../shared/bookTexts";
 import type { BookBlock, BookList, BookRun } from "../book/BookBlock";
+import type { BookEntry } from "../book/BookEntry";
 import { flatRuns } from "../book/flatRuns";
 import { listEntries } from "../book/listEntries";
 import {
@@ -68,23 +66,21 @@ function blockToDocx(block: BookBlock, book: BookContext, numbering: DocxNumberi
   }
 }
 
-function glossaryEntryParagraphs(entity: Entity, book: BookContext): string[] {
+function glossaryEntryParagraphs({ entity, meta, summary, fields }: BookEntry): string[] {
   const paragraphs = [docxTextParagraph(entity.name, "Heading2")];
-  const meta = glossaryMetaLine(entity, book);
   if (meta !== "") paragraphs.push(docxParagraph(docxRun(meta, { italic: true })));
-  const summary = nonBlank(entity.summary);
   if (summary) paragraphs.push(docxTextParagraph(summary));
-  for (const field of glossaryFields(entity, book)) {
+  for (const field of fields) {
     paragraphs.push(docxParagraph(docxRun(`${field.label}: `, { bold: true }) + docxRun(field.value), "ListParagraph"));
   }
   return paragraphs;
 }
 
-export function docxGlossary(book: BookContext, entries: readonly Entity[]): string[] {
+export function docxGlossary(book: BookContext): string[] {
   return [
     docxPageBreak(),
     docxTextParagraph(book.texts.publish.backMatter.glossary, "Heading1"),
-    ...entries.flatMap((entity) => glossaryEntryParagraphs(entity, book)),
+    ...book.glossary.flatMap(glossaryEntryParagraphs),
   ];
 }
 
@@ -133,9 +129,8 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
     }
   }
   if (backMatter.glossary || onlyGlossary) {
-    const entries = glossaryEntities(book.universe, book.settings);
-    if (entries.length > 0) {
-      const [pageBreak, ...glossary] = docxGlossary(book, entries);
+    if (book.glossary.length > 0) {
+      const [pageBreak, ...glossary] = docxGlossary(book);
       if (paragraphs.length > 0) paragraphs.push(pageBreak);
       paragraphs.push(...glossary);
     }

@@ -1,4 +1,3 @@
-import { glossaryEntities } from "../../model/glossaryEntities";
 import type { Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
@@ -73,7 +72,7 @@ const pageFile = (position: number) => `chapter_${position}.xhtml`;
 
 export function bookPages(book: BookContext, pictures: BookPictures): EpubChapter[] {
   const { backMatter, epub, mentionsLinkToGlossary } = book.settings;
-  const entries = backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
+  const entries = backMatter.glossary ? book.glossary : [];
   const glossary = glossaryChapter(book, entries);
   const front = frontMatterPages(book, pictures);
   const chapterCount = book.chapters.length;
@@ -82,7 +81,7 @@ export function bookPages(book: BookContext, pictures: BookPictures): EpubChapte
       ? {
           file: pageFile(front.length + chapterCount + 1),
           label: glossary.title,
-          entityIds: new Set(entries.map((entity) => entity.id)),
+          entityIds: new Set(entries.map((entry) => entry.entity.id)),
         }
       : undefined;
   const backPages = [

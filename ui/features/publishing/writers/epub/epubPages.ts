@@ -1,13 +1,11 @@
-import type { Entity, Universe } from "../../../universe/model";
-import { glossaryEntities } from "../../model/glossaryEntities";
+import type { Universe } from "../../../universe/model";
+import type { BookEntry } from "../book/BookEntry";
 import type { PublishSettings } from "../../model/PublishSettings";
 import type { BookContext } from "../shared/BookContext";
 import {
   aboutAuthorTitle,
   contributorRoleLabel,
   filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
   nonBlank,
   rightsPageText,
   seriesLine,
@@ -97,15 +95,15 @@ export function connectionMapChapter(book: BookContext): EpubChapter {
   return picturePage("connectionmap", CONNECTION_MAP_FILE, book.texts.publish.connectionMapTitle, inToc, true);
 }
 
-function glossaryEntry(entity: Entity, book: BookContext): string {
+function glossaryEntry(entry: BookEntry, book: BookContext): string {
+  const { entity } = entry;
   const parts = [
     `<h2 id="${glossaryEntryId(entity.id)}">${escapeXhtml(entity.name)}</h2>`,
-    element("p", "glossary-meta", glossaryMetaLine(entity, book)),
-    element("p", "glossary-summary", nonBlank(entity.summary)),
+    element("p", "glossary-meta", entry.meta),
+    element("p", "glossary-summary", entry.summary),
   ];
-  const entry = book.entry(entity);
   if (entry.described) parts.push(blocksToXhtmlLines(entry.description, book));
-  const fields = glossaryFields(entity, book).map(
+  const fields = entry.fields.map(
     (field) => `<li><strong>${escapeXhtml(field.label)}:</strong> ${escapeXhtml(field.value)}</li>`,
   );
   if (fields.length > 0) parts.push(`<ul class="glossary-fields">\n${fields.join("\n")}\n</ul>`);
@@ -114,11 +112,11 @@ function glossaryEntry(entity: Entity, book: BookContext): string {
 
 export function glossaryChapter(
   book: BookContext,
-  entries: readonly Entity[] = glossaryEntities(book.universe, book.settings),
+  entries: readonly BookEntry[] = book.glossary,
   inToc = listsBackMatter(book.settings),
 ): EpubChapter | undefined {
   if (entries.length === 0) return undefined;
-  const xhtml = `<div class="glossary">\n${entries.map((entity) => glossaryEntry(entity, book)).join("\n")}\n</div>`;
+  const xhtml = `<div class="glossary">\n${entries.map((entry) => glossaryEntry(entry, book)).join("\n")}\n</div>`;
   return page(book.texts.publish.backMatter.glossary, xhtml, inToc, true);
 }
 

@@ -1,6 +1,5 @@
-import type { Entity, Universe } from "../../../universe/model";
+import type { Universe } from "../../../universe/model";
 import { bookIdentifier } from "../../model/bookIdentifier";
-import { glossaryEntities } from "../../model/glossaryEntities";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
 import {
@@ -8,8 +7,6 @@ import {
   contributorRoleLabel,
   EMPTY_LINE,
   filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
   nonBlank,
   rightsPageText,
   sceneSeparatorGlyph,
@@ -17,6 +14,7 @@ import {
   textParagraphs,
 } from "../shared/bookTexts";
 import type { BookBlock, BookHeading, BookList, BookMark, BookParagraph, BookRun, MentionRun, TextRun } from "../book/BookBlock";
+import type { BookEntry } from "../book/BookEntry";
 import {
   escapeChapterText,
   escapeHeadingText,
@@ -223,19 +221,15 @@ export function markdownFrontMatter(book: BookContext): string[] {
   return blocks;
 }
 
-function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
-  const meta = glossaryMetaLine(entity, book);
-  const summary = nonBlank(entity.summary);
-  const description = blocksMarkdown(book.entry(entity).description, { book, glossaryAnchors: new Map() }).join("\n\n");
-  const fields = glossaryFields(entity, book)
-    .map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`)
-    .join("\n");
+function glossaryEntryMarkdown({ entity, meta, summary, fields, description }: BookEntry, book: BookContext): string {
+  const descriptionText = blocksMarkdown(description, { book, glossaryAnchors: new Map() }).join("\n\n");
+  const fieldLines = fields.map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`).join("\n");
   return [
     `## ${escapeHeadingText(entity.name)}`,
     meta ? `*${escapeMarkdown(meta)}*` : "",
     summary ? escapeMarkdownText(summary) : "",
-    description.trim() !== "" ? description : "",
-    fields,
+    descriptionText.trim() !== "" ? descriptionText : "",
+    fieldLines,
   ]
     .filter((part) => part !== "")
     .join("\n\n");
@@ -253,14 +247,14 @@ function markdownGlossary(book: BookContext, entryTexts: readonly string[]): str
  */
 function readerGlossaryAnchors(
   before: readonly string[],
-  entries: readonly Entity[],
+  entries: readonly BookEntry[],
   entryTexts: readonly string[],
   book: BookContext,
 ) {
   const ids = new HeadingIds();
   for (const block of before) ids.ofMarkdown(block);
   ids.ofMarkdown(`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`);
-  return new Map(entries.map((entity, index) => [entity.id, ids.ofMarkdown(entryTexts[index])[0]]));
+  return new Map(entries.map(({ entity }, index) => [entity.id, ids.ofMarkdown(entryTexts[index])[0]]));
 }
 
 const sameAnchors = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>) =>
@@ -286,13 +280,15 @@ export function renderMarkdownBook(
   now: Date = new Date(),
 ): string {
   const book = bookContext(universe, settings, version, now);
-  const entries = book.settings.backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
+  const entries = book.settings.backMatter.glossary ? book.glossary : [];
   const firstGuess = new HeadingIds();
-  const guessedAnchors = new Map(entries.map((entity) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]));
+  const guessedAnchors = new Map(
+    entries.map(({ entity }) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]),
+  );
   let blocks = markdownBodyBlocks(book, guessedAnchors);
   if (entries.length > 0) {
     // Each entry's text is written once, for the reader's ids and for the glossary.
-    const entryTexts = entries.map((entity) => glossaryEntryMarkdown(entity, book));
+    const entryTexts = entries.map((entry) => glossaryEntryMarkdown(entry, book));
     const anchors = readerGlossaryAnchors(blocks, entries, entryTexts, book);
     // Only a name that a reader numbers makes the text be written again with the numbered ids.
     if (!sameAnchors(anchors, guessedAnchors)) blocks = markdownBodyBlocks(book, anchors);
@@ -330,13 +326,13 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
 /** The glossary alone: the book's title, then the glossary when it has entries. */
 export function renderMarkdownGlossary(universe: Universe, settings: PublishSettings): string {
   const book = bookContext(universe, settings, "", new Date());
-  const entries = glossaryEntities(book.universe, book.settings);
+  const entries = book.glossary;
   const blocks = [`# ${escapeHeadingText(book.universe.name)}`];
   if (entries.length > 0)
     blocks.push(
       markdownGlossary(
         book,
-        entries.map((entity) => glossaryEntryMarkdown(entity, book)),
+        entries.map((entry) => glossaryEntryMarkdown(entry, book)),
       ),
     );
   return joinBlocks(blocks);

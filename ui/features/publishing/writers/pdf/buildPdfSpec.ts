@@ -1,7 +1,6 @@
-import type { Entity, Universe } from "../../../universe/model";
+import type { Universe } from "../../../universe/model";
 import { normalizeBodyFont } from "../../model/bodyFonts";
 import { defaultPdfSettings } from "../../model/defaultPublishSettings";
-import { glossaryEntities } from "../../model/glossaryEntities";
 import type { PdfPageSize, PdfSettings, PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
 import {
@@ -9,8 +8,6 @@ import {
   contributorRoleLabel,
   EMPTY_LINE,
   filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
   nonBlank,
   rightsPageText,
   sceneSeparatorGlyph,
@@ -18,6 +15,7 @@ import {
 } from "../shared/bookTexts";
 import type { BookBlock, BookList, BookParagraph, BookRun } from "../book/BookBlock";
 import type { BookChapter } from "../book/BookChapter";
+import type { BookEntry } from "../book/BookEntry";
 import { flatRuns } from "../book/flatRuns";
 import { listEntries } from "../book/listEntries";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
@@ -116,22 +114,20 @@ export function paragraphsToPdfBlocks(text: string, options: { italic?: boolean;
   });
 }
 
-function glossaryEntryBlocks(entity: Entity, book: BookContext): Block[] {
+function glossaryEntryBlocks({ entity, meta, summary, fields }: BookEntry): Block[] {
   const blocks = [block("heading2", [{ text: entity.name }])];
-  const meta = glossaryMetaLine(entity, book);
   if (meta !== "") blocks.push(block("body", [{ text: meta, italic: true }]));
-  const summary = nonBlank(entity.summary);
   if (summary) blocks.push(block("body", [{ text: summary }]));
-  for (const field of glossaryFields(entity, book)) {
+  for (const field of fields) {
     blocks.push(block("listItem", [{ text: `${field.label}: `, bold: true }, { text: field.value }]));
   }
   return blocks;
 }
 
-export function glossaryPdfBlocks(book: BookContext, entries: readonly Entity[]): Block[] {
+export function glossaryPdfBlocks(book: BookContext): Block[] {
   return [
     block("heading1", [{ text: book.texts.publish.backMatter.glossary }], { pageBreakBefore: true }),
-    ...entries.flatMap((entity) => glossaryEntryBlocks(entity, book)),
+    ...book.glossary.flatMap(glossaryEntryBlocks),
   ];
 }
 
@@ -185,8 +181,7 @@ export function buildPdfSpec(
   if (dedication) blocks.push(...withPageBreak(paragraphsToPdfBlocks(dedication, { italic: true, bare: true })));
   if (!onlyGlossary) blocks.push(...chapterBlocks(book));
   if (backMatter.glossary || onlyGlossary) {
-    const entries = glossaryEntities(book.universe, book.settings);
-    if (entries.length > 0) blocks.push(...glossaryPdfBlocks(book, entries));
+    if (book.glossary.length > 0) blocks.push(...glossaryPdfBlocks(book));
   }
   const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
   if (aboutAuthor) {

@@ -8,6 +8,7 @@ import { bookEntry, type BookEntry } from "../book/BookEntry";
 import type { MentionedEntities } from "../book/bookBlocks";
 import { chapterTitleOr } from "../../model/chapterTitle";
 import { listIncludedChapters } from "../../model/chapterSelection";
+import { glossaryEntities } from "../../model/glossaryEntities";
 import { cleanBookUniverse } from "./cleanBookUniverse";
 import { withCleanTexts } from "./cleanText";
 
@@ -26,6 +27,8 @@ export interface BookContext {
   readonly chapters: readonly BookChapter[];
   /** An entry's texts as the book prints them, built on first use. */
   entry(entity: Entity): BookEntry;
+  /** The glossary's entries in their order (`glossaryEntities`), built on first use. */
+  readonly glossary: readonly BookEntry[];
 }
 
 function byId<Record extends { id: string }>(records: readonly Record[]): Map<string, Record> {
@@ -56,7 +59,14 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
   const mentioned: MentionedEntities = { entitiesById, removedEntity: texts.common.removedEntity };
   // A glossary-only book reads no chapter, and only the entries it prints or notes.
   let chapters: BookChapter[] | undefined;
+  let glossary: BookEntry[] | undefined;
   const entries = new Map<Entity, BookEntry>();
+  const categoriesById = byId(universe.categories);
+  const entry = (entity: Entity) => {
+    let found = entries.get(entity);
+    if (found === undefined) entries.set(entity, (found = bookEntry(entity, { settings, categoriesById, entities: mentioned })));
+    return found;
+  };
   return {
     universe,
     settings,
@@ -65,17 +75,17 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
     texts,
     variables: buildTemplateVariables(universe, version, now),
     entitiesById,
-    categoriesById: byId(universe.categories),
+    categoriesById,
     get chapters() {
       chapters ??= listIncludedChapters(universe, settings).map((chapter) =>
         bookChapter(chapter, chapterTitleOr(chapter.title, texts.common.untitled), mentioned),
       );
       return chapters;
     },
-    entry(entity) {
-      let entry = entries.get(entity);
-      if (entry === undefined) entries.set(entity, (entry = bookEntry(entity, settings.mentions, mentioned)));
-      return entry;
+    entry,
+    get glossary() {
+      glossary ??= glossaryEntities(universe, settings).map(entry);
+      return glossary;
     },
   };
 }

@@ -1,11 +1,10 @@
 import type { ContributorRole } from "../../../universe/bookRecords";
-import type { Entity } from "../../../universe/model";
 import { defaultRightsText } from "../../model/defaultRightsText";
 import { SCENE_SEPARATORS } from "../../model/sceneSeparators";
 import { fillTemplate } from "../../model/templateVariables";
 import type { BookContext } from "./BookContext";
 
-// The texts every format prints the same way: matter pages, title-page lines, glossary lines.
+// The texts every format prints the same way: matter pages and title-page lines.
 
 /** The role label of a contributor; a role the page never offers prints as stored. */
 export function contributorRoleLabel(role: ContributorRole, book: BookContext): string {
@@ -51,19 +50,6 @@ export function textParagraphs(text: string): string[] {
     else if (paragraphs.length > 0) paragraphs.push(EMPTY_LINE);
   }
   return paragraphs;
-}
-
-/** The category's name and the non-blank aliases (joined by commas), joined by a middle dot. */
-export function glossaryMetaLine(entity: Entity, book: BookContext): string {
-  const category = book.categoriesById.get(entity.categoryId)?.name ?? "";
-  const aliases = entity.aliases.filter((alias) => alias.trim() !== "").join(", ");
-  return [category, aliases].filter((part) => part !== "").join(" · ");
-}
-
-/** The custom fields a glossary entry shows: a value that is not blank, and not private while those are hidden. */
-export function glossaryFields(entity: Entity, book: BookContext) {
-  const hidePrivate = book.settings.glossary.hidePrivateFields;
-  return entity.customFields.filter((field) => field.value.trim() !== "" && !(field.private === true && hidePrivate));
 }
 
 /** The series line of a title page: the trimmed series and the volume, joined by a middle dot. */
