@@ -1,17 +1,10 @@
 import type { Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  contributorRoleLabel,
-  filledMatterText,
-  nonBlank,
-  rightsPageText,
-  sceneSeparatorGlyph,
-  textParagraphs,
-} from "../shared/bookTexts";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
 import type { BookBlock, BookList, BookRun } from "../book/BookBlock";
 import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
 import { flatRuns } from "../book/flatRuns";
 import { listEntries } from "../book/listEntries";
 import {
@@ -84,18 +77,12 @@ export function docxGlossary(book: BookContext): string[] {
   ];
 }
 
-function titlePageParagraphs(book: BookContext): string[] {
-  const metadata = book.universe.metadata ?? {};
-  const paragraphs = [docxTextParagraph(book.universe.name, "Title", "center")];
-  const subtitle = nonBlank(metadata.subtitle);
+function titlePageParagraphs({ title, subtitle, author, contributors }: TitlePage): string[] {
+  const paragraphs = [docxTextParagraph(title, "Title", "center")];
   if (subtitle) paragraphs.push(docxTextParagraph(subtitle, "Subtitle", "center"));
-  const author = nonBlank(metadata.author);
   if (author) paragraphs.push(docxTextParagraph(author, undefined, "center"));
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (!name) continue;
-    const line = `${name} — ${contributorRoleLabel(contributor.role, book)}`;
-    paragraphs.push(docxParagraph(docxRun(line, { italic: true }), undefined, "center"));
+  for (const { name, role } of contributors) {
+    paragraphs.push(docxParagraph(docxRun(`${name} — ${role}`, { italic: true }), undefined, "center"));
   }
   return paragraphs;
 }
@@ -108,18 +95,16 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const newPage = () => {
     if (paragraphs.length > 0) paragraphs.push(docxPageBreak());
   };
-  if (frontMatter.titlePage) paragraphs.push(...titlePageParagraphs(book));
+  const { matter } = book;
+  if (frontMatter.titlePage) paragraphs.push(...titlePageParagraphs(matter.titlePage));
   if (frontMatter.rightsPage) {
-    const pieces = textParagraphs(rightsPageText(book));
-    if (pieces.length > 0) newPage();
-    paragraphs.push(...pieces.map((piece) => docxTextParagraph(piece)));
+    if (matter.rights.length > 0) newPage();
+    paragraphs.push(...matter.rights.map((piece) => docxTextParagraph(piece)));
   }
-  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  const dedication = frontMatter.dedication ? matter.dedication : undefined;
   if (dedication) {
     newPage();
-    paragraphs.push(
-      ...textParagraphs(dedication).map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")),
-    );
+    paragraphs.push(...dedication.map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")));
   }
   if (!onlyGlossary) {
     for (const chapter of book.chapters) {
@@ -135,12 +120,12 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
       paragraphs.push(...glossary);
     }
   }
-  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
+  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? matter.aboutAuthor : undefined;
   if (aboutAuthor) {
     newPage();
     paragraphs.push(
-      docxTextParagraph(aboutAuthorTitle(book), "Heading1"),
-      ...textParagraphs(aboutAuthor).map((piece) => docxTextParagraph(piece)),
+      docxTextParagraph(aboutAuthor.title, "Heading1"),
+      ...aboutAuthor.paragraphs.map((piece) => docxTextParagraph(piece)),
     );
   }
   return paragraphs;

@@ -1,7 +1,8 @@
 import type { Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import { nonBlank, sceneSeparatorGlyph } from "../shared/bookTexts";
+import { nonBlank } from "../shared/plainTexts";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
 import { blocksToXhtmlLines, escapeXhtml, footnoteAsides, newFootnoteState, type GlossaryLinks } from "./chapterXhtml";
 import type { EpubChapter, EpubSubheading } from "./EpubRequest";
 import {

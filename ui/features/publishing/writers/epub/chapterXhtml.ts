@@ -3,7 +3,7 @@ import type { BookBlock, BookHeading, BookList, BookMark, BookRun, MentionRun } 
 import type { ChapterOpening } from "../book/BookChapter";
 import { runsText } from "../book/blockText";
 import type { BookContext } from "../shared/BookContext";
-import { EMPTY_LINE, textParagraphs } from "../shared/bookTexts";
+import { EMPTY_LINE } from "../shared/plainTexts";
 import { addressesOf } from "../shared/textAddresses";
 import { escapeXmlAttribute, escapeXmlText, xmlNamePart } from "../shared/xmlText";
 import type { EpubSubheading } from "./EpubRequest";
@@ -198,9 +198,9 @@ export function footnoteAsides(footnotes: readonly FootnoteEntry[], glossary?: G
     .join("\n");
 }
 
-/** A plain text as paragraphs (`textParagraphs`): line feeds as line breaks, an empty line as an empty paragraph. */
-export function paragraphsToXhtml(text: string): string {
-  return textParagraphs(text)
+/** A plain text's paragraphs (`textParagraphs`): line feeds as line breaks, an empty line as an empty paragraph. */
+export function paragraphsToXhtml(paragraphs: readonly string[]): string {
+  return paragraphs
     .map((piece) => (piece === EMPTY_LINE ? "<p>&#160;</p>" : `<p>${escapeXhtml(piece).replaceAll("\n", "<br/>")}</p>`))
     .join("\n");
 }

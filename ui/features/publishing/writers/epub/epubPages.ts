@@ -1,15 +1,8 @@
 import type { Universe } from "../../../universe/model";
 import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
 import type { PublishSettings } from "../../model/PublishSettings";
 import type { BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  contributorRoleLabel,
-  filledMatterText,
-  nonBlank,
-  rightsPageText,
-  seriesLine,
-} from "../shared/bookTexts";
 import { blocksToXhtmlLines, escapeXhtml, escapeXhtmlAttribute, glossaryEntryId, paragraphsToXhtml } from "./chapterXhtml";
 import { dataUrlBytes } from "./dataUrlBytes";
 import type { EpubChapter } from "./EpubRequest";
@@ -29,14 +22,12 @@ function element(tag: string, className: string, text: string | undefined): stri
   return text === undefined || text === "" ? "" : `<${tag} class="${className}">${escapeXhtml(text)}</${tag}>`;
 }
 
-function titlePageAuthors(book: BookContext): string {
-  const metadata = book.universe.metadata ?? {};
-  const lines = [element("p", "titlepage-author", nonBlank(metadata.author))];
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (name === undefined) continue;
-    const role = escapeXhtml(contributorRoleLabel(contributor.role, book));
-    lines.push(`<p class="titlepage-contributor">${escapeXhtml(name)} <span class="titlepage-role">${role}</span></p>`);
+function titlePageAuthors({ author, contributors }: TitlePage): string {
+  const lines = [element("p", "titlepage-author", author)];
+  for (const { name, role } of contributors) {
+    lines.push(
+      `<p class="titlepage-contributor">${escapeXhtml(name)} <span class="titlepage-role">${escapeXhtml(role)}</span></p>`,
+    );
   }
   const authors = lines.filter((line) => line !== "");
   return authors.length === 0
@@ -45,33 +36,33 @@ function titlePageAuthors(book: BookContext): string {
 }
 
 export function titlePageChapter(book: BookContext): EpubChapter {
-  const metadata = book.universe.metadata ?? {};
+  const { titlePage } = book.matter;
   const frame = [
-    element("p", "titlepage-series", seriesLine(book)),
-    `<h1 class="titlepage-title">${escapeXhtml(book.universe.name)}</h1>`,
-    element("p", "titlepage-subtitle", nonBlank(metadata.subtitle)),
-    titlePageAuthors(book),
-    element("p", "titlepage-publisher", nonBlank(metadata.publisher)),
+    element("p", "titlepage-series", titlePage.series),
+    `<h1 class="titlepage-title">${escapeXhtml(titlePage.title)}</h1>`,
+    element("p", "titlepage-subtitle", titlePage.subtitle),
+    titlePageAuthors(titlePage),
+    element("p", "titlepage-publisher", titlePage.publisher),
   ].filter((line) => line !== "");
-  const description = nonBlank(book.universe.description);
-  const synopsis = description ? `<div class="titlepage-synopsis">\n${paragraphsToXhtml(description)}\n</div>` : "";
+  const synopsis =
+    titlePage.synopsis.length > 0 ? `<div class="titlepage-synopsis">\n${paragraphsToXhtml(titlePage.synopsis)}\n</div>` : "";
   const xhtml = `<div class="titlepage">\n<div class="titlepage-frame">\n${frame.join("\n")}\n</div>\n${synopsis}\n</div>`;
   return page(book.texts.publish.frontMatter.titlePage, xhtml, false, false);
 }
 
-function textPage(className: string, text: string): string {
-  return `<div class="${className}">\n${paragraphsToXhtml(text)}\n</div>`;
+function textPage(className: string, paragraphs: readonly string[]): string {
+  return `<div class="${className}">\n${paragraphsToXhtml(paragraphs)}\n</div>`;
 }
 
 export function rightsPageChapter(book: BookContext): EpubChapter {
-  return page(book.texts.publish.frontMatter.rightsPage, textPage("rightspage", rightsPageText(book)), false, false);
+  return page(book.texts.publish.frontMatter.rightsPage, textPage("rightspage", book.matter.rights), false, false);
 }
 
 export function dedicationChapter(book: BookContext): EpubChapter | undefined {
-  const text = filledMatterText(book.settings.frontMatter.dedicationText, book);
-  return text === undefined
+  const { dedication } = book.matter;
+  return dedication === undefined
     ? undefined
-    : page(book.texts.publish.frontMatter.dedication, textPage("dedication", text), false, false);
+    : page(book.texts.publish.frontMatter.dedication, textPage("dedication", dedication), false, false);
 }
 
 function picturePage(className: string, file: string, label: string, inToc: boolean, showTitle: boolean) {
@@ -121,7 +112,7 @@ export function glossaryChapter(
 }
 
 export function aboutAuthorChapter(book: BookContext): EpubChapter | undefined {
-  const text = filledMatterText(book.settings.backMatter.aboutAuthorText, book);
-  if (text === undefined) return undefined;
-  return page(aboutAuthorTitle(book), textPage("about-author", text), listsBackMatter(book.settings), true);
+  const { aboutAuthor } = book.matter;
+  if (aboutAuthor === undefined) return undefined;
+  return page(aboutAuthor.title, textPage("about-author", aboutAuthor.paragraphs), listsBackMatter(book.settings), true);
 }

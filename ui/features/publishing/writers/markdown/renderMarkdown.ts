@@ -2,19 +2,11 @@ import type { Universe } from "../../../universe/model";
 import { bookIdentifier } from "../../model/bookIdentifier";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  contributorRoleLabel,
-  EMPTY_LINE,
-  filledMatterText,
-  nonBlank,
-  rightsPageText,
-  sceneSeparatorGlyph,
-  seriesLine,
-  textParagraphs,
-} from "../shared/bookTexts";
+import { EMPTY_LINE, nonBlank } from "../shared/plainTexts";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
 import type { BookBlock, BookHeading, BookList, BookMark, BookParagraph, BookRun, MentionRun, TextRun } from "../book/BookBlock";
 import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
 import {
   escapeChapterText,
   escapeHeadingText,
@@ -169,10 +161,10 @@ function blockToMarkdown(block: BookBlock, context: MarkdownContext): string {
  * line that parts two paragraphs is the first empty line between them; each further one opens the next
  * paragraph with a hard break (an empty paragraph is no paragraph to readers).
  */
-function plainTextToMarkdown(text: string, line: (trimmed: string) => string): string {
+function plainTextToMarkdown(paragraphs: readonly string[], line: (trimmed: string) => string): string {
   const written: string[] = [];
   let emptyLines = 0;
-  for (const paragraph of textParagraphs(text)) {
+  for (const paragraph of paragraphs) {
     if (paragraph === EMPTY_LINE) {
       emptyLines += 1;
       continue;
@@ -189,34 +181,28 @@ function plainTextToMarkdown(text: string, line: (trimmed: string) => string): s
 
 const italicLine = (line: string) => `*${escapeMarkdown(line)}*`;
 
-function titlePage(book: BookContext): string {
-  const metadata = book.universe.metadata ?? {};
-  const series = seriesLine(book);
+function titlePage({ title, subtitle, series, author, contributors, publisher, synopsis }: TitlePage): string {
   const lines = [
-    `# ${escapeHeadingText(book.universe.name)}`,
-    nonBlank(metadata.subtitle) ? `## ${escapeHeadingText(metadata.subtitle!.trim())}` : "",
+    `# ${escapeHeadingText(title)}`,
+    subtitle ? `## ${escapeHeadingText(subtitle)}` : "",
     series ? `*${escapeMarkdown(series)}*` : "",
-    nonBlank(metadata.author) ? escapeMarkdownText(metadata.author!.trim()) : "",
+    author ? escapeMarkdownText(author) : "",
   ];
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (name) lines.push(escapeMarkdownText(`${name} — ${contributorRoleLabel(contributor.role, book)}`));
-  }
-  const publisher = nonBlank(metadata.publisher);
+  for (const { name, role } of contributors) lines.push(escapeMarkdownText(`${name} — ${role}`));
   if (publisher) lines.push(`*${escapeMarkdown(publisher)}*`);
   const present = lines.filter((line) => line !== "");
-  const description = nonBlank(book.universe.description);
   // An empty element before the synopsis leaves three empty lines above its quote.
-  if (description) present.push("", `> ${plainTextToMarkdown(description, escapeMarkdownText).replaceAll("\n", "\n> ")}`);
+  if (synopsis.length > 0) present.push("", `> ${plainTextToMarkdown(synopsis, escapeMarkdownText).replaceAll("\n", "\n> ")}`);
   return present.join("\n\n");
 }
 
 export function markdownFrontMatter(book: BookContext): string[] {
   const { frontMatter } = book.settings;
   const blocks = [];
-  if (frontMatter.titlePage) blocks.push(titlePage(book));
-  if (frontMatter.rightsPage) blocks.push(plainTextToMarkdown(rightsPageText(book), escapeMarkdownText));
-  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  const { matter } = book;
+  if (frontMatter.titlePage) blocks.push(titlePage(matter.titlePage));
+  if (frontMatter.rightsPage) blocks.push(plainTextToMarkdown(matter.rights, escapeMarkdownText));
+  const dedication = frontMatter.dedication ? matter.dedication : undefined;
   if (dedication) blocks.push(plainTextToMarkdown(dedication, italicLine));
   return blocks;
 }
@@ -295,9 +281,11 @@ export function renderMarkdownBook(
     blocks.push(markdownGlossary(book, entryTexts));
   }
   const { backMatter } = book.settings;
-  const aboutAuthor = backMatter.aboutAuthor ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
+  const aboutAuthor = backMatter.aboutAuthor ? book.matter.aboutAuthor : undefined;
   if (aboutAuthor)
-    blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
+    blocks.push(
+      `# ${escapeHeadingText(aboutAuthor.title)}\n\n${plainTextToMarkdown(aboutAuthor.paragraphs, escapeMarkdownText)}`,
+    );
   const identifier = bookIdentifier(book.universe);
   if (identifier) blocks.push(htmlComment(identifier));
   return joinBlocks(blocks);

@@ -3,19 +3,12 @@ import { normalizeBodyFont } from "../../model/bodyFonts";
 import { defaultPdfSettings } from "../../model/defaultPublishSettings";
 import type { PdfPageSize, PdfSettings, PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  contributorRoleLabel,
-  EMPTY_LINE,
-  filledMatterText,
-  nonBlank,
-  rightsPageText,
-  sceneSeparatorGlyph,
-  textParagraphs,
-} from "../shared/bookTexts";
+import { EMPTY_LINE } from "../shared/plainTexts";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
 import type { BookBlock, BookList, BookParagraph, BookRun } from "../book/BookBlock";
 import type { BookChapter } from "../book/BookChapter";
 import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
 import { flatRuns } from "../book/flatRuns";
 import { listEntries } from "../book/listEntries";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
@@ -105,9 +98,12 @@ function chapterBlockToPdf(bookBlock: BookBlock, index: number, context: PdfBloc
 // A paragraph of nothing takes no room on the page: an empty line holds a no-break space.
 const EMPTY_LINE_TEXT = "\u00A0";
 
-/** A plain text as body blocks, one per paragraph (`textParagraphs`) or empty line, never indented. */
-export function paragraphsToPdfBlocks(text: string, options: { italic?: boolean; bare?: boolean } = {}): Block[] {
-  return textParagraphs(text).map((paragraph) => {
+/** A plain text's paragraphs (`textParagraphs`) as body blocks, one per paragraph or empty line, never indented. */
+export function paragraphsToPdfBlocks(
+  paragraphs: readonly string[],
+  options: { italic?: boolean; bare?: boolean } = {},
+): Block[] {
+  return paragraphs.map((paragraph) => {
     const piece = paragraph === EMPTY_LINE ? EMPTY_LINE_TEXT : paragraph;
     const span: Span = options.italic ? { text: piece, italic: true } : { text: piece };
     return options.bare ? block("body", [span], { bare: true }) : block("body", [span]);
@@ -136,18 +132,12 @@ function withPageBreak(blocks: Block[]): Block[] {
   return blocks;
 }
 
-function titlePageBlocks(book: BookContext): Block[] {
-  const metadata = book.universe.metadata ?? {};
-  const blocks = [block("title", [{ text: book.universe.name }], { bare: true })];
-  const subtitle = nonBlank(metadata.subtitle);
+function titlePageBlocks({ title, subtitle, author, contributors }: TitlePage): Block[] {
+  const blocks = [block("title", [{ text: title }], { bare: true })];
   if (subtitle) blocks.push(block("subtitle", [{ text: subtitle }], { bare: true }));
-  const author = nonBlank(metadata.author);
   if (author) blocks.push(block("author", [{ text: author }], { bare: true }));
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (!name) continue;
-    const text = `${name} — ${contributorRoleLabel(contributor.role, book)}`;
-    blocks.push(block("author", [{ text, italic: true }], { bare: true }));
+  for (const { name, role } of contributors) {
+    blocks.push(block("author", [{ text: `${name} — ${role}`, italic: true }], { bare: true }));
   }
   return blocks;
 }
@@ -175,18 +165,19 @@ export function buildPdfSpec(
   const { frontMatter, backMatter, typography } = book.settings;
   const pdf = getPdfSettings(book.settings);
   const blocks: Block[] = [];
-  if (frontMatter.titlePage) blocks.push(...titlePageBlocks(book));
-  if (frontMatter.rightsPage) blocks.push(...withPageBreak(paragraphsToPdfBlocks(rightsPageText(book), { bare: true })));
-  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  const { matter } = book;
+  if (frontMatter.titlePage) blocks.push(...titlePageBlocks(matter.titlePage));
+  if (frontMatter.rightsPage) blocks.push(...withPageBreak(paragraphsToPdfBlocks(matter.rights, { bare: true })));
+  const dedication = frontMatter.dedication ? matter.dedication : undefined;
   if (dedication) blocks.push(...withPageBreak(paragraphsToPdfBlocks(dedication, { italic: true, bare: true })));
   if (!onlyGlossary) blocks.push(...chapterBlocks(book));
   if (backMatter.glossary || onlyGlossary) {
     if (book.glossary.length > 0) blocks.push(...glossaryPdfBlocks(book));
   }
-  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
+  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? matter.aboutAuthor : undefined;
   if (aboutAuthor) {
-    blocks.push(block("heading1", [{ text: aboutAuthorTitle(book) }], { pageBreakBefore: true }));
-    blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
+    blocks.push(block("heading1", [{ text: aboutAuthor.title }], { pageBreakBefore: true }));
+    blocks.push(...paragraphsToPdfBlocks(aboutAuthor.paragraphs));
   }
   return {
     title: book.universe.name,

@@ -5,6 +5,7 @@ import { readBookUniverse } from "../../model/readBookUniverse";
 import { buildTemplateVariables, type TemplateVariables } from "../../model/templateVariables";
 import { bookChapter, type BookChapter } from "../book/BookChapter";
 import { bookEntry, type BookEntry } from "../book/BookEntry";
+import { bookMatter, type BookMatter } from "../book/BookMatter";
 import type { MentionedEntities } from "../book/bookBlocks";
 import { chapterTitleOr } from "../../model/chapterTitle";
 import { listIncludedChapters } from "../../model/chapterSelection";
@@ -27,6 +28,8 @@ export interface BookContext {
   readonly chapters: readonly BookChapter[];
   /** An entry's texts as the book prints them, built on first use. */
   entry(entity: Entity): BookEntry;
+  /** The texts of the front and back matter, made on first use. */
+  readonly matter: BookMatter;
   /** The glossary's entries in their order (`glossaryEntities`), built on first use. */
   readonly glossary: readonly BookEntry[];
 }
@@ -60,6 +63,7 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
   // A glossary-only book reads no chapter, and only the entries it prints or notes.
   let chapters: BookChapter[] | undefined;
   let glossary: BookEntry[] | undefined;
+  let matter: BookMatter | undefined;
   const entries = new Map<Entity, BookEntry>();
   const categoriesById = byId(universe.categories);
   const entry = (entity: Entity) => {
@@ -67,13 +71,14 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
     if (found === undefined) entries.set(entity, (found = bookEntry(entity, { settings, categoriesById, entities: mentioned })));
     return found;
   };
+  const variables = buildTemplateVariables(universe, version, now);
   return {
     universe,
     settings,
     version,
     now,
     texts,
-    variables: buildTemplateVariables(universe, version, now),
+    variables,
     entitiesById,
     categoriesById,
     get chapters() {
@@ -83,6 +88,10 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
       return chapters;
     },
     entry,
+    get matter() {
+      matter ??= bookMatter({ universe, settings, version, now, texts, variables });
+      return matter;
+    },
     get glossary() {
       glossary ??= glossaryEntities(universe, settings).map(entry);
       return glossary;
