@@ -60,8 +60,8 @@ export const EDGE_CHAPTERS: readonly { title: string; content: RichTextNode[]; r
   {
     title: "Foreign lines",
     // Another program's file holds line feeds inside a text, where the editor writes hard breaks.
-    content: [paragraph(text("A line from elsewhere\nand its next."))],
-    read: ["A line from elsewhere\nand its next."],
+    content: [paragraph(text("Lines from elsewhere\nand their next."))],
+    read: ["Lines from elsewhere\nand their next."],
   },
   {
     title: "Code",

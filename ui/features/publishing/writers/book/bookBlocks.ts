@@ -25,7 +25,9 @@ const NO_MARKS: readonly BookMark[] = [];
 const BOOK_MARKS: ReadonlySet<string> = new Set<BookMark>(["bold", "italic", "strike", "code"]);
 
 function marksOf(node: RichTextNode): readonly BookMark[] {
-  const marks = (node.marks ?? []).map((mark) => mark.type).filter((type) => BOOK_MARKS.has(type));
+  // Most texts carry no mark.
+  if (node.marks === undefined || node.marks.length === 0) return NO_MARKS;
+  const marks = node.marks.map((mark) => mark.type).filter((type) => BOOK_MARKS.has(type));
   return marks.length === 0 ? NO_MARKS : (marks as BookMark[]);
 }
 
@@ -34,14 +36,13 @@ const textRun = (text: string, marks: readonly BookMark[]): TextRun => ({ kind: 
 function appendText(node: RichTextNode, followsMention: boolean, runs: BookRun[]): void {
   const text = cleanText(node.text ?? "");
   const marks = marksOf(node);
-  const afterMention = (piece: string) => (followsMention ? textAfterMention(piece) : piece);
   if (!text.includes("\n")) {
-    runs.push(textRun(afterMention(text), marks));
+    runs.push(textRun(followsMention ? textAfterMention(text) : text, marks));
     return;
   }
   text.split("\n").forEach((line, index) => {
     if (index > 0) runs.push(LINE_END);
-    const piece = index === 0 ? afterMention(line) : line;
+    const piece = index === 0 && followsMention ? textAfterMention(line) : line;
     if (piece !== "") runs.push(textRun(piece, marks));
   });
 }

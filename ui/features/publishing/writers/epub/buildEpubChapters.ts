@@ -39,7 +39,7 @@ function chapterPages(book: BookContext, glossary: GlossaryLinks | undefined): E
   const watermark = nonBlank(settings.epub.watermark);
   const sceneSeparator = sceneSeparatorGlyph(book);
   return book.chapters.map(({ title, blocks, opening }, index) => {
-    const footnotes = settings.mentions === "none" ? undefined : newFootnoteState(settings.mentions, index);
+    const footnotes = settings.mentions === "none" ? undefined : newFootnoteState(index);
     const headings: EpubSubheading[] | undefined = settings.tocDepth === 2 ? [] : undefined;
     const body = blocksToXhtmlLines(blocks, book, footnotes, { sceneSeparator, headings, opening });
     const xhtml = [

@@ -1,4 +1,3 @@
-import type { MentionMode } from "../../model/PublishSettings";
 import type { BookBlock, BookHeading, BookList, BookMark, BookRun, MentionRun } from "../book/BookBlock";
 import type { ChapterOpening } from "../book/BookChapter";
 import { runsText } from "../book/blockText";
@@ -22,15 +21,14 @@ export interface FootnoteEntry {
 
 /** The notes of one chapter page; there is none while mentions are plain text. */
 export interface FootnoteState {
-  preset: MentionMode;
   /** The chapter's place among the included chapters, from 0. */
   chapterIndex: number;
   seenInChapter: Set<string>;
   footnotes: FootnoteEntry[];
 }
 
-export function newFootnoteState(preset: MentionMode, chapterIndex: number): FootnoteState {
-  return { preset, chapterIndex, seenInChapter: new Set(), footnotes: [] };
+export function newFootnoteState(chapterIndex: number): FootnoteState {
+  return { chapterIndex, seenInChapter: new Set(), footnotes: [] };
 }
 
 export interface XhtmlContext {

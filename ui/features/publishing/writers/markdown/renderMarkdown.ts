@@ -127,9 +127,7 @@ function paragraphToMarkdown(paragraph: BookParagraph, context: MarkdownContext)
 }
 
 function headingToMarkdown(heading: BookHeading, context: MarkdownContext): string {
-  const title = runsToMarkdown(heading.runs, context, true)
-    .replace(/\s*\n\s*/g, " ")
-    .trim();
+  const title = runsToMarkdown(heading.runs, context, true).trim();
   // An empty heading would be a heading line without text.
   return title === "" ? "" : `${heading.level === 2 ? "###" : "##"} ${title}`;
 }

@@ -9,6 +9,7 @@ import type { BookBlock, BookList, BookParagraph, BookRun } from "../book/BookBl
 import type { BookChapter } from "../book/BookChapter";
 import type { BookEntry } from "../book/BookEntry";
 import type { TitlePage } from "../book/BookMatter";
+import { runsText } from "../book/blockText";
 import { flatRuns } from "../book/flatRuns";
 import { listEntries } from "../book/listEntries";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
@@ -58,7 +59,7 @@ interface PdfBlockContext {
 }
 
 function paragraphBlocks(paragraph: BookParagraph, index: number, context: PdfBlockContext): Block[] {
-  if (!paragraph.runs.some((run) => run.kind !== "lineEnd" && run.text.trim() !== "")) return [];
+  if (runsText(paragraph.runs) === "") return [];
   const opening = context.book.settings.typography.chapterOpening;
   const flags: Omit<Block, "style" | "spans"> = {};
   if (!context.suppressIndent) flags.indent = true;
