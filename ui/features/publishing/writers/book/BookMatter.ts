@@ -41,6 +41,7 @@ export interface MatterSources {
   settings: PublishSettings;
   version: string;
   now: Date;
+  /** The interface texts of the moment the export started. */
   texts: UiDictionary;
   variables: TemplateVariables;
 }

@@ -1,11 +1,11 @@
-import { currentDictionary, type UiDictionary } from "../../../../i18n";
-import type { Category, Entity, Universe } from "../../../universe/model";
+import { currentDictionary } from "../../../../i18n";
+import type { Entity, Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { readBookUniverse } from "../../model/readBookUniverse";
-import { buildTemplateVariables, type TemplateVariables } from "../../model/templateVariables";
+import { buildTemplateVariables } from "../../model/templateVariables";
 import { bookChapter, type BookChapter } from "../book/BookChapter";
 import { bookEntry, type BookEntry } from "../book/BookEntry";
-import { bookMatter, type BookMatter } from "../book/BookMatter";
+import { bookMatter, type BookMatter, type MatterSources } from "../book/BookMatter";
 import type { MentionedEntities } from "../book/bookBlocks";
 import { chapterTitleOr } from "../../model/chapterTitle";
 import { listIncludedChapters } from "../../model/chapterSelection";
@@ -13,17 +13,11 @@ import { glossaryEntities } from "../../model/glossaryEntities";
 import { cleanBookUniverse } from "./cleanBookUniverse";
 import { withCleanTexts } from "./cleanText";
 
-/** What every book writer reads during one export: made once per export, never kept. */
-export interface BookContext {
-  universe: Universe;
-  settings: PublishSettings;
-  version: string;
-  now: Date;
-  /** The interface texts of the moment the export started. */
-  texts: UiDictionary;
-  variables: TemplateVariables;
-  entitiesById: ReadonlyMap<string, Entity>;
-  categoriesById: ReadonlyMap<string, Category>;
+/**
+ * What every book writer reads during one export, made once per export and never kept: the book's records,
+ * its settings and the moment of the export (`MatterSources`), and the book as it prints them.
+ */
+export interface BookContext extends MatterSources {
   /** The included chapters in book order as the book prints them, built on first use. */
   readonly chapters: readonly BookChapter[];
   /** An entry's texts as the book prints them, built on first use. */
@@ -79,8 +73,6 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
     now,
     texts,
     variables,
-    entitiesById,
-    categoriesById,
     get chapters() {
       chapters ??= listIncludedChapters(universe, settings).map((chapter) =>
         bookChapter(chapter, chapterTitleOr(chapter.title, texts.common.untitled), mentioned),
