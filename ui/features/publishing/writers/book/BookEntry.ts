@@ -2,7 +2,7 @@ import type { Category, CustomField, Entity } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import type { BookBlock } from "./BookBlock";
 import { bookBlocks, type MentionedEntities } from "./bookBlocks";
-import { blocksText } from "./blockText";
+import { blocksHoldWords, blocksText } from "./blockText";
 
 /** An entry's texts as the book prints them, in its glossary and in the notes of its mentions. */
 export interface BookEntry {
@@ -14,11 +14,11 @@ export interface BookEntry {
   /** The custom fields the entry shows: a value that is not blank, and not private while those are hidden. */
   fields: readonly CustomField[];
   /** The description's blocks. */
-  description: readonly BookBlock[];
+  readonly description: readonly BookBlock[];
   /** Whether the description holds any words. */
-  described: boolean;
+  readonly described: boolean;
   /** The text of its notes, on one line: the description (hybrid notes, when it has words), else the summary. */
-  note: string;
+  readonly note: string;
 }
 
 /** What an entry is read with beside itself. */
@@ -35,18 +35,29 @@ function metaLine(entity: Entity, categoriesById: ReadonlyMap<string, Category>)
 }
 
 export function bookEntry(entity: Entity, { settings, categoriesById, entities }: EntryReading): BookEntry {
-  const description = bookBlocks(entity.content, entities);
-  const descriptionText = blocksText(description);
-  const noteText = settings.mentions === "hybrid" && descriptionText !== "" ? descriptionText : (entity.summary ?? "");
   const hidePrivate = settings.glossary.hidePrivateFields;
   const summary = entity.summary.trim();
-  return {
+  // The description is made only for the books that print it or its notes.
+  let description: BookBlock[] | undefined;
+  let note: string | undefined;
+  const entry: BookEntry = {
     entity,
     meta: metaLine(entity, categoriesById),
     summary: summary === "" ? undefined : summary,
     fields: entity.customFields.filter((field) => field.value.trim() !== "" && !(field.private === true && hidePrivate)),
-    description,
-    described: descriptionText !== "",
-    note: noteText.replace(/\s+/g, " ").trim(),
+    get description() {
+      description ??= bookBlocks(entity.content, entities);
+      return description;
+    },
+    get described() {
+      return blocksHoldWords(entry.description);
+    },
+    get note() {
+      note ??= (settings.mentions === "hybrid" && entry.described ? blocksText(entry.description) : entity.summary)
+        .replace(/\s+/g, " ")
+        .trim();
+      return note;
+    },
   };
+  return entry;
 }

@@ -9,7 +9,7 @@ import type { BookBlock, BookList, BookParagraph, BookRun } from "../book/BookBl
 import type { BookChapter } from "../book/BookChapter";
 import type { BookEntry } from "../book/BookEntry";
 import type { TitlePage } from "../book/BookMatter";
-import { runsText } from "../book/blockText";
+import { holdsWords } from "../book/blockText";
 import { flatRuns } from "../book/flatRuns";
 import { listEntries } from "../book/listEntries";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
@@ -59,7 +59,7 @@ interface PdfBlockContext {
 }
 
 function paragraphBlocks(paragraph: BookParagraph, index: number, context: PdfBlockContext): Block[] {
-  if (runsText(paragraph.runs) === "") return [];
+  if (!holdsWords(paragraph.runs)) return [];
   const opening = context.book.settings.typography.chapterOpening;
   const flags: Omit<Block, "style" | "spans"> = {};
   if (!context.suppressIndent) flags.indent = true;
