@@ -39,16 +39,12 @@ std::string upper_cased(const std::string& text) {
   return upper;
 }
 
-// The next hard line break in a span's text from `from`: a line feed or the line separator. Its
-// position and length in bytes; the text's end and 0 when there is none.
+// The next hard line break in a span's text from `from`: a line feed (the page writes every line end
+// as one). Its position and length in bytes; the text's end and 0 when there is none.
 std::pair<std::size_t, std::size_t> next_line_break(std::string_view text, std::size_t from) {
-  constexpr std::string_view line_separator = "\u2028";
   const std::size_t line_feed = text.find('\n', from);
-  const std::size_t separator = text.find(line_separator, from);
-  if (line_feed == std::string_view::npos && separator == std::string_view::npos) {
-    return {text.size(), 0};
-  }
-  return line_feed < separator ? std::pair{line_feed, std::size_t{1}} : std::pair{separator, line_separator.size()};
+  return line_feed == std::string_view::npos ? std::pair{text.size(), std::size_t{0}}
+                                             : std::pair{line_feed, std::size_t{1}};
 }
 
 // The width of a word and of the words that continue it.

@@ -155,7 +155,7 @@ TEST(Pagination, BreaksTheLineAtEveryHardBreak) {
   PdfSpec spec = ten_point_spec();
   Block stanza;
   stanza.spans = {
-      {"\nNo meio do caminho tinha uma pedra\n"}, {"tinha uma pedra", false, true}, {"\u2028\n no meio do caminho\n"}};
+      {"\nNo meio do caminho tinha uma pedra\n"}, {"tinha uma pedra", false, true}, {"\n\n no meio do caminho\n"}};
   spec.blocks = {stanza, block_of(BlockStyle::body, "Depois.")};
 
   const auto pages = lay_out(spec);
@@ -174,6 +174,16 @@ TEST(Pagination, BreaksTheLineAtEveryHardBreak) {
   }
   EXPECT_NEAR(lines[2].line.width, metrics.width("tinha uma pedra", false, true, 10), 1e-3);
   EXPECT_FLOAT_EQ(lines[expected.size()].y, 75);
+}
+
+// The page writes every line end as a line feed; a line separator from another caller is white space.
+TEST(Pagination, SetsALineSeparatorAsASpace) {
+  PdfSpec spec = ten_point_spec();
+  spec.blocks = {block_of(BlockStyle::body, "one\u2028two")};
+
+  const auto pages = lay_out(spec);
+  ASSERT_EQ(pages[0].lines.size(), 1u);
+  EXPECT_EQ(line_text(pages[0].lines[0].line), "one two");
 }
 
 TEST(Pagination, TwoHardBreaksInARowLeaveAnEmptyLineWithADropCap) {

@@ -222,6 +222,7 @@ const EDGE_READINGS = [
   ["composed letters, controls as spaces", "José read the Title with controls."],
   ["the line separator and NEL as line ends", "One line\nand the next\nand the last."],
   ["the year opening a chapter", "1999 was the year."],
+  ["a line feed inside another program's text as a line end", "Lines from elsewhere\nand their next."],
   ["the dedication's empty lines", "For Ana,\n\nand Rui\n\n\nand the sea", ["epub", "markdown"], ["docx"]],
 ];
 

@@ -14,4 +14,4 @@ export {
 } from "./RichTextDocument";
 export type { TextMatch } from "../../frame/TextMatch";
 export { totalWords } from "./totalWords";
-export { trimSpaceAfterMention } from "./trimSpaceAfterMention";
+export { textAfterMention } from "./textAfterMention";

@@ -1,7 +1,7 @@
 import type { EntityNameResolver } from "../../rich-text/entityNameResolver";
 import { mentionText, noEntityNames } from "../../rich-text/mentionText";
 import { ENTITY_MENTION, type RichTextNode } from "../../rich-text/RichTextDocument";
-import { textAfterMention } from "../../rich-text/trimSpaceAfterMention";
+import { textAfterMention } from "../../rich-text/textAfterMention";
 
 // Word counts use docPlainText, which puts a space before every child ("Sam , said"). Texts that readers
 // see instead join the runs of one paragraph as written and separate blocks by one space, and a text after

@@ -9,6 +9,7 @@ import { defaultPublishSettings } from "../model/defaultPublishSettings";
 import type { PublishSettings } from "../model/PublishSettings";
 
 const hardBreak: RichTextNode = { type: "hardBreak" };
+const codeBlock = (code: string): RichTextNode => ({ type: "codeBlock", content: [text(code)] });
 const item = (words: string): RichTextNode => ({ type: "listItem", content: [paragraph(text(words))] });
 
 export const LONG_ADDRESS = "https://example.org/archive/harbour-records/volume-seven/index.html?chapter=twelve&page=forty-two";
@@ -55,6 +56,21 @@ export const EDGE_CHAPTERS: readonly { title: string; content: RichTextNode[]; r
       `See ${LONG_ADDRESS} for more.`,
       `Then ${UNBROKEN_WORD} ends, and ana_lima@example.com wrote.`,
     ],
+  },
+  {
+    title: "Foreign lines",
+    // Another program's file holds line feeds inside a text, where the editor writes hard breaks.
+    content: [paragraph(text("Lines from elsewhere\nand their next."))],
+    read: ["Lines from elsewhere\nand their next."],
+  },
+  {
+    title: "Code",
+    // A code block is not part of the book, wherever it stands.
+    content: [
+      { type: "blockquote", content: [paragraph(text("Quoted words.")), codeBlock("let quoted = 1;")] },
+      { type: "bulletList", content: [{ type: "listItem", content: [paragraph(text("listed")), codeBlock("let listed = 2;")] }] },
+    ],
+    read: ["Quoted words.", "\u2022 listed"],
   },
 ];
 

@@ -1,24 +1,12 @@
-import type { RichTextNode } from "../../../rich-text/RichTextDocument";
-import type { Entity, Universe } from "../../../universe/model";
-import { listIncludedChapters } from "../../model/chapterSelection";
-import { glossaryEntities } from "../../model/glossaryEntities";
+import type { Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  chapterTitle,
-  contributorRoleLabel,
-  filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
-  nonBlank,
-  resolveMention,
-  rightsPageText,
-  sceneSeparatorGlyph,
-  textParagraphs,
-} from "../shared/bookTexts";
-import { listEntries } from "../shared/listEntries";
-import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
+import type { BookBlock, BookList, BookRun } from "../book/BookBlock";
+import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
+import { flatRuns } from "../book/flatRuns";
+import { listEntries } from "../book/listEntries";
 import {
   DOCX_LINE_BREAK,
   docxPageBreak,
@@ -38,102 +26,63 @@ export interface ZipEntry {
   content: string;
 }
 
-const hasMark = (node: RichTextNode, type: string) => (node.marks ?? []).some((mark) => mark.type === type);
-
-const INLINE_RUNS: NodeTable<BookContext, string> = {
-  types: {
-    text: (node) =>
-      docxRun(node.text ?? "", { bold: hasMark(node, "bold"), italic: hasMark(node, "italic"), strike: hasMark(node, "strike") }),
-    hardBreak: () => DOCX_LINE_BREAK,
-    entityMention: (node, book) => docxRun(resolveMention(node, book).text),
-  },
-  other: (node, book) => childRuns(node, book),
-};
-
-export function inlineToDocx(node: RichTextNode, book: BookContext): string {
-  return writeNode(INLINE_RUNS, node, book);
+function runToDocx(run: BookRun): string {
+  if (run.kind === "lineEnd") return DOCX_LINE_BREAK;
+  if (run.kind === "mention") return docxRun(run.text);
+  const { marks } = run;
+  return docxRun(run.text, { bold: marks.includes("bold"), italic: marks.includes("italic"), strike: marks.includes("strike") });
 }
 
-/** The runs of a node's children; blocks flattened into one paragraph are parted by a space. */
-function childRuns(node: RichTextNode, book: BookContext): string {
-  let runs = "";
-  for (const child of node.content ?? []) {
-    const written = inlineToDocx(child, book);
-    if (!isInlineNode(child) && runs !== "" && written !== "") runs += docxRun(" ");
-    runs += written;
-  }
-  return runs;
-}
-
-/** What the block writer needs beside the book: the document's list numbering, which it adds to. */
-interface DocxContext {
-  book: BookContext;
-  numbering: DocxNumbering;
-}
-
-function quoteParagraphs(node: RichTextNode, { book }: DocxContext): string[] {
-  return (node.content ?? []).map((child) => docxParagraph(childRuns(child, book), "Quote"));
-}
+/** The runs of a block set as one paragraph (`flatRuns`). */
+const blockRuns = (block: BookBlock): string => flatRuns(block).map(runToDocx).join("");
 
 /** Each block of each item; the item's first block carries the list's number or bullet, nested lists a level deeper. */
-function listParagraphs(node: RichTextNode, { book, numbering }: DocxContext): string[] {
-  return listEntries(node).map((entry) => {
-    const numbered =
-      entry.marker === undefined ? undefined : { id: numbering.idOf(entry.list, entry.ordered), level: entry.level };
-    return docxParagraph(childRuns(entry.node, book), "ListParagraph", undefined, numbered);
+function listParagraphs(list: BookList, numbering: DocxNumbering): string[] {
+  return listEntries(list).map((entry) => {
+    const numbered = entry.marker === undefined ? undefined : { id: numbering.idOf(entry.list), level: entry.level };
+    return docxParagraph(blockRuns(entry.block), "ListParagraph", undefined, numbered);
   });
 }
 
-const BLOCK_PARAGRAPHS: NodeTable<DocxContext, string[]> = {
-  types: {
-    paragraph: (node, { book }) => [docxParagraph(childRuns(node, book) || docxRun(""))],
-    heading: (node, { book }) => [docxParagraph(childRuns(node, book), node.attrs?.level === 2 ? "Heading3" : "Heading2")],
-    bulletList: listParagraphs,
-    orderedList: listParagraphs,
-    blockquote: quoteParagraphs,
-    horizontalRule: (_node, { book }) => [docxTextParagraph(sceneSeparatorGlyph(book), undefined, "center")],
-    // Text directly inside a block outside this table (a code block) is not part of the book.
-    text: () => [],
-  },
-  other: (node, context) => (node.content ?? []).flatMap((child) => blockToDocx(child, context)),
-};
-
-export function blockToDocx(node: RichTextNode, context: DocxContext): string[] {
-  return writeNode(BLOCK_PARAGRAPHS, node, context);
+function blockToDocx(block: BookBlock, book: BookContext, numbering: DocxNumbering): string[] {
+  switch (block.kind) {
+    case "paragraph":
+      return [docxParagraph(blockRuns(block) || docxRun(""))];
+    case "heading":
+      return [docxParagraph(blockRuns(block), block.level === 2 ? "Heading3" : "Heading2")];
+    case "list":
+      return listParagraphs(block, numbering);
+    case "quote":
+      return block.blocks.map((child) => docxParagraph(blockRuns(child), "Quote"));
+    case "sceneBreak":
+      return [docxTextParagraph(sceneSeparatorGlyph(book), undefined, "center")];
+  }
 }
 
-function glossaryEntryParagraphs(entity: Entity, book: BookContext): string[] {
+function glossaryEntryParagraphs({ entity, meta, summary, fields }: BookEntry): string[] {
   const paragraphs = [docxTextParagraph(entity.name, "Heading2")];
-  const meta = glossaryMetaLine(entity, book);
   if (meta !== "") paragraphs.push(docxParagraph(docxRun(meta, { italic: true })));
-  const summary = nonBlank(entity.summary);
   if (summary) paragraphs.push(docxTextParagraph(summary));
-  for (const field of glossaryFields(entity, book)) {
+  for (const field of fields) {
     paragraphs.push(docxParagraph(docxRun(`${field.label}: `, { bold: true }) + docxRun(field.value), "ListParagraph"));
   }
   return paragraphs;
 }
 
-export function docxGlossary(book: BookContext, entries: readonly Entity[]): string[] {
+export function docxGlossary(book: BookContext): string[] {
   return [
     docxPageBreak(),
     docxTextParagraph(book.texts.publish.backMatter.glossary, "Heading1"),
-    ...entries.flatMap((entity) => glossaryEntryParagraphs(entity, book)),
+    ...book.glossary.flatMap(glossaryEntryParagraphs),
   ];
 }
 
-function titlePageParagraphs(book: BookContext): string[] {
-  const metadata = book.universe.metadata ?? {};
-  const paragraphs = [docxTextParagraph(book.universe.name, "Title", "center")];
-  const subtitle = nonBlank(metadata.subtitle);
+function titlePageParagraphs({ title, subtitle, author, contributors }: TitlePage): string[] {
+  const paragraphs = [docxTextParagraph(title, "Title", "center")];
   if (subtitle) paragraphs.push(docxTextParagraph(subtitle, "Subtitle", "center"));
-  const author = nonBlank(metadata.author);
   if (author) paragraphs.push(docxTextParagraph(author, undefined, "center"));
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (!name) continue;
-    const line = `${name} — ${contributorRoleLabel(contributor.role, book)}`;
-    paragraphs.push(docxParagraph(docxRun(line, { italic: true }), undefined, "center"));
+  for (const { name, role } of contributors) {
+    paragraphs.push(docxParagraph(docxRun(`${name} — ${role}`, { italic: true }), undefined, "center"));
   }
   return paragraphs;
 }
@@ -146,40 +95,37 @@ function bookParagraphs(book: BookContext, onlyGlossary: boolean, numbering: Doc
   const newPage = () => {
     if (paragraphs.length > 0) paragraphs.push(docxPageBreak());
   };
-  if (frontMatter.titlePage) paragraphs.push(...titlePageParagraphs(book));
+  const { matter } = book;
+  if (frontMatter.titlePage) paragraphs.push(...titlePageParagraphs(matter.titlePage));
   if (frontMatter.rightsPage) {
-    const pieces = textParagraphs(rightsPageText(book));
-    if (pieces.length > 0) newPage();
-    paragraphs.push(...pieces.map((piece) => docxTextParagraph(piece)));
+    if (matter.rights.length > 0) newPage();
+    paragraphs.push(...matter.rights.map((piece) => docxTextParagraph(piece)));
   }
-  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  const dedication = frontMatter.dedication ? matter.dedication : undefined;
   if (dedication) {
     newPage();
-    paragraphs.push(
-      ...textParagraphs(dedication).map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")),
-    );
+    paragraphs.push(...dedication.map((piece) => docxParagraph(docxRun(piece, { italic: true }), undefined, "center")));
   }
   if (!onlyGlossary) {
-    for (const chapter of listIncludedChapters(book.universe, book.settings)) {
+    for (const chapter of book.chapters) {
       if (chapterStartsOnNewPage) newPage();
-      paragraphs.push(docxTextParagraph(chapterTitle(chapter, book), "Heading1"));
-      for (const node of chapter.content.content ?? []) paragraphs.push(...blockToDocx(node, { book, numbering }));
+      paragraphs.push(docxTextParagraph(chapter.title, "Heading1"));
+      for (const block of chapter.blocks) paragraphs.push(...blockToDocx(block, book, numbering));
     }
   }
   if (backMatter.glossary || onlyGlossary) {
-    const entries = glossaryEntities(book.universe, book.settings);
-    if (entries.length > 0) {
-      const [pageBreak, ...glossary] = docxGlossary(book, entries);
+    if (book.glossary.length > 0) {
+      const [pageBreak, ...glossary] = docxGlossary(book);
       if (paragraphs.length > 0) paragraphs.push(pageBreak);
       paragraphs.push(...glossary);
     }
   }
-  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
+  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? matter.aboutAuthor : undefined;
   if (aboutAuthor) {
     newPage();
     paragraphs.push(
-      docxTextParagraph(aboutAuthorTitle(book), "Heading1"),
-      ...textParagraphs(aboutAuthor).map((piece) => docxTextParagraph(piece)),
+      docxTextParagraph(aboutAuthor.title, "Heading1"),
+      ...aboutAuthor.paragraphs.map((piece) => docxTextParagraph(piece)),
     );
   }
   return paragraphs;

@@ -1,5 +1,5 @@
 import type { BookContext } from "../shared/BookContext";
-import { nonBlank } from "../shared/bookTexts";
+import { nonBlank } from "../shared/plainTexts";
 import { escapeXmlText } from "../shared/xmlText";
 import { XML_DECLARATION } from "./docxMarkup";
 

@@ -1,5 +1,5 @@
-import type { RichTextNode } from "../../../rich-text/RichTextDocument";
-import { LIST_BULLET, listStart } from "../shared/listEntries";
+import type { BookList } from "../book/BookBlock";
+import { LIST_BULLET } from "../book/listEntries";
 import { WORDPROCESSING_NAMESPACE, XML_DECLARATION } from "./docxMarkup";
 
 // Word processors count a level afresh below every item of the level above, so one definition of nine levels
@@ -22,16 +22,15 @@ function levelXml(level: number, ordered: boolean, start: number): string {
  * that each numbers its items from its own start and readers renumber them as the text changes.
  */
 export class DocxNumbering {
-  private readonly ids = new Map<RichTextNode, number>();
+  private readonly ids = new Map<BookList, number>();
   private readonly definitions: string[] = [];
 
   /** The numbering id of a list, defined on its first use. */
-  idOf(list: RichTextNode, ordered: boolean): number {
+  idOf(list: BookList): number {
     const known = this.ids.get(list);
     if (known !== undefined) return known;
     const id = this.ids.size + 1;
-    const start = listStart(list);
-    const levels = Array.from({ length: LEVELS }, (_, level) => levelXml(level, ordered, start)).join("");
+    const levels = Array.from({ length: LEVELS }, (_, level) => levelXml(level, list.ordered, list.start)).join("");
     this.definitions.push(
       `<w:abstractNum w:abstractNumId="${id}"><w:multiLevelType w:val="hybridMultilevel"/>${levels}</w:abstractNum>`,
     );

@@ -1,10 +1,9 @@
-import { listIncludedChapters } from "../../model/chapterSelection";
-import { glossaryEntities } from "../../model/glossaryEntities";
 import type { Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import { chapterTitle, nonBlank, sceneSeparatorGlyph } from "../shared/bookTexts";
-import { chapterToXhtml, escapeXhtml, footnoteAsides, newFootnoteState, type GlossaryLinks } from "./chapterXhtml";
+import { nonBlank } from "../shared/plainTexts";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
+import { blocksToXhtmlLines, escapeXhtml, footnoteAsides, newFootnoteState, type GlossaryLinks } from "./chapterXhtml";
 import type { EpubChapter, EpubSubheading } from "./EpubRequest";
 import {
   aboutAuthorChapter,
@@ -39,21 +38,17 @@ function chapterPages(book: BookContext, glossary: GlossaryLinks | undefined): E
   const { settings } = book;
   const watermark = nonBlank(settings.epub.watermark);
   const sceneSeparator = sceneSeparatorGlyph(book);
-  return listIncludedChapters(book.universe, settings).map((chapter, index) => {
-    const footnotes = settings.mentions === "none" ? undefined : newFootnoteState(settings.mentions, index);
+  return book.chapters.map(({ title, blocks, opening }, index) => {
+    const footnotes = settings.mentions === "none" ? undefined : newFootnoteState(index);
     const headings: EpubSubheading[] | undefined = settings.tocDepth === 2 ? [] : undefined;
-    const body = chapterToXhtml(chapter.content, book, footnotes, {
-      sceneSeparator,
-      headings,
-      markOpening: true,
-    });
+    const body = blocksToXhtmlLines(blocks, book, footnotes, { sceneSeparator, headings, opening });
     const xhtml = [
       `<div class="chapter-body">\n${body}\n</div>`,
       footnoteAsides(footnotes?.footnotes ?? [], glossary),
       watermark ? `<p class="watermark">${escapeXhtml(watermark)}</p>` : "",
     ].filter((part) => part !== "");
     return {
-      title: chapterTitle(chapter, book),
+      title,
       xhtml: xhtml.join("\n"),
       inToc: true,
       showTitle: true,
@@ -78,16 +73,16 @@ const pageFile = (position: number) => `chapter_${position}.xhtml`;
 
 export function bookPages(book: BookContext, pictures: BookPictures): EpubChapter[] {
   const { backMatter, epub, mentionsLinkToGlossary } = book.settings;
-  const entries = backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
+  const entries = backMatter.glossary ? book.glossary : [];
   const glossary = glossaryChapter(book, entries);
   const front = frontMatterPages(book, pictures);
-  const chapterCount = listIncludedChapters(book.universe, book.settings).length;
+  const chapterCount = book.chapters.length;
   const links: GlossaryLinks | undefined =
     glossary && mentionsLinkToGlossary
       ? {
           file: pageFile(front.length + chapterCount + 1),
           label: glossary.title,
-          entityIds: new Set(entries.map((entity) => entity.id)),
+          entityIds: new Set(entries.map((entry) => entry.entity.id)),
         }
       : undefined;
   const backPages = [

@@ -1,12 +1,9 @@
-import type { RichTextDocument, RichTextNode } from "../../../rich-text/RichTextDocument";
-import type { Entity } from "../../../universe/model";
-import type { MentionMode } from "../../model/PublishSettings";
-import { readerPlainText } from "../../model/readerPlainText";
+import type { BookBlock, BookHeading, BookList, BookMark, BookRun, MentionRun } from "../book/BookBlock";
+import type { ChapterOpening } from "../book/BookChapter";
+import { runsText } from "../book/blockText";
 import type { BookContext } from "../shared/BookContext";
-import { EMPTY_LINE, resolveMention, takesDropCap, textParagraphs } from "../shared/bookTexts";
-import { listStart } from "../shared/listEntries";
+import { EMPTY_LINE } from "../shared/plainTexts";
 import { addressesOf } from "../shared/textAddresses";
-import { writeNode, type NodeTable } from "../shared/nodeTable";
 import { escapeXmlAttribute, escapeXmlText, xmlNamePart } from "../shared/xmlText";
 import type { EpubSubheading } from "./EpubRequest";
 
@@ -24,15 +21,14 @@ export interface FootnoteEntry {
 
 /** The notes of one chapter page; there is none while mentions are plain text. */
 export interface FootnoteState {
-  preset: MentionMode;
   /** The chapter's place among the included chapters, from 0. */
   chapterIndex: number;
   seenInChapter: Set<string>;
   footnotes: FootnoteEntry[];
 }
 
-export function newFootnoteState(preset: MentionMode, chapterIndex: number): FootnoteState {
-  return { preset, chapterIndex, seenInChapter: new Set(), footnotes: [] };
+export function newFootnoteState(chapterIndex: number): FootnoteState {
+  return { chapterIndex, seenInChapter: new Set(), footnotes: [] };
 }
 
 export interface XhtmlContext {
@@ -60,33 +56,10 @@ export interface GlossaryLinks {
   entityIds: ReadonlySet<string>;
 }
 
-// An entity's note text is the same on every chapter page of one export: made once per entity.
-const noteTextsOfExport = new WeakMap<BookContext, Map<string, string>>();
+const MARK_TAGS: Readonly<Record<BookMark, string>> = { bold: "strong", italic: "em", strike: "s", code: "code" };
 
-function cachedNoteBodyText(entity: Entity, preset: MentionMode, book: BookContext): string {
-  let texts = noteTextsOfExport.get(book);
-  if (!texts) noteTextsOfExport.set(book, (texts = new Map()));
-  const key = `${preset}\u0000${entity.id}`;
-  let text = texts.get(key);
-  if (text === undefined) texts.set(key, (text = noteBodyText(entity, preset, book)));
-  return text;
-}
-
-/** The note text: the description (hybrid notes, when it has text), else the summary; escaped. */
-export function noteBodyText(entity: Entity, preset: MentionMode, book: BookContext): string {
-  const description = preset === "hybrid" && entity.content ? readerPlainText(entity.content, book.resolveName) : "";
-  const text = description.trim() !== "" ? description : (entity.summary ?? "");
-  return escapeXhtml(text.replace(/\s+/g, " ").trim());
-}
-
-const MARK_TAGS: Readonly<Record<string, string>> = { bold: "strong", italic: "em", strike: "s", code: "code" };
-
-function inlineChildren(node: RichTextNode, context: XhtmlContext): string {
-  return (node.content ?? []).map((child) => inlineToXhtml(child, context)).join("");
-}
-
-function mentionToXhtml(node: RichTextNode, context: XhtmlContext): string {
-  const { entity, text } = resolveMention(node, context.book);
+function mentionToXhtml(run: MentionRun, context: XhtmlContext): string {
+  const { entity, text } = run;
   if (!entity) return `<span>${escapeXhtml(text)}</span>`;
   const state = context.footnoteState;
   if (!state) return escapeXhtml(text);
@@ -95,7 +68,7 @@ function mentionToXhtml(node: RichTextNode, context: XhtmlContext): string {
     state.footnotes.push({
       entityId: entity.id,
       entityName: entity.name,
-      bodyText: cachedNoteBodyText(entity, state.preset, context.book),
+      bodyText: escapeXhtml(context.book.entry(entity).note),
       firstRefChapterIndex: state.chapterIndex,
     });
   }
@@ -126,35 +99,25 @@ function textToXhtml(text: string): string {
   return written + escapeXhtml(text.slice(from));
 }
 
-const INLINE_XHTML: NodeTable<XhtmlContext, string> = {
-  types: {
-    text: (node) =>
-      (node.marks ?? []).reduce(
-        (written, mark) => {
-          const tag = MARK_TAGS[mark.type];
-          return tag ? `<${tag}>${written}</${tag}>` : written;
-        },
-        textToXhtml(node.text ?? ""),
-      ),
-    hardBreak: () => "<br/>",
-    entityMention: mentionToXhtml,
-  },
-  other: inlineChildren,
-};
-
-export function inlineToXhtml(node: RichTextNode, context: XhtmlContext): string {
-  return writeNode(INLINE_XHTML, node, context);
+function runToXhtml(run: BookRun, context: XhtmlContext): string {
+  if (run.kind === "lineEnd") return "<br/>";
+  if (run.kind === "mention") return mentionToXhtml(run, context);
+  return run.marks.reduce((written, mark) => `<${MARK_TAGS[mark]}>${written}</${MARK_TAGS[mark]}>`, textToXhtml(run.text));
 }
 
-function blockChildren(node: RichTextNode, context: XhtmlContext): string {
-  return (node.content ?? []).map((child) => blockToXhtml(child, context)).join("");
+function runsToXhtml(runs: readonly BookRun[], context: XhtmlContext): string {
+  return runs.map((run) => runToXhtml(run, context)).join("");
 }
 
-function headingToXhtml(node: RichTextNode, context: XhtmlContext): string {
-  const inner = inlineChildren(node, context);
-  if (node.attrs?.level === 2) return `<h3>${inner}</h3>`;
+function blocksToXhtml(blocks: readonly BookBlock[], context: XhtmlContext): string {
+  return blocks.map((block) => blockToXhtml(block, context)).join("");
+}
+
+function headingToXhtml(heading: BookHeading, context: XhtmlContext): string {
+  const inner = runsToXhtml(heading.runs, context);
+  if (heading.level === 2) return `<h3>${inner}</h3>`;
   const headings = context.headings;
-  const title = headings ? readerPlainText(node, context.book.resolveName) : "";
+  const title = headings ? runsText(heading.runs) : "";
   // A heading without words would be a contents entry without text.
   if (!headings || title === "") return `<h2>${inner}</h2>`;
   const anchor = `h-${headings.length + 1}`;
@@ -162,32 +125,26 @@ function headingToXhtml(node: RichTextNode, context: XhtmlContext): string {
   return `<h2 id="${anchor}">${inner}</h2>`;
 }
 
-const wrapped =
-  (tag: string) =>
-  (node: RichTextNode, context: XhtmlContext): string =>
-    `<${tag}>${blockChildren(node, context)}</${tag}>`;
+function listToXhtml(list: BookList, context: XhtmlContext): string {
+  const items = list.items.map((item) => `<li>${blocksToXhtml(item, context)}</li>`).join("");
+  if (!list.ordered) return `<ul>${items}</ul>`;
+  // A list that starts after 1 says so, or readers would number it from 1.
+  return `<ol${list.start === 1 ? "" : ` start="${list.start}"`}>${items}</ol>`;
+}
 
-const BLOCK_XHTML: NodeTable<XhtmlContext, string> = {
-  types: {
-    paragraph: (node, context) => `<p>${inlineChildren(node, context) || "&#160;"}</p>`,
-    heading: headingToXhtml,
-    bulletList: wrapped("ul"),
-    // A list that starts after 1 says so, or readers would number it from 1.
-    orderedList: (node, context) => {
-      const start = listStart(node);
-      return `<ol${start === 1 ? "" : ` start="${start}"`}>${blockChildren(node, context)}</ol>`;
-    },
-    listItem: wrapped("li"),
-    blockquote: wrapped("blockquote"),
-    horizontalRule: (_node, context) => `<p class="scene-break">${escapeXhtml(context.sceneSeparator ?? "")}</p>`,
-    // Text directly inside a block outside this table (a code block) is not part of the book.
-    text: () => "",
-  },
-  other: blockChildren,
-};
-
-export function blockToXhtml(node: RichTextNode, context: XhtmlContext): string {
-  return writeNode(BLOCK_XHTML, node, context);
+function blockToXhtml(block: BookBlock, context: XhtmlContext): string {
+  switch (block.kind) {
+    case "paragraph":
+      return `<p>${runsToXhtml(block.runs, context) || "&#160;"}</p>`;
+    case "heading":
+      return headingToXhtml(block, context);
+    case "list":
+      return listToXhtml(block, context);
+    case "quote":
+      return `<blockquote>${blocksToXhtml(block.blocks, context)}</blockquote>`;
+    case "sceneBreak":
+      return `<p class="scene-break">${escapeXhtml(context.sceneSeparator ?? "")}</p>`;
+  }
 }
 
 /** The class of the paragraph that takes the chapter opening (drop cap or small capitals). */
@@ -195,36 +152,26 @@ export const CHAPTER_OPENING_CLASS = "chapter-opening";
 /** The class of a chapter's first paragraph that takes no drop cap: it still starts flush. */
 export const CHAPTER_FIRST_CLASS = "chapter-first";
 
-/** The first top-level paragraph with text and the class it carries; -1 when there is none. */
-function openingParagraph(blocks: readonly RichTextNode[], book: BookContext): { index: number; className: string } {
-  const dropCap = book.settings.typography.chapterOpening === "dropCap";
-  for (const [index, block] of blocks.entries()) {
-    const text = block.type === "paragraph" ? readerPlainText(block, book.resolveName) : "";
-    if (text !== "") return { index, className: dropCap && !takesDropCap(text) ? CHAPTER_FIRST_CLASS : CHAPTER_OPENING_CLASS };
-  }
-  return { index: -1, className: "" };
-}
-
 /**
- * A chapter's body: each top-level block on its own line. Appends the notes of its mentions to the footnote
- * state and its contents sub-entries to `headings`, when given. With `markOpening`, the first top-level
- * paragraph with text carries the chapter-opening class (an empty paragraph or a scene break before it
- * would otherwise take the drop cap), or, when it cannot take the drop cap, the chapter-first class.
+ * A chapter's (or a description's) blocks, each top-level block on its own line. Appends the notes of its
+ * mentions to the footnote state and its contents sub-entries to `headings`, when given. With `opening`,
+ * that paragraph carries the chapter-opening class, or, when it cannot take the drop cap, the chapter-first
+ * class.
  */
-export function chapterToXhtml(
-  document: RichTextDocument,
+export function blocksToXhtmlLines(
+  blocks: readonly BookBlock[],
   book: BookContext,
   footnoteState?: FootnoteState,
-  options: { sceneSeparator?: string; headings?: EpubSubheading[]; markOpening?: boolean } = {},
+  options: { sceneSeparator?: string; headings?: EpubSubheading[]; opening?: ChapterOpening } = {},
 ): string {
-  const { markOpening, ...rest } = options;
+  const { opening, ...rest } = options;
   const context: XhtmlContext = { book, footnoteState, ...rest };
-  const blocks = document.content ?? [];
-  const opening = markOpening ? openingParagraph(blocks, book) : { index: -1, className: "" };
+  const dropCap = book.settings.typography.chapterOpening === "dropCap";
+  const openingClass = dropCap && opening?.takesDropCap === false ? CHAPTER_FIRST_CLASS : CHAPTER_OPENING_CLASS;
   return blocks
     .map((block, index) =>
-      index === opening.index
-        ? `<p class="${opening.className}">${inlineChildren(block, context)}</p>`
+      index === opening?.index && block.kind === "paragraph"
+        ? `<p class="${openingClass}">${runsToXhtml(block.runs, context)}</p>`
         : blockToXhtml(block, context),
     )
     .join("\n");
@@ -249,9 +196,9 @@ export function footnoteAsides(footnotes: readonly FootnoteEntry[], glossary?: G
     .join("\n");
 }
 
-/** A plain text as paragraphs (`textParagraphs`): line feeds as line breaks, an empty line as an empty paragraph. */
-export function paragraphsToXhtml(text: string): string {
-  return textParagraphs(text)
+/** A plain text's paragraphs (`textParagraphs`): line feeds as line breaks, an empty line as an empty paragraph. */
+export function paragraphsToXhtml(paragraphs: readonly string[]): string {
+  return paragraphs
     .map((piece) => (piece === EMPTY_LINE ? "<p>&#160;</p>" : `<p>${escapeXhtml(piece).replaceAll("\n", "<br/>")}</p>`))
     .join("\n");
 }

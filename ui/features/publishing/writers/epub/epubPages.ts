@@ -1,19 +1,9 @@
-import type { Entity, Universe } from "../../../universe/model";
-import { glossaryEntities } from "../../model/glossaryEntities";
-import { readerPlainText } from "../../model/readerPlainText";
+import type { Universe } from "../../../universe/model";
+import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
 import type { PublishSettings } from "../../model/PublishSettings";
 import type { BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  contributorRoleLabel,
-  filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
-  nonBlank,
-  rightsPageText,
-  seriesLine,
-} from "../shared/bookTexts";
-import { chapterToXhtml, escapeXhtml, escapeXhtmlAttribute, glossaryEntryId, paragraphsToXhtml } from "./chapterXhtml";
+import { blocksToXhtmlLines, escapeXhtml, escapeXhtmlAttribute, glossaryEntryId, paragraphsToXhtml } from "./chapterXhtml";
 import { dataUrlBytes } from "./dataUrlBytes";
 import type { EpubChapter } from "./EpubRequest";
 
@@ -32,14 +22,12 @@ function element(tag: string, className: string, text: string | undefined): stri
   return text === undefined || text === "" ? "" : `<${tag} class="${className}">${escapeXhtml(text)}</${tag}>`;
 }
 
-function titlePageAuthors(book: BookContext): string {
-  const metadata = book.universe.metadata ?? {};
-  const lines = [element("p", "titlepage-author", nonBlank(metadata.author))];
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (name === undefined) continue;
-    const role = escapeXhtml(contributorRoleLabel(contributor.role, book));
-    lines.push(`<p class="titlepage-contributor">${escapeXhtml(name)} <span class="titlepage-role">${role}</span></p>`);
+function titlePageAuthors({ author, contributors }: TitlePage): string {
+  const lines = [element("p", "titlepage-author", author)];
+  for (const { name, role } of contributors) {
+    lines.push(
+      `<p class="titlepage-contributor">${escapeXhtml(name)} <span class="titlepage-role">${escapeXhtml(role)}</span></p>`,
+    );
   }
   const authors = lines.filter((line) => line !== "");
   return authors.length === 0
@@ -48,33 +36,33 @@ function titlePageAuthors(book: BookContext): string {
 }
 
 export function titlePageChapter(book: BookContext): EpubChapter {
-  const metadata = book.universe.metadata ?? {};
+  const { titlePage } = book.matter;
   const frame = [
-    element("p", "titlepage-series", seriesLine(book)),
-    `<h1 class="titlepage-title">${escapeXhtml(book.universe.name)}</h1>`,
-    element("p", "titlepage-subtitle", nonBlank(metadata.subtitle)),
-    titlePageAuthors(book),
-    element("p", "titlepage-publisher", nonBlank(metadata.publisher)),
+    element("p", "titlepage-series", titlePage.series),
+    `<h1 class="titlepage-title">${escapeXhtml(titlePage.title)}</h1>`,
+    element("p", "titlepage-subtitle", titlePage.subtitle),
+    titlePageAuthors(titlePage),
+    element("p", "titlepage-publisher", titlePage.publisher),
   ].filter((line) => line !== "");
-  const description = nonBlank(book.universe.description);
-  const synopsis = description ? `<div class="titlepage-synopsis">\n${paragraphsToXhtml(description)}\n</div>` : "";
+  const synopsis =
+    titlePage.synopsis.length > 0 ? `<div class="titlepage-synopsis">\n${paragraphsToXhtml(titlePage.synopsis)}\n</div>` : "";
   const xhtml = `<div class="titlepage">\n<div class="titlepage-frame">\n${frame.join("\n")}\n</div>\n${synopsis}\n</div>`;
   return page(book.texts.publish.frontMatter.titlePage, xhtml, false, false);
 }
 
-function textPage(className: string, text: string): string {
-  return `<div class="${className}">\n${paragraphsToXhtml(text)}\n</div>`;
+function textPage(className: string, paragraphs: readonly string[]): string {
+  return `<div class="${className}">\n${paragraphsToXhtml(paragraphs)}\n</div>`;
 }
 
 export function rightsPageChapter(book: BookContext): EpubChapter {
-  return page(book.texts.publish.frontMatter.rightsPage, textPage("rightspage", rightsPageText(book)), false, false);
+  return page(book.texts.publish.frontMatter.rightsPage, textPage("rightspage", book.matter.rights), false, false);
 }
 
 export function dedicationChapter(book: BookContext): EpubChapter | undefined {
-  const text = filledMatterText(book.settings.frontMatter.dedicationText, book);
-  return text === undefined
+  const { dedication } = book.matter;
+  return dedication === undefined
     ? undefined
-    : page(book.texts.publish.frontMatter.dedication, textPage("dedication", text), false, false);
+    : page(book.texts.publish.frontMatter.dedication, textPage("dedication", dedication), false, false);
 }
 
 function picturePage(className: string, file: string, label: string, inToc: boolean, showTitle: boolean) {
@@ -98,16 +86,15 @@ export function connectionMapChapter(book: BookContext): EpubChapter {
   return picturePage("connectionmap", CONNECTION_MAP_FILE, book.texts.publish.connectionMapTitle, inToc, true);
 }
 
-function glossaryEntry(entity: Entity, book: BookContext): string {
+function glossaryEntry(entry: BookEntry, book: BookContext): string {
+  const { entity } = entry;
   const parts = [
     `<h2 id="${glossaryEntryId(entity.id)}">${escapeXhtml(entity.name)}</h2>`,
-    element("p", "glossary-meta", glossaryMetaLine(entity, book)),
-    element("p", "glossary-summary", nonBlank(entity.summary)),
+    element("p", "glossary-meta", entry.meta),
+    element("p", "glossary-summary", entry.summary),
   ];
-  if (entity.content && readerPlainText(entity.content, book.resolveName) !== "") {
-    parts.push(chapterToXhtml(entity.content, book));
-  }
-  const fields = glossaryFields(entity, book).map(
+  if (entry.described) parts.push(blocksToXhtmlLines(entry.description, book));
+  const fields = entry.fields.map(
     (field) => `<li><strong>${escapeXhtml(field.label)}:</strong> ${escapeXhtml(field.value)}</li>`,
   );
   if (fields.length > 0) parts.push(`<ul class="glossary-fields">\n${fields.join("\n")}\n</ul>`);
@@ -116,16 +103,16 @@ function glossaryEntry(entity: Entity, book: BookContext): string {
 
 export function glossaryChapter(
   book: BookContext,
-  entries: readonly Entity[] = glossaryEntities(book.universe, book.settings),
+  entries: readonly BookEntry[] = book.glossary,
   inToc = listsBackMatter(book.settings),
 ): EpubChapter | undefined {
   if (entries.length === 0) return undefined;
-  const xhtml = `<div class="glossary">\n${entries.map((entity) => glossaryEntry(entity, book)).join("\n")}\n</div>`;
+  const xhtml = `<div class="glossary">\n${entries.map((entry) => glossaryEntry(entry, book)).join("\n")}\n</div>`;
   return page(book.texts.publish.backMatter.glossary, xhtml, inToc, true);
 }
 
 export function aboutAuthorChapter(book: BookContext): EpubChapter | undefined {
-  const text = filledMatterText(book.settings.backMatter.aboutAuthorText, book);
-  if (text === undefined) return undefined;
-  return page(aboutAuthorTitle(book), textPage("about-author", text), listsBackMatter(book.settings), true);
+  const { aboutAuthor } = book.matter;
+  if (aboutAuthor === undefined) return undefined;
+  return page(aboutAuthor.title, textPage("about-author", aboutAuthor.paragraphs), listsBackMatter(book.settings), true);
 }

@@ -1,27 +1,12 @@
-import type { RichTextDocument, RichTextNode } from "../../../rich-text/RichTextDocument";
-import type { Entity, Universe } from "../../../universe/model";
+import type { Universe } from "../../../universe/model";
 import { bookIdentifier } from "../../model/bookIdentifier";
-import { listIncludedChapters } from "../../model/chapterSelection";
-import { glossaryEntities } from "../../model/glossaryEntities";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  chapterTitle,
-  contributorRoleLabel,
-  EMPTY_LINE,
-  filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
-  nonBlank,
-  resolveMention,
-  rightsPageText,
-  sceneSeparatorGlyph,
-  seriesLine,
-  textParagraphs,
-} from "../shared/bookTexts";
-import { isList, listStart } from "../shared/listEntries";
-import { writeNode, type NodeTable } from "../shared/nodeTable";
+import { EMPTY_LINE, nonBlank } from "../shared/plainTexts";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
+import type { BookBlock, BookHeading, BookList, BookMark, BookParagraph, BookRun, MentionRun, TextRun } from "../book/BookBlock";
+import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
 import {
   escapeChapterText,
   escapeHeadingText,
@@ -37,8 +22,6 @@ interface MarkdownContext {
   book: BookContext;
   /** The heading id of each glossary entry that mentions link to, by entity id; empty inside glossary descriptions. */
   glossaryAnchors: ReadonlyMap<string, string>;
-  /** A heading is one line: its hard breaks are spaces. */
-  inHeading?: boolean;
 }
 
 const BLOCK_SEPARATOR = "\n\n---\n\n";
@@ -46,71 +29,55 @@ const BLOCK_SEPARATOR = "\n\n---\n\n";
 // the paragraph, where two breaks in a row must leave an empty line.
 const HARD_BREAK = "\\\n";
 
-const MARK_WRAPPERS: Readonly<Record<string, string>> = { bold: "**", italic: "*", strike: "~~" };
+const MARK_WRAPPERS: Readonly<Record<Exclude<BookMark, "code">, string>> = { bold: "**", italic: "*", strike: "~~" };
 
 // Emphasis whose delimiter touches white space on its inner side is no emphasis ("**bold **world"), so the
 // white space at a marked text's edges stands outside the delimiters; white space alone takes no marks.
-function textToMarkdown(node: RichTextNode): string {
-  const text = node.text ?? "";
+function textToMarkdown({ text, marks }: TextRun): string {
   // Most runs are plain words: no mark to place and nothing to escape.
-  if ((node.marks ?? []).length === 0 && !holdsInlineMarkup(text)) return text;
+  if (marks.length === 0 && !holdsInlineMarkup(text)) return text;
   const inner = text.trim();
   if (inner === "") return text;
   const before = text.slice(0, text.length - text.trimStart().length);
   const after = text.slice(text.trimEnd().length);
   let written = escapeChapterText(inner);
-  for (const mark of node.marks ?? []) {
-    if (mark.type === "code") written = `\`${inner}\``;
-    else if (Object.hasOwn(MARK_WRAPPERS, mark.type))
-      written = `${MARK_WRAPPERS[mark.type]}${written}${MARK_WRAPPERS[mark.type]}`;
-  }
+  for (const mark of marks) written = mark === "code" ? `\`${inner}\`` : `${MARK_WRAPPERS[mark]}${written}${MARK_WRAPPERS[mark]}`;
   return before + written + after;
 }
 
-function mentionToMarkdown(node: RichTextNode, context: MarkdownContext): string {
-  const { entity, text } = resolveMention(node, context.book);
+function mentionToMarkdown({ entity, text }: MentionRun, context: MarkdownContext): string {
   const written = escapeMarkdown(text);
   const anchor = entity && context.book.settings.mentionsLinkToGlossary ? context.glossaryAnchors.get(entity.id) : undefined;
   return anchor === undefined ? written : `[${written}](#${anchor})`;
 }
 
-function inlineChildren(node: RichTextNode, context: MarkdownContext): string {
-  return (node.content ?? []).map((child) => inlineToMarkdown(child, context)).join("");
+function runToMarkdown(run: BookRun, context: MarkdownContext, inHeading: boolean): string {
+  // A heading is one line: its hard breaks are spaces.
+  if (run.kind === "lineEnd") return inHeading ? " " : HARD_BREAK;
+  return run.kind === "mention" ? mentionToMarkdown(run, context) : textToMarkdown(run);
 }
 
-const INLINE_MARKDOWN: NodeTable<MarkdownContext, string> = {
-  types: {
-    text: textToMarkdown,
-    hardBreak: (_node, context) => (context.inHeading ? " " : HARD_BREAK),
-    entityMention: mentionToMarkdown,
-  },
-  other: inlineChildren,
-};
-
-export function inlineToMarkdown(node: RichTextNode, context: MarkdownContext): string {
-  return writeNode(INLINE_MARKDOWN, node, context);
+function runsToMarkdown(runs: readonly BookRun[], context: MarkdownContext, inHeading = false): string {
+  return runs.map((run) => runToMarkdown(run, context, inHeading)).join("");
 }
 
-function listToMarkdown(node: RichTextNode, context: MarkdownContext): string {
-  const ordered = node.type === "orderedList";
-  const start = listStart(node);
-  return (node.content ?? [])
+function listToMarkdown(list: BookList, context: MarkdownContext): string {
+  return list.items
     .map((item, index) => {
-      const marker = ordered ? `${start + index}.` : "-";
+      const marker = list.ordered ? `${list.start + index}.` : "-";
       // Continuation lines line up with the item's text, so nested lists and later paragraphs stay in it.
       const continuation = " ".repeat(marker.length + 1);
-      return `${marker} ${blockToMarkdown(item, context).replace(/\n(?=.)/g, `\n${continuation}`)}`;
+      return `${marker} ${listItemToMarkdown(item, context).replace(/\n(?=.)/g, `\n${continuation}`)}`;
     })
     .join("\n");
 }
 
-function listItemToMarkdown(node: RichTextNode, context: MarkdownContext): string {
-  const children = node.content ?? [];
-  return children
-    .map((child, index) => {
-      const written = blockToMarkdown(child, context);
+function listItemToMarkdown(blocks: readonly BookBlock[], context: MarkdownContext): string {
+  return blocks
+    .map((block, index) => {
+      const written = blockToMarkdown(block, context);
       // A second paragraph needs a blank line before it to stay a paragraph of the item.
-      return index === 0 ? written : `${isList(child) ? "\n" : "\n\n"}${written}`;
+      return index === 0 ? written : `${block.kind === "list" ? "\n" : "\n\n"}${written}`;
     })
     .join("");
 }
@@ -119,22 +86,21 @@ function listItemToMarkdown(node: RichTextNode, context: MarkdownContext): strin
 // them ends it.
 const LIST_END = "<!-- -->";
 
+const blockType = (block: BookBlock) => (block.kind === "list" ? (block.ordered ? "orderedList" : "bulletList") : block.kind);
+
 /** The texts of blocks that are not blank, to be joined by an empty line. */
-function blocksMarkdown(blocks: readonly RichTextNode[], context: MarkdownContext): string[] {
+function blocksMarkdown(blocks: readonly BookBlock[], context: MarkdownContext): string[] {
   const written: string[] = [];
   let previousType = "";
   for (const block of blocks) {
     const text = blockToMarkdown(block, context);
     if (isBlank(text)) continue;
-    if (isList(block) && block.type === previousType) written.push(LIST_END);
+    const type = blockType(block);
+    if (block.kind === "list" && type === previousType) written.push(LIST_END);
     written.push(text);
-    previousType = block.type;
+    previousType = type;
   }
   return written;
-}
-
-function blockChildren(node: RichTextNode, context: MarkdownContext): string {
-  return blocksMarkdown(node.content ?? [], context).join("\n\n");
 }
 
 // Spaces or a tab opening a line would make it a code block: a paragraph's lines start at their text. Most
@@ -153,48 +119,37 @@ function withoutLineIndents(text: string, multiline: boolean): string {
 const NOT_BLANK = /\S/;
 const isBlank = (text: string) => !NOT_BLANK.test(text);
 
-const BLOCK_MARKDOWN: NodeTable<MarkdownContext, string> = {
-  types: {
-    paragraph: (node, context) => {
-      const text = inlineChildren(node, context);
-      // Taking the indents leaves the line ends where they were: one look for them serves both steps.
-      const multiline = holdsLineTerminator(text);
-      return escapeLineStarts(withoutLineIndents(text, multiline), multiline);
-    },
-    heading: (node, context) => {
-      const title = inlineChildren(node, { ...context, inHeading: true })
-        .replace(/\s*\n\s*/g, " ")
-        .trim();
-      // An empty heading would be a heading line without text.
-      return title === "" ? "" : `${node.attrs?.level === 2 ? "###" : "##"} ${title}`;
-    },
-    bulletList: listToMarkdown,
-    orderedList: listToMarkdown,
-    listItem: listItemToMarkdown,
-    blockquote: (node, context) =>
-      blockChildren(node, context)
+function paragraphToMarkdown(paragraph: BookParagraph, context: MarkdownContext): string {
+  const text = runsToMarkdown(paragraph.runs, context);
+  // Taking the indents leaves the line ends where they were: one look for them serves both steps.
+  const multiline = holdsLineTerminator(text);
+  return escapeLineStarts(withoutLineIndents(text, multiline), multiline);
+}
+
+function headingToMarkdown(heading: BookHeading, context: MarkdownContext): string {
+  const title = runsToMarkdown(heading.runs, context, true).trim();
+  // An empty heading would be a heading line without text.
+  return title === "" ? "" : `${heading.level === 2 ? "###" : "##"} ${title}`;
+}
+
+function blockToMarkdown(block: BookBlock, context: MarkdownContext): string {
+  switch (block.kind) {
+    case "paragraph":
+      return paragraphToMarkdown(block, context);
+    case "heading":
+      return headingToMarkdown(block, context);
+    case "list":
+      return listToMarkdown(block, context);
+    case "quote":
+      return blocksMarkdown(block.blocks, context)
+        .join("\n\n")
         .split("\n")
         .map((line) => `> ${line}`)
-        .join("\n"),
+        .join("\n");
     // The asterisks' "* * *" alone on its line is Markdown's own thematic break; the other glyphs are plain text.
-    horizontalRule: (_node, context) => sceneSeparatorGlyph(context.book),
-    // Text directly inside a block outside this table (a code block) is not part of the book.
-    text: () => "",
-  },
-  other: blockChildren,
-};
-
-export function blockToMarkdown(node: RichTextNode, context: MarkdownContext): string {
-  return writeNode(BLOCK_MARKDOWN, node, context);
-}
-
-/** The texts of the document's blocks that are not blank, to be joined by an empty line. */
-function docBlocksMarkdown(document: RichTextDocument, context: MarkdownContext): string[] {
-  return blocksMarkdown(document.content ?? [], context);
-}
-
-export function docToMarkdown(document: RichTextDocument, context: MarkdownContext): string {
-  return docBlocksMarkdown(document, context).join("\n\n");
+    case "sceneBreak":
+      return sceneSeparatorGlyph(context.book);
+  }
 }
 
 /**
@@ -204,10 +159,10 @@ export function docToMarkdown(document: RichTextDocument, context: MarkdownConte
  * line that parts two paragraphs is the first empty line between them; each further one opens the next
  * paragraph with a hard break (an empty paragraph is no paragraph to readers).
  */
-function plainTextToMarkdown(text: string, line: (trimmed: string) => string): string {
+function plainTextToMarkdown(paragraphs: readonly string[], line: (trimmed: string) => string): string {
   const written: string[] = [];
   let emptyLines = 0;
-  for (const paragraph of textParagraphs(text)) {
+  for (const paragraph of paragraphs) {
     if (paragraph === EMPTY_LINE) {
       emptyLines += 1;
       continue;
@@ -224,51 +179,41 @@ function plainTextToMarkdown(text: string, line: (trimmed: string) => string): s
 
 const italicLine = (line: string) => `*${escapeMarkdown(line)}*`;
 
-function titlePage(book: BookContext): string {
-  const metadata = book.universe.metadata ?? {};
-  const series = seriesLine(book);
+function titlePage({ title, subtitle, series, author, contributors, publisher, synopsis }: TitlePage): string {
   const lines = [
-    `# ${escapeHeadingText(book.universe.name)}`,
-    nonBlank(metadata.subtitle) ? `## ${escapeHeadingText(metadata.subtitle!.trim())}` : "",
+    `# ${escapeHeadingText(title)}`,
+    subtitle ? `## ${escapeHeadingText(subtitle)}` : "",
     series ? `*${escapeMarkdown(series)}*` : "",
-    nonBlank(metadata.author) ? escapeMarkdownText(metadata.author!.trim()) : "",
+    author ? escapeMarkdownText(author) : "",
   ];
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (name) lines.push(escapeMarkdownText(`${name} — ${contributorRoleLabel(contributor.role, book)}`));
-  }
-  const publisher = nonBlank(metadata.publisher);
+  for (const { name, role } of contributors) lines.push(escapeMarkdownText(`${name} — ${role}`));
   if (publisher) lines.push(`*${escapeMarkdown(publisher)}*`);
   const present = lines.filter((line) => line !== "");
-  const description = nonBlank(book.universe.description);
   // An empty element before the synopsis leaves three empty lines above its quote.
-  if (description) present.push("", `> ${plainTextToMarkdown(description, escapeMarkdownText).replaceAll("\n", "\n> ")}`);
+  if (synopsis.length > 0) present.push("", `> ${plainTextToMarkdown(synopsis, escapeMarkdownText).replaceAll("\n", "\n> ")}`);
   return present.join("\n\n");
 }
 
 export function markdownFrontMatter(book: BookContext): string[] {
   const { frontMatter } = book.settings;
   const blocks = [];
-  if (frontMatter.titlePage) blocks.push(titlePage(book));
-  if (frontMatter.rightsPage) blocks.push(plainTextToMarkdown(rightsPageText(book), escapeMarkdownText));
-  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  const { matter } = book;
+  if (frontMatter.titlePage) blocks.push(titlePage(matter.titlePage));
+  if (frontMatter.rightsPage) blocks.push(plainTextToMarkdown(matter.rights, escapeMarkdownText));
+  const dedication = frontMatter.dedication ? matter.dedication : undefined;
   if (dedication) blocks.push(plainTextToMarkdown(dedication, italicLine));
   return blocks;
 }
 
-function glossaryEntryMarkdown(entity: Entity, book: BookContext): string {
-  const meta = glossaryMetaLine(entity, book);
-  const summary = nonBlank(entity.summary);
-  const description = entity.content ? docToMarkdown(entity.content, { book, glossaryAnchors: new Map() }) : "";
-  const fields = glossaryFields(entity, book)
-    .map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`)
-    .join("\n");
+function glossaryEntryMarkdown({ entity, meta, summary, fields, description }: BookEntry, book: BookContext): string {
+  const descriptionText = blocksMarkdown(description, { book, glossaryAnchors: new Map() }).join("\n\n");
+  const fieldLines = fields.map((field) => `- **${escapeMarkdown(field.label)}:** ${escapeMarkdown(field.value)}`).join("\n");
   return [
     `## ${escapeHeadingText(entity.name)}`,
     meta ? `*${escapeMarkdown(meta)}*` : "",
     summary ? escapeMarkdownText(summary) : "",
-    description.trim() !== "" ? description : "",
-    fields,
+    descriptionText.trim() !== "" ? descriptionText : "",
+    fieldLines,
   ]
     .filter((part) => part !== "")
     .join("\n\n");
@@ -286,14 +231,14 @@ function markdownGlossary(book: BookContext, entryTexts: readonly string[]): str
  */
 function readerGlossaryAnchors(
   before: readonly string[],
-  entries: readonly Entity[],
+  entries: readonly BookEntry[],
   entryTexts: readonly string[],
   book: BookContext,
 ) {
   const ids = new HeadingIds();
   for (const block of before) ids.ofMarkdown(block);
   ids.ofMarkdown(`# ${escapeHeadingText(book.texts.publish.backMatter.glossary)}`);
-  return new Map(entries.map((entity, index) => [entity.id, ids.ofMarkdown(entryTexts[index])[0]]));
+  return new Map(entries.map(({ entity }, index) => [entity.id, ids.ofMarkdown(entryTexts[index])[0]]));
 }
 
 const sameAnchors = (a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>) =>
@@ -319,22 +264,26 @@ export function renderMarkdownBook(
   now: Date = new Date(),
 ): string {
   const book = bookContext(universe, settings, version, now);
-  const entries = book.settings.backMatter.glossary ? glossaryEntities(book.universe, book.settings) : [];
+  const entries = book.settings.backMatter.glossary ? book.glossary : [];
   const firstGuess = new HeadingIds();
-  const guessedAnchors = new Map(entries.map((entity) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]));
+  const guessedAnchors = new Map(
+    entries.map(({ entity }) => [entity.id, firstGuess.next(escapeHeadingText(entity.name).trim())]),
+  );
   let blocks = markdownBodyBlocks(book, guessedAnchors);
   if (entries.length > 0) {
     // Each entry's text is written once, for the reader's ids and for the glossary.
-    const entryTexts = entries.map((entity) => glossaryEntryMarkdown(entity, book));
+    const entryTexts = entries.map((entry) => glossaryEntryMarkdown(entry, book));
     const anchors = readerGlossaryAnchors(blocks, entries, entryTexts, book);
     // Only a name that a reader numbers makes the text be written again with the numbered ids.
     if (!sameAnchors(anchors, guessedAnchors)) blocks = markdownBodyBlocks(book, anchors);
     blocks.push(markdownGlossary(book, entryTexts));
   }
   const { backMatter } = book.settings;
-  const aboutAuthor = backMatter.aboutAuthor ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
+  const aboutAuthor = backMatter.aboutAuthor ? book.matter.aboutAuthor : undefined;
   if (aboutAuthor)
-    blocks.push(`# ${escapeHeadingText(aboutAuthorTitle(book))}\n\n${plainTextToMarkdown(aboutAuthor, escapeMarkdownText)}`);
+    blocks.push(
+      `# ${escapeHeadingText(aboutAuthor.title)}\n\n${plainTextToMarkdown(aboutAuthor.paragraphs, escapeMarkdownText)}`,
+    );
   const identifier = bookIdentifier(book.universe);
   if (identifier) blocks.push(htmlComment(identifier));
   return joinBlocks(blocks);
@@ -342,18 +291,18 @@ export function renderMarkdownBook(
 
 /** Front matter, contents and chapters: the blocks before the glossary. */
 function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<string, string>): string[] {
-  const { universe, settings } = book;
+  const { settings } = book;
   const context: MarkdownContext = { book, glossaryAnchors };
-  const chapters = listIncludedChapters(universe, settings);
+  const { chapters } = book;
   const blocks = markdownFrontMatter(book);
   if (settings.tocDepth !== undefined && chapters.length > 0) {
-    const lines = chapters.map((chapter) => `- ${escapeMarkdownText(chapterTitle(chapter, book))}`);
+    const lines = chapters.map((chapter) => `- ${escapeMarkdownText(chapter.title)}`);
     blocks.push(`## ${escapeHeadingText(book.texts.epub.tableOfContents)}\n\n${lines.join("\n")}`);
   }
   const watermark = nonBlank(settings.epub.watermark);
   for (const chapter of chapters) {
     // The chapter's blocks are joined once, with its title: joining its text first copied the whole book once more.
-    const parts = [`# ${escapeHeadingText(chapterTitle(chapter, book))}`, ...docBlocksMarkdown(chapter.content, context)];
+    const parts = [`# ${escapeHeadingText(chapter.title)}`, ...blocksMarkdown(chapter.blocks, context)];
     if (watermark) parts.push(`*${escapeMarkdown(watermark)}*`);
     blocks.push(parts.join("\n\n"));
   }
@@ -363,13 +312,13 @@ function markdownBodyBlocks(book: BookContext, glossaryAnchors: ReadonlyMap<stri
 /** The glossary alone: the book's title, then the glossary when it has entries. */
 export function renderMarkdownGlossary(universe: Universe, settings: PublishSettings): string {
   const book = bookContext(universe, settings, "", new Date());
-  const entries = glossaryEntities(book.universe, book.settings);
+  const entries = book.glossary;
   const blocks = [`# ${escapeHeadingText(book.universe.name)}`];
   if (entries.length > 0)
     blocks.push(
       markdownGlossary(
         book,
-        entries.map((entity) => glossaryEntryMarkdown(entity, book)),
+        entries.map((entry) => glossaryEntryMarkdown(entry, book)),
       ),
     );
   return joinBlocks(blocks);

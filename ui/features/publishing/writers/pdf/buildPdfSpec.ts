@@ -1,28 +1,17 @@
-import type { RichTextMark, RichTextNode } from "../../../rich-text/RichTextDocument";
-import type { Entity, Universe } from "../../../universe/model";
+import type { Universe } from "../../../universe/model";
 import { normalizeBodyFont } from "../../model/bodyFonts";
-import { listIncludedChapters } from "../../model/chapterSelection";
 import { defaultPdfSettings } from "../../model/defaultPublishSettings";
-import { glossaryEntities } from "../../model/glossaryEntities";
 import type { PdfPageSize, PdfSettings, PublishSettings } from "../../model/PublishSettings";
 import { bookContext, type BookContext } from "../shared/BookContext";
-import {
-  aboutAuthorTitle,
-  chapterTitle,
-  contributorRoleLabel,
-  EMPTY_LINE,
-  filledMatterText,
-  glossaryFields,
-  glossaryMetaLine,
-  nonBlank,
-  resolveMention,
-  rightsPageText,
-  sceneSeparatorGlyph,
-  takesDropCap,
-  textParagraphs,
-} from "../shared/bookTexts";
-import { listEntries } from "../shared/listEntries";
-import { isInlineNode, writeNode, type NodeTable } from "../shared/nodeTable";
+import { EMPTY_LINE } from "../shared/plainTexts";
+import { sceneSeparatorGlyph } from "../shared/sceneSeparatorGlyph";
+import type { BookBlock, BookList, BookParagraph, BookRun } from "../book/BookBlock";
+import type { BookChapter } from "../book/BookChapter";
+import type { BookEntry } from "../book/BookEntry";
+import type { TitlePage } from "../book/BookMatter";
+import { holdsWords } from "../book/blockText";
+import { flatRuns } from "../book/flatRuns";
+import { listEntries } from "../book/listEntries";
 import type { Block, BlockStyle, FontFamily, PageSpec, PdfSpec, Span } from "./PdfSpec";
 
 export const PAGE_SIZES: Readonly<Record<PdfPageSize, PageSpec>> = {
@@ -45,10 +34,13 @@ export function pdfFontFamily(fontName: string): FontFamily {
   return "serif";
 }
 
-export function textSpan(text: string, marks: readonly RichTextMark[] = []): Span {
-  const span: Span = { text };
-  if (marks.some((mark) => mark.type === "bold")) span.bold = true;
-  if (marks.some((mark) => mark.type === "italic")) span.italic = true;
+function runSpan(run: BookRun): Span {
+  // The host breaks the line at a line feed.
+  if (run.kind === "lineEnd") return { text: "\n" };
+  if (run.kind === "mention") return { text: run.text };
+  const span: Span = { text: run.text };
+  if (run.marks.includes("bold")) span.bold = true;
+  if (run.marks.includes("italic")) span.italic = true;
   return span;
 }
 
@@ -56,125 +48,83 @@ function block(style: BlockStyle, spans: Span[], flags: Omit<Block, "style" | "s
   return { style, spans, ...flags };
 }
 
-const INLINE_SPANS: NodeTable<BookContext, Span[]> = {
-  types: {
-    text: (node) => [textSpan(node.text ?? "", node.marks)],
-    // The host breaks the line at a line feed.
-    hardBreak: () => [{ text: "\n" }],
-    entityMention: (node, book) => [{ text: resolveMention(node, book).text }],
-  },
-  other: (node, book) => nodeSpans(node, book),
-};
-
-export function inlineToSpans(node: RichTextNode, book: BookContext): Span[] {
-  return writeNode(INLINE_SPANS, node, book);
-}
-
-/**
- * The spans of all the node's children in order. Blocks flattened into one line (a list inside a list item)
- * are parted by a space, so their words do not run together.
- */
-export function nodeSpans(node: RichTextNode, book: BookContext): Span[] {
-  const spans: Span[] = [];
-  for (const child of node.content ?? []) {
-    const childSpans = inlineToSpans(child, book);
-    if (!isInlineNode(child) && spans.length > 0 && childSpans.length > 0) spans.push({ text: " " });
-    spans.push(...childSpans);
-  }
-  return spans;
-}
-
-const spansText = (spans: readonly Span[]) =>
-  spans
-    .map((span) => span.text)
-    .join("")
-    .trim();
+/** The spans of a block set as one paragraph (`flatRuns`). */
+const blockSpans = (bookBlock: BookBlock): Span[] => flatRuns(bookBlock).map(runSpan);
 
 interface PdfBlockContext {
   book: BookContext;
-  /** The first paragraph with words takes the chapter opening. */
-  firstOfChapter: boolean;
+  chapter: BookChapter;
   /** The next paragraph with words is not indented (chapter start, after a scene break). */
   suppressIndent: boolean;
 }
 
-function paragraphBlocks(node: RichTextNode, context: PdfBlockContext): Block[] {
-  const spans = nodeSpans(node, context.book);
-  if (!spans.some((span) => span.text.trim() !== "")) return [];
+function paragraphBlocks(paragraph: BookParagraph, index: number, context: PdfBlockContext): Block[] {
+  if (!holdsWords(paragraph.runs)) return [];
   const opening = context.book.settings.typography.chapterOpening;
   const flags: Omit<Block, "style" | "spans"> = {};
   if (!context.suppressIndent) flags.indent = true;
-  if (context.firstOfChapter && opening === "dropCap" && takesDropCap(spansText(spans))) flags.dropCap = true;
-  if (context.firstOfChapter && opening === "smallCaps") flags.smallCaps = true;
-  context.firstOfChapter = false;
+  const chapterOpening = context.chapter.opening;
+  if (chapterOpening?.index === index && opening === "dropCap" && chapterOpening.takesDropCap) flags.dropCap = true;
+  if (chapterOpening?.index === index && opening === "smallCaps") flags.smallCaps = true;
   context.suppressIndent = false;
-  return [block("body", spans, flags)];
-}
-
-function childBlocks(style: BlockStyle) {
-  return (node: RichTextNode, context: PdfBlockContext): Block[] =>
-    (node.content ?? []).map((child) => block(style, nodeSpans(child, context.book)));
+  return [block("body", paragraph.runs.map(runSpan), flags)];
 }
 
 /** Each block of each item, the item's first with its number or bullet, nested lists one level further in. */
-function listBlocks(node: RichTextNode, context: PdfBlockContext): Block[] {
-  return listEntries(node).map(({ node: child, level, marker }) => {
+function listBlocks(list: BookList): Block[] {
+  return listEntries(list).map(({ block: entry, level, marker }) => {
     const flags: Omit<Block, "style" | "spans"> = {};
     if (marker !== undefined) flags.marker = marker;
     if (level > 0) flags.level = level;
-    return block("listItem", nodeSpans(child, context.book), flags);
+    return block("listItem", blockSpans(entry), flags);
   });
 }
 
-const BLOCKS: NodeTable<PdfBlockContext, Block[]> = {
-  types: {
-    paragraph: paragraphBlocks,
-    heading: (node, context) => [block(node.attrs?.level === 2 ? "heading3" : "heading2", nodeSpans(node, context.book))],
-    bulletList: listBlocks,
-    orderedList: listBlocks,
-    blockquote: childBlocks("quote"),
-    horizontalRule: (_node, context) => {
+function chapterBlockToPdf(bookBlock: BookBlock, index: number, context: PdfBlockContext): Block[] {
+  switch (bookBlock.kind) {
+    case "paragraph":
+      return paragraphBlocks(bookBlock, index, context);
+    case "heading":
+      return [block(bookBlock.level === 2 ? "heading3" : "heading2", blockSpans(bookBlock))];
+    case "list":
+      return listBlocks(bookBlock);
+    case "quote":
+      return bookBlock.blocks.map((child) => block("quote", blockSpans(child)));
+    case "sceneBreak":
       context.suppressIndent = true;
       return [block("separator", [{ text: sceneSeparatorGlyph(context.book) }])];
-    },
-    // Text directly inside a block outside this table (a code block) is not part of the book.
-    text: () => [],
-  },
-  other: (node, context) => (node.content ?? []).flatMap((child) => blockToPdfBlocks(child, context)),
-};
-
-export function blockToPdfBlocks(node: RichTextNode, context: PdfBlockContext): Block[] {
-  return writeNode(BLOCKS, node, context);
+  }
 }
 
 // A paragraph of nothing takes no room on the page: an empty line holds a no-break space.
 const EMPTY_LINE_TEXT = "\u00A0";
 
-/** A plain text as body blocks, one per paragraph (`textParagraphs`) or empty line, never indented. */
-export function paragraphsToPdfBlocks(text: string, options: { italic?: boolean; bare?: boolean } = {}): Block[] {
-  return textParagraphs(text).map((paragraph) => {
+/** A plain text's paragraphs (`textParagraphs`) as body blocks, one per paragraph or empty line, never indented. */
+export function paragraphsToPdfBlocks(
+  paragraphs: readonly string[],
+  options: { italic?: boolean; bare?: boolean } = {},
+): Block[] {
+  return paragraphs.map((paragraph) => {
     const piece = paragraph === EMPTY_LINE ? EMPTY_LINE_TEXT : paragraph;
     const span: Span = options.italic ? { text: piece, italic: true } : { text: piece };
     return options.bare ? block("body", [span], { bare: true }) : block("body", [span]);
   });
 }
 
-function glossaryEntryBlocks(entity: Entity, book: BookContext): Block[] {
+function glossaryEntryBlocks({ entity, meta, summary, fields }: BookEntry): Block[] {
   const blocks = [block("heading2", [{ text: entity.name }])];
-  const meta = glossaryMetaLine(entity, book);
   if (meta !== "") blocks.push(block("body", [{ text: meta, italic: true }]));
-  const summary = nonBlank(entity.summary);
   if (summary) blocks.push(block("body", [{ text: summary }]));
-  for (const field of glossaryFields(entity, book)) {
+  for (const field of fields) {
     blocks.push(block("listItem", [{ text: `${field.label}: `, bold: true }, { text: field.value }]));
   }
   return blocks;
 }
 
-export function glossaryPdfBlocks(book: BookContext, entries: readonly Entity[]): Block[] {
+export function glossaryPdfBlocks(book: BookContext): Block[] {
   return [
     block("heading1", [{ text: book.texts.publish.backMatter.glossary }], { pageBreakBefore: true }),
-    ...entries.flatMap((entity) => glossaryEntryBlocks(entity, book)),
+    ...book.glossary.flatMap(glossaryEntryBlocks),
   ];
 }
 
@@ -183,28 +133,22 @@ function withPageBreak(blocks: Block[]): Block[] {
   return blocks;
 }
 
-function titlePageBlocks(book: BookContext): Block[] {
-  const metadata = book.universe.metadata ?? {};
-  const blocks = [block("title", [{ text: book.universe.name }], { bare: true })];
-  const subtitle = nonBlank(metadata.subtitle);
+function titlePageBlocks({ title, subtitle, author, contributors }: TitlePage): Block[] {
+  const blocks = [block("title", [{ text: title }], { bare: true })];
   if (subtitle) blocks.push(block("subtitle", [{ text: subtitle }], { bare: true }));
-  const author = nonBlank(metadata.author);
   if (author) blocks.push(block("author", [{ text: author }], { bare: true }));
-  for (const contributor of metadata.contributors ?? []) {
-    const name = nonBlank(contributor.name);
-    if (!name) continue;
-    const text = `${name} — ${contributorRoleLabel(contributor.role, book)}`;
-    blocks.push(block("author", [{ text, italic: true }], { bare: true }));
+  for (const { name, role } of contributors) {
+    blocks.push(block("author", [{ text: `${name} — ${role}`, italic: true }], { bare: true }));
   }
   return blocks;
 }
 
 function chapterBlocks(book: BookContext): Block[] {
   const pageBreak = book.settings.chapterStartsOnNewPage;
-  return listIncludedChapters(book.universe, book.settings).flatMap((chapter) => {
-    const heading = block("heading1", [{ text: chapterTitle(chapter, book) }], pageBreak ? { pageBreakBefore: true } : {});
-    const context: PdfBlockContext = { book, firstOfChapter: true, suppressIndent: true };
-    const body = (chapter.content.content ?? []).flatMap((node) => blockToPdfBlocks(node, context));
+  return book.chapters.flatMap((chapter) => {
+    const heading = block("heading1", [{ text: chapter.title }], pageBreak ? { pageBreakBefore: true } : {});
+    const context: PdfBlockContext = { book, chapter, suppressIndent: true };
+    const body = chapter.blocks.flatMap((bookBlock, index) => chapterBlockToPdf(bookBlock, index, context));
     return [heading, ...body];
   });
 }
@@ -222,19 +166,19 @@ export function buildPdfSpec(
   const { frontMatter, backMatter, typography } = book.settings;
   const pdf = getPdfSettings(book.settings);
   const blocks: Block[] = [];
-  if (frontMatter.titlePage) blocks.push(...titlePageBlocks(book));
-  if (frontMatter.rightsPage) blocks.push(...withPageBreak(paragraphsToPdfBlocks(rightsPageText(book), { bare: true })));
-  const dedication = frontMatter.dedication ? filledMatterText(frontMatter.dedicationText, book) : undefined;
+  const { matter } = book;
+  if (frontMatter.titlePage) blocks.push(...titlePageBlocks(matter.titlePage));
+  if (frontMatter.rightsPage) blocks.push(...withPageBreak(paragraphsToPdfBlocks(matter.rights, { bare: true })));
+  const dedication = frontMatter.dedication ? matter.dedication : undefined;
   if (dedication) blocks.push(...withPageBreak(paragraphsToPdfBlocks(dedication, { italic: true, bare: true })));
   if (!onlyGlossary) blocks.push(...chapterBlocks(book));
   if (backMatter.glossary || onlyGlossary) {
-    const entries = glossaryEntities(book.universe, book.settings);
-    if (entries.length > 0) blocks.push(...glossaryPdfBlocks(book, entries));
+    if (book.glossary.length > 0) blocks.push(...glossaryPdfBlocks(book));
   }
-  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? filledMatterText(backMatter.aboutAuthorText, book) : undefined;
+  const aboutAuthor = backMatter.aboutAuthor && !onlyGlossary ? matter.aboutAuthor : undefined;
   if (aboutAuthor) {
-    blocks.push(block("heading1", [{ text: aboutAuthorTitle(book) }], { pageBreakBefore: true }));
-    blocks.push(...paragraphsToPdfBlocks(aboutAuthor));
+    blocks.push(block("heading1", [{ text: aboutAuthor.title }], { pageBreakBefore: true }));
+    blocks.push(...paragraphsToPdfBlocks(aboutAuthor.paragraphs));
   }
   return {
     title: book.universe.name,

@@ -1,25 +1,31 @@
-import { currentDictionary, type UiDictionary } from "../../../../i18n";
-import { entityNameResolver, type EntityNameResolver } from "../../../rich-text/entityNameResolver";
-import type { Category, Entity, Universe } from "../../../universe/model";
+import { currentDictionary } from "../../../../i18n";
+import type { Entity, Universe } from "../../../universe/model";
 import type { PublishSettings } from "../../model/PublishSettings";
 import { readBookUniverse } from "../../model/readBookUniverse";
-import { buildTemplateVariables, type TemplateVariables } from "../../model/templateVariables";
+import { buildTemplateVariables } from "../../model/templateVariables";
+import { bookChapter, type BookChapter } from "../book/BookChapter";
+import { bookEntry, type BookEntry } from "../book/BookEntry";
+import { bookMatter, type BookMatter, type MatterSources } from "../book/BookMatter";
+import type { MentionedEntities } from "../book/bookBlocks";
+import { chapterTitleOr } from "../../model/chapterTitle";
+import { listIncludedChapters } from "../../model/chapterSelection";
+import { glossaryEntities } from "../../model/glossaryEntities";
 import { cleanBookUniverse } from "./cleanBookUniverse";
 import { withCleanTexts } from "./cleanText";
 
-/** What every book writer reads during one export: made once per export, never kept. */
-export interface BookContext {
-  universe: Universe;
-  settings: PublishSettings;
-  version: string;
-  now: Date;
-  /** The interface texts of the moment the export started. */
-  texts: UiDictionary;
-  variables: TemplateVariables;
-  entitiesById: ReadonlyMap<string, Entity>;
-  categoriesById: ReadonlyMap<string, Category>;
-  /** Current entity names for unlabelled mentions in texts readers see. */
-  resolveName: EntityNameResolver;
+/**
+ * What every book writer reads during one export, made once per export and never kept: the book's records,
+ * its settings and the moment of the export (`MatterSources`), and the book as it prints them.
+ */
+export interface BookContext extends MatterSources {
+  /** The included chapters in book order as the book prints them, built on first use. */
+  readonly chapters: readonly BookChapter[];
+  /** An entry's texts as the book prints them, built on first use. */
+  entry(entity: Entity): BookEntry;
+  /** The texts of the front and back matter, made on first use. */
+  readonly matter: BookMatter;
+  /** The glossary's entries in their order (`glossaryEntities`), built on first use. */
+  readonly glossary: readonly BookEntry[];
 }
 
 function byId<Record extends { id: string }>(records: readonly Record[]): Map<string, Record> {
@@ -46,15 +52,41 @@ export function bookContext(stored: Universe, storedSettings: PublishSettings, v
   const texts = currentDictionary();
   const universe = withEntryNames(cleanBookUniverse(readBookUniverse(stored)), texts.common.untitled);
   const settings = withCleanTexts(storedSettings);
+  const entitiesById = byId(universe.entities);
+  const mentioned: MentionedEntities = { entitiesById, removedEntity: texts.common.removedEntity };
+  // A glossary-only book reads no chapter, and only the entries it prints or notes.
+  let chapters: BookChapter[] | undefined;
+  let glossary: BookEntry[] | undefined;
+  let matter: BookMatter | undefined;
+  const entries = new Map<Entity, BookEntry>();
+  const categoriesById = byId(universe.categories);
+  const entry = (entity: Entity) => {
+    let found = entries.get(entity);
+    if (found === undefined) entries.set(entity, (found = bookEntry(entity, { settings, categoriesById, entities: mentioned })));
+    return found;
+  };
+  const variables = buildTemplateVariables(universe, version, now);
   return {
     universe,
     settings,
     version,
     now,
     texts,
-    variables: buildTemplateVariables(universe, version, now),
-    entitiesById: byId(universe.entities),
-    categoriesById: byId(universe.categories),
-    resolveName: entityNameResolver(universe),
+    variables,
+    get chapters() {
+      chapters ??= listIncludedChapters(universe, settings).map((chapter) =>
+        bookChapter(chapter, chapterTitleOr(chapter.title, texts.common.untitled), mentioned),
+      );
+      return chapters;
+    },
+    entry,
+    get matter() {
+      matter ??= bookMatter({ universe, settings, version, now, texts, variables });
+      return matter;
+    },
+    get glossary() {
+      glossary ??= glossaryEntities(universe, settings).map(entry);
+      return glossary;
+    },
   };
 }

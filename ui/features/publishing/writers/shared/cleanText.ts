@@ -1,5 +1,5 @@
-// The one rule every text of a book follows, applied once when the book is made (`bookContext`), so the
-// four formats print the same characters:
+// The one rule every text of a book follows, applied once when the book is made (`bookContext` for the
+// records' plain texts, `bookBlocks` for their rich texts), so the four formats print the same characters:
 // - half of a surrogate pair without its other half (a hand-edited document, another program's file)
 //   becomes U+FFFD: a character was there and is lost, and the reader sees where;
 // - a carriage return (alone or before a line feed), the next-line control (NEL) and the line separator
