@@ -1,5 +1,4 @@
 import assert from "node:assert/strict";
-import { createHash } from "node:crypto";
 import { execFileSync, spawn } from "node:child_process";
 import { once } from "node:events";
 import {
@@ -7,7 +6,6 @@ import {
   chmodSync,
   chownSync,
   copyFileSync,
-  existsSync,
   mkdirSync,
   mkdtempSync,
   readFileSync,
@@ -17,9 +15,10 @@ import {
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterCase, skip, test, useCaseSetup } from "../harness.mjs";
-import { dataPath, relaunch } from "../host-call.mjs";
+import { relaunch } from "../host-call.mjs";
 import { answerNativeBox, cancelFileDialog } from "../native-dialogs.mjs";
 import { click, createSavedWorldWithChapter, renameOpenChapter, shown, waitForTexts } from "../page.mjs";
+import { storedCopies } from "../recovery-store.mjs";
 
 // A writer who is no administrator, with a document they may write in a folder they may not (a shared folder, a
 // mount): the save is written in place, the document keeping its inode, owner and mode. When the disk is full,
@@ -57,6 +56,8 @@ useCaseSetup(async () => {
 
 const shared = (home) => join(home, "pasta");
 const document = (home) => join(shared(home), "atlas.fabulano");
+// The store's copies of the document at `path`.
+const copiesOf = async (browser, path) => (await storedCopies(browser)).filter(({ start }) => start.document === path);
 const chapterTitles = (path) => JSON.parse(readFileSync(path, "utf8")).universe.chapters.map((chapter) => chapter.title);
 let mounted = false;
 
@@ -109,8 +110,7 @@ test("Save writes the document in place: the new text, the same inode, owner and
   const after = statSync(document(home));
   assert.deepEqual(chapterTitles(document(home)), ["Escrito no lugar"]);
   assert.deepEqual([after.ino, after.uid, after.mode & 0o777], [before.ino, nobody.uid, 0o600]);
-  const copy = await dataPath(browser, `in-place-saves/${createHash("sha256").update(document(home)).digest("hex")}`);
-  assert.equal(existsSync(copy), false);
+  assert.deepEqual(await copiesOf(browser, document(home)), []);
 });
 
 test("on a full disk, the document stays as it was and the new text is kept, mode 0600, in a folder of mode 0700", async ({
@@ -137,8 +137,8 @@ test("on a full disk, the document stays as it was and the new text is kept, mod
   await answerNativeBox("^(Error|Erro)$", "no error box said the save failed");
   await cancelFileDialog();
   assert.equal(readFileSync(document(home), "utf8"), saved);
-  const copy = await dataPath(browser, `in-place-saves/${createHash("sha256").update(document(home)).digest("hex")}`);
-  assert.deepEqual(JSON.parse(readFileSync(copy, "utf8")).universe.chapters.map((chapter) => chapter.title), [long]);
+  const [{ path: copy, universe }] = await copiesOf(browser, document(home));
+  assert.deepEqual(universe.chapters.map((chapter) => chapter.title), [long]);
   assert.deepEqual([statSync(copy).uid, statSync(copy).mode & 0o777], [nobody.uid, 0o600]);
   assert.equal(statSync(join(copy, "..")).mode & 0o777, 0o700);
   assert.equal(await shown(browser, ".dirty-dot"), true);
