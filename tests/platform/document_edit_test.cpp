@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
@@ -106,6 +108,19 @@ TEST_F(DocumentEditTest, ADocumentReadAsItIsOnDiskIsKeptForItsFirstWriteToEdit) 
   }
 }
 
+// The page holds the text it read; the host keeps no second copy of a document of tens of megabytes for its
+// first write.
+TEST_F(DocumentEditTest, ADocumentReadForItsFirstWriteIsNotHeldByTheHost) {
+  folder.write("mundo.fabulano", "alpha beta gamma");
+  const auto text = files().read_text_keeping(document, "r1");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (text.use_count() > 1 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(text.use_count(), 1);
+  files().write_edit(document, edit("r1", 16, R"([[0,6],5,[10,16]])", "delta"), "v1");
+  EXPECT_EQ(on_disk(), "alpha delta gamma");
+}
+
 TEST_F(DocumentEditTest, AReadThatIsNotTheFileAsItIsOnDiskOrAFileChangedSinceItsReadIsNotEdited) {
   const struct {
     const char* what;
@@ -121,6 +136,14 @@ TEST_F(DocumentEditTest, AReadThatIsNotTheFileAsItIsOnDiskOrAFileChangedSinceIts
        [](DocumentEditTest& test) {
          std::this_thread::sleep_for(std::chrono::milliseconds(20));
          test.folder.write("mundo.fabulano", "ALPHA BETA GAMMA");
+       }},
+      {"rewritten since, its length and times put back", "alpha beta gamma",
+       [](DocumentEditTest& test) {
+         struct stat read {};
+         ASSERT_EQ(stat(test.document.c_str(), &read), 0);
+         test.folder.write("mundo.fabulano", "alpha beta GAMMA");
+         const timespec times[] = {read.st_atim, read.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, test.document.c_str(), times, 0), 0);
        }},
       {"replaced since", "alpha beta gamma",
        [](DocumentEditTest& test) {
