@@ -121,6 +121,36 @@ TEST_F(DocumentEditTest, ADocumentReadForItsFirstWriteIsNotHeldByTheHost) {
   EXPECT_EQ(on_disk(), "alpha delta gamma");
 }
 
+// Long enough to be fingerprinted and read again in pieces.
+TEST_F(DocumentEditTest, ALongDocumentIsEditedOnlyWhileEachOfItsPiecesIsAsItWasRead) {
+  std::string long_text(9u << 20, 'a');
+  for (std::size_t at = 0; at < long_text.size(); at += 997) long_text[at] = 'b';
+  const std::size_t length = long_text.size();
+  const std::string keep_all = edit("r1", length, "[[0," + std::to_string(length) + "],1]", "!");
+  const struct {
+    const char* what;
+    std::size_t changed_at;
+  } cases[] = {{"the first", 10}, {"the middle", length / 2}, {"the last", length - 1}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    folder.write("mundo.fabulano", long_text);
+    files().read_text_keeping(document, "r1");
+    struct stat read {};
+    ASSERT_EQ(stat(document.c_str(), &read), 0);
+    std::string changed = long_text;
+    changed[row.changed_at] = 'c';
+    folder.write("mundo.fabulano", changed);
+    const timespec times[] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, document.c_str(), times, 0), 0);
+    EXPECT_THROW(files().write_edit(document, keep_all, "v1"), EditRefused);
+    EXPECT_EQ(on_disk(), changed);
+  }
+  folder.write("mundo.fabulano", long_text);
+  files().read_text_keeping(document, "r1");
+  files().write_edit(document, keep_all, "v1");
+  EXPECT_EQ(on_disk(), long_text + "!");
+}
+
 TEST_F(DocumentEditTest, AReadThatIsNotTheFileAsItIsOnDiskOrAFileChangedSinceItsReadIsNotEdited) {
   const struct {
     const char* what;

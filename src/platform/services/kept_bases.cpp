@@ -65,11 +65,9 @@ ByteSpans KeptBases::base(const std::string& target, std::string_view id, std::s
   const auto& made = fingerprint.get();
   if (!made) throw EditRefused("no fingerprint of " + target + " as it was read");
   // A change that left the file's size and times as they were is seen here.
-  const auto again = made->read_again(open_target());
+  auto again = made->read_again(open_target());
   if (!again) throw EditRefused(target + " changed since it was read");
-  ByteSpans bytes;
-  bytes.append(*again, 0, length);
-  return bytes;
+  return std::move(*again);
 }
 
 void KeptBases::forget(const std::string& target) {
