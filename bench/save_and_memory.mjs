@@ -8,7 +8,7 @@
 //
 // Per build and document, over the rounds (ROUNDS, default 3): the web process's resident and proportional
 // memory once the opened world has been left alone for a while (and again once the saves are done), the host
-// process's resident memory at the same moments and its peak (VmHWM) until then; for the 20 MB universe, before
+// process's resident memory at the same moments and its peak (VmHWM) until then; for the universe without versions, before
 // any save, the host's peak while its EPUB, its PDF and its Markdown are exported through the publishing page and
 // the native dialog, one after the other (the peak set back before each); and Ctrl+S after a one-word edit in the long
 // chapter (to the unsaved mark gone, the written file read back as holding the word; also to the first frame shown
