@@ -19,15 +19,16 @@ namespace {
 
 constexpr std::size_t most_pieces = 4;
 constexpr std::size_t least_piece_bytes = std::size_t{4} << 20;
-constexpr std::uintptr_t huge_page = std::uintptr_t{2} << 20;
+constexpr std::size_t huge_page = std::size_t{2} << 20;
 
 // Fresh memory takes most of a read's time in page faults, unless the system backs it with huge pages, which it
 // does for a range that asks for them.
 void ask_for_huge_pages(char* begin, std::size_t length) {
-  const auto first = (reinterpret_cast<std::uintptr_t>(begin) + huge_page - 1) & ~(huge_page - 1);
-  const auto last = (reinterpret_cast<std::uintptr_t>(begin) + length) & ~(huge_page - 1);
+  const std::size_t before_first = (huge_page - reinterpret_cast<std::uintptr_t>(begin) % huge_page) % huge_page;
+  if (length <= before_first) return;
+  const std::size_t whole_pages = (length - before_first) & ~(huge_page - 1);
   // Only a hint: a system without them reads as fast as it can.
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  if (whole_pages > 0) madvise(begin + before_first, whole_pages, MADV_HUGEPAGE);
 }
 
 // `length` bytes of `file` from `offset`; nothing when it holds fewer or cannot be read.
