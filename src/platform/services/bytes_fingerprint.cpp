@@ -1,12 +1,10 @@
 #include "platform/services/bytes_fingerprint.hpp"
 
 #include <sodium.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -19,23 +17,10 @@ namespace {
 
 constexpr std::size_t most_pieces = 4;
 constexpr std::size_t least_piece_bytes = std::size_t{4} << 20;
-constexpr std::size_t huge_page = std::size_t{2} << 20;
-
-// Fresh memory takes most of a read's time in page faults, unless the system backs it with huge pages, which it
-// does for a range that asks for them.
-void ask_for_huge_pages(char* begin, std::size_t length) {
-  const std::size_t before_first = (huge_page - reinterpret_cast<std::uintptr_t>(begin) % huge_page) % huge_page;
-  if (length <= before_first) return;
-  const std::size_t whole_pages = (length - before_first) & ~(huge_page - 1);
-  // Only a hint: a system without them reads as fast as it can.
-  if (whole_pages > 0) madvise(begin + before_first, whole_pages, MADV_HUGEPAGE);
-}
 
 // `length` bytes of `file` from `offset`; nothing when it holds fewer or cannot be read.
 std::shared_ptr<std::string> read_piece(const FileDescriptor& file, std::size_t offset, std::size_t length) {
   auto bytes = std::make_shared<std::string>();
-  bytes->reserve(length);
-  ask_for_huge_pages(bytes->data(), length);
   bytes->resize(length);
   for (std::size_t done = 0; done < length;) {
     const ssize_t count = pread(file.get(), bytes->data() + done, length - done, static_cast<off_t>(offset + done));
