@@ -1,6 +1,6 @@
 // Benchmark of how long the publishing page's exports hold the window, for two builds side by side: the
-// generated 400,000-word universe with a photo of some 20 MB as the cover's picture, and the same book with
-// that photo also stored as its world map (whose page is off, so no book contains it). Both builds' windows
+// generated 400,000-word universe with its default cover, the same with a photo of some 20 MB as the cover's
+// picture, and the same book with that photo also stored as its world map (whose page is off, so no book contains it). Both builds' windows
 // stay open; every format is exported once per round in each, the builds taking turns, first one then the
 // other, so that the load of a shared machine falls on both alike. The document is saved before each export,
 // so that no autosave copy falls into its frames.
@@ -156,6 +156,7 @@ const windowMaps = watchWindowMaps();
 try {
   const photo = await photoDataUrl();
   console.log(`photo cover: ${((photo.length * 3) / 4 / 1e6).toFixed(1)} MB`);
+  await measureBook("400k book", (universe) => universe);
   await measureBook("400k book with a photo cover", (universe) => ({ ...universe, cover: photoCover(photo) }));
   await measureBook("the same with the photo stored as its world map, map page off", (universe) => ({
     ...universe,

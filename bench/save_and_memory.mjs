@@ -8,13 +8,18 @@
 //
 // Per build and document, over the rounds (ROUNDS, default 3): the web process's resident and proportional
 // memory once the opened world has been left alone for a while (and again once the saves are done), the host
-// process's resident memory at the same moments, and Ctrl+S after a one-word edit in the long
+// process's resident memory at the same moments and its peak (VmHWM) until then; for the universe without versions, before
+// any save, the host's peak while its EPUB, its PDF and its Markdown are exported through the publishing page and
+// the native dialog, one after the other (the peak set back before each); and Ctrl+S after a one-word edit in the long
 // chapter (to the unsaved mark gone, the written file read back as holding the word; also to the first frame shown
 // without the mark) with the longest frame gap meanwhile, the first save after opening apart from the later ones
 // (SAVES per round, default 3).
 
-import { readFileSync, readdirSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
+import { execFile } from "node:child_process";
+import { existsSync, readFileSync, readdirSync, readlinkSync, realpathSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { promisify } from "node:util";
+import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
 import { benchmarkDocument, versionedDocument } from "./bigDocuments.mjs";
 import { benchmarkHome, clickWhenClickable, startRealWindow } from "./realWindow.mjs";
 import { caretMidChapter, clickAndWaitPainted, timedSave } from "./windowSteps.mjs";
@@ -64,17 +69,55 @@ const memoryOf = (pid) => ({
   pss: kilobytes(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"), "Pss") / 1024,
 });
 
+const peakOf = (pid) => kilobytes(readFileSync(`/proc/${pid}/status`, "utf8"), "VmHWM") / 1024;
+// Sets the process's peak back to what it holds now.
+const resetPeak = (pid) => writeFileSync(`/proc/${pid}/clear_refs`, "5");
+
+// The books whose host peaks are measured, by their format card on the publishing page.
+const BOOKS = [
+  ["epub", 1],
+  ["pdf", 2],
+  ["md", 4],
+];
+const run = promisify(execFile);
+
+// Exports every book of BOOKS through the publishing page, as a writer does, and answers the host's peak during
+// each; back on the writing page at the end.
+async function bookPeaks(browser, hostProcess, home) {
+  const click = (selector) => clickWhenClickable(browser, selector);
+  const publish = '.top-bar :is([aria-label="Publish"], [aria-label="Publicar"])';
+  await click(publish);
+  await click(".publish-rail-item:nth-child(4)");
+  const { stdout: windowId } = await run("xdotool", ["search", "--onlyvisible", "--pid", String(hostProcess)]);
+  const peaks = {};
+  for (const [extension, card] of BOOKS) {
+    await click(`.publish-format-card:nth-child(${card})`);
+    const path = join(home, `livro.${extension}`);
+    // The dialog takes the focus from the active window, as it does from a writer's.
+    await run("xdotool", ["windowactivate", "--sync", windowId.trim()]);
+    resetPeak(hostProcess);
+    await click(".publish-export");
+    await pickInFileDialog(path);
+    while (!existsSync(path)) await new Promise((wait) => setTimeout(wait, 5));
+    await browser.waitUntil(() => browser.$(".publish-export").isEnabled(), { timeout: 300_000 });
+    peaks[extension] = peakOf(hostProcess);
+  }
+  await click(publish);
+  return peaks;
+}
+
 const worldShown = () => [...document.querySelectorAll(".universe-name")].some((node) => node.textContent.length > 0);
 
 async function openWindow(folder, path) {
   const { binary } = JSON.parse(readFileSync(join(resolve(folder), "e2e", "settings.json"), "utf8"));
-  const window = await startRealWindow(folder, benchmarkHome(), [path]);
+  const home = benchmarkHome();
+  const window = await startRealWindow(folder, home, [path]);
   const { browser } = window;
   const click = (selector) => clickWhenClickable(browser, selector);
   await click(".consent-actions .form-button-primary");
   await click(".onboarding-skip");
   await browser.waitUntil(() => browser.execute(worldShown), { timeout: 120_000, interval: 50 });
-  return { ...window, ...processesOf(window.driverPid, realpathSync(binary)) };
+  return { ...window, home, ...processesOf(window.driverPid, realpathSync(binary)) };
 }
 
 // A one-word edit in the long chapter, then Ctrl+S to the unsaved mark gone; the file must hold the word.
@@ -89,17 +132,18 @@ async function saveAfterEdit(browser, path, word) {
 async function oneRound(folder, document, round) {
   const path = join(benchmarkHome(), "grande.fabulano");
   writeFileSync(path, document.text);
-  const { browser, stop, webProcess, hostProcess } = await openWindow(folder, path);
+  const { browser, stop, webProcess, hostProcess, home } = await openWindow(folder, path);
   try {
     await new Promise((wait) => setTimeout(wait, SETTLE_MS));
     const memory = memoryOf(webProcess);
-    const hostMemory = memoryOf(hostProcess);
+    const hostMemory = { ...memoryOf(hostProcess), peak: peakOf(hostProcess) };
+    const books = document.books ? await bookPeaks(browser, hostProcess, home) : {};
     await clickAndWaitPainted(browser, ".chapter-row-title", document.longTitle, document.longBlocks);
     await caretMidChapter(browser);
     const saves = [];
     for (let save = 0; save < SAVES; save++) saves.push(await saveAfterEdit(browser, path, `palavra${round}x${save}`));
     await new Promise((wait) => setTimeout(wait, SETTLE_MS));
-    return { memory, hostMemory, saves, savedMemory: memoryOf(webProcess), savedHostMemory: memoryOf(hostProcess) };
+    return { memory, hostMemory, books, saves, savedMemory: memoryOf(webProcess), savedHostMemory: memoryOf(hostProcess) };
   } finally {
     await stop();
   }
@@ -124,7 +168,8 @@ async function measureDocument(label, document) {
       console.log(
         `  ${label}, round ${round + 1}, ${folder}: web process ${result.memory.rss.toFixed(0)} MiB resident, ` +
           `${result.memory.pss.toFixed(0)} MiB proportional, after the saves ${result.savedMemory.rss.toFixed(0)} / ` +
-          `${result.savedMemory.pss.toFixed(0)} MiB; host process ${result.hostMemory.rss.toFixed(0)} MiB resident, after the saves ` +
+          `${result.savedMemory.pss.toFixed(0)} MiB; host process ${result.hostMemory.rss.toFixed(0)} MiB resident ` +
+          `(peak ${result.hostMemory.peak.toFixed(0)})${Object.entries(result.books).map(([book, peak]) => `, peak during the ${book} ${peak.toFixed(0)}`).join("")}, after the saves ` +
           `${result.savedHostMemory.rss.toFixed(0)} MiB; saves ${saves}   (load ${loadAverage()})`,
       );
     }
@@ -137,6 +182,10 @@ async function measureDocument(label, document) {
     console.log(`  web process at rest: resident ${range(rounds.map((result) => result.memory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.memory.pss), "MiB")}`);
     console.log(`  web process at rest after the saves: resident ${range(rounds.map((result) => result.savedMemory.rss), "MiB")}; proportional ${range(rounds.map((result) => result.savedMemory.pss), "MiB")}`);
     console.log(`  host process at rest: resident ${range(rounds.map((result) => result.hostMemory.rss), "MiB")}; after the saves ${range(rounds.map((result) => result.savedHostMemory.rss), "MiB")}`);
+    console.log(`  host process's peak until at rest: ${range(rounds.map((result) => result.hostMemory.peak), "MiB")}`);
+    for (const [book] of document.books ? BOOKS : []) {
+      console.log(`  host process's peak while the ${book} is exported: ${range(rounds.map((result) => result.books[book]), "MiB")}`);
+    }
     const figures = (saves) =>
       `${range(saves.map((save) => save.ms), "ms")}; shown ${range(saves.map((save) => save.shownMs), "ms")}; ` +
       `longest gap ${range(saves.map((save) => save.gap), "ms")}`;
@@ -149,7 +198,7 @@ async function measureDocument(label, document) {
 const { text, universe } = await benchmarkDocument();
 const shape = { longTitle: universe.chapters[0].title, longBlocks: universe.chapters[0].content.content.length };
 const megabytes = (value) => `${(Buffer.byteLength(value) / 1e6).toFixed(0)} MB`;
-await measureDocument(`${megabytes(text)} universe`, { ...shape, text });
+await measureDocument(`${megabytes(text)} universe`, { ...shape, text, books: true });
 const versioned = await versionedDocument(universe);
 await measureDocument(`${megabytes(versioned)} universe with 20 versions of the long chapter`, { ...shape, text: versioned });
 process.exit(0);

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -11,6 +14,7 @@
 #include "platform/services/files_service.hpp"
 #include "platform/services/kept_bases.hpp"
 #include "temporary_folder.hpp"
+#include "unprivileged_child.hpp"
 
 namespace fabulanos {
 namespace {
@@ -106,6 +110,93 @@ TEST_F(DocumentEditTest, ADocumentReadAsItIsOnDiskIsKeptForItsFirstWriteToEdit) 
   }
 }
 
+// The page holds the text it read; the host keeps no second copy of a document of tens of megabytes for its
+// first write.
+TEST_F(DocumentEditTest, ADocumentReadForItsFirstWriteIsNotHeldByTheHost) {
+  folder.write("mundo.fabulano", "alpha beta gamma");
+  const auto text = files().read_text_keeping(document, "r1");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (text.use_count() > 1 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(text.use_count(), 1);
+  files().write_edit(document, edit("r1", 16, R"([[0,6],5,[10,16]])", "delta"), "v1");
+  EXPECT_EQ(on_disk(), "alpha delta gamma");
+}
+
+// Long enough to be fingerprinted and read again in pieces.
+TEST_F(DocumentEditTest, ALongDocumentIsEditedOnlyWhileEachOfItsPiecesIsAsItWasRead) {
+  std::string long_text(9u << 20, 'a');
+  for (std::size_t at = 0; at < long_text.size(); at += 997) long_text[at] = 'b';
+  const std::size_t length = long_text.size();
+  const std::string keep_all = edit("r1", length, "[[0," + std::to_string(length) + "],1]", "!");
+  const struct {
+    const char* what;
+    std::size_t changed_at;
+  } cases[] = {{"the first", 10}, {"the middle", length / 2}, {"the last", length - 1}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    folder.write("mundo.fabulano", long_text);
+    files().read_text_keeping(document, "r1");
+    struct stat read {};
+    ASSERT_EQ(stat(document.c_str(), &read), 0);
+    std::string changed = long_text;
+    changed[row.changed_at] = 'c';
+    folder.write("mundo.fabulano", changed);
+    const timespec times[] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, document.c_str(), times, 0), 0);
+    EXPECT_THROW(files().write_edit(document, keep_all, "v1"), EditRefused);
+    EXPECT_EQ(on_disk(), changed);
+  }
+  folder.write("mundo.fabulano", long_text);
+  files().read_text_keeping(document, "r1");
+  files().write_edit(document, keep_all, "v1");
+  EXPECT_EQ(on_disk(), long_text + "!");
+}
+
+// Saved in place, the document is written over from its start while the edit copies from its old bytes: those
+// must be the host's own, read before. A document the host may no longer read is written whole instead.
+TEST_F(DocumentEditTest, AFirstEditIsSavedInPlaceWholeAndOneOfADocumentNoLongerReadableIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  chmod(folder.path.c_str(), 0755);
+  const auto shared = folder.path / "pasta";
+  const auto data = folder.path / "dados";
+  std::filesystem::create_directories(shared);
+  std::filesystem::create_directories(data);
+  const auto in_shared = shared / "mundo.fabulano";
+  std::string long_text(9u << 20, 'a');
+  for (std::size_t at = 0; at < long_text.size(); at += 997) long_text[at] = 'b';
+  folder.write("pasta/mundo.fabulano", long_text);
+  for (const auto& path : {in_shared, shared, data}) {
+    ASSERT_EQ(chown(path.c_str(), testing::nobody_uid, testing::nobody_gid), 0);
+  }
+  chmod(data.c_str(), 0700);
+  // Its owner may not make files in the folder: the save goes in place.
+  chmod(shared.c_str(), 0555);
+  const std::size_t length = long_text.size();
+  // The bytes in reverse halves: every byte lands where another one was read from.
+  const std::string swap_halves = edit(
+      "r1", length,
+      "[[" + std::to_string(length / 2) + "," + std::to_string(length) + "],[0," + std::to_string(length / 2) + "]]",
+      "");
+  const std::string failure = testing::run_unprivileged({}, [&]() -> std::string {
+    FilesService nobodys(scope, data);
+    nobodys.read_text_keeping(in_shared.string(), "r1");
+    nobodys.write_edit(in_shared.string(), swap_halves, "v1");
+    const std::string swapped = long_text.substr(length / 2) + long_text.substr(0, length / 2);
+    if (TemporaryFolder::contents(in_shared) != swapped) return "the edit saved in place is not the edited text";
+    nobodys.read_text_keeping(in_shared.string(), "r1");
+    chmod(in_shared.c_str(), 0200);
+    try {
+      nobodys.write_edit(in_shared.string(), swap_halves, "v2");
+      return "an edit of a document it cannot read again was written";
+    } catch (const EditRefused&) {
+    }
+    chmod(in_shared.c_str(), 0600);
+    return TemporaryFolder::contents(in_shared) == swapped ? "" : "a refused edit changed the document";
+  });
+  EXPECT_EQ(failure, "");
+}
+
 TEST_F(DocumentEditTest, AReadThatIsNotTheFileAsItIsOnDiskOrAFileChangedSinceItsReadIsNotEdited) {
   const struct {
     const char* what;
@@ -121,6 +212,14 @@ TEST_F(DocumentEditTest, AReadThatIsNotTheFileAsItIsOnDiskOrAFileChangedSinceIts
        [](DocumentEditTest& test) {
          std::this_thread::sleep_for(std::chrono::milliseconds(20));
          test.folder.write("mundo.fabulano", "ALPHA BETA GAMMA");
+       }},
+      {"rewritten since, its length and times put back", "alpha beta gamma",
+       [](DocumentEditTest& test) {
+         struct stat read {};
+         ASSERT_EQ(stat(test.document.c_str(), &read), 0);
+         test.folder.write("mundo.fabulano", "alpha beta GAMMA");
+         const timespec times[] = {read.st_atim, read.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, test.document.c_str(), times, 0), 0);
        }},
       {"replaced since", "alpha beta gamma",
        [](DocumentEditTest& test) {

@@ -178,11 +178,8 @@ std::shared_ptr<const std::string> FilesService::read_text_keeping(std::string_v
   auto [text, as_on_disk] = text_of(read_contents(file, descriptor));
   auto shared = std::make_shared<const std::string>(std::move(text));
   // A file changed while it was read may hold other bytes than those read.
-  if (as_on_disk && before && before == identity_of(descriptor)) {
-    ByteSpans bytes;
-    bytes.append(shared, 0, shared->size());
-    kept_.keep(file.native(), std::move(keep_as), std::move(bytes), *before);
-  }
+  if (as_on_disk && before && before == identity_of(descriptor))
+    kept_.keep_read(file.native(), std::move(keep_as), shared, *before);
   return shared;
 }
 
@@ -241,8 +238,8 @@ void FilesService::write_keeping_if_unchanged(std::string_view path, std::string
 void FilesService::write_edit(std::string_view path, std::string edit, std::string keep_as) const {
   const auto target = scope_.check(parse_path_argument(path));
   const DocumentEdit parsed(std::make_shared<const std::string>(std::move(edit)));
-  const ByteSpans bytes =
-      parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(), identity_of(target)));
+  const ByteSpans bytes = parsed.applied_to(kept_.base(target.native(), parsed.base(), parsed.base_length(),
+                                                       identity_of(target), [&] { return open_for_reading(target); }));
   write_spans(path, target, bytes, keep_as);
   kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }

@@ -35,9 +35,9 @@ class FilesService {
   // UTF-8 text; a leading byte-order mark is skipped and invalid sequences become U+FFFD.
   std::string read_text(std::string_view path) const;
   // read_text, where a text that is the file's bytes as they are (no byte-order mark, valid UTF-8) is kept under
-  // `keep_as` as if this read had written it, for the file's next write to edit (see write_edit). The answer
-  // shares the kept bytes. The version of the file read is the one a write_keeping_if_unchanged expects, seen as
-  // `keep_as`.
+  // `keep_as` as if this read had written it, for the file's next write to edit (see write_edit): by a fingerprint
+  // alone, the bytes read again from the file by that write, which edits them only if they are still the same. The
+  // version of the file read is the one a write_keeping_if_unchanged expects, seen as `keep_as`.
   std::shared_ptr<const std::string> read_text_keeping(std::string_view path, std::string keep_as) const;
   // Starts reading `path`'s bytes on a thread of its own, for the first read of its text that finds the file
   // unchanged (see ReadAhead). A path the scope refuses is left alone. Never throws.

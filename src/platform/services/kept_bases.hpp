@@ -4,11 +4,17 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "access/file_descriptor.hpp"
 #include "platform/services/byte_spans.hpp"
+#include "platform/services/bytes_fingerprint.hpp"
 #include "platform/services/service_error.hpp"
 
 namespace fabulanos {
@@ -37,22 +43,37 @@ struct FileIdentity {
 // only while it is the last thing written to its target and the file is the one written: any other write of the
 // target forgets it, and a file changed since is refused.
 //
+// The bytes of a file as it was read are the file's own, and the page holds them: they are kept by their
+// fingerprint alone (made on a thread of its own while the page is answered), not as a second copy of a document
+// of tens of megabytes, and read from the file again when they are the base of its next write, which they are only
+// if the file still holds exactly them.
+//
 // Threads: safe from any thread.
 class KeptBases {
  public:
   void keep(const std::string& target, std::string id, ByteSpans bytes, const FileIdentity& written);
+  // Keeps `bytes`, read from `target` while it was `read`, by their fingerprint.
+  void keep_read(const std::string& target, std::string id, std::shared_ptr<const std::string> bytes,
+                 const FileIdentity& read);
   // Throws EditRefused unless `id` names the bytes kept for `target`, of `length`, and the file is still the one
-  // they were written to.
-  ByteSpans base(const std::string& target, std::string_view id, std::size_t length, const FileIdentity& on_disk) const;
+  // they were written to or read from. Bytes kept by their fingerprint are read again from the file that
+  // `open_target` opens (invalid when it cannot).
+  ByteSpans base(const std::string& target, std::string_view id, std::size_t length, const FileIdentity& on_disk,
+                 const std::function<FileDescriptor()>& open_target) const;
   void forget(const std::string& target);
 
  private:
   struct Kept {
     std::string target;
     std::string id;
+    std::size_t length = 0;
+    // The bytes themselves, or nothing when the file holds them and only their fingerprint is kept.
     ByteSpans bytes;
+    std::shared_future<std::optional<BytesFingerprint>> fingerprint;
     FileIdentity written;
   };
+
+  void add(Kept kept);
 
   mutable std::mutex lock_;
   std::deque<Kept> kept_;
