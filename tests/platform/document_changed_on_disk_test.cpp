@@ -120,18 +120,9 @@ TEST_F(DocumentChangedOnDiskTest, ASaveExpectsTheVersionItsOwnDocumentSaw) {
 // that save leaves is the one the next save expects, and another program's rewrite after it is still seen.
 TEST_F(DocumentChangedOnDiskTest, ASaveInPlaceIsTheVersionTheNextSaveExpects) {
   if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
-  chmod(folder.path.c_str(), 0755);
-  const auto shared = folder.path / "pasta";
-  const auto data = folder.path / "dados";
-  std::filesystem::create_directories(shared);
-  std::filesystem::create_directories(data);
-  const auto in_shared = shared / "mundo.fabulano";
-  std::ofstream(in_shared) << "alpha beta gamma";
-  for (const auto& path : {in_shared, shared, data}) {
-    ASSERT_EQ(chown(path.c_str(), testing::nobody_uid, testing::nobody_gid), 0);
-  }
-  chmod(data.c_str(), 0700);
-  chmod(shared.c_str(), 0555);
+  const auto folders = testing::in_place_only_folders(folder.path, "alpha beta gamma");
+  const auto& in_shared = folders.document;
+  const auto& data = folders.data;
   const std::string failure = testing::run_unprivileged({}, [&]() -> std::string {
     FilesService nobodys(scope, data);
     struct stat before {};

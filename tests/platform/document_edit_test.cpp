@@ -157,21 +157,11 @@ TEST_F(DocumentEditTest, ALongDocumentIsEditedOnlyWhileEachOfItsPiecesIsAsItWasR
 // must be the host's own, read before. A document the host may no longer read is written whole instead.
 TEST_F(DocumentEditTest, AFirstEditIsSavedInPlaceWholeAndOneOfADocumentNoLongerReadableIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
-  chmod(folder.path.c_str(), 0755);
-  const auto shared = folder.path / "pasta";
-  const auto data = folder.path / "dados";
-  std::filesystem::create_directories(shared);
-  std::filesystem::create_directories(data);
-  const auto in_shared = shared / "mundo.fabulano";
   std::string long_text(9u << 20, 'a');
   for (std::size_t at = 0; at < long_text.size(); at += 997) long_text[at] = 'b';
-  folder.write("pasta/mundo.fabulano", long_text);
-  for (const auto& path : {in_shared, shared, data}) {
-    ASSERT_EQ(chown(path.c_str(), testing::nobody_uid, testing::nobody_gid), 0);
-  }
-  chmod(data.c_str(), 0700);
-  // Its owner may not make files in the folder: the save goes in place.
-  chmod(shared.c_str(), 0555);
+  const auto folders = testing::in_place_only_folders(folder.path, long_text);
+  const auto& in_shared = folders.document;
+  const auto& data = folders.data;
   const std::size_t length = long_text.size();
   // The bytes in reverse halves: every byte lands where another one was read from.
   const std::string swap_halves = edit(

@@ -13,7 +13,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,29 @@ namespace fabulanos::testing {
 // The unprivileged user that file-mode tests act as: root ignores modes.
 inline constexpr uid_t nobody_uid = 65534;
 inline constexpr gid_t nobody_gid = 65534;
+
+// A document nobody owns in "pasta" under a 0755 `root`, a folder nobody owns but may not make files in, so
+// that its saves go in place; and "dados", nobody's own 0700 data folder.
+struct InPlaceOnlyFolders {
+  std::filesystem::path document;
+  std::filesystem::path data;
+};
+
+inline InPlaceOnlyFolders in_place_only_folders(const std::filesystem::path& root, const std::string& contents) {
+  chmod(root.c_str(), 0755);
+  const auto shared = root / "pasta";
+  InPlaceOnlyFolders made{shared / "mundo.fabulano", root / "dados"};
+  std::filesystem::create_directories(shared);
+  std::filesystem::create_directories(made.data);
+  std::ofstream(made.document, std::ios::binary) << contents;
+  for (const auto& path : {made.document, shared, made.data}) {
+    if (chown(path.c_str(), nobody_uid, nobody_gid) != 0)
+      throw std::runtime_error("cannot give " + path.string() + " to nobody");
+  }
+  chmod(made.data.c_str(), 0700);
+  chmod(shared.c_str(), 0555);
+  return made;
+}
 
 struct ChildSetting {
   // Supplementary groups of the child besides its own.
