@@ -17,7 +17,7 @@ import { useUsageReport } from "../usage/useUsageReport";
 import { INITIAL_APP_SHELL_STATE, type AppShellState } from "./AppShellState";
 import { chapterToResume } from "./chapterToResume";
 import { NavigationRequestStore } from "../frame/NavigationRequestStore";
-import { loadHistoryPanelOnceWorldOpens } from "./pages/lazyPages";
+import { loadPanelsOnceWorldOpens } from "./pages/lazyPages";
 import { shellActions } from "./shellActions";
 import { ShellScreen } from "./ShellScreen";
 import { exportHandlers } from "./exportHandlers";
@@ -120,7 +120,7 @@ export function AppShell({ pendingDocument }: AppShellProps) {
   useEffect(() => listenForShortcuts(shellActions(files, dispatch, sound.enabled)), [files, dispatch, sound.enabled]);
 
   useEffect(() => readHistoryInBackground(), []);
-  useEffect(() => loadHistoryPanelOnceWorldOpens(), []);
+  useEffect(() => loadPanelsOnceWorldOpens(), []);
 
   useEffect(() => {
     readUsageConsent().then(

@@ -11,8 +11,11 @@ const wait = (milliseconds) => new Promise((resolve) => setTimeout(resolve, mill
 // Runs in the page: the visible texts below their contrast, each as "ratio needed: text (where) colour on
 // background". The colours are read through a drawing surface, which turns any CSS colour into sRGB.
 async function lowContrastTexts() {
-  // Texts fading in are measured once they are there.
-  await Promise.all(document.getAnimations().map((animation) => animation.finished.catch(() => undefined)));
+  // Texts fading in are measured once they are there, also those whose fading began while others ended.
+  const playing = () => document.getAnimations().filter((animation) => animation.playState === "running" || animation.pending);
+  for (let animations = playing(); animations.length > 0; animations = playing()) {
+    await Promise.all(animations.map((animation) => animation.finished.catch(() => undefined)));
+  }
   const surface = document.createElement("canvas").getContext("2d", { willReadFrequently: true });
   const rgba = (color) => {
     surface.clearRect(0, 0, 1, 1);
@@ -106,6 +109,7 @@ view("tag", (browser) => click(browser, ".sidebar .tag-chip"));
 view("search", async (browser) => {
   await click(browser, `.top-bar ${labelled("Search this world…", "Buscar no mundo…")}`);
   await browser.keys("farol");
+  await (await browser.$(".search-panel .search-results")).waitForDisplayed({ timeout: 10_000 });
 });
 view("statistics", (browser) => click(browser, ".sidebar-footer .sidebar-nav-link:nth-child(2)"));
 view("connection map", (browser) => click(browser, ".sidebar-footer .sidebar-nav-link:nth-child(1)"));
