@@ -108,8 +108,9 @@ try {
     });
   }
   for (const format of Object.keys(digests[0])) {
-    const written = new Set(digests.map((byFormat) => byFormat[format]));
-    console.log(`${format}: ${written.size === 1 ? "the same bytes from every build" : "DIFFERENT bytes"}: ${[...written].join(" / ")}`);
+    const written = [...new Set(digests.map((byFormat) => byFormat[format]))];
+    const builds = written.map((digest) => `builds ${digests.flatMap((byFormat, index) => (byFormat[format] === digest ? [index] : [])).join(", ")}: ${digest}`);
+    console.log(`${format}: ${written.length === 1 ? "the same bytes from every build" : "DIFFERENT bytes"}; ${builds.join("; ")}`);
   }
 } finally {
   for (const window of windows) await window.stop();
