@@ -152,25 +152,25 @@ struct DeflatedAhead {
 
   void deflate() {
     std::vector<std::exception_ptr> failures(groups.size());
-    std::vector<std::thread> threads;
-    threads.reserve(groups.size());
-    for (std::size_t which = 0; which < groups.size(); ++which) {
-      threads.emplace_back([this, which, &failures] {
-        try {
-          Group& group = groups[which];
-          ZipArchiveWriter writer(1);
-          for (const Entry& entry : group.entries) {
-            writer.add(entry.name, entry.data, ZipCompression::deflated);
+    {
+      // Joined as the block ends, also when a thread cannot be started.
+      std::vector<std::jthread> threads;
+      threads.reserve(groups.size());
+      for (std::size_t which = 0; which < groups.size(); ++which) {
+        threads.emplace_back([this, which, &failures] {
+          try {
+            Group& group = groups[which];
+            ZipArchiveWriter writer(1);
+            for (const Entry& entry : group.entries) {
+              writer.add(entry.name, entry.data, ZipCompression::deflated);
+            }
+            group.archive = writer.finish();
+            group.reader = std::make_unique<ZipArchiveReader>(group.archive);
+          } catch (...) {
+            failures[which] = std::current_exception();
           }
-          group.archive = writer.finish();
-          group.reader = std::make_unique<ZipArchiveReader>(group.archive);
-        } catch (...) {
-          failures[which] = std::current_exception();
-        }
-      });
-    }
-    for (std::thread& thread : threads) {
-      thread.join();
+        });
+      }
     }
     for (const std::exception_ptr& failure : failures) {
       if (failure) {
