@@ -5,7 +5,10 @@
 //   version history: the history button of the 50,000-word chapter until its 21 rows show (the first open,
 //     after the search rows, and the reopenings), and the longest gap between animation frames in the
 //     six seconds after the world showed, while the snapshots are read in the background;
-//   statistics: the sidebar link until the page shows.
+//   statistics: the sidebar link until the page shows;
+//   and, after the rounds, the search of that keystroke alone in the same window (bench/ui/searchStepsPage.ts): all
+//     its slices in one go, and stepwise as the panel runs it; the rest of the keystroke's time is the panel's
+//     drawing of the results.
 // Times run from the key press or click to the first animation frame after the page shows the answer.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" sh tests/e2e/with-window-manager.sh \
@@ -19,6 +22,7 @@ import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runnerImport } from "vite";
+import { loadIntoPage, pageBundle } from "../tests/e2e/page-bundle.mjs";
 import { benchmarkHome, startRealWindow } from "./realWindow.mjs";
 
 const ROUNDS = 3;
@@ -189,6 +193,14 @@ try {
   report("history panel of the 50,000-word chapter with 20 versions", figures.history);
   console.log(`  first open ${figures.history[0].toFixed(0)} ms; longest frame gap in the 6 s after the world showed ${settling.toFixed(0)} ms`);
   report("statistics page", figures.stats);
+  await loadIntoPage(browser, await pageBundle("bench/ui/searchStepsPage.ts"));
+  await browser.setTimeout({ script: 600_000 });
+  const steps = await browser.executeAsync((rareWord, query, done) => {
+    globalThis.timeSearchSteps(5, rareWord, query).then(done, (error) => done({ error: String(error) }));
+  }, RARE_WORD, QUERY);
+  if (steps.error) throw new Error(steps.error);
+  report(`  of the keystroke: the search alone, its ${steps.slices} slices in one go`, steps.searching);
+  report("  of the keystroke: the search stepwise, as the panel runs it", steps.stepwise);
   console.log(`load average ${loadavg().map((value) => value.toFixed(2)).join(" ")}`);
 } finally {
   await stop();

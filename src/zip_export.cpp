@@ -2,7 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <thread>
 #include <unordered_set>
 
 namespace fabulanos {
@@ -113,10 +116,76 @@ std::string ZipArchiveReader::read_entry(std::size_t index) const {
   return data;
 }
 
+// Entries to be deflated, dealt out to threads: each group is written as an archive of its own on its thread,
+// and the archive's entries take their deflated data from there as it is. libzip deflates an entry alone, the same
+// way in any archive, so the bytes are those of the entries deflated one after another.
+struct DeflatedAhead {
+  struct Entry {
+    zip_uint64_t index;
+    std::string_view name;
+    std::span<const std::uint8_t> data;
+  };
+  struct Group {
+    std::vector<Entry> entries;
+    std::size_t size = 0;
+    std::vector<std::uint8_t> archive;
+    std::unique_ptr<ZipArchiveReader> reader;
+  };
+  std::vector<Group> groups;
+
+  // The largest entries first, each to the group with the fewest bytes so far, so that the threads end together.
+  DeflatedAhead(std::vector<Entry> entries, std::size_t threads) {
+    groups.resize(std::min(threads, entries.size()));
+    if (groups.size() < 2) {
+      groups.clear();
+      return;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.data.size() > b.data.size(); });
+    for (const Entry& entry : entries) {
+      Group& smallest = *std::min_element(groups.begin(), groups.end(),
+                                          [](const Group& a, const Group& b) { return a.size < b.size; });
+      smallest.entries.push_back(entry);
+      smallest.size += entry.data.size();
+    }
+  }
+
+  void deflate() {
+    std::vector<std::exception_ptr> failures(groups.size());
+    {
+      // Joined as the block ends, also when a thread cannot be started.
+      std::vector<std::jthread> threads;
+      threads.reserve(groups.size());
+      for (std::size_t which = 0; which < groups.size(); ++which) {
+        threads.emplace_back([this, which, &failures] {
+          try {
+            Group& group = groups[which];
+            ZipArchiveWriter writer(1);
+            for (const Entry& entry : group.entries) {
+              writer.add(entry.name, entry.data, ZipCompression::deflated);
+            }
+            group.archive = writer.finish();
+            group.reader = std::make_unique<ZipArchiveReader>(group.archive);
+          } catch (...) {
+            failures[which] = std::current_exception();
+          }
+        });
+      }
+    }
+    for (const std::exception_ptr& failure : failures) {
+      if (failure) {
+        std::rethrow_exception(failure);
+      }
+    }
+  }
+};
+
 struct ZipArchiveWriter::Archive {
   zip_source_t* buffer = nullptr;  // kept, so that it outlives the archive's close
   zip_t* archive = nullptr;
   std::unordered_set<std::string> names;
+  std::vector<DeflatedAhead::Entry> deflated;
+  std::size_t deflating_threads = 1;
 
   ~Archive() {
     if (archive != nullptr) {
@@ -159,9 +228,33 @@ struct ZipArchiveWriter::Archive {
     }
     return static_cast<zip_uint64_t>(index);
   }
+
+  // Gives each entry of `ahead` its data deflated there, its name, method and date staying as set; `ahead` must stay
+  // alive until the archive is closed.
+  void take_deflated(const DeflatedAhead& ahead) {
+    for (const DeflatedAhead::Group& group : ahead.groups) {
+      zip_t* from = group.reader->archive_->archive;
+      for (std::size_t place = 0; place < group.entries.size(); ++place) {
+        const zip_uint64_t index = group.entries[place].index;
+        zip_source_t* source = zip_source_zip(archive, from, place, ZIP_FL_COMPRESSED, 0, -1);
+        if (source == nullptr) {
+          fail();
+        }
+        if (zip_file_replace(archive, index, source, 0) < 0) {
+          zip_source_free(source);
+          fail();
+        }
+      }
+    }
+  }
 };
 
-ZipArchiveWriter::ZipArchiveWriter() : archive_(std::make_unique<Archive>()) {
+std::size_t ZipArchiveWriter::default_deflating_threads() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+}
+
+ZipArchiveWriter::ZipArchiveWriter(std::size_t deflating_threads) : archive_(std::make_unique<Archive>()) {
+  archive_->deflating_threads = deflating_threads;
   zip_error_t error;
   zip_error_init(&error);
   archive_->buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -189,6 +282,9 @@ void ZipArchiveWriter::add(std::string_view name, std::span<const std::uint8_t> 
           0 ||
       zip_file_set_dostime(archive, index, earliest_dos_time, earliest_dos_date, 0) < 0) {
     archive_->fail();
+  }
+  if (deflated) {
+    archive_->deflated.push_back({index, *archive_->names.find(std::string(name)), data});
   }
 }
 
@@ -226,6 +322,9 @@ std::vector<std::uint8_t> ZipArchiveWriter::finish() {
   if (archive_->names.empty()) {
     return empty_archive();  // libzip writes nothing at all for an archive without entries
   }
+  DeflatedAhead ahead(std::move(archive_->deflated), archive_->deflating_threads);
+  ahead.deflate();
+  archive_->take_deflated(ahead);
   if (zip_close(archive_->archive) < 0) {
     archive_->fail();
   }

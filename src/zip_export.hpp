@@ -50,10 +50,12 @@ enum class ZipCompression { stored, deflated };
 class ZipArchiveReader;
 
 // Builds an archive in memory. Every entry is dated 1980-01-01 00:00:00; deflated entries use
-// level 6. Names are compared byte for byte: a second entry of the same name is refused.
+// level 6, deflated by up to `deflating_threads` side by side (the bytes are the same for any number). Names are
+// compared byte for byte: a second entry of the same name is refused.
 class ZipArchiveWriter {
  public:
-  ZipArchiveWriter();
+  static std::size_t default_deflating_threads();
+  explicit ZipArchiveWriter(std::size_t deflating_threads = default_deflating_threads());
   ~ZipArchiveWriter();  // discards an archive that was not finished
   ZipArchiveWriter(const ZipArchiveWriter&) = delete;
   ZipArchiveWriter& operator=(const ZipArchiveWriter&) = delete;

@@ -143,6 +143,69 @@ const DecodeRow decode_rows[] = {
      entries_invalid + "invalid length 3, expected fewer elements in array"},
 };
 
+// Text that deflates the way a book's pages do: words from a small vocabulary, in a seeded order.
+std::string prose(std::size_t words, unsigned seed) {
+  const char* const vocabulary[] = {"a ", "noite ", "caiu ", "sobre ", "a cidade, ", "e ", "ninguém ", "viu. "};
+  std::string text;
+  for (std::size_t word = 0; word < words; ++word) {
+    seed = seed * 1103515245 + 12345;
+    text += vocabulary[(seed >> 16) % 8];
+  }
+  return text;
+}
+
+struct ArchiveEntry {
+  std::string name;
+  std::string data;
+  ZipCompression compression;
+};
+
+Bytes written(const std::vector<ArchiveEntry>& entries, std::size_t threads) {
+  ZipArchiveWriter writer(threads);
+  for (const ArchiveEntry& entry : entries) {
+    writer.add(entry.name, entry.data, entry.compression);
+  }
+  return writer.finish();
+}
+
+TEST(ZipArchiveWriter, DeflatingSideBySideGivesTheBytesOfDeflatingInTurn) {
+  constexpr auto deflated = ZipCompression::deflated;
+  constexpr auto stored = ZipCompression::stored;
+  const std::vector<std::pair<std::string, std::vector<ArchiveEntry>>> cases = {
+      {"one entry", {{"only.xml", prose(50'000, 1), deflated}}},
+      {"a book's chapters of unequal length, stored entries between them",
+       {{"mimetype", "application/epub+zip", stored},
+        {"OEBPS/capítulo-1.xhtml", prose(120'000, 2), deflated},
+        {"OEBPS/cover.png", prose(3'000, 3), stored},
+        {"OEBPS/capítulo-2.xhtml", prose(4'000, 4), deflated},
+        {"OEBPS/vazio.xhtml", "", deflated},
+        {"OEBPS/capítulo-3.xhtml", prose(60'000, 5), deflated},
+        {"OEBPS/capítulo-4.xhtml", prose(60'000, 6), deflated},
+        {"OEBPS/notas.xhtml", prose(10, 7), deflated}}},
+      {"more entries than threads",
+       [] {
+         std::vector<ArchiveEntry> many;
+         for (unsigned index = 0; index < 40; ++index) {
+           many.push_back({"page-" + std::to_string(index) + ".xhtml", prose(500 + index * 97, index), deflated});
+         }
+         return many;
+       }()},
+  };
+  for (const auto& [name, entries] : cases) {
+    SCOPED_TRACE(name);
+    const Bytes in_turn = written(entries, 1);
+    for (const std::size_t threads : {2, 3, 8}) {
+      EXPECT_EQ(written(entries, threads), in_turn) << threads << " threads";
+    }
+    const ZipArchiveReader reader(in_turn);
+    ASSERT_EQ(reader.entry_count(), entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+      EXPECT_EQ(reader.entry_name(index), entries[index].name);
+      EXPECT_EQ(reader.read_entry(index), entries[index].data);
+    }
+  }
+}
+
 TEST(DecodeBuildZipArguments, DecodesOrRejects) {
   for (const DecodeRow& row : decode_rows) {
     std::string outcome;
