@@ -5,7 +5,7 @@
 //   dragging a node of the world mode with all 800 nodes and the co-mention layer on: each pointer move until
 //   the moved node is committed and laid out again: target 16 ms;
 //   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown,
-//   Chapters): from the click until the new drawing is on the screen, with the longest gap between animation
+//   Chapters and back): from the click until the new drawing is on the screen, with the longest gap between animation
 //   frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
 //
 //   cmake --build build && dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
@@ -37,6 +37,7 @@ const SWITCHES = [
   ["the category shown (back)", ".map-cat"],
   ["to Chapters", ".map-mode:nth-child(3)"],
   ["back to World", ".map-mode:nth-child(2)"],
+  ["back to Chapters", ".map-mode:nth-child(3)"],
 ];
 
 const root = fileURLToPath(new URL("..", import.meta.url));

@@ -207,6 +207,25 @@ describe("ConnectionMapPage", () => {
     expect(lineEnds(".map-mentions line").sort()).toEqual(expectedLinks(moved).sort());
   });
 
+  it("draws the chapters afresh, a part at each frame, on a switch back, while the web comes back as it was", async () => {
+    openMap(largeWeb());
+    tab("Mundo");
+    await vi.waitFor(() => expect(count(".map-node")).toBe(300));
+    const world = nodeGroup("e0");
+    tab("Capítulos");
+    await vi.waitFor(() => expect(count(".map-mentions line")).toBe(300));
+    const places = Array.from({ length: 300 }, (_, index) => nodePlace(`e${index}`));
+    const box = document.querySelector(".map-chapter");
+    tab("Mundo");
+    expect(nodeGroup("e0")).toBe(world);
+    expect(count(".map-node")).toBe(300);
+    tab("Capítulos");
+    expect(count(".map-node")).toBeLessThan(300);
+    expect(document.querySelector(".map-chapter")).not.toBe(box);
+    await vi.waitFor(() => expect(count(".map-mentions line")).toBe(300));
+    expect(Array.from({ length: 300 }, (_, index) => nodePlace(`e${index}`))).toEqual(places);
+  });
+
   it("hides a category's entities and counts categories that still exist", () => {
     openMap(web());
     tab("Mundo");
