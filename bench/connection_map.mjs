@@ -5,8 +5,8 @@
 //   dragging a node of the world mode with all 800 nodes and the co-mention layer on: each pointer move until
 //   the moved node is committed and laid out again: target 16 ms;
 //   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown,
-//   Chapters): from the click until the new drawing is on the screen, with the longest gap between animation
-//   frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
+//   Chapters and back): from the click until the new drawing is on the screen, with the longest gap between
+//   animation frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
 //
 //   cmake --build build && dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 //     sh tests/e2e/with-window-manager.sh node bench/connection_map.mjs <build folder> [<other build folder>]
@@ -36,6 +36,9 @@ const SWITCHES = [
   ["a category hidden", ".map-cat"],
   ["the category shown (back)", ".map-cat"],
   ["to Chapters", ".map-mode:nth-child(3)"],
+  ["back to World", ".map-mode:nth-child(2)"],
+  ["back to Chapters", ".map-mode:nth-child(3)"],
+  // The drag below starts in World.
   ["back to World", ".map-mode:nth-child(2)"],
 ];
 
@@ -98,7 +101,9 @@ function installSwitchProbe(STILL_FRAMES) {
     const drawing = () => {
       const canvas = document.querySelector(".map-canvas");
       const nodes = [...canvas.querySelectorAll(".map-node")].map((node) => node.getAttribute("transform"));
-      const lines = canvas.querySelectorAll("line").length;
+      // Lines are drawn one element each, or as the segments of one path.
+      const segments = [...canvas.querySelectorAll("path")].map((path) => path.getAttribute("d").split("M").length - 1);
+      const lines = canvas.querySelectorAll("line").length + segments.reduce((sum, count) => sum + count, 0);
       return `${nodes.length}/${lines}/${nodes.join(";")}`;
     };
     const before = drawing();

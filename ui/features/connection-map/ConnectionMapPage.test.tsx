@@ -133,12 +133,21 @@ describe("ConnectionMapPage", () => {
       }),
     );
     tab("Mundo");
-    const shown = () => [document.querySelectorAll(".map-node").length, document.querySelectorAll(".map-relations line").length];
+    const shown = () => [document.querySelectorAll(".map-node").length, relationSegments().length];
     const [nodes, lines] = shown();
     expect(nodes).toBeGreaterThan(0);
     expect(nodes).toBeLessThan(300);
     expect(lines).toBeLessThan(299);
     await vi.waitFor(() => expect(shown()).toEqual([300, 299]));
+    const at = (index: number) => centre(nodePlace(`e${index}`)).join(" ");
+    const chain = names.slice(1).map((_, index) => [at(index), at(index + 1)].sort().join(" "));
+    expect(relationSegments().sort()).toEqual([...chain].sort());
+
+    // A dragged entry takes its lines along; the others stay.
+    press(nodeGroup("e299"), [[130, 90]]);
+    const [x, y] = centre(nodePlace("e299"));
+    const moved = chain.map((segment, index) => (index === 298 ? [at(298), `${x} ${y}`].sort().join(" ") : segment));
+    expect(relationSegments().sort()).toEqual(moved.sort());
   });
 
   // A chain of 300 entries, ten to a chapter: 299 relations, 300 chapter links, 30 × 45 co-mentions.
@@ -154,6 +163,18 @@ describe("ConnectionMapPage", () => {
     });
   }
   const count = (selector: string) => document.querySelectorAll(selector).length;
+  // Each straight segment of the relation lines as its two ends, "x y", in sorted order.
+  const relationSegments = () =>
+    [...document.querySelectorAll(".map-relations path")].flatMap((path) =>
+      path
+        .getAttribute("d")!
+        .split("M")
+        .slice(1)
+        .map((segment) => {
+          const [x1, y1, x2, y2] = segment.replace("L", " ").split(" ");
+          return [`${x1} ${y1}`, `${x2} ${y2}`].sort().join(" ");
+        }),
+    );
   // Rounded, for ends worked out again from a box's corner.
   const ends = (...values: number[]) => values.map((value) => value.toFixed(6)).join(" ");
   const lineEnds = (selector: string) =>
@@ -171,7 +192,7 @@ describe("ConnectionMapPage", () => {
     expect(count(".map-mentions line")).toBe(0);
     await vi.waitFor(() => expect(count(".map-mentions line")).toBeGreaterThan(0));
     expect(count(".map-node")).toBe(300);
-    expect(count(".map-relations line")).toBe(299);
+    expect(relationSegments()).toHaveLength(299);
     expect(new Set(lineEnds(".map-mentions line")).size).toBe(1350);
   });
 
@@ -205,6 +226,25 @@ describe("ConnectionMapPage", () => {
     expect(Number(label.getAttribute("x"))).toBe(x + 30);
     const moved = (index: number) => (index === 299 ? [x + 30, y - 10] : laidOut[index]);
     expect(lineEnds(".map-mentions line").sort()).toEqual(expectedLinks(moved).sort());
+  });
+
+  it("draws the chapters afresh, a part at each frame, on a switch back, while the web comes back as it was", async () => {
+    openMap(largeWeb());
+    tab("Mundo");
+    await vi.waitFor(() => expect(count(".map-node")).toBe(300));
+    const world = nodeGroup("e0");
+    tab("Capítulos");
+    await vi.waitFor(() => expect(count(".map-mentions line")).toBe(300));
+    const places = Array.from({ length: 300 }, (_, index) => nodePlace(`e${index}`));
+    const box = document.querySelector(".map-chapter");
+    tab("Mundo");
+    expect(nodeGroup("e0")).toBe(world);
+    expect(count(".map-node")).toBe(300);
+    tab("Capítulos");
+    expect(count(".map-node")).toBeLessThan(300);
+    expect(document.querySelector(".map-chapter")).not.toBe(box);
+    await vi.waitFor(() => expect(count(".map-mentions line")).toBe(300));
+    expect(Array.from({ length: 300 }, (_, index) => nodePlace(`e${index}`))).toEqual(places);
   });
 
   it("hides a category's entities and counts categories that still exist", () => {

@@ -130,7 +130,10 @@ function ConnectionMap({ universe }: { universe: Universe }) {
           onPointerCancel={drag.onPointerCancel}
         >
           <g transform={`translate(${pan.x} ${pan.y}) scale(${zoom})`}>
-            <KeptDrawings universe={universe} drawingKey={layoutKey}>
+            {/* The chapters drawing names every entity in text of its own, which the engine lays out again
+                whenever the drawing is put back: hundreds of milliseconds in one frame for a large web, where a
+                fresh drawing comes a part at each frame. */}
+            <KeptDrawings universe={universe} drawingKey={layoutKey} keep={mode !== "chapters"}>
               {mode === "chapters" ? (
                 chapterLayout &&
                 chapterGraph && (

@@ -13,6 +13,8 @@ interface KeptDrawing {
   drawing: ReactNode;
   /** When it was last shown, in switches: the one shown longest ago is dropped first. */
   shownAt: number;
+  /** Whether it stays once another is shown. */
+  kept: boolean;
 }
 
 const DrawingShown = createContext(true);
@@ -25,6 +27,11 @@ export interface KeptDrawingsProps {
   universe: object;
   /** Names what `children` draws: the layout it shows. */
   drawingKey: string;
+  /**
+   * Whether to keep this drawing for a switch back; one not kept is drawn afresh, a part at each frame. Must be
+   * the same whenever `drawingKey` is.
+   */
+  keep: boolean;
   children: ReactNode;
 }
 
@@ -34,7 +41,7 @@ export interface KeptDrawingsProps {
  * takes many frames; a switch back to a kept one only puts its group back. A drawing out of the document stays
  * as it was last shown, and `useDrawingShown` tells it to do no work meanwhile.
  */
-export function KeptDrawings({ universe, drawingKey, children }: KeptDrawingsProps) {
+export function KeptDrawings({ universe, drawingKey, keep, children }: KeptDrawingsProps) {
   const kept = useRef<{ universe: object; drawings: KeptDrawing[]; switches: number }>({
     universe,
     drawings: [],
@@ -43,12 +50,13 @@ export function KeptDrawings({ universe, drawingKey, children }: KeptDrawingsPro
   const host = useRef<SVGGElement>(null);
   if (kept.current.universe !== universe) kept.current = { universe, drawings: [], switches: 0 };
   const current = kept.current;
-  let shown = current.drawings.find((drawing) => drawing.key === drawingKey);
+  const staying = current.drawings.filter((drawing) => drawing.kept || drawing.key === drawingKey);
+  let shown = staying.find((drawing) => drawing.key === drawingKey);
   if (shown === undefined) {
-    shown = { key: drawingKey, group: drawingGroup(), drawing: children, shownAt: 0 };
-    const byRecency = [...current.drawings].sort((a, b) => b.shownAt - a.shownAt).slice(0, KEPT_DRAWINGS - 1);
-    current.drawings = [...current.drawings.filter((drawing) => byRecency.includes(drawing)), shown];
-  }
+    shown = { key: drawingKey, group: drawingGroup(), drawing: children, shownAt: 0, kept: keep };
+    const byRecency = [...staying].sort((a, b) => b.shownAt - a.shownAt).slice(0, KEPT_DRAWINGS - 1);
+    current.drawings = [...staying.filter((drawing) => byRecency.includes(drawing)), shown];
+  } else current.drawings = staying;
   if (shown.shownAt !== current.switches) shown.shownAt = ++current.switches;
   shown.drawing = children;
   const group = shown.group;

@@ -2,7 +2,7 @@ import { memo, useCallback, useEffect, useMemo, type KeyboardEvent, type Pointer
 import { pairKey } from "../connection-graph/pairKey";
 import type { ConnectionGraph } from "../connection-graph/ConnectionGraph";
 import type { UiDictionary } from "../../i18n/UiDictionary";
-import { EdgeLines, type Edge, type PlaceOf } from "./EdgeLines";
+import { EdgeLines, EdgePath, type Edge, type PlaceOf } from "./EdgeLines";
 import { entityKey } from "./layoutChapterGraph";
 import type { LaidOutEntityNode } from "./LaidOutNodes";
 import { placed, type DraggedNode, type ManualPositions, type Point } from "./mapPositions";
@@ -96,9 +96,9 @@ export const WebDrawing = memo(function WebDrawing(props: WebDrawingProps) {
       </g>
       <g className="map-relations">
         {relationRuns.slice(0, step).map((run, index) => (
-          <EdgeLines key={index} edges={run} placeOf={settledAt} />
+          <EdgePath key={index} edges={run} placeOf={settledAt} />
         ))}
-        <EdgeLines edges={relations.moving} placeOf={liveAt} />
+        <EdgePath edges={relations.moving} placeOf={liveAt} />
       </g>
       <g className="map-nodes">
         {nodeRuns.slice(0, step).map((run, index) => (
