@@ -1,3 +1,6 @@
+// The world map's photo of the benchmarks' 20 MB universe: about 7.2 MB of JPEG, 9.6 MB as a data URL.
+export const WORLD_MAP_PHOTO_BYTES = 7_200_000;
+
 // A JPEG of noise, which compresses as little as a detailed photo: run in the page, it answers a data URL
 // of about `bytes`. Pass it to browser.execute.
 export function noisePhotoDataUrl(bytes) {

@@ -1,5 +1,6 @@
 // Benchmark of saving big documents and of the web process's memory at rest, for two builds side by side: the
-// 20 MB universe of bench/bigDocuments.mjs, and the same with 20 saved versions of its long chapter (45 MB).
+// 20 MB universe (that of bench/bigDocuments.mjs with a noise photo as its world map, made in a window of the
+// first build), and the same with 20 saved versions of its long chapter.
 // Each round opens the document afresh in each build's window, the builds taking turns and the first of them
 // alternating from round to round, so that the load of a shared machine falls on both alike.
 //
@@ -20,7 +21,8 @@ import { existsSync, readFileSync, readdirSync, readlinkSync, realpathSync, writ
 import { join, resolve } from "node:path";
 import { promisify } from "node:util";
 import { pickInFileDialog } from "../tests/e2e/native-dialogs.mjs";
-import { benchmarkDocument, versionedDocument } from "./bigDocuments.mjs";
+import { benchmarkDocument, versionedDocument, withWorldMapPhoto } from "./bigDocuments.mjs";
+import { noisePhotoDataUrl, WORLD_MAP_PHOTO_BYTES } from "./noisePhoto.mjs";
 import { benchmarkHome, clickWhenClickable, startRealWindow } from "./realWindow.mjs";
 import { caretMidChapter, clickAndWaitPainted, timedSave } from "./windowSteps.mjs";
 
@@ -195,7 +197,20 @@ async function measureDocument(label, document) {
   console.log("");
 }
 
-const { text, universe } = await benchmarkDocument();
+// The world map's photo, made by the engine itself.
+async function worldMapPhoto(folder) {
+  const { browser, stop } = await startRealWindow(folder, benchmarkHome());
+  try {
+    await browser.setTimeout({ script: 300_000 });
+    return await browser.execute(noisePhotoDataUrl, WORLD_MAP_PHOTO_BYTES);
+  } finally {
+    await stop();
+  }
+}
+
+const { universe: bare } = await benchmarkDocument();
+const universe = { ...bare, worldMap: { dataUrl: await worldMapPhoto(BUILDS[0]) } };
+const text = await withWorldMapPhoto(bare, universe.worldMap.dataUrl);
 const shape = { longTitle: universe.chapters[0].title, longBlocks: universe.chapters[0].content.content.length };
 const megabytes = (value) => `${(Buffer.byteLength(value) / 1e6).toFixed(0)} MB`;
 await measureDocument(`${megabytes(text)} universe`, { ...shape, text, books: true });

@@ -23,14 +23,13 @@ import { remote } from "webdriverio";
 import { deflateSync } from "node:zlib";
 import { benchmarkDocument, withWorldMapPhoto } from "./bigDocuments.mjs";
 import { launcher } from "./launcher.mjs";
-import { noisePhotoDataUrl } from "./noisePhoto.mjs";
+import { noisePhotoDataUrl, WORLD_MAP_PHOTO_BYTES } from "./noisePhoto.mjs";
 import { benchmarkHome } from "./realWindow.mjs";
 import { startProbe } from "./screenProbe.mjs";
 
 const FOLDERS = process.argv.slice(2, 4).map((folder) => resolve(folder));
 if (FOLDERS.length !== 2) throw new Error("usage: start_in_window.mjs <old build folder> <new build folder> [rounds]");
 const ROUNDS = Number(process.argv[4] ?? 5);
-const PHOTO_BYTES = 7_200_000;
 const MARKER = `position:fixed;left:0;top:0;width:8px;height:8px;background:#f0f;z-index:2147483647;pointer-events:none`;
 // In the page (the page's policy refuses evaluated text, so scripts are sent whole): the world's name shown.
 const SHOWN_NAME = `const shownName = () => [...document.querySelectorAll(".universe-name")].find((node) => node.textContent.length > 0) ?? null;`;
@@ -120,7 +119,7 @@ async function prepareBuild(folder, documentPath, startDocument, probe) {
   await untilOnboardingSeen(home);
   if (!startDocument.written) {
     await browser.setTimeout({ script: 300_000 });
-    const text = await withWorldMapPhoto(startDocument.universe, await browser.execute(noisePhotoDataUrl, PHOTO_BYTES));
+    const text = await withWorldMapPhoto(startDocument.universe, await browser.execute(noisePhotoDataUrl, WORLD_MAP_PHOTO_BYTES));
     writeFileSync(documentPath, text);
     const bytes = Buffer.from(text);
     console.log(`document: ${(bytes.length / 1e6).toFixed(1)} MB, deflated ${(deflateSync(bytes, { level: 1 }).length / 1e6).toFixed(1)} MB`);

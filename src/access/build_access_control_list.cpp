@@ -12,6 +12,7 @@ constexpr std::string_view granted_operations[] = {
     "fileService.listFiles",
     "fileService.makeDirectory",
     "fileService.readBytes",
+    "fileService.readEditBaseAhead",
     "fileService.readText",
     "fileService.remove",
     "fileService.writeBytes",

@@ -153,6 +153,60 @@ TEST_F(DocumentEditTest, ALongDocumentIsEditedOnlyWhileEachOfItsPiecesIsAsItWasR
   EXPECT_EQ(on_disk(), long_text + "!");
 }
 
+// The first edit's base read again while the page still makes the edit: the edit takes those bytes only if each
+// piece held what the page read, and only while the file is still the one read.
+TEST_F(DocumentEditTest, ABaseReadAheadIsEditedOnlyWhileTheFileHoldsWhatWasRead) {
+  std::string long_text(9u << 20, 'a');
+  for (std::size_t at = 0; at < long_text.size(); at += 997) long_text[at] = 'b';
+  const std::size_t length = long_text.size();
+  const std::string keep_all = edit("r1", length, "[[0," + std::to_string(length) + "],1]", "!");
+  const auto changed_keeping_times = [&](DocumentEditTest& test) {
+    struct stat read {};
+    ASSERT_EQ(stat(test.document.c_str(), &read), 0);
+    std::string changed = long_text;
+    changed[length / 2] = 'c';
+    test.folder.write("mundo.fabulano", changed);
+    const timespec times[] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, test.document.c_str(), times, 0), 0);
+  };
+  const struct {
+    const char* what;
+    std::function<void(DocumentEditTest&)> before_ahead;
+    std::function<void(DocumentEditTest&)> after_ahead;
+    bool edited;
+  } cases[] = {
+      {"the file as it was read", {}, {}, true},
+      {"the file changed before, its length and times put back", changed_keeping_times, {}, false},
+      {"the file changed after",
+       {},
+       [&](DocumentEditTest& test) {
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         test.folder.write("mundo.fabulano", long_text + "?");
+       },
+       false},
+      {"the file written since",
+       {},
+       [&](DocumentEditTest& test) { test.files().write(test.document, long_text); },
+       false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    folder.write("mundo.fabulano", long_text);
+    files().read_text_keeping(document, "r1");
+    if (row.before_ahead) row.before_ahead(*this);
+    files().read_edit_base_ahead(document);
+    if (row.after_ahead) row.after_ahead(*this);
+    const std::string before = on_disk();
+    if (row.edited) {
+      files().write_edit(document, keep_all, "v1");
+      EXPECT_EQ(on_disk(), long_text + "!");
+    } else {
+      EXPECT_THROW(files().write_edit(document, keep_all, "v1"), EditRefused);
+      EXPECT_EQ(on_disk(), before);
+    }
+  }
+}
+
 // Saved in place, the document is written over from its start while the edit copies from its old bytes: those
 // must be the host's own, read before. A document the host may no longer read is written whole instead.
 TEST_F(DocumentEditTest, AFirstEditIsSavedInPlaceWholeAndOneOfADocumentNoLongerReadableIsRefused) {
@@ -164,25 +218,38 @@ TEST_F(DocumentEditTest, AFirstEditIsSavedInPlaceWholeAndOneOfADocumentNoLongerR
   const auto& data = folders.data;
   const std::size_t length = long_text.size();
   // The bytes in reverse halves: every byte lands where another one was read from.
-  const std::string swap_halves = edit(
-      "r1", length,
-      "[[" + std::to_string(length / 2) + "," + std::to_string(length) + "],[0," + std::to_string(length / 2) + "]]",
-      "");
+  const auto swap_halves = [&](const std::string& base) {
+    return edit(
+        base, length,
+        "[[" + std::to_string(length / 2) + "," + std::to_string(length) + "],[0," + std::to_string(length / 2) + "]]",
+        "");
+  };
   const std::string failure = testing::run_unprivileged({}, [&]() -> std::string {
     FilesService nobodys(scope, data);
     nobodys.read_text_keeping(in_shared.string(), "r1");
-    nobodys.write_edit(in_shared.string(), swap_halves, "v1");
+    nobodys.write_edit(in_shared.string(), swap_halves("r1"), "v1");
     const std::string swapped = long_text.substr(length / 2) + long_text.substr(0, length / 2);
     if (TemporaryFolder::contents(in_shared) != swapped) return "the edit saved in place is not the edited text";
     nobodys.read_text_keeping(in_shared.string(), "r1");
     chmod(in_shared.c_str(), 0200);
     try {
-      nobodys.write_edit(in_shared.string(), swap_halves, "v2");
+      nobodys.write_edit(in_shared.string(), swap_halves("r1"), "v2");
       return "an edit of a document it cannot read again was written";
     } catch (const EditRefused&) {
     }
     chmod(in_shared.c_str(), 0600);
-    return TemporaryFolder::contents(in_shared) == swapped ? "" : "a refused edit changed the document";
+    if (TemporaryFolder::contents(in_shared) != swapped) return "a refused edit changed the document";
+    // Read ahead from the file opened then, the old bytes are as much the host's own, and the edit reads nothing.
+    nobodys.read_text_keeping(in_shared.string(), "r2");
+    nobodys.read_edit_base_ahead(in_shared.string());
+    chmod(in_shared.c_str(), 0200);
+    try {
+      nobodys.write_edit(in_shared.string(), swap_halves("r2"), "v3");
+    } catch (const EditRefused&) {
+      return "an edit did not take the base read ahead";
+    }
+    chmod(in_shared.c_str(), 0600);
+    return TemporaryFolder::contents(in_shared) == long_text ? "" : "an edit of a base read ahead saved another text";
   });
   EXPECT_EQ(failure, "");
 }

@@ -7,6 +7,7 @@ declare module "./hostTransport" {
     "fileService.writeText": { args: never; answer: null };
     "fileService.writeBytes": { args: never; answer: null };
     "fileService.writeEdit": { args: never; answer: null };
+    "fileService.readEditBaseAhead": { args: { path: string }; answer: null };
     "fileService.writeTextIfUnchanged": { args: never; answer: null };
     "fileService.exists": { args: { path: string }; answer: boolean };
     "fileService.interruptedSaveCopy": { args: { path: string }; answer: string | null };
@@ -106,6 +107,14 @@ export const fileService = {
     keepAs: string,
   ): Promise<void> {
     await sendBytesToHost("fileService.writeEdit", path, editBody(base, pieces), keepAs);
+  },
+  /**
+   * Has the host start reading again, from the file, the text a `readText` with a `keepAs` kept of `path`, for the
+   * next `writeEdit` of it, which then need not wait for that read. Changes nothing: an edit still takes that text
+   * only if the file holds it as it was read. Resolves once the read has started.
+   */
+  async readEditBaseAhead(path: string): Promise<void> {
+    await callHost("fileService.readEditBaseAhead", { path });
   },
   readBytes(path: string): Promise<Uint8Array> {
     return callHost("fileService.readBytes", { path });

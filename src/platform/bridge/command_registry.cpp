@@ -135,6 +135,11 @@ CommandRegistry::CommandRegistry(HostServices services) {
                                      files.write_edit(write_target(request), std::move(request.body), *request.keep_as);
                                      return BridgeAnswer::null();
                                    })},
+      {"fileService.readEditBaseAhead", on(Execution::worker,
+                                           [&files](const BridgeRequest& request) {
+                                             files.read_edit_base_ahead(ServiceArguments(request).text("path"));
+                                             return BridgeAnswer::null();
+                                           })},
       {"fileService.writeBytes", on(Execution::worker,
                                     [&files](const BridgeRequest& request) {
                                       files.write(write_target(request), request.body);

@@ -244,6 +244,16 @@ void FilesService::write_edit(std::string_view path, std::string edit, std::stri
   kept_.keep(target.native(), std::move(keep_as), bytes, identity_of(target));
 }
 
+void FilesService::read_edit_base_ahead(std::string_view path) const noexcept {
+  try {
+    const auto target = scope_.check(parse_path_argument(path));
+    if (FileDescriptor file = open_for_reading(target); file.valid())
+      kept_.read_again_ahead(target.native(), std::move(file));
+  } catch (...) {
+    // The edit reads its base itself, or meets the refusal.
+  }
+}
+
 bool FilesService::exists(std::string_view path) const {
   const auto target = scope_.check(parse_path_argument(path));
   if (open_link_free(target, O_PATH).valid()) return true;

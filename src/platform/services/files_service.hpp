@@ -64,6 +64,10 @@ class FilesService {
   // Writes, as write does, the file that `edit` (see DocumentEdit) makes of the bytes kept of its last write, and
   // keeps those under `keep_as`. Throws EditRefused, the file untouched, when those are not the edit's base.
   void write_edit(std::string_view path, std::string edit, std::string keep_as) const;
+  // Starts reading again the bytes a read kept of `path` for its first write_edit, which then takes them if every
+  // piece still matched; for a save about to send its edit. Nothing for bytes kept of a write, or a path the scope
+  // refuses. Never throws.
+  void read_edit_base_ahead(std::string_view path) const noexcept;
   // The path of the record holding the whole text a save in place of the file at `path` was writing when it
   // stopped (see write); nothing when no such save is left. A copy an earlier version kept is moved into
   // the store first (see RecoveryCopies::interrupted_save_of).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace fabulanos {
 namespace {
@@ -39,18 +40,33 @@ void KeptBases::add(Kept kept) {
 
 void KeptBases::keep(const std::string& target, std::string id, ByteSpans bytes, const FileIdentity& written) {
   const std::size_t length = bytes.size();
-  add({target, std::move(id), length, std::move(bytes), {}, written});
+  add({target, std::move(id), length, std::move(bytes), {}, {}, written});
 }
 
 void KeptBases::keep_read(const std::string& target, std::string id, std::shared_ptr<const std::string> bytes,
                           const FileIdentity& read) {
   const std::size_t length = bytes->size();
-  add({target, std::move(id), length, {}, fingerprint_soon(std::move(bytes)), read});
+  add({target, std::move(id), length, {}, fingerprint_soon(std::move(bytes)), {}, read});
+}
+
+void KeptBases::read_again_ahead(const std::string& target, FileDescriptor file) {
+  const std::lock_guard guard(lock_);
+  const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) { return kept.target == target; });
+  if (found == kept_.end() || !found->fingerprint.valid()) return;
+  try {
+    found->read_ahead = std::async(std::launch::async, [fingerprint = found->fingerprint, file = std::move(file)] {
+                          const auto& made = fingerprint.get();
+                          return made ? made->read_again(file) : std::nullopt;
+                        }).share();
+  } catch (const std::system_error&) {
+    // No thread to spare: the edit reads the bytes itself.
+  }
 }
 
 ByteSpans KeptBases::base(const std::string& target, std::string_view id, std::size_t length,
-                          const FileIdentity& on_disk, const std::function<FileDescriptor()>& open_target) const {
+                          const FileIdentity& on_disk, const std::function<FileDescriptor()>& open_target) {
   std::shared_future<std::optional<BytesFingerprint>> fingerprint;
+  std::shared_future<std::optional<ByteSpans>> read_ahead;
   {
     const std::lock_guard guard(lock_);
     const auto found =
@@ -61,6 +77,13 @@ ByteSpans KeptBases::base(const std::string& target, std::string_view id, std::s
     if (!(found->written == on_disk)) throw EditRefused(target + " changed since its base was written");
     if (!found->fingerprint.valid()) return found->bytes;
     fingerprint = found->fingerprint;
+    // Bytes read ahead serve one edit: a later one reads them again.
+    read_ahead = std::exchange(found->read_ahead, {});
+  }
+  if (read_ahead.valid()) {
+    auto again = read_ahead.get();
+    if (!again) throw EditRefused(target + " changed since it was read");
+    return std::move(*again);
   }
   const auto& made = fingerprint.get();
   if (!made) throw EditRefused("no fingerprint of " + target + " as it was read");

@@ -46,7 +46,8 @@ struct FileIdentity {
 // The bytes of a file as it was read are the file's own, and the page holds them: they are kept by their
 // fingerprint alone (made on a thread of its own while the page is answered), not as a second copy of a document
 // of tens of megabytes, and read from the file again when they are the base of its next write, which they are only
-// if the file still holds exactly them.
+// if the file still holds exactly them. That read can start ahead, once the page begins a save, so that the page's
+// own work before it sends the edit hides it; the edit still takes the bytes only once every piece matched.
 //
 // Threads: safe from any thread.
 class KeptBases {
@@ -55,11 +56,15 @@ class KeptBases {
   // Keeps `bytes`, read from `target` while it was `read`, by their fingerprint.
   void keep_read(const std::string& target, std::string id, std::shared_ptr<const std::string> bytes,
                  const FileIdentity& read);
+  // Starts reading again, on a thread of its own, the bytes kept of `target` by their fingerprint, from `file` (the
+  // target opened), for the next base() of them to take instead of reading them itself. Nothing for bytes kept
+  // themselves, or when no thread is to be had.
+  void read_again_ahead(const std::string& target, FileDescriptor file);
   // Throws EditRefused unless `id` names the bytes kept for `target`, of `length`, and the file is still the one
-  // they were written to or read from. Bytes kept by their fingerprint are read again from the file that
-  // `open_target` opens (invalid when it cannot).
+  // they were written to or read from. Bytes kept by their fingerprint are those read ahead (see
+  // read_again_ahead), else read again from the file that `open_target` opens (invalid when it cannot).
   ByteSpans base(const std::string& target, std::string_view id, std::size_t length, const FileIdentity& on_disk,
-                 const std::function<FileDescriptor()>& open_target) const;
+                 const std::function<FileDescriptor()>& open_target);
   void forget(const std::string& target);
 
  private:
@@ -70,6 +75,9 @@ class KeptBases {
     // The bytes themselves, or nothing when the file holds them and only their fingerprint is kept.
     ByteSpans bytes;
     std::shared_future<std::optional<BytesFingerprint>> fingerprint;
+    // The fingerprinted bytes read again ahead of the next base(), which takes them; nothing when they did not
+    // match.
+    std::shared_future<std::optional<ByteSpans>> read_ahead;
     FileIdentity written;
   };
 

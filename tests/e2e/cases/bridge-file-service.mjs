@@ -175,6 +175,14 @@ test("a document read under a keep id is edited by its first write; a file chang
   assert.equal(refused.status, 400);
   assert.match(JSON.parse(refused.text), /^edit refused: /);
   assert.equal(readFileSync(path, "utf8"), "mudado por outro programa");
+
+  // The read's bytes read again ahead of the edit, as a save does while it makes the edit.
+  writeFileSync(path, text);
+  await read("adiante");
+  const ahead = await call("fileService.readEditBaseAhead", "", { "Content-Type": "application/json" }, JSON.stringify({ path }));
+  assert.deepEqual(ahead, { status: 200, text: "null" });
+  assert.deepEqual(await edit("adiante", length, [[0, 7], 5, [11, length]], "delta"), { status: 200, text: "null" });
+  assert.equal(readFileSync(path, "utf8"), "maçã delta gama");
 });
 
 test("a write into a read-only directory rejects and keeps the existing file", async ({ browser }) => {

@@ -114,6 +114,9 @@ function createFakeDocumentHost() {
         kept.set(path, { id: keepAs, bytes });
         log.push(`written ${path}`);
       },
+      async readEditBaseAhead(_path: string) {
+        await hostLatency();
+      },
       async exists(path: string) {
         await hostLatency();
         return files.has(path) || directories.has(path);

@@ -133,4 +133,20 @@ describe("the first save after opening a document", () => {
     expect(host.files.get(target)).toBe(serializeDocumentFile(store().universe!));
     if (written === "writeEdit") expect(newBytesOfLastEdit()).not.toContain(UNTOUCHED);
   });
+
+  it.each([
+    ["starts it", () => undefined],
+    ["cannot", (ahead: ReturnType<typeof vi.spyOn>) => ahead.mockRejectedValue("not found: fileService.readEditBaseAhead")],
+  ])("has the host read the file again before the edit is sent, and is an edit when the host %s", async (_, hostAnswer) => {
+    const ahead = vi.spyOn(host.fakeHostModule.fileService, "readEditBaseAhead");
+    hostAnswer(ahead);
+    host.reset({ files: { [PATH]: serializeDocumentFile(ATLAS) } });
+    await openUniverseFile(files, PATH);
+    await pageIdle();
+    store().updateChapter("c2", { content: words("outro dia, enfim") });
+    expect(await saveUniverse(files)).toBe(true);
+    expect(ahead).toHaveBeenCalledWith(PATH);
+    expect(ahead.mock.invocationCallOrder[0]).toBeLessThan(edits.mock.invocationCallOrder[0]);
+    expect(host.files.get(PATH)).toBe(serializeDocumentFile(store().universe!));
+  });
 });

@@ -4,7 +4,11 @@ import { takePendingFile } from "./takePendingFile";
 /** The document named at launch, and its text as the host read it. */
 export interface PendingDocument {
   path: string;
-  text: Promise<DocumentText>;
+  /**
+   * The read of its text, handed over once: the document named at launch is kept for the page's whole life, and a
+   * text of tens of megabytes must not stay with it beside the universe opened from it. A later call reads anew.
+   */
+  takeText(): Promise<DocumentText>;
 }
 
 /**
@@ -14,9 +18,16 @@ export interface PendingDocument {
 export function readPendingDocument(): Promise<PendingDocument | null> {
   return takePendingFile().then((path) => {
     if (path === null) return null;
-    const text = readDocumentText(path);
+    let text: Promise<DocumentText> | null = readDocumentText(path);
     // Its failure belongs to whoever opens the document.
     text.catch(() => undefined);
-    return { path, text };
+    return {
+      path,
+      takeText() {
+        const taken = text ?? readDocumentText(path);
+        text = null;
+        return taken;
+      },
+    };
   });
 }

@@ -32,7 +32,7 @@ export async function runStartupSequence(files: DocumentFiles, questionsCanShow:
   const pending = await files.pendingDocument();
   if (pending !== null) {
     try {
-      const opened = await openDocumentFile(files, pending.path, questionsCanShow, pending.text);
+      const opened = await openDocumentFile(files, pending.path, questionsCanShow, pending.takeText());
       const copy = await files.slot.read().catch(() => null);
       if (copy !== null) await setSlotAsideUnlessOlder(files.slot, opened ?? universeStore.getState().universe, copy);
       await offerKeptCopies(files, questionsCanShow);

@@ -89,12 +89,14 @@ export class SavedDocumentEdits {
 
   /**
    * Writes, without saving anything, the text of the records of `universe` that a save of it to `path` would write
-   * anew, so that a save soon after, of the same records and little more, only writes that little. Fails never: a
-   * record that cannot be written fails the save itself.
+   * anew, so that a save soon after, of the same records and little more, only writes that little; and has the host
+   * read ahead the base of that save's edit. Fails never: a record that cannot be written fails the save itself.
    */
   async writeChangedRecordsAhead(path: string, universe: Universe): Promise<void> {
     const base = this.#last?.path === path ? this.#last.written : null;
-    await documentFilePieces(universe, base).catch(() => undefined);
+    // A base the host kept of the file's read is read from the file again for the edit: meanwhile, not after.
+    const readingBase = base === null ? undefined : fileService.readEditBaseAhead(path).catch(() => undefined);
+    await Promise.all([documentFilePieces(universe, base).catch(() => undefined), readingBase]);
   }
 
   /** A mark of the saves started so far, for `adoptOpenedFile`. */
