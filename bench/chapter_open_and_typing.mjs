@@ -10,7 +10,9 @@
 // end of the first frame with none of them left to be laid out later, with the longest frame gap in between), then
 // KEYS characters typed in the middle of each chapter (keydown to the end of the first frame that shows it). COMPOSITING=off starts the windows with WebKit's compositing turned off
 // (WEBKIT_DISABLE_COMPOSITING_MODE=1); COMPOSITING=both runs every build in both modes. Prints, per build and
-// mode, the medians and ranges of the opens and p50/p95 of the keys over all rounds, with the load average.
+// mode, the medians and ranges of the opens and p50/p95 of the keys over all rounds, with the load average. The
+// floor of the 50k chapter's keys: the same keys, in the same window, in a plain contenteditable holding the
+// chapter's blocks as plain paragraphs in the editor's font and column.
 
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -34,6 +36,42 @@ const keyFigures = (values) => `p50 ${ms(quantile(values, 0.5))}, p95 ${ms(quant
 const documentText = await benchmarkDocument();
 const [long, short] = documentText.universe.chapters;
 const blocks = (chapter) => chapter.content.content.length;
+const plainText = (node) => node.text ?? node.attrs?.label ?? (node.content ?? []).map(plainText).join("");
+
+// Replaces the application's page in its window by a contenteditable of the long chapter's blocks, laid out as the
+// editor lays out its paragraphs, under the names the typing steps look for.
+async function showPlainChapter(browser) {
+  const look = await browser.execute(() => {
+    const editor = document.querySelector(".chapter-pane .ProseMirror");
+    const style = getComputedStyle(editor.querySelector("p"));
+    const box = editor.getBoundingClientRect();
+    const gap = getComputedStyle(editor.children[1]).marginTop;
+    return { font: style.font, lineHeight: style.lineHeight, gap, width: box.width, left: box.left };
+  });
+  await browser.url(`data:text/html;charset=utf-8,${encodeURIComponent("<!doctype html><meta charset=utf-8><title>plain</title>")}`);
+  await browser.execute(
+    (look, paragraphs) => {
+      document.body.style.margin = "0";
+      const pane = document.createElement("div");
+      pane.className = "chapter-pane";
+      pane.style.cssText = `position:fixed;inset:0;overflow:auto;padding-left:${look.left}px`;
+      const editor = document.createElement("div");
+      editor.className = "ProseMirror";
+      editor.contentEditable = "true";
+      editor.style.cssText = `width:${look.width}px;font:${look.font};line-height:${look.lineHeight}`;
+      for (const [index, text] of paragraphs.entries()) {
+        const paragraph = document.createElement("p");
+        paragraph.style.margin = `${index === 0 ? "0" : look.gap} 0 0`;
+        paragraph.textContent = text;
+        editor.append(paragraph);
+      }
+      pane.append(editor);
+      document.body.append(pane);
+    },
+    look,
+    long.content.content.map(plainText),
+  );
+}
 
 async function round(build) {
   const home = benchmarkHome();
@@ -55,7 +93,11 @@ async function round(build) {
     await clickAndWaitPainted(browser, ".chapter-row-title", short.title, blocks(short));
     await caretMidChapter(browser);
     const shortKeys = await keysToNextFrame(browser, KEYS);
-    return { opens, longKeys, shortKeys };
+    await clickAndWaitPainted(browser, ".chapter-row-title", long.title, blocks(long));
+    await showPlainChapter(browser);
+    await caretMidChapter(browser);
+    const plainKeys = await keysToNextFrame(browser, KEYS);
+    return { opens, longKeys, shortKeys, plainKeys };
   } finally {
     await stop();
   }
@@ -64,23 +106,23 @@ async function round(build) {
 const runs = new Map();
 const loads = [loadAverage()];
 await runInTurns(ROUNDS, BUILDS, round, (key, run, index) => {
-  const all = runs.get(key) ?? { firstScreen: [], laidOut: [], longestGap: [], longKeys: [], shortKeys: [] };
+  const all = runs.get(key) ?? { firstScreen: [], laidOut: [], longestGap: [], longKeys: [], shortKeys: [], plainKeys: [] };
   for (const field of ["firstScreen", "laidOut", "longestGap"]) all[field].push(...run.opens.map((open) => open[field]));
-  for (const field of ["longKeys", "shortKeys"]) all[field].push(...run[field]);
+  for (const field of ["longKeys", "shortKeys", "plainKeys"]) all[field].push(...run[field]);
   runs.set(key, all);
   loads.push(loadAverage());
   console.log(
     `round ${index}, ${key}: opens ${run.opens.map((open) => `${ms(open.firstScreen)} / ${ms(open.laidOut)} (gap ${ms(open.longestGap)})`).join(", ")}; keys 50k p95 ${ms(quantile(run.longKeys, 0.95))}, ` +
-      `3k p95 ${ms(quantile(run.shortKeys, 0.95))}   (load ${loadAverage()})`,
+      `3k p95 ${ms(quantile(run.shortKeys, 0.95))}, plain 50k p95 ${ms(quantile(run.plainKeys, 0.95))}   (load ${loadAverage()})`,
   );
 });
 console.log(
-  `\n| build | open the 50k chapter: first screen | … all laid out | … longest frame gap from the first screen | keydown → next frame, 50k | keydown → next frame, 3k |\n|---|---|---|---|---|---|`,
+  `\n| build | open the 50k chapter: first screen | … all laid out | … longest frame gap from the first screen | keydown → next frame, 50k | keydown → next frame, 3k | … a plain contenteditable of the 50k chapter's blocks |\n|---|---|---|---|---|---|---|`,
 );
 for (const [key, all] of runs) {
   console.log(
     `| ${key} | ${range(all.firstScreen)}, ${all.firstScreen.length} opens | ${range(all.laidOut)} | ${range(all.longestGap)} | ` +
-      `${keyFigures(all.longKeys)} | ${keyFigures(all.shortKeys)} |`,
+      `${keyFigures(all.longKeys)} | ${keyFigures(all.shortKeys)} | ${keyFigures(all.plainKeys)} |`,
   );
 }
 console.log(`${ROUNDS} rounds; load average ${loads.join(" → ")}`);

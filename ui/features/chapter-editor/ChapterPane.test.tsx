@@ -80,3 +80,22 @@ describe("ChapterPane title", () => {
     expect(document.activeElement).toBe(title);
   });
 });
+
+describe("ChapterPane text", () => {
+  it("writes a key typed into the open universe at once, and redraws what follows the text after the frame", async () => {
+    const { editor } = await paneWithTitleFocused(0);
+    const heard = vi.fn();
+    const stopHearing = universeStore.subscribe(heard);
+    universeStore
+      .getState()
+      .markSaved("/a.fabulano", universeStore.getState().universe!, universeStore.getState().documentGeneration);
+    heard.mockClear();
+    editor.commands.insertContentAt(8, "Z");
+    const { universe, isDirty } = universeStore.getState();
+    expect(JSON.stringify(universe?.chapters[0]?.content)).toContain("Era umaZ vez.");
+    expect(isDirty).toBe(true);
+    expect(heard).not.toHaveBeenCalled();
+    await vi.waitFor(() => expect(heard).toHaveBeenCalledTimes(1), { timeout: 10_000 });
+    stopHearing();
+  });
+});

@@ -57,7 +57,9 @@ export function ChapterPane({
 }: ChapterPaneProps) {
   const chapter = useChapter(chapterId);
   const updateChapter = useUniverseStore((state) => state.updateChapter);
-  const writeContent = (content: RichTextDocument) => updateChapter(chapterId, { content });
+  // The key typed shows first; the views that follow the text (this pane among them) are drawn after its frame.
+  const writeContent = (content: RichTextDocument) =>
+    universeStore.changeSeenAfterFrame(() => updateChapter(chapterId, { content }));
   const text = useRef<ChapterEditorHandle>(null);
   // The same function at every redraw, so that a key typed in the text does not draw the header again.
   const goToText = useCallback(() => text.current?.focusStart(), []);

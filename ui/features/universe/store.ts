@@ -9,6 +9,7 @@ import { withVersionSnapshot, type PreparedVersionSnapshot, type SnapshotOccasio
 import type { CoverDesign, PublishSettings, UniverseMetadata, WorldMapImage } from "./bookRecords";
 import type { Category, Chapter, Entity, Tag, Universe } from "./model";
 import { frozenInDevelopment } from "./frozenInDevelopment";
+import { withNoticesAfterFrame } from "./noticesAfterFrame";
 import { buildCategory, buildChapter, buildEntity, buildTag, buildUniverse } from "./newRecords";
 import { hasId, mapRecords, removeRecords, replaceRecord } from "./recordList";
 import { touchUpdatedAt } from "./touchUpdatedAt";
@@ -100,7 +101,7 @@ const patchedAndStamped =
 export type UniverseStore = ReturnType<typeof createUniverseStore>;
 
 export function createUniverseStore() {
-  return createStore<UniverseState>()((set, get) => {
+  const store = createStore<UniverseState>()((set, get) => {
     // zustand notifies on every set, so a change that alters nothing is not set at all.
     const commit = (next: Partial<UniverseDocument>) => {
       const state = get();
@@ -228,6 +229,7 @@ export function createUniverseStore() {
       recordShare: (share) => bookkeep((universe) => withSharedExcerpt(universe, { ...share, id: newId(), now: nowIso() }), true),
     };
   });
+  return withNoticesAfterFrame(store);
 }
 
 /** The store of the open universe. */
