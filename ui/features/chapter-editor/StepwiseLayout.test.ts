@@ -1,6 +1,7 @@
 import { Editor } from "@tiptap/core";
 import { StarterKit } from "@tiptap/starter-kit";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { holdBackgroundSteps } from "../../frame/backgroundSteps";
 import { laidOutThrough, layOutInSteps, StepwiseLayout } from "./StepwiseLayout";
 
 const paragraphs = (count: number) => ({
@@ -92,6 +93,19 @@ describe("StepwiseLayout", () => {
     }
     expect(waitingBlocks(editor)).toBe(before);
     vi.advanceTimersByTime(300);
+    expect(waitingBlocks(editor)).toBeLessThan(before);
+    editor.destroy();
+  });
+
+  it("waits while background steps are held and goes on once they are let go", () => {
+    const editor = openedEditor(300);
+    nextFrame();
+    const before = waitingBlocks(editor);
+    const release = holdBackgroundSteps();
+    for (let frame = 0; frame < 10; frame++) nextFrame();
+    expect(waitingBlocks(editor)).toBe(before);
+    release();
+    nextFrame();
     expect(waitingBlocks(editor)).toBeLessThan(before);
     editor.destroy();
   });

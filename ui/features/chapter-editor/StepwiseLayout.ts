@@ -2,6 +2,7 @@ import { Extension } from "@tiptap/core";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { Plugin, PluginKey, type EditorState, type Transaction } from "@tiptap/pm/state";
 import { Decoration, DecorationSet, type EditorView } from "@tiptap/pm/view";
+import { backgroundStepsHeld } from "../../frame/backgroundSteps";
 
 /**
  * How far the layout of a long text has come: its first `laidOut` top-level blocks are laid out as usual, the
@@ -55,7 +56,7 @@ export function laidOutThrough(state: EditorState, position: number): boolean {
 
 /**
  * Lays out one step a frame, after each frame is drawn, so that the first screen is drawn before the first, and
- * none while the text scrolls.
+ * none while the text scrolls or while background steps are held.
  */
 function stepper(view: EditorView) {
   let blocks = STEP_BLOCKS;
@@ -70,7 +71,7 @@ function stepper(view: EditorView) {
     const laidOut = stepwiseLayoutKey.getState(view.state)?.laidOut ?? null;
     if (laidOut === null || view.isDestroyed) return;
     // A step redraws blocks, which would disturb a composition under way.
-    if (view.composing || performance.now() - scrolled < STILL_AFTER_SCROLL_MS) return schedule();
+    if (view.composing || backgroundStepsHeld() || performance.now() - scrolled < STILL_AFTER_SCROLL_MS) return schedule();
     const started = performance.now();
     view.dispatch(view.state.tr.setMeta(stepwiseLayoutKey, laidOut + blocks));
     // The blocks let go are laid out here, where the step can time them, rather than in the frame's rendering.

@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { backgroundStepsHeld } from "../../frame/backgroundSteps";
 import { HistoryToggleButton } from "../../frame/HistoryToggleButton";
 import { LocaleStore } from "../../i18n";
 import { doc, paragraph, text } from "../rich-text/testDocuments";
@@ -150,6 +151,36 @@ describe("ContentVersionPanel", () => {
     drawFrames();
     await waitFor(() => expect(rows()).toHaveLength(3));
     expect(fetchHistory).toHaveBeenCalledWith("u1", "c1");
+  });
+
+  interface PendingRead {
+    resolve: (versions: ContentVersion[]) => void;
+    reject: (error: Error) => void;
+    close: () => void;
+  }
+  it.each([
+    ["its rows show", (read: PendingRead) => read.resolve(versions)],
+    ["its history cannot be read", (read: PendingRead) => read.reject(new Error("damaged"))],
+    ["it is closed first", (read: PendingRead) => read.close()],
+  ])("holds background steps back while it reads, until %s", async (_, end) => {
+    let settle: Pick<PendingRead, "resolve" | "reject"> | undefined;
+    const reading = new Promise<ContentVersion[]>((resolve, reject) => (settle = { resolve, reject }));
+    reading.catch(() => undefined); // It may fail before the panel, waiting for a frame, asks for it.
+    const { unmount } = render(
+      <ContentVersionPanel
+        universeId="u1"
+        targetId="c1"
+        title=""
+        content={present}
+        fetchHistory={() => reading}
+        onRestore={vi.fn()}
+        onClose={vi.fn()}
+      />,
+    );
+    await act(async () => undefined);
+    expect(backgroundStepsHeld()).toBe(true);
+    await act(async () => end({ ...settle!, close: unmount }));
+    await waitFor(() => expect(backgroundStepsHeld()).toBe(false));
   });
 
   it("lists only the present text when the history cannot be read", async () => {

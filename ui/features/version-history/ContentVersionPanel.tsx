@@ -1,6 +1,7 @@
 import { RotateCcw, X } from "lucide-react";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { isHistoryToggle } from "../../frame/HistoryToggleButton";
+import { holdBackgroundSteps } from "../../frame/backgroundSteps";
 import { focusBack } from "../../frame/mainField";
 import { nextTask } from "../../frame/nextTask";
 import { taskEvery } from "../../frame/taskEvery";
@@ -59,6 +60,9 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
 
   useEffect(() => {
     let current = true;
+    // A long chapter beside the panel is laid out no further until its history shows: a step of that layout
+    // between the history's own steps would make the writer wait for both.
+    const releaseSteps = holdBackgroundSteps();
     const content = latest.current.content;
     const build = async (versions: ContentVersion[]) => {
       // Counted in steps, so that the page stays responsive while twenty versions of a long chapter are counted.
@@ -72,6 +76,7 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
       }
       const wordsOf = (text: RichTextDocument) => counts.get(text)!;
       setTimeline(buildVersionTimeline(content, versions, new Date(), currentDictionary(), wordsOf));
+      releaseSteps();
     };
     setTimeline(null);
     setSelectedKey(null);
@@ -82,6 +87,7 @@ export default function ContentVersionPanel(props: ContentVersionPanelProps) {
     });
     return () => {
       current = false;
+      releaseSteps();
       cancelAnimationFrame(frame);
     };
   }, [universeId, targetId, fetchHistory]);
