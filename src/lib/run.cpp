@@ -10,6 +10,7 @@
 
 #include "config/build_settings.hpp"
 #include "lib/desktop_shell.hpp"
+#include "platform/bridge/free_memory_release.hpp"
 #include "platform/webview/application.hpp"
 #include "platform/webview/application_context.hpp"
 #include "platform/webview/painting_without_gpu.hpp"
@@ -71,6 +72,7 @@ bool automation_requested() {
 void run() {
   // Before any thread starts: the web process takes the environment when it is spawned.
   paint_on_cpu_without_gpu();
+  share_few_heap_arenas();
   ApplicationBuilder builder;
   builder.allow_automation(automation_requested());
 

@@ -11,6 +11,8 @@ namespace {
 // Late enough for the answer's last pieces to have been let go by WebKit.
 constexpr unsigned release_delay_ms = 500;
 
+constexpr int heap_arenas = 2;
+
 std::atomic<bool> release_pending = false;
 
 gboolean release_free_memory(gpointer) {
@@ -27,5 +29,7 @@ void release_free_memory_soon() {
   if (release_pending.exchange(true)) return;
   g_timeout_add(release_delay_ms, release_free_memory, nullptr);
 }
+
+void share_few_heap_arenas() { mallopt(M_ARENA_MAX, heap_arenas); }
 
 }  // namespace fabulanos
