@@ -4,7 +4,7 @@ import { webLayoutJob } from "../features/connection-map/mapLayoutJob";
 import { layOutMap } from "../features/connection-map/mapLayouts";
 import { renderConnectionMapPng } from "../features/connection-map/renderConnectionMapPng";
 import { renderCoverPng } from "../features/publishing/cover/renderCoverPng";
-import { writeBook } from "../features/publishing/export/writeBook";
+import { saveBook } from "../features/publishing/export/writeBook";
 import { defaultPublishSettings } from "../features/publishing/model/defaultPublishSettings";
 import { fnv1aHex } from "../features/snapshots/fnv1aHex";
 import { endSnapshotDataWorker } from "../features/snapshots/hashedSnapshotData";
@@ -12,6 +12,7 @@ import { buildSnapshotPayload, snapshotPayloadText } from "../features/snapshots
 import { prepareVersionSnapshot } from "../features/snapshots/withVersionSnapshot";
 import { testEntity, testUniverse } from "../features/universe/testUniverse";
 import { answeringWorker } from "../frame/testWorkers";
+import { fakeHost, jsonReply, type RecordedCall } from "../host/hostTestDouble";
 
 afterEach(() => {
   endSnapshotDataWorker();
@@ -47,16 +48,13 @@ const WORKS: [string, () => Promise<unknown>, (result: unknown) => void][] = [
   ],
   [
     "the book",
-    () =>
-      writeBook({
-        kind: "markdownGlossary",
-        universe: world(),
-        settings: defaultPublishSettings(),
-        version: "1",
-        now: new Date(),
-        locale: "pt",
-      }),
-    (bytes) => expect(new TextDecoder().decode(bytes as Uint8Array)).toMatch(/^# /),
+    async () => {
+      const calls = fakeHost(() => jsonReply(null));
+      const job = { universe: world(), settings: defaultPublishSettings(), version: "1", now: new Date(), locale: "pt" } as const;
+      await saveBook({ ...job, kind: "markdownGlossary" }, "/livros/glossario.md");
+      return calls;
+    },
+    (calls) => expect(new TextDecoder().decode((calls as RecordedCall[])[0].body)).toMatch(/^# /),
   ],
   [
     "the version snapshot",

@@ -50,7 +50,7 @@ const inTestRealm = (value: unknown): unknown =>
 
 // The worker as the page meets it: the request arrives in parts, each cloned, in a fresh worker whose interface
 // starts in Portuguese. Resolves to what the worker answered.
-async function answerOfWorker(job: BookJob, path?: string): Promise<unknown> {
+async function answerOfWorker(job: BookJob, path: string): Promise<unknown> {
   const answered = new Promise((resolve) => vi.spyOn(self, "postMessage").mockImplementation((message) => resolve(message)));
   LocaleStore.getState().setLocale("pt");
   const { lead, request } = await inParts({ job, path });
@@ -60,6 +60,18 @@ async function answerOfWorker(job: BookJob, path?: string): Promise<unknown> {
     self.onmessage!(new MessageEvent("message", { data }));
   }
   return answered;
+}
+
+// What the worker sends on for a job it writes, joined from the pieces it crossed in: the host builder's
+// request, or the Markdown file itself.
+async function sentOnByWorker(job: BookJob): Promise<Buffer> {
+  const calls = fakeHost((call) =>
+    call.name.startsWith("fileService.")
+      ? jsonReply(null)
+      : { contentType: "application/octet-stream", body: new Uint8Array([80, 75]) },
+  );
+  expect(await answerOfWorker(job, "/books/atlas")).toEqual({ saved: true });
+  return Buffer.concat(calls.filter((call) => call.name === calls[0].name).map((call) => call.body));
 }
 
 beforeEach(() => LocaleStore.getState().setLocale("en"));
@@ -82,10 +94,10 @@ describe("the book worker", () => {
   };
 
   it.each(["epub", "pdf", "docx", "markdownBook", "markdownGlossary"] as const)(
-    "answers the bytes the page writes for %s, in the language of the export",
+    "sends on the bytes the page writes for %s, in the language of the export",
     async (kind) => {
       const expected = pageWritten[kind](universe, settings);
-      expect(await answerOfWorker(jobOf(kind, universe, settings))).toEqual(expected);
+      expect((await sentOnByWorker(jobOf(kind, universe, settings))).toString()).toBe(new TextDecoder().decode(expected));
     },
   );
 
@@ -107,12 +119,12 @@ describe("the book worker", () => {
   it("gets a cover picture of megabytes in pieces of about a megabyte, and writes the EPUB the page writes", async () => {
     const coverPng = Uint8Array.from({ length: 2_500_000 }, (_, index) => index % 251);
     const job: BookJob = { ...jobOf("epub", universe, settings), extras: { ...EXTRAS, coverPng } } as BookJob;
-    const { lead, request } = await inParts({ job });
+    const { lead, request } = await inParts({ job, path: "/books/atlas.epub" });
     // What the page copies for each message it posts.
     expect(Math.max(...[...lead, request].map((message) => serialize(message).length))).toBeLessThan(1_200_000);
     const expected = encodeJsonWithByteArrays({ ...buildEpubRequest(universe, settings, "1.9.0", NOW, { ...EXTRAS, coverPng }) });
     // Compared whole at once: an element-wise comparison of megabytes takes a minute.
-    expect(Buffer.from((await answerOfWorker(job)) as Uint8Array).equals(expected)).toBe(true);
+    expect((await sentOnByWorker(job)).equals(expected)).toBe(true);
   });
 
   it("gets a long chapter's text in parts of a few thousand words, and writes the book the page writes", async () => {
@@ -128,15 +140,14 @@ describe("the book worker", () => {
     const book: Universe = { ...universe, chapters: [long, ...universe.chapters] };
     for (const kind of ["epub", "docx", "markdownBook"] as const) {
       const job = jobOf(kind, book, settings);
-      const { lead } = await inParts({ job });
+      const { lead } = await inParts({ job, path: "/books/atlas" });
       expect(Math.max(...[...lead].map((message) => serialize(message).length))).toBeLessThan(serialize(long).length / 4);
-      const answer = (await answerOfWorker(job)) as Uint8Array;
-      expect(Buffer.from(answer).equals(pageWritten[kind](book, settings))).toBe(true);
+      expect((await sentOnByWorker(job)).equals(pageWritten[kind](book, settings))).toBe(true);
     }
   });
 
   it("answers nothing for a book it cannot write, so that the page writes it and reports why", async () => {
     const job = jobOf("pdf", universe, settings);
-    expect(await answerOfWorker({ ...job, settings: null as never })).toBeNull();
+    expect(await answerOfWorker({ ...job, settings: null as never }, "/books/atlas.pdf")).toBeNull();
   });
 });

@@ -1,9 +1,9 @@
 /// <reference lib="webworker" />
 // Writes a book beside the page, so that assembling a long book, encoding its request and carrying megabytes
 // to and from the host never hold the window. The universe's chapters and entries arrive first, in parts, then
-// the request. Asked for a job alone it answers the job's bytes; asked for a job and a path it has the host
-// build the file and write it there, and answers `{ saved: true }`, or the host's refusal. It answers null when
-// it cannot write the book, so that the page does it all itself (and reports a writer's failure as its own).
+// the request, a job and a path: it has the host build the file and write it there, and answers `{ saved: true }`,
+// or the host's refusal. It answers null when it cannot write the book, so that the page does it all itself (and
+// reports a writer's failure as its own).
 import { LocaleStore } from "../../../i18n/LocaleStore";
 import { saveBookJob, writeBookJob } from "./BookJob";
 import { partCollector, type BookWorkerAnswer, type BookWorkerRequest, type UniversePart } from "./bookWorkerMessages";
@@ -27,10 +27,6 @@ async function answer({ job, path }: BookWorkerRequest): Promise<void> {
     written = writeBookJob(job);
   } catch {
     self.postMessage(null);
-    return;
-  }
-  if (path === undefined) {
-    self.postMessage(written, [written.buffer]);
     return;
   }
   let saved: BookWorkerAnswer | null;

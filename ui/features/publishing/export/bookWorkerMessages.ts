@@ -4,13 +4,13 @@ import type { RichTextNode } from "../../rich-text/RichTextDocument";
 import type { Chapter, Entity, Universe } from "../../universe/model";
 import type { BookJob } from "./BookJob";
 
-/** What the page asks of the book worker: the job's bytes, or, with a path, the finished file written there. */
+/** What the page asks of the book worker: the job's finished file, written at `path`. */
 export interface BookWorkerRequest {
   job: BookJob;
-  path?: string;
+  path: string;
 }
 
-/** The book worker's answer to a job with a path: written, or refused by the host with its error text. */
+/** The book worker's answer: written, or refused by the host with its error text. */
 export type BookWorkerAnswer = { saved: true } | { refused: unknown };
 
 /**
