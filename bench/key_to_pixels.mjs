@@ -163,12 +163,18 @@ async function miniBrowserRun(probe, font, geometry, view) {
       return caretOfTitle(title);
     };
     xdotool("windowsize", "--sync", window, WIDTH, HEIGHT);
-    // The toolbar takes part of the window: it grows by what the view lacks.
-    const first = await shownView();
-    const [width, height] = [Number(WIDTH) + view[0] - first.view[0], Number(HEIGHT) + view[1] - first.view[1]];
-    xdotool("windowsize", "--sync", window, String(width), String(height));
-    const caret = await shownView(view);
-    if (caret.view.join() !== view.join()) throw new Error(`MiniBrowser's view is ${caret.view.join("×")}, not ${view.join("×")}`);
+    // The toolbar takes part of the window: it grows by what the view lacks. The window manager sometimes
+    // lays a freshly mapped window out again after the first resize, so the size is set again until it holds.
+    let caret = await shownView();
+    for (let tries = 0; tries < 3 && caret.view.join() !== view.join(); tries++) {
+      const [width, height] = [Number(WIDTH) + view[0] - caret.view[0], Number(HEIGHT) + view[1] - caret.view[1]];
+      xdotool("windowsize", "--sync", window, String(width), String(height));
+      caret = await shownView(view);
+    }
+    if (caret.view.join() !== view.join()) {
+      console.log(`MiniBrowser's view stayed ${caret.view.join("×")}, not ${view.join("×")}: left out of this round`);
+      return [];
+    }
     xdotool("windowactivate", "--sync", window);
     return await timeKeys(probe, caret);
   } finally {
@@ -201,8 +207,10 @@ try {
         );
       }
       const bare = await miniBrowserRun(probe, shown.font, shown.geometry, shown.view);
-      add(withMode("MiniBrowser at the same view size", mode), bare);
-      console.log(`round ${round + 1}, ${withMode("MiniBrowser", mode)}: p50 ${quantile(bare, 0.5).toFixed(1)} ms   (load ${loadAverage()})`);
+      if (bare.length > 0) {
+        add(withMode("MiniBrowser at the same view size", mode), bare);
+        console.log(`round ${round + 1}, ${withMode("MiniBrowser", mode)}: p50 ${quantile(bare, 0.5).toFixed(1)} ms   (load ${loadAverage()})`);
+      }
       loads.push(loadAverage());
     }
   }
