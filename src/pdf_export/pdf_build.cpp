@@ -4,10 +4,11 @@
 #include "pdf_export/layout.hpp"
 #include "pdf_export/page_drawing.hpp"
 #include "pdf_export/pdf_document.hpp"
+#include "pdf_export/stream_deflate.hpp"
 
 namespace fabulanos {
 
-std::variant<PdfBytes, PdfBuildError> build(const PdfSpec& spec) {
+std::variant<PdfBytes, PdfBuildError> build(const PdfSpec& spec, std::size_t deflating_threads) {
   if (!(spec.page.width_mm > 0) || !(spec.page.height_mm > 0)) {
     return PdfBuildError{"página sem dimensão"};
   }
@@ -16,10 +17,14 @@ std::variant<PdfBytes, PdfBuildError> build(const PdfSpec& spec) {
 
   const PaperGeometry paper{spec.page.width_mm * points_per_mm, spec.page.height_mm * points_per_mm,
                             spec.page.margin_top_mm * points_per_mm};
-  PdfDocument document(spec.title, spec.author, spec.family, paper.page_width, paper.page_height);
+  std::vector<std::string> contents(pages.size());
   for (std::size_t index = 0; index < pages.size(); ++index) {
-    document.add_page(draw_page(index, pages[index], spec, paper, metrics));
+    contents[index] = draw_page(index, pages[index], spec, paper, metrics);
     pages[index] = Page{};  // drawn pages are not needed again
+  }
+  PdfDocument document(spec.title, spec.author, spec.family, paper.page_width, paper.page_height);
+  for (const std::string& deflated : deflate_each(std::move(contents), deflating_threads)) {
+    document.add_page(deflated);
   }
   return document.save();
 }
