@@ -13,17 +13,15 @@ std::variant<PdfBytes, PdfBuildError> build(const PdfSpec& spec, std::size_t def
     return PdfBuildError{"página sem dimensão"};
   }
   const Metrics metrics(spec.family);
-  std::vector<Page> pages = lay_out_pages(spec, metrics);
-
   const PaperGeometry paper{spec.page.width_mm * points_per_mm, spec.page.height_mm * points_per_mm,
                             spec.page.margin_top_mm * points_per_mm};
-  std::vector<std::string> contents(pages.size());
-  for (std::size_t index = 0; index < pages.size(); ++index) {
-    contents[index] = draw_page(index, pages[index], spec, paper, metrics);
-    pages[index] = Page{};  // drawn pages are not needed again
-  }
+  // Each page is drawn as soon as it is laid out, and deflated on other threads while the next is laid out.
+  StreamDeflater deflater(deflating_threads);
+  std::size_t index = 0;
+  lay_out_pages(spec, metrics, [&](Page page) { deflater.add(draw_page(index++, page, spec, paper, metrics)); });
+
   PdfDocument document(spec.title, spec.author, spec.family, paper.page_width, paper.page_height);
-  for (const std::string& deflated : deflate_each(std::move(contents), deflating_threads)) {
+  for (const std::string& deflated : deflater.finish()) {
     document.add_page(deflated);
   }
   return document.save();

@@ -1,14 +1,12 @@
 #include "pdf_export/stream_deflate.hpp"
 
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <new>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 namespace fabulanos {
 
@@ -32,43 +30,88 @@ std::string deflated(const std::string& text) {
 }  // namespace
 
 std::size_t default_deflating_threads() {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+  // The cores this process may run on, which may be fewer than the machine's.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const std::size_t usable = sched_getaffinity(0, sizeof cores, &cores) == 0
+                                 ? static_cast<std::size_t>(CPU_COUNT(&cores))
+                                 : std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(usable, 2, 4) - 1;
 }
 
-std::vector<std::string> deflate_each(std::vector<std::string> texts, std::size_t threads) {
-  std::vector<std::string> results(texts.size());
-  // The texts are taken in order by whichever thread is free, so long and short pages even out.
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr failure;
-  const auto work = [&] {
-    for (std::size_t index = next++; index < texts.size() && !failed; index = next++) {
-      try {
-        results[index] = deflated(texts[index]);
-        std::string().swap(texts[index]);
-      } catch (...) {
-        if (!failed.exchange(true)) {
-          failure = std::current_exception();
-        }
-      }
+StreamDeflater::StreamDeflater(std::size_t threads) {
+  threads_.reserve(threads);
+  for (std::size_t started = 0; started < threads; ++started) {
+    try {
+      threads_.emplace_back([this] { deflate_until_closed(); });
+    } catch (const std::system_error&) {
+      break;  // fewer threads deflate the texts, or `finish` does
     }
-  };
+  }
+}
+
+StreamDeflater::~StreamDeflater() {
   {
-    // Joined as the block ends, also when a thread cannot be started; this thread works too.
-    std::vector<std::jthread> helpers;
-    const std::size_t wanted = std::min(std::max<std::size_t>(threads, 1), texts.size());
-    for (std::size_t helper = 1; helper < wanted; ++helper) {
-      try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // fewer threads deflate the rest
+    const std::scoped_lock lock(mutex_);
+    waiting_.clear();
+    closed_ = true;
+  }
+  job_added_.notify_all();
+}
+
+void StreamDeflater::add(std::string text) {
+  {
+    const std::scoped_lock lock(mutex_);
+    jobs_.push_back(std::make_unique<Job>(Job{std::move(text), {}}));
+    waiting_.push_back(jobs_.back().get());
+  }
+  job_added_.notify_one();
+}
+
+StreamDeflater::Job* StreamDeflater::next_job() {
+  std::unique_lock lock(mutex_);
+  job_added_.wait(lock, [this] { return closed_ || !waiting_.empty(); });
+  if (waiting_.empty()) {
+    return nullptr;
+  }
+  Job* job = waiting_.front();
+  waiting_.pop_front();
+  return job;
+}
+
+void StreamDeflater::deflate_until_closed() {
+  while (Job* job = next_job()) {
+    try {
+      job->deflated = deflated(job->text);
+      std::string().swap(job->text);
+    } catch (...) {
+      const std::scoped_lock lock(mutex_);
+      if (!failure_) {
+        failure_ = std::current_exception();
       }
+      waiting_.clear();
+      closed_ = true;
     }
-    work();
   }
-  if (failure) {
-    std::rethrow_exception(failure);
+}
+
+std::vector<std::string> StreamDeflater::finish() {
+  {
+    const std::scoped_lock lock(mutex_);
+    closed_ = true;
   }
+  job_added_.notify_all();
+  deflate_until_closed();  // this thread helps with the texts still waiting
+  threads_.clear();        // joins them
+  if (failure_) {
+    std::rethrow_exception(failure_);
+  }
+  std::vector<std::string> results;
+  results.reserve(jobs_.size());
+  for (const auto& job : jobs_) {
+    results.push_back(std::move(job->deflated));
+  }
+  jobs_.clear();
   return results;
 }
 

@@ -28,27 +28,37 @@ std::string page_like_text(int seed, int lines) {
   return text + "ET\n";
 }
 
+std::vector<std::string> deflated_by(std::size_t threads, const std::vector<std::string>& texts) {
+  StreamDeflater deflater(threads);
+  for (const std::string& text : texts) {
+    deflater.add(text);
+  }
+  return deflater.finish();
+}
+
 TEST(StreamDeflate, GivesEachTextBackInOrderWithTheSameBytesForAnyThreadCount) {
   std::vector<std::string> texts = {page_like_text(1, 3000), "", page_like_text(2, 1), std::string(70'000, 'x')};
   for (int page = 0; page < 37; ++page) {
     texts.push_back(page_like_text(page + 3, 40 + page * 7));
   }
-  const std::vector<std::string> alone = deflate_each(texts, 1);
+  const std::vector<std::string> alone = deflated_by(1, texts);
   ASSERT_EQ(alone.size(), texts.size());
   for (std::size_t index = 0; index < texts.size(); ++index) {
     EXPECT_EQ(inflated(alone[index], texts[index].size()), texts[index]) << index;
   }
   EXPECT_LT(alone[0].size(), texts[0].size() / 4) << "deflated, not stored";
-  for (const std::size_t threads : {2u, 3u, 8u, 100u}) {
-    EXPECT_EQ(deflate_each(texts, threads), alone) << threads << " threads";
+  // No thread: `finish` deflates them all.
+  for (const std::size_t threads : {0u, 2u, 3u, 8u, 100u}) {
+    EXPECT_EQ(deflated_by(threads, texts), alone) << threads << " threads";
   }
+  EXPECT_TRUE(deflated_by(4, {}).empty());
 }
 
-TEST(StreamDeflate, TakesNoTextsAndZeroThreads) {
-  EXPECT_TRUE(deflate_each({}, 4).empty());
-  const std::vector<std::string> one = deflate_each({"BT\nET\n"}, 0);
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(inflated(one[0], 6), "BT\nET\n");
+TEST(StreamDeflate, LeavesCleanlyWhenNotFinished) {
+  StreamDeflater deflater(2);
+  for (int page = 0; page < 200; ++page) {
+    deflater.add(page_like_text(page, 500));
+  }
 }
 
 }  // namespace
