@@ -43,7 +43,12 @@ void ContentStream::set_font(int slot, float size) {
 void ContentStream::show_text(std::string_view text) {
   text_ += "[(";
   for (std::size_t position = 0; position < text.size();) {
-    const auto byte = windows_1252_byte(next_code_point(text, position)).value_or('?');
+    auto byte = static_cast<unsigned char>(text[position]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++position;  // ASCII text is its own Windows-1252 byte
+    } else {
+      byte = windows_1252_byte(next_code_point(text, position)).value_or('?');
+    }
     if (byte == '(' || byte == ')' || byte == '\\') {
       text_ += '\\';
     }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr float cap_ratio_without_data = 0.7f;
 
+// Neither white space nor invisible, and the same byte in Windows-1252: most of any text.
+bool is_printable_ascii(char32_t character) { return character > 0x20 && character < 0x7F; }
+
 // Characters some fonts lack, with a look-alike that they are more likely to show.
 char32_t fallback_for(char32_t character) {
   switch (character) {
@@ -72,11 +75,17 @@ FontWidths::FontWidths(const StandardFontMetrics& data) : FontWidths() {
 }
 
 bool FontWidths::shows(char32_t character) const {
+  if (is_printable_ascii(character)) {
+    return advance_by_byte_[character] != absent;
+  }
   const auto byte = windows_1252_byte(character);
   return byte && advance_by_byte_[*byte] != absent;
 }
 
 float FontWidths::advance(char32_t character) const {
+  if (is_printable_ascii(character) && advance_by_byte_[character] != absent) {
+    return advance_by_byte_[character];
+  }
   if (const auto byte = windows_1252_byte(character); byte && advance_by_byte_[*byte] != absent) {
     return advance_by_byte_[*byte];
   }
@@ -104,6 +113,11 @@ std::string Metrics::sanitize(std::string_view text, bool bold, bool italic) con
   std::string out;
   out.reserve(text.size());
   for (std::size_t position = 0; position < text.size();) {
+    if (const auto byte = static_cast<unsigned char>(text[position]); is_printable_ascii(byte)) {
+      ++position;
+      out += font.shows(byte) ? static_cast<char>(byte) : '?';
+      continue;
+    }
     const char32_t character = next_code_point(text, position);
     if (is_white_space(character)) {
       out += ' ';
