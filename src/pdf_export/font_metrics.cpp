@@ -138,7 +138,12 @@ float Metrics::width(std::string_view text, bool bold, bool italic, float size) 
   const auto& font = fonts_[font_slot(bold, italic)];
   float sum = 0;
   for (std::size_t position = 0; position < text.size();) {
-    sum += font.advance(next_code_point(text, position));
+    if (const auto byte = static_cast<unsigned char>(text[position]); byte < 0x80) {
+      ++position;
+      sum += font.advance(byte);
+    } else {
+      sum += font.advance(next_code_point(text, position));
+    }
   }
   return size * (sum / font.units_per_em());
 }
