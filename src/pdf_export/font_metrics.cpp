@@ -113,9 +113,15 @@ std::string Metrics::sanitize(std::string_view text, bool bold, bool italic) con
   std::string out;
   out.reserve(text.size());
   for (std::size_t position = 0; position < text.size();) {
-    if (const auto byte = static_cast<unsigned char>(text[position]); is_printable_ascii(byte)) {
-      ++position;
-      out += font.shows(byte) ? static_cast<char>(byte) : '?';
+    // A run of printable ASCII that the font shows is kept whole.
+    std::size_t run_end = position;
+    while (run_end < text.size() && is_printable_ascii(static_cast<unsigned char>(text[run_end])) &&
+           font.shows(static_cast<unsigned char>(text[run_end]))) {
+      ++run_end;
+    }
+    if (run_end > position) {
+      out.append(text, position, run_end - position);
+      position = run_end;
       continue;
     }
     const char32_t character = next_code_point(text, position);
