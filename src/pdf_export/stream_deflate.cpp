@@ -1,7 +1,7 @@
 #include "pdf_export/stream_deflate.hpp"
 
 #include <sched.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <new>
@@ -12,16 +12,19 @@ namespace fabulanos {
 
 namespace {
 
-std::string deflated(const std::string& text) {
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::string out(size, '\0');
-  const int result = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                               static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION);
-  if (result == Z_MEM_ERROR) {
-    throw std::bad_alloc();
-  }
-  if (result != Z_OK) {
-    throw std::runtime_error("zlib compress2 failed");
+// The level zlib takes by default, the PDF writer's for the streams it compresses itself.
+constexpr int deflate_level = 6;
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
+
+std::string deflated(libdeflate_compressor* compressor, const std::string& text) {
+  std::string out(libdeflate_zlib_compress_bound(compressor, text.size()), '\0');
+  const std::size_t size = libdeflate_zlib_compress(compressor, text.data(), text.size(), out.data(), out.size());
+  if (size == 0) {
+    throw std::logic_error("a deflated text outgrew its bound");
   }
   out.resize(size);
   return out;
@@ -80,9 +83,16 @@ StreamDeflater::Job* StreamDeflater::next_job() {
 }
 
 void StreamDeflater::deflate_until_closed() {
+  Compressor compressor;  // one per thread: a compressor is not to be shared
   while (Job* job = next_job()) {
     try {
-      job->deflated = deflated(job->text);
+      if (!compressor) {
+        compressor.reset(libdeflate_alloc_compressor(deflate_level));
+        if (!compressor) {
+          throw std::bad_alloc();
+        }
+      }
+      job->deflated = deflated(compressor.get(), job->text);
       std::string().swap(job->text);
     } catch (...) {
       const std::scoped_lock lock(mutex_);
