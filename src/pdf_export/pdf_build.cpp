@@ -18,7 +18,7 @@ std::variant<PdfBytes, PdfBuildError> build(const PdfSpec& spec, std::size_t def
   // Each page is drawn as soon as it is laid out, and deflated on other threads while the next is laid out.
   StreamDeflater deflater(deflating_threads);
   std::size_t index = 0;
-  lay_out_pages(spec, metrics, [&](Page page) { deflater.add(draw_page(index++, page, spec, paper, metrics)); });
+  lay_out_pages(spec, metrics, [&](const Page& page) { deflater.add(draw_page(index++, page, spec, paper, metrics)); });
 
   PdfDocument document(spec.title, spec.author, spec.family, paper.page_width, paper.page_height);
   for (const std::string& deflated : deflater.finish()) {
