@@ -74,18 +74,12 @@ FontWidths::FontWidths(const StandardFontMetrics& data) : FontWidths() {
   advance_by_byte_[' '] = period != absent ? period : 0.25f * units_per_em_;
 }
 
-bool FontWidths::shows(char32_t character) const {
-  if (is_printable_ascii(character)) {
-    return advance_by_byte_[character] != absent;
-  }
+bool FontWidths::shows_beyond_ascii(char32_t character) const {
   const auto byte = windows_1252_byte(character);
   return byte && advance_by_byte_[*byte] != absent;
 }
 
-float FontWidths::advance(char32_t character) const {
-  if (is_printable_ascii(character) && advance_by_byte_[character] != absent) {
-    return advance_by_byte_[character];
-  }
+float FontWidths::advance_beyond_ascii(char32_t character) const {
   if (const auto byte = windows_1252_byte(character); byte && advance_by_byte_[*byte] != absent) {
     return advance_by_byte_[*byte];
   }
