@@ -1,11 +1,10 @@
 #include "pdf_export/stream_deflate.hpp"
 
 #include <sched.h>
-#include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <new>
-#include <stdexcept>
 #include <system_error>
 
 namespace fabulanos {
@@ -15,16 +14,13 @@ namespace {
 // The level zlib takes by default, the PDF writer's for the streams it compresses itself.
 constexpr int deflate_level = 6;
 
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
-
-std::string deflated(libdeflate_compressor* compressor, const std::string& text) {
-  std::string out(libdeflate_zlib_compress_bound(compressor, text.size()), '\0');
-  const std::size_t size = libdeflate_zlib_compress(compressor, text.data(), text.size(), out.data(), out.size());
-  if (size == 0) {
-    throw std::logic_error("a deflated text outgrew its bound");
+std::string deflated(const std::string& text) {
+  uLongf size = compressBound(text.size());
+  std::string out(size, '\0');
+  // Only a failed allocation can stop it: the output has room for the worst case.
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(),
+                deflate_level) != Z_OK) {
+    throw std::bad_alloc();
   }
   out.resize(size);
   return out;
@@ -83,16 +79,9 @@ StreamDeflater::Job* StreamDeflater::next_job() {
 }
 
 void StreamDeflater::deflate_until_closed() {
-  Compressor compressor;  // one per thread: a compressor is not to be shared
   while (Job* job = next_job()) {
     try {
-      if (!compressor) {
-        compressor.reset(libdeflate_alloc_compressor(deflate_level));
-        if (!compressor) {
-          throw std::bad_alloc();
-        }
-      }
-      job->deflated = deflated(compressor.get(), job->text);
+      job->deflated = deflated(job->text);
       std::string().swap(job->text);
     } catch (...) {
       const std::scoped_lock lock(mutex_);

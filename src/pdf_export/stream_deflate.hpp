@@ -16,9 +16,9 @@ namespace fabulanos {
 // the texts, keeps a core of its own.
 std::size_t default_deflating_threads();
 
-// Deflates texts on threads of its own while the caller goes on making the next: each text alone and whole
-// (libdeflate), into the zlib format (a PDF's FlateDecode) at level 6, the level the PDF writer's zlib takes by
-// default. Each result is the same bytes for any number of threads.
+// Deflates texts on threads of its own while the caller goes on making the next: each text alone and whole, by
+// zlib into its own format (a PDF's FlateDecode) at level 6, the level the PDF writer takes by default. Each
+// result is the same bytes for any number of threads.
 class StreamDeflater {
  public:
   // With no thread (or none that could be started) the texts are deflated by `finish`, which also helps the threads
