@@ -1,5 +1,5 @@
 // Times the PDF typesetter from the JSON request text of `build_pdf` to the PDF bytes, for a
-// generated long novel and a shorter book, and reports the process's peak memory. Run by hand
+// generated long novel and a shorter book, and the layout alone, and reports the process's peak memory. Run by hand
 // on a Release build: pdf_export_bench [runs]
 
 #include <sys/resource.h>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "command_args/decode_command_argument.hpp"
+#include "pdf_export/font_metrics.hpp"
+#include "pdf_export/layout.hpp"
 #include "pdf_export/pdf_build.hpp"
 #include "pdf_export/pdf_spec_decoder.hpp"
 
@@ -116,11 +118,13 @@ class BookWriter {
 struct Timing {
   double decode_ms;
   double total_ms;
+  double layout_ms;  // the same request's layout alone, timed apart from the build
   PdfBytes pdf;
 };
 
 Timing typeset(const std::string& request) {
   using Clock = std::chrono::steady_clock;
+  const auto ms = [](auto span) { return std::chrono::duration<double, std::milli>(span).count(); };
   const auto start = Clock::now();
   const auto spec = decode_command_argument<PdfSpec>(CommandArgs::from_json(request), "spec", "build_pdf");
   const auto decoded = Clock::now();
@@ -130,8 +134,13 @@ Timing typeset(const std::string& request) {
     std::fprintf(stderr, "build failed: %s\n", std::get<PdfBuildError>(result).message.c_str());
     std::exit(1);
   }
-  const auto ms = [](auto span) { return std::chrono::duration<double, std::milli>(span).count(); };
-  return {ms(decoded - start), ms(done - start), std::get<PdfBytes>(std::move(result))};
+  const auto layout_start = Clock::now();
+  const std::size_t pages = lay_out_pages(spec, Metrics(spec.family)).size();
+  const double layout_ms = ms(Clock::now() - layout_start);
+  if (pages == 0) {
+    std::exit(1);
+  }
+  return {ms(decoded - start), ms(done - start), layout_ms, std::get<PdfBytes>(std::move(result))};
 }
 
 std::size_t page_count(const PdfBytes& pdf) {
@@ -150,8 +159,14 @@ void report(const char* name, std::size_t words, int runs) {
   const Timing& median = timings[timings.size() / 2];
   std::printf("%s: %zu words, %.1f MB of JSON, %zu pages, %.0f KB of PDF\n", name, words, request.size() / 1e6,
               page_count(median.pdf), median.pdf.size() / 1e3);
+  std::vector<double> layouts;
+  for (const Timing& timing : timings) {
+    layouts.push_back(timing.layout_ms);
+  }
+  std::sort(layouts.begin(), layouts.end());
   std::printf("  JSON to bytes: best %.0f ms, median %.0f ms (decoding %.0f ms) over %d runs\n",
               timings.front().total_ms, median.total_ms, median.decode_ms, runs);
+  std::printf("  layout alone: best %.1f ms, median %.1f ms\n", layouts.front(), layouts[layouts.size() / 2]);
 }
 
 }  // namespace

@@ -7,11 +7,21 @@
 
 namespace fabulanos {
 
+namespace {
+
 // Never in exponent form, which the PDF syntax lacks.
-std::string pdf_number(float value) {
+void append_pdf_number(std::string& out, float value) {
   char digits[64];
   const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  return std::string(digits, result.ptr);
+  out.append(digits, result.ptr);
+}
+
+}  // namespace
+
+std::string pdf_number(float value) {
+  std::string number;
+  append_pdf_number(number, value);
+  return number;
 }
 
 std::string font_resource_name(int slot) { return "/F" + std::to_string(slot + 1); }
@@ -22,28 +32,33 @@ void ContentStream::end_text() { text_ += "ET\n"; }
 
 void ContentStream::set_text_matrix(float x, float y) {
   text_ += "1 0 0 1 ";
-  text_ += pdf_number(x);
+  append_pdf_number(text_, x);
   text_ += ' ';
-  text_ += pdf_number(y);
+  append_pdf_number(text_, y);
   text_ += " Tm\n";
 }
 
 void ContentStream::set_word_spacing(float extra) {
-  text_ += pdf_number(extra);
+  append_pdf_number(text_, extra);
   text_ += " Tw\n";
 }
 
 void ContentStream::set_font(int slot, float size) {
   text_ += font_resource_name(slot);
   text_ += ' ';
-  text_ += pdf_number(size);
+  append_pdf_number(text_, size);
   text_ += " Tf\n";
 }
 
 void ContentStream::show_text(std::string_view text) {
   text_ += "[(";
   for (std::size_t position = 0; position < text.size();) {
-    const auto byte = windows_1252_byte(next_code_point(text, position)).value_or('?');
+    auto byte = static_cast<unsigned char>(text[position]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++position;  // ASCII text is its own Windows-1252 byte
+    } else {
+      byte = windows_1252_byte(next_code_point(text, position)).value_or('?');
+    }
     if (byte == '(' || byte == ')' || byte == '\\') {
       text_ += '\\';
     }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr float cap_ratio_without_data = 0.7f;
 
+// Neither white space nor invisible, and the same byte in Windows-1252: most of any text.
+bool is_printable_ascii(char32_t character) { return character > 0x20 && character < 0x7F; }
+
 // Characters some fonts lack, with a look-alike that they are more likely to show.
 char32_t fallback_for(char32_t character) {
   switch (character) {
@@ -71,12 +74,12 @@ FontWidths::FontWidths(const StandardFontMetrics& data) : FontWidths() {
   advance_by_byte_[' '] = period != absent ? period : 0.25f * units_per_em_;
 }
 
-bool FontWidths::shows(char32_t character) const {
+bool FontWidths::shows_beyond_ascii(char32_t character) const {
   const auto byte = windows_1252_byte(character);
   return byte && advance_by_byte_[*byte] != absent;
 }
 
-float FontWidths::advance(char32_t character) const {
+float FontWidths::advance_beyond_ascii(char32_t character) const {
   if (const auto byte = windows_1252_byte(character); byte && advance_by_byte_[*byte] != absent) {
     return advance_by_byte_[*byte];
   }
@@ -104,6 +107,17 @@ std::string Metrics::sanitize(std::string_view text, bool bold, bool italic) con
   std::string out;
   out.reserve(text.size());
   for (std::size_t position = 0; position < text.size();) {
+    // A run of printable ASCII that the font shows is kept whole.
+    std::size_t run_end = position;
+    while (run_end < text.size() && is_printable_ascii(static_cast<unsigned char>(text[run_end])) &&
+           font.shows(static_cast<unsigned char>(text[run_end]))) {
+      ++run_end;
+    }
+    if (run_end > position) {
+      out.append(text, position, run_end - position);
+      position = run_end;
+      continue;
+    }
     const char32_t character = next_code_point(text, position);
     if (is_white_space(character)) {
       out += ' ';
@@ -124,7 +138,12 @@ float Metrics::width(std::string_view text, bool bold, bool italic, float size) 
   const auto& font = fonts_[font_slot(bold, italic)];
   float sum = 0;
   for (std::size_t position = 0; position < text.size();) {
-    sum += font.advance(next_code_point(text, position));
+    if (const auto byte = static_cast<unsigned char>(text[position]); byte < 0x80) {
+      ++position;
+      sum += font.advance(byte);
+    } else {
+      sum += font.advance(next_code_point(text, position));
+    }
   }
   return size * (sum / font.units_per_em());
 }

@@ -24,11 +24,20 @@ class FontWidths {
   explicit FontWidths(const StandardFontMetrics& data);
 
   float units_per_em() const { return units_per_em_; }
-  bool shows(char32_t character) const;
+  // ASCII is its own Windows-1252 byte: looked up here, as it is most of any text.
+  bool shows(char32_t character) const {
+    return character < 0x80 ? advance_by_byte_[character] != absent : shows_beyond_ascii(character);
+  }
   // The character's advance in design units; half an em for one the font cannot show.
-  float advance(char32_t character) const;
+  float advance(char32_t character) const {
+    return character < 0x80 && advance_by_byte_[character] != absent ? advance_by_byte_[character]
+                                                                     : advance_beyond_ascii(character);
+  }
 
  private:
+  bool shows_beyond_ascii(char32_t character) const;
+  float advance_beyond_ascii(char32_t character) const;
+
   static constexpr float absent = -1;
   float units_per_em_ = 1000;
   std::array<float, 256> advance_by_byte_;  // indexed by the Windows-1252 byte

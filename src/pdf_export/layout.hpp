@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,5 +71,8 @@ struct Page {
 // Breaks the request's blocks into lines and fills pages with them. Never empty: a request
 // without blocks gives one page without lines.
 std::vector<Page> lay_out_pages(const PdfSpec& spec, const Metrics& metrics);
+
+// The same pages, each handed to `take_page` in order as soon as it is full.
+void lay_out_pages(const PdfSpec& spec, const Metrics& metrics, const std::function<void(Page)>& take_page);
 
 }  // namespace fabulanos

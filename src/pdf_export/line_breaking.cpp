@@ -127,6 +127,11 @@ Placed LineBreaker::marker_line(const PreparedBlock& prepared) const {
 // Only white space in the text parts words: spans that meet without it continue a word.
 std::vector<Word> LineBreaker::measured_words(const Block& block, const StyleRule& rule, float size) const {
   std::vector<Word> words;
+  std::size_t bytes = 0;
+  for (const Span& span : block.spans) {
+    bytes += span.text.size();
+  }
+  words.reserve(bytes / 5 + 1);  // a word and its space are rarely shorter
   WordStart next{true, false};
   for (const Span& span : block.spans) {
     const bool bold = span.bold || rule.bold;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "pdf_export/line_breaking.hpp"
@@ -55,16 +55,18 @@ std::size_t lines_for_this_page(std::size_t remaining, double fits, std::size_t 
   return std::max<std::size_t>(1, std::min(static_cast<std::size_t>(fits), remaining));
 }
 
-// Fills pages with the lines of prepared blocks: where a page breaks, what keeps together.
+// Fills pages with the lines of prepared blocks: where a page breaks, what keeps together. Each page is handed on
+// once the next one starts.
 class PageFiller {
  public:
-  PageFiller(const PdfSpec& spec, const Metrics& metrics)
+  PageFiller(const PdfSpec& spec, const Metrics& metrics, const std::function<void(Page)>& take_page)
       : content_width_((spec.page.width_mm - spec.page.margin_inner_mm - spec.page.margin_outer_mm) * points_per_mm),
         content_height_((spec.page.height_mm - spec.page.margin_top_mm - spec.page.margin_bottom_mm) * points_per_mm),
         lines_(spec, metrics, content_width_),
-        pages_(1) {}
+        take_page_(take_page) {}
 
-  std::vector<Page> take_pages() { return std::move(pages_); }
+  // Hands on the last page.
+  void finish() { take_page_(std::move(page_)); }
 
   PreparedBlock prepare(const Block& block) const { return lines_.prepare(block); }
 
@@ -103,14 +105,14 @@ class PageFiller {
                                         : prepared.drop_cap && j == 0 ? drop_cap_lines
                                                                       : least_lines_of_a_split;
       const std::size_t here = lines_for_this_page(lines.size() - j, whole_lines_fitting(content_height_ - y_, advance),
-                                                   least_at_foot, current_page().lines.empty());
+                                                   least_at_foot, page_.lines.empty());
       if (here == 0) {
         start_new_page();
         continue;
       }
       for (const std::size_t end = j + here; j < end; ++j) {
         if (j == 0 && prepared.drop_cap) {
-          drop_cap_page = pages_.size() - 1;
+          drop_cap_page = pages_before_;
           drop_cap_line_top = y_;
         }
         place_line(prepared, j);
@@ -121,24 +123,18 @@ class PageFiller {
     }
     // The letter reaches down to the third line's baseline; a shorter block must not let
     // the next one run under it.
-    if (prepared.drop_cap && pages_.size() - 1 == drop_cap_page) {
+    if (prepared.drop_cap && pages_before_ == drop_cap_page) {
       y_ = std::max(y_, drop_cap_line_top + drop_cap_lines * advance);
     }
     y_ += rule.space_after * size;
   }
 
  private:
-  Page& current_page() {
-    if (pages_.empty()) {
-      throw std::logic_error("sempre há uma página");
-    }
-    return pages_.back();
-  }
-
   // A page holding no line is used as it is.
   void start_new_page() {
-    if (!current_page().lines.empty()) {
-      pages_.emplace_back();
+    if (!page_.lines.empty()) {
+      take_page_(std::exchange(page_, Page{}));
+      ++pages_before_;
       y_ = 0;
     }
   }
@@ -163,19 +159,18 @@ class PageFiller {
   void place_line(const PreparedBlock& prepared, std::size_t j) {
     const Block& block = *prepared.block;
     if (j == 0 && prepared.drop_cap) {
-      current_page().drop_caps.push_back({prepared.drop_cap->letter, prepared.drop_cap->size, prepared.left,
-                                          y_ + 2 * prepared.advance + prepared.size});
+      page_.drop_caps.push_back({prepared.drop_cap->letter, prepared.drop_cap->size, prepared.left,
+                                 y_ + 2 * prepared.advance + prepared.size});
     }
     Placed placed = lines_.set_line(prepared, j);
 
-    Page& page = current_page();
-    page.bare_only = page.bare_only && block.bare;
-    if (block.style == BlockStyle::heading1 && page.lines.empty()) {
-      page.opens_chapter = true;
+    page_.bare_only = page_.bare_only && block.bare;
+    if (block.style == BlockStyle::heading1 && page_.lines.empty()) {
+      page_.opens_chapter = true;
     }
-    page.lines.push_back({std::move(placed), y_});
+    page_.lines.push_back({std::move(placed), y_});
     if (j == 0 && !block.marker.empty()) {
-      page.lines.push_back({lines_.marker_line(prepared), y_});
+      page_.lines.push_back({lines_.marker_line(prepared), y_});
     }
     y_ += prepared.advance;
   }
@@ -183,14 +178,22 @@ class PageFiller {
   const float content_width_;
   const float content_height_;
   const LineBreaker lines_;
-  std::vector<Page> pages_;
+  const std::function<void(Page)>& take_page_;
+  Page page_;
+  std::size_t pages_before_ = 0;  // handed on before the current one
   float y_ = 0;
 };
 
 }  // namespace
 
 std::vector<Page> lay_out_pages(const PdfSpec& spec, const Metrics& metrics) {
-  PageFiller filler(spec, metrics);
+  std::vector<Page> pages;
+  lay_out_pages(spec, metrics, [&pages](Page page) { pages.push_back(std::move(page)); });
+  return pages;
+}
+
+void lay_out_pages(const PdfSpec& spec, const Metrics& metrics, const std::function<void(Page)>& take_page) {
+  PageFiller filler(spec, metrics, take_page);
   // Each block is prepared one step ahead, so that a heading can see the block it keeps with.
   std::optional<PreparedBlock> next;
   if (!spec.blocks.empty()) {
@@ -204,7 +207,7 @@ std::vector<Page> lay_out_pages(const PdfSpec& spec, const Metrics& metrics) {
     }
     filler.place(current, next ? &*next : nullptr);
   }
-  return filler.take_pages();
+  filler.finish();
 }
 
 }  // namespace fabulanos

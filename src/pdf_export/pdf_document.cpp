@@ -70,15 +70,17 @@ PdfDocument::PdfDocument(std::string_view title, std::string_view author, FontFa
 
 PdfDocument::~PdfDocument() = default;
 
-void PdfDocument::add_page(const std::string& content) {
+void PdfDocument::add_page(const std::string& deflated_content) {
   QPDF& pdf = state_->pdf;
+  auto contents = QPDFObjectHandle::newStream(&pdf);
+  contents.replaceStreamData(deflated_content, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
   auto page = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary({
       {"/Type", QPDFObjectHandle::newName("/Page")},
       {"/MediaBox", state_->page_box},
       {"/TrimBox", state_->page_box},
       {"/CropBox", state_->page_box},
       {"/Resources", state_->resources},
-      {"/Contents", QPDFObjectHandle::newStream(&pdf, content)},
+      {"/Contents", contents},
   }));
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
 }
@@ -86,7 +88,9 @@ void PdfDocument::add_page(const std::string& content) {
 std::vector<std::uint8_t> PdfDocument::save() {
   QPDFWriter writer(state_->pdf);
   writer.setOutputMemory();
+  // The page streams come deflated: written as they are, neither decoded nor deflated again.
   writer.setCompressStreams(true);
+  writer.setDecodeLevel(qpdf_dl_none);
   writer.write();
   const auto buffer = writer.getBufferSharedPointer();
   const auto* data = buffer->getBuffer();

@@ -20,8 +20,8 @@ class PdfDocument {
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
 
-  // A page whose content stream uses the fonts under their font_resource_name.
-  void add_page(const std::string& content);
+  // A page whose content stream, given deflated (the zlib format), uses the fonts under their font_resource_name.
+  void add_page(const std::string& deflated_content);
 
   // The file's bytes, streams compressed; warnings of the writer are dropped.
   std::vector<std::uint8_t> save();

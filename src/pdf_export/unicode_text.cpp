@@ -1,6 +1,5 @@
 #include "pdf_export/unicode_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -47,13 +46,16 @@ void append_upper_case(std::string& out, char32_t character) {
 }
 
 bool is_invisible(char32_t character) {
+  if (character > 0x20 && character < 0x7F) {
+    return false;  // printable ASCII: most of any text
+  }
   if (is_white_space(character)) {
     return false;
   }
   if (character < 0x20 || (character >= 0x7F && character <= 0x9F)) {
     return true;
   }
-  // Default_Ignorable_Code_Point, as ranges.
+  // Default_Ignorable_Code_Point, as ranges in ascending order.
   static constexpr std::array<std::pair<char32_t, char32_t>, 17> ignorable = {{
       {0x00AD, 0x00AD},
       {0x034F, 0x034F},
@@ -73,8 +75,15 @@ bool is_invisible(char32_t character) {
       {0x1D173, 0x1D17A},
       {0xE0000, 0xE0FFF},
   }};
-  return std::any_of(ignorable.begin(), ignorable.end(),
-                     [character](const auto& range) { return character >= range.first && character <= range.second; });
+  for (const auto& [first, last] : ignorable) {
+    if (character < first) {
+      return false;
+    }
+    if (character <= last) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool is_letter_or_digit(char32_t character) {

@@ -1,10 +1,12 @@
 #include "pdf_export/pdf_build.hpp"
 
 #include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <regex>
 #include <sstream>
 
 #include "needs_under_ci.hpp"
@@ -176,6 +178,48 @@ TEST(PdfBuild, GoldenSmallBook) {
   };
   EXPECT_EQ(page_operations(pdf, 0), first_page);
   EXPECT_EQ(page_operations(pdf, 1), second_page);
+}
+
+// The bytes without the file identifier, which the PDF writer makes anew for every file.
+std::string without_identifier(const PdfBytes& pdf) {
+  const std::string text(pdf.begin(), pdf.end());
+  return std::regex_replace(text, std::regex(R"(/ID \[<[0-9a-f]+><[0-9a-f]+>\])"), "/ID []");
+}
+
+TEST(PdfBuild, DeflatesEachPageStreamOnceAndWritesTheSameBytesForAnyThreadCount) {
+  PdfSpec spec = trade_book_spec();
+  spec.page_numbers = true;
+  for (int chapter = 1; chapter <= 6; ++chapter) {
+    Block heading = block_of(BlockStyle::heading1, "Capítulo " + std::to_string(chapter));
+    heading.page_break_before = true;
+    spec.blocks.push_back(heading);
+    for (int paragraph = 0; paragraph < 5 * chapter; ++paragraph) {
+      spec.blocks.push_back(block_of(BlockStyle::body,
+                                     "A maré subiu devagar sobre as pedras da praia, e ninguém "
+                                     "reparou no barco que chegava sem vela nem remos."));
+    }
+  }
+  const PdfBytes alone = build_checked(spec, 1);
+  const std::string expected = without_identifier(alone);
+  ASSERT_NE(expected, std::string(alone.begin(), alone.end())) << "an identifier was found";
+  for (const std::size_t threads : {2u, 3u, 16u}) {
+    EXPECT_EQ(without_identifier(build_checked(spec, threads)), expected) << threads << " threads";
+  }
+
+  ReadBack book(alone);
+  auto pages = book.pages();
+  ASSERT_GT(pages.size(), 6u);
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    auto contents = pages[index].getObjectHandle().getKey("/Contents");
+    ASSERT_TRUE(contents.isStream()) << index;
+    auto filter = contents.getDict().getKey("/Filter");
+    ASSERT_TRUE(filter.isName()) << index;
+    EXPECT_EQ(filter.getName(), "/FlateDecode") << index;
+    const auto data = contents.getStreamData(qpdf_dl_generalized);
+    const std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    EXPECT_EQ(text.substr(0, 3), "BT\n") << index;
+    EXPECT_EQ(text.substr(text.size() - 3), "ET\n") << index;
+  }
 }
 
 std::vector<std::string> words_of(const std::string& text) {

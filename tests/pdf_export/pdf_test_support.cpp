@@ -122,8 +122,8 @@ Block block_of(BlockStyle style, std::string text) {
   return block;
 }
 
-PdfBytes build_checked(const PdfSpec& spec) {
-  auto result = build(spec);
+PdfBytes build_checked(const PdfSpec& spec, std::size_t deflating_threads) {
+  auto result = build(spec, deflating_threads);
   if (const auto* error = std::get_if<PdfBuildError>(&result)) {
     ADD_FAILURE() << "build failed: " << error->message;
     return {};

@@ -16,7 +16,7 @@ PdfSpec trade_book_spec();
 Block block_of(BlockStyle style, std::string text);
 
 // Builds the book, expecting success; every PDF passes `qpdf --check` when the tool is there.
-PdfBytes build_checked(const PdfSpec& spec);
+PdfBytes build_checked(const PdfSpec& spec, std::size_t deflating_threads = default_deflating_threads());
 
 // The text pdftotext reads from the PDF, or nothing when the tool is missing.
 std::optional<std::string> pdf_text(const PdfBytes& pdf);
