@@ -5,7 +5,7 @@ set -eu
 BUILD_PACKAGES="build-essential cmake pkg-config nodejs npm \
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev \
   libsimdjson-dev nlohmann-json3-dev libqpdf-dev fonts-urw-base35 fonts-droid-fallback \
-  libzip-dev libpugixml-dev libbrotli-dev libsodium-dev uuid-dev dpkg-dev file"
+  libzip-dev zlib1g-dev libpugixml-dev libbrotli-dev libsodium-dev uuid-dev dpkg-dev file"
 TEST_PACKAGES="libgtest-dev libgmock-dev xvfb xauth webkit2gtk-driver dbus-daemon dbus-x11 openbox openssl minisign \
   x11-utils xdotool imagemagick qpdf poppler-utils epubcheck unzip pandoc libreoffice-writer-nogui \
   clang-14 libclang-rt-14-dev desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin clang-format-14 \
