@@ -8,9 +8,10 @@
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" node bench/publishing_writers.mjs \
 //     <build folder>... [--rounds N]
 //
-// Per build and format: median and range of every step, with the load average; and whether the builds wrote the
-// same bytes (a PDF's /ID and an EPUB's package document apart, which differ on every build). Each window's host process identifier is printed at the start, so that a
-// profiler can be attached to it (`perf record -p`).
+// Per build and format: median and range of every step, with the load average; whether the builds wrote the
+// same bytes (a PDF's /ID and an EPUB's package document apart, which differ on every build); and, for the EPUB
+// and the DOCX, whether every entry reads back the same once inflated. Each window's host process identifier is
+// printed at the start, so that a profiler can be attached to it (`perf record -p`).
 //
 // Goals: PDF 300 ms, EPUB 600 ms, DOCX 400 ms, Markdown 130 ms from the universe to the bytes.
 
@@ -79,6 +80,7 @@ try {
   }
   const runs = FOLDERS.map(() => ({}));
   const digests = FOLDERS.map(() => ({}));
+  const contents = FOLDERS.map(() => ({}));
   for (let round = 0; round < ROUNDS; round++) {
     const order = FOLDERS.map((_, index) => (index + round) % FOLDERS.length);
     for (const index of order) {
@@ -90,6 +92,7 @@ try {
         runs[index][format] ??= Object.fromEntries(STEPS.map((step) => [step, []]));
         for (const step of STEPS) runs[index][format][step].push(run[step]);
         digests[index][format] = `${run.digest} (${(run.bytes / 1048576).toFixed(2)} MB from a request of ${(run.requestBytes / 1048576).toFixed(2)} MB)`;
+        if (run.contents) contents[index][format] = run.contents;
       }
       const totals = Object.entries(result).map(([format, run]) => `${format} ${run.total.toFixed(0)}`);
       console.log(`round ${round + 1}, build ${index}: ${totals.join(", ")} ms   (load ${loadAverage()})`);
@@ -107,11 +110,13 @@ try {
       console.log([format, index, ...STEPS.map((step) => figure(runs[index][format][step]))].join("\t"));
     });
   }
-  for (const format of Object.keys(digests[0])) {
-    const written = [...new Set(digests.map((byFormat) => byFormat[format]))];
-    const builds = written.map((digest) => `builds ${digests.flatMap((byFormat, index) => (byFormat[format] === digest ? [index] : [])).join(", ")}: ${digest}`);
-    console.log(`${format}: ${written.length === 1 ? "the same bytes from every build" : "DIFFERENT bytes"}; ${builds.join("; ")}`);
-  }
+  const compare = (byBuild, format, same, different) => {
+    const written = [...new Set(byBuild.map((byFormat) => byFormat[format]))];
+    const builds = written.map((digest) => `builds ${byBuild.flatMap((byFormat, index) => (byFormat[format] === digest ? [index] : [])).join(", ")}: ${digest}`);
+    console.log(`${format}: ${written.length === 1 ? same : different}; ${builds.join("; ")}`);
+  };
+  for (const format of Object.keys(digests[0])) compare(digests, format, "the same bytes from every build", "DIFFERENT bytes");
+  for (const format of Object.keys(contents[0])) compare(contents, format, "every entry reads back the same from every build", "DIFFERENT entries");
 } finally {
   for (const window of windows) await window.stop();
 }

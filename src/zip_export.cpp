@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <thread>
 #include <unordered_set>
+
+#include "deflate_in_pieces.hpp"
 
 namespace fabulanos {
 namespace {
@@ -116,66 +117,49 @@ std::string ZipArchiveReader::read_entry(std::size_t index) const {
   return data;
 }
 
-// Entries to be deflated, dealt out to threads: each group is written as an archive of its own on its thread,
-// and the archive's entries take their deflated data from there as it is. libzip deflates an entry alone, the same
-// way in any archive, so the bytes are those of the entries deflated one after another.
-struct DeflatedAhead {
-  struct Entry {
-    zip_uint64_t index;
-    std::string_view name;
-    std::span<const std::uint8_t> data;
-  };
-  struct Group {
-    std::vector<Entry> entries;
-    std::size_t size = 0;
-    std::vector<std::uint8_t> archive;
-    std::unique_ptr<ZipArchiveReader> reader;
-  };
-  std::vector<Group> groups;
+// An entry's data, deflated before the archive is written, handed to libzip as already compressed: a source whose
+// statistics name the method, both sizes and the checksum makes libzip copy the data as it is.
+struct DeflatedSource {
+  std::uint64_t size = 0;  // of the data before deflating
+  DeflatedBytes deflated;
+  std::size_t position = 0;
+  zip_error_t error{};
 
-  // The largest entries first, each to the group with the fewest bytes so far, so that the threads end together.
-  DeflatedAhead(std::vector<Entry> entries, std::size_t threads) {
-    groups.resize(std::min(threads, entries.size()));
-    if (groups.size() < 2) {
-      groups.clear();
-      return;
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.data.size() > b.data.size(); });
-    for (const Entry& entry : entries) {
-      Group& smallest = *std::min_element(groups.begin(), groups.end(),
-                                          [](const Group& a, const Group& b) { return a.size < b.size; });
-      smallest.entries.push_back(entry);
-      smallest.size += entry.data.size();
-    }
-  }
-
-  void deflate() {
-    std::vector<std::exception_ptr> failures(groups.size());
-    {
-      // Joined as the block ends, also when a thread cannot be started.
-      std::vector<std::jthread> threads;
-      threads.reserve(groups.size());
-      for (std::size_t which = 0; which < groups.size(); ++which) {
-        threads.emplace_back([this, which, &failures] {
-          try {
-            Group& group = groups[which];
-            ZipArchiveWriter writer(1);
-            for (const Entry& entry : group.entries) {
-              writer.add(entry.name, entry.data, ZipCompression::deflated);
-            }
-            group.archive = writer.finish();
-            group.reader = std::make_unique<ZipArchiveReader>(group.archive);
-          } catch (...) {
-            failures[which] = std::current_exception();
-          }
-        });
+  static zip_int64_t callback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto& source = *static_cast<DeflatedSource*>(userdata);
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        source.position = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const std::size_t count = std::min<std::size_t>(length, source.deflated.stream.size() - source.position);
+        std::copy_n(source.deflated.stream.data() + source.position, count, static_cast<std::uint8_t*>(data));
+        source.position += count;
+        return static_cast<zip_int64_t>(count);
       }
-    }
-    for (const std::exception_ptr& failure : failures) {
-      if (failure) {
-        std::rethrow_exception(failure);
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:  // the archive owns the source's data
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->valid =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        stat->size = source.size;
+        stat->comp_size = source.deflated.stream.size();
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->crc = source.deflated.crc;
+        stat->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
       }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source.error, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default:
+        zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
     }
   }
 };
@@ -184,7 +168,12 @@ struct ZipArchiveWriter::Archive {
   zip_source_t* buffer = nullptr;  // kept, so that it outlives the archive's close
   zip_t* archive = nullptr;
   std::unordered_set<std::string> names;
-  std::vector<DeflatedAhead::Entry> deflated;
+  struct ToDeflate {
+    zip_uint64_t index;
+    std::span<const std::uint8_t> data;
+  };
+  std::vector<ToDeflate> to_deflate;
+  std::vector<DeflatedSource> deflated;  // sized once: libzip's sources point into it until the archive is closed
   std::size_t deflating_threads = 1;
 
   ~Archive() {
@@ -229,21 +218,26 @@ struct ZipArchiveWriter::Archive {
     return static_cast<zip_uint64_t>(index);
   }
 
-  // Gives each entry of `ahead` its data deflated there, its name, method and date staying as set; `ahead` must stay
-  // alive until the archive is closed.
-  void take_deflated(const DeflatedAhead& ahead) {
-    for (const DeflatedAhead::Group& group : ahead.groups) {
-      zip_t* from = group.reader->archive_->archive;
-      for (std::size_t place = 0; place < group.entries.size(); ++place) {
-        const zip_uint64_t index = group.entries[place].index;
-        zip_source_t* source = zip_source_zip(archive, from, place, ZIP_FL_COMPRESSED, 0, -1);
-        if (source == nullptr) {
-          fail();
-        }
-        if (zip_file_replace(archive, index, source, 0) < 0) {
-          zip_source_free(source);
-          fail();
-        }
+  // Deflates the entries that wait for it, side by side, and gives each its deflated data; its name, method and
+  // date stay as set.
+  void deflate_entries() {
+    std::vector<std::span<const std::uint8_t>> inputs;
+    inputs.reserve(to_deflate.size());
+    for (const ToDeflate& entry : to_deflate) {
+      inputs.push_back(entry.data);
+    }
+    std::vector<DeflatedBytes> streams = deflate_in_pieces(inputs, deflating_threads);
+    deflated.resize(to_deflate.size());
+    for (std::size_t which = 0; which < to_deflate.size(); ++which) {
+      deflated[which].size = inputs[which].size();
+      deflated[which].deflated = std::move(streams[which]);
+      zip_source_t* source = zip_source_function(archive, &DeflatedSource::callback, &deflated[which]);
+      if (source == nullptr) {
+        fail();
+      }
+      if (zip_file_replace(archive, to_deflate[which].index, source, 0) < 0) {
+        zip_source_free(source);
+        fail();
       }
     }
   }
@@ -284,7 +278,7 @@ void ZipArchiveWriter::add(std::string_view name, std::span<const std::uint8_t> 
     archive_->fail();
   }
   if (deflated) {
-    archive_->deflated.push_back({index, *archive_->names.find(std::string(name)), data});
+    archive_->to_deflate.push_back({index, data});
   }
 }
 
@@ -322,9 +316,7 @@ std::vector<std::uint8_t> ZipArchiveWriter::finish() {
   if (archive_->names.empty()) {
     return empty_archive();  // libzip writes nothing at all for an archive without entries
   }
-  DeflatedAhead ahead(std::move(archive_->deflated), archive_->deflating_threads);
-  ahead.deflate();
-  archive_->take_deflated(ahead);
+  archive_->deflate_entries();
   if (zip_close(archive_->archive) < 0) {
     archive_->fail();
   }

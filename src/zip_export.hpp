@@ -50,8 +50,9 @@ enum class ZipCompression { stored, deflated };
 class ZipArchiveReader;
 
 // Builds an archive in memory. Every entry is dated 1980-01-01 00:00:00; deflated entries use
-// level 6, deflated by up to `deflating_threads` side by side (the bytes are the same for any number). Names are
-// compared byte for byte: a second entry of the same name is refused.
+// level 6, cut into pieces that up to `deflating_threads` threads deflate side by side, so that one long entry
+// is spread over them too (the bytes are the same for any number). Names are compared byte for byte: a second
+// entry of the same name is refused.
 class ZipArchiveWriter {
  public:
   static std::size_t default_deflating_threads();

@@ -38,6 +38,11 @@ export interface FormatRun {
    * modification time) and the central directory that records that document's checksum.
    */
   digest: string;
+  /**
+   * For the archives (EPUB, DOCX): SHA-256 of every entry's name and data as they read back, decompressed, the
+   * EPUB's package document left out; archives that differ only in how their entries were deflated share it.
+   */
+  contents: string | null;
 }
 
 const VERSION = "1.9.0";
@@ -61,6 +66,32 @@ function epubEntriesWithoutPackageDocument(bytes: Uint8Array): Uint8Array {
   return new Uint8Array(kept);
 }
 
+async function sha256(bytes: Uint8Array): Promise<string> {
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes as Uint8Array<ArrayBuffer>));
+  return Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+// An archive's entries read back: each name followed by its data, inflated where it was deflated.
+async function archiveContentsDigest(bytes: Uint8Array, leaveOut: (name: string) => boolean): Promise<string> {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const parts: Uint8Array[] = [];
+  for (let at = 0; view.getUint32(at, true) === 0x04034b50; ) {
+    const method = view.getUint16(at + 8, true);
+    const nameLength = view.getUint16(at + 26, true);
+    const dataStart = at + 30 + nameLength + view.getUint16(at + 28, true);
+    const dataEnd = dataStart + view.getUint32(at + 18, true);
+    const nameBytes = bytes.subarray(at + 30, at + 30 + nameLength);
+    at = dataEnd;
+    if (leaveOut(new TextDecoder().decode(nameBytes))) continue;
+    const data = bytes.slice(dataStart, dataEnd);
+    const inflated = method === 8 ? new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw")) : null;
+    parts.push(nameBytes, inflated ? new Uint8Array(await new Response(inflated).arrayBuffer()) : data);
+  }
+  const joined = new Uint8Array(parts.reduce((total, part) => total + part.length, 0));
+  parts.reduce((offset, part) => (joined.set(part, offset), offset + part.length), 0);
+  return sha256(joined);
+}
+
 async function digestOf(format: string, bytes: Uint8Array): Promise<string> {
   let hashed = bytes;
   if (format === "epub") hashed = epubEntriesWithoutPackageDocument(bytes);
@@ -68,8 +99,13 @@ async function digestOf(format: string, bytes: Uint8Array): Promise<string> {
     const text = new TextDecoder("latin1").decode(bytes);
     hashed = new Uint8Array(new TextEncoder().encode(text.replace(/\/ID \[<[0-9a-f]+><[0-9a-f]+>\]/, "/ID []")));
   }
-  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", hashed as Uint8Array<ArrayBuffer>));
-  return Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
+  return sha256(hashed);
+}
+
+function contentsOf(format: string, bytes: Uint8Array): Promise<string> | null {
+  if (format === "epub") return archiveContentsDigest(bytes, (name) => name.endsWith(".opf"));
+  if (format === "docx") return archiveContentsDigest(bytes, () => false);
+  return null;
 }
 
 let universe: unknown;
@@ -118,6 +154,7 @@ async function timeWriterRound(writers: TreeWriters): Promise<Record<string, For
       bytes: bytes.length,
       requestBytes: encoded.length,
       digest: await digestOf(format, bytes),
+      contents: await contentsOf(format, bytes),
     };
   }
   return runs;

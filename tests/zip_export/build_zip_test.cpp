@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "deflate_in_pieces.hpp"
 #include "needs_under_ci.hpp"
 #include "zip_export.hpp"
 #include "zip_listing.hpp"
@@ -182,6 +184,14 @@ TEST(ZipArchiveWriter, DeflatingSideBySideGivesTheBytesOfDeflatingInTurn) {
         {"OEBPS/capítulo-3.xhtml", prose(60'000, 5), deflated},
         {"OEBPS/capítulo-4.xhtml", prose(60'000, 6), deflated},
         {"OEBPS/notas.xhtml", prose(10, 7), deflated}}},
+      {"entries cut at the piece size and just past it",
+       {{"one-piece.xml", prose(60'000, 8).substr(0, deflate_piece_size), deflated},
+        {"one-piece-and-a-byte.xml", prose(60'000, 9).substr(0, deflate_piece_size + 1), deflated},
+        {"two-pieces.xml", prose(60'000, 10).substr(0, 2 * deflate_piece_size), deflated}}},
+      {"a long entry of many pieces between short ones",
+       {{"word/styles.xml", prose(300, 11), deflated},
+        {"word/document.xml", prose(400'000, 12), deflated},
+        {"word/settings.xml", prose(200, 13), deflated}}},
       {"more entries than threads",
        [] {
          std::vector<ArchiveEntry> many;
@@ -204,6 +214,35 @@ TEST(ZipArchiveWriter, DeflatingSideBySideGivesTheBytesOfDeflatingInTurn) {
       EXPECT_EQ(reader.read_entry(index), entries[index].data);
     }
   }
+}
+
+TEST(ZipArchiveWriter, ALongEntryIsOneStreamAsSmallAsDeflatingItWhole) {
+  const std::string text = prose(400'000, 14);
+  const Bytes archive = written({{"word/document.xml", text, ZipCompression::deflated}}, 4);
+  const auto entries = list_zip(archive);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].method, 8);
+  EXPECT_EQ(entries[0].crc, crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+
+  // Each piece starts from the text before it: pieces deflated alone would be about 1.5% larger.
+  z_stream whole{};
+  ASSERT_EQ(deflateInit2(&whole, 6, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<Bytef> deflated(deflateBound(&whole, static_cast<uLong>(text.size())));
+  whole.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  whole.avail_in = static_cast<uInt>(text.size());
+  whole.next_out = deflated.data();
+  whole.avail_out = static_cast<uInt>(deflated.size());
+  ASSERT_EQ(deflate(&whole, Z_FINISH), Z_STREAM_END);
+  const double whole_size = static_cast<double>(whole.total_out);
+  deflateEnd(&whole);
+  EXPECT_LT(entries[0].compressed_size, whole_size * 1.005);
+
+  FABULANOS_NEEDS(tool_exists("unzip"), "unzip");
+  const TemporaryFile file(archive, ".zip");
+  std::string output;
+  EXPECT_EQ(run_command("unzip -t " + file.path(), output), 0) << output;
+  EXPECT_EQ(run_command("unzip -p " + file.path() + " word/document.xml", output), 0);
+  EXPECT_EQ(output, text);
 }
 
 TEST(DecodeBuildZipArguments, DecodesOrRejects) {
