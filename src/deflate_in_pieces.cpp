@@ -158,10 +158,10 @@ std::vector<DeflatedBytes> deflate_in_pieces(std::span<const std::span<const std
     DeflatedBytes& whole = joined[pieces[which].input];
     const DeflatedPiece& piece = deflated[which];
     whole.stream.insert(whole.stream.end(), piece.stream.begin(), piece.stream.end());
-    whole.crc = pieces[which].offset == 0
-                    ? piece.crc
-                    : static_cast<std::uint32_t>(
-                          crc32_combine(whole.crc, piece.crc, static_cast<z_off_t>(pieces[which].size)));
+    whole.crc =
+        pieces[which].offset == 0
+            ? piece.crc
+            : static_cast<std::uint32_t>(crc32_combine(whole.crc, piece.crc, static_cast<z_off_t>(pieces[which].size)));
   }
   return joined;
 }
