@@ -233,7 +233,7 @@ TEST(ZipArchiveWriter, ALongEntryIsOneStreamAsSmallAsDeflatingItWhole) {
   whole.next_out = deflated.data();
   whole.avail_out = static_cast<uInt>(deflated.size());
   ASSERT_EQ(deflate(&whole, Z_FINISH), Z_STREAM_END);
-  const double whole_size = static_cast<double>(whole.total_out);
+  const auto whole_size = static_cast<double>(whole.total_out);
   deflateEnd(&whole);
   EXPECT_LT(entries[0].compressed_size, whole_size * 1.005);
 
