@@ -7,6 +7,10 @@
 //   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown,
 //   Chapters and back): from the click until the new drawing is on the screen, with the longest gap between
 //   animation frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
+//   A switch that sends a layout to the layout worker is split: click → job posted (and the post's own time),
+//   posted → answer taken on the page (the job's copy into the worker, the layout, the answer's copy back),
+//   → the page had the layout, → the drawing whole on the screen, with the frames drawn meanwhile. What the two
+//   copies cost alone is timed on the page, as a structured clone of the world's job and of its answer.
 //
 //   cmake --build build && dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 //     sh tests/e2e/with-window-manager.sh node bench/connection_map.mjs <build folder> [<other build folder>]
@@ -63,6 +67,7 @@ async function openMap(folder) {
   const click = (selector) => clickWhenClickable(browser, selector);
   await browser.setTimeout({ script: 300_000 });
   await browser.execute(script);
+  await browser.execute(watchLayoutWorker);
   await browser.execute((universe) => {
     window.benchWorld = universe;
   }, universe);
@@ -76,6 +81,29 @@ async function openMap(folder) {
   return { ...window, folder, click };
 }
 
+// Times every message to and from the map's layout worker, which the page starts once the map is shown. Each
+// job (one laid out ahead too) is answered once, in the order sent; a hurry is not answered.
+function watchLayoutWorker() {
+  const PageWorker = window.Worker;
+  const jobs = [];
+  window.benchLayoutJobs = jobs;
+  window.Worker = class extends PageWorker {
+    constructor(url, options) {
+      super(url, options);
+      if (!String(url).includes("mapLayoutWorker")) return;
+      this.addEventListener("message", () => {
+        const job = jobs.find((each) => each.answeredAt === undefined);
+        if (job !== undefined) job.answeredAt = performance.now();
+      });
+    }
+    postMessage(message, transfer) {
+      const postedAt = performance.now();
+      super.postMessage(message, transfer);
+      if (!("hurry" in message)) jobs.push({ postedAt, posting: performance.now() - postedAt, ahead: "ahead" in message });
+    }
+  };
+}
+
 function installSwitchProbe(STILL_FRAMES) {
   // From the click until the drawing of the choice is shown and painted, with the longest frame gap meanwhile.
   window.benchMapSwitch = async (selector) => {
@@ -86,7 +114,9 @@ function installSwitchProbe(STILL_FRAMES) {
     let start = Infinity;
     // When the page had the layout: the first frame after the click without the laying-out mark.
     let laidOutAt;
+    const frames = [];
     const frame = (time) => {
+      frames.push(time);
       if (last !== undefined && time - last > longest) [longest, longestEndedAt] = [time - last, time];
       last = time;
       if (laidOutAt === undefined && time > start && document.querySelector(".map-laying-out") === null) laidOutAt = time;
@@ -128,7 +158,19 @@ function installSwitchProbe(STILL_FRAMES) {
     const elapsed = shownAt - start;
     await new Promise((done) => setTimeout(done, 100));
     probing = false;
-    return { elapsed, longest, longestEnded: longestEndedAt - start, laidOut: laidOutAt - start };
+    // The job this switch waited for: the last one it sent by the time the page had its layout.
+    const job = window.benchLayoutJobs.filter((each) => !each.ahead && each.postedAt >= start && each.postedAt < laidOutAt).at(-1);
+    const framesBetween = (from, to) => frames.filter((time) => time > from && time <= to);
+    const gaps = (times) => times.map((time, index) => time - (index > 0 ? times[index - 1] : time)).slice(1);
+    const split = job && {
+      posted: job.postedAt - start,
+      posting: job.posting,
+      aheadBusy: window.benchLayoutJobs.filter((each) => each.ahead && each.postedAt < start && !(each.answeredAt < start)).length,
+      answered: job.answeredAt - start,
+      framesUntilLaidOut: framesBetween(start, laidOutAt).length,
+      drawingGaps: gaps(framesBetween(laidOutAt - 1e-6, shownAt)),
+    };
+    return { elapsed, longest, longestEnded: longestEndedAt - start, laidOut: laidOutAt - start, split };
   };
 }
 
@@ -139,12 +181,18 @@ const inPage = (browser) =>
     const { buildConnectionGraph, layoutConnectionGraph, renderConnectionMapPng } = window.connectionMap;
     const graph = buildConnectionGraph(window.benchWorld);
     let start = performance.now();
-    layoutConnectionGraph(graph, "world");
+    const nodes = layoutConnectionGraph(graph, "world");
     const layout = performance.now() - start;
+    start = performance.now();
+    structuredClone({ kind: "web", graph, mode: "world", focusId: undefined });
+    const jobCopy = performance.now() - start;
+    start = performance.now();
+    structuredClone({ kind: "web", nodes });
+    const answerCopy = performance.now() - start;
     start = performance.now();
     const png = await renderConnectionMapPng(window.benchWorld);
     const picture = performance.now() - start;
-    return { layout, picture, bytes: png.length, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
+    return { layout, jobCopy, answerCopy, picture, bytes: png.length, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
   });
 
 // Pointer moves over a node of the world with the mentions layer on.
@@ -207,6 +255,8 @@ for (let round = 0; round < ROUNDS; round++) {
       const timing = await inPage(browser);
       add(folder, "world layout on the page (this checkout's code)", timing.layout);
       add(folder, "renderConnectionMapPng (this checkout's code)", timing.picture);
+      add(folder, "the world's layout job copied (structured clone)", timing.jobCopy);
+      add(folder, "the world's layout answer copied (structured clone)", timing.answerCopy);
       console.log(`round ${round + 1}, ${folder}: ${timing.nodes} entries, ${timing.edges} edges (load ${loadAverage()})`);
       for (const [label, selector] of SWITCHES) {
         const shown = await browser.execute((selector) => window.benchMapSwitch(selector), selector);
@@ -215,6 +265,18 @@ for (let round = 0; round < ROUNDS; round++) {
         console.log(
           `  ${label}: ${shown.elapsed.toFixed(0)} ms on the screen (laid out at ${shown.laidOut.toFixed(0)} ms), ` +
             `longest frame gap ${shown.longest.toFixed(0)} ms, ending at ${shown.longestEnded.toFixed(0)} ms`,
+        );
+        const { split } = shown;
+        if (!split) continue;
+        add(folder, `map switch ${label}: click → job posted`, split.posted);
+        add(folder, `map switch ${label}: job posted → answer taken`, split.answered - split.posted);
+        add(folder, `map switch ${label}: answer → the page has the layout`, shown.laidOut - split.answered);
+        add(folder, `map switch ${label}: the page has the layout → on the screen`, shown.elapsed - shown.laidOut);
+        console.log(
+          `    job posted at ${split.posted.toFixed(0)} ms (posting ${split.posting.toFixed(1)} ms, ` +
+            `jobs laid out ahead still under way: ${split.aheadBusy}), answer taken at ${split.answered.toFixed(0)} ms; ` +
+            `${split.framesUntilLaidOut} frames until laid out, ` +
+            `then frames ${split.drawingGaps.map((gap) => gap.toFixed(0)).join(", ")} ms apart until on the screen`,
         );
       }
       const drag = await dragOnce(window);
