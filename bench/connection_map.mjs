@@ -4,8 +4,8 @@
 //   renderConnectionMapPng of that world, from the universe to the PNG bytes: target 500 ms;
 //   dragging a node of the world mode with all 800 nodes and the co-mention layer on: each pointer move until
 //   the moved node is committed and laid out again: target 16 ms;
-//   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown,
-//   Chapters and back): from the click until the new drawing is on the screen, with the longest gap between
+//   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown, another
+//   one hidden by a click held down 100 ms, Chapters and back): from the click until the new drawing is on the screen, with the longest gap between
 //   animation frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
 //   A switch that sends a layout to the layout worker is split: click → job posted (and the post's own time),
 //   posted → answer taken on the page (the job's copy into the worker, the layout, the answer's copy back),
@@ -39,6 +39,9 @@ const SWITCHES = [
   ["mentions layer off (back)", ".map-chip.wide"],
   ["a category hidden", ".map-cat"],
   ["the category shown (back)", ".map-cat"],
+  // A writer's click holds the button down for about a tenth of a second, which the map may use.
+  ["another category hidden, held 100 ms", ".map-cat:nth-of-type(2)", 100],
+  ["that category shown (back)", ".map-cat:nth-of-type(2)"],
   ["to Chapters", ".map-mode:nth-child(3)"],
   ["back to World", ".map-mode:nth-child(2)"],
   ["back to Chapters", ".map-mode:nth-child(3)"],
@@ -106,7 +109,8 @@ function watchLayoutWorker() {
 
 function installSwitchProbe(STILL_FRAMES) {
   // From the click until the drawing of the choice is shown and painted, with the longest frame gap meanwhile.
-  window.benchMapSwitch = async (selector) => {
+  // A switch by a click on `selector`, its button pressed `heldMs` before it (a click at once without).
+  window.benchMapSwitch = async (selector, heldMs) => {
     let longest = 0;
     let longestEndedAt = 0;
     let last;
@@ -137,8 +141,13 @@ function installSwitchProbe(STILL_FRAMES) {
       return `${nodes.length}/${lines}/${nodes.join(";")}`;
     };
     const before = drawing();
+    const control = document.querySelector(selector);
+    if (heldMs) {
+      control.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, isPrimary: true, button: 0 }));
+      await new Promise((done) => setTimeout(done, heldMs));
+    }
     start = performance.now();
-    document.querySelector(selector).click();
+    control.click();
     const shownAt = await new Promise((done) => {
       let seen = before;
       let seenAt;
@@ -258,8 +267,8 @@ for (let round = 0; round < ROUNDS; round++) {
       add(folder, "the world's layout job copied (structured clone)", timing.jobCopy);
       add(folder, "the world's layout answer copied (structured clone)", timing.answerCopy);
       console.log(`round ${round + 1}, ${folder}: ${timing.nodes} entries, ${timing.edges} edges (load ${loadAverage()})`);
-      for (const [label, selector] of SWITCHES) {
-        const shown = await browser.execute((selector) => window.benchMapSwitch(selector), selector);
+      for (const [label, selector, heldMs] of SWITCHES) {
+        const shown = await browser.execute((selector, heldMs) => window.benchMapSwitch(selector, heldMs), selector, heldMs);
         add(folder, `map switch ${label}: on the screen`, shown.elapsed);
         add(folder, `map switch ${label}: longest frame gap`, shown.longest);
         console.log(
