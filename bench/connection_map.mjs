@@ -300,5 +300,9 @@ console.log(`\n${ROUNDS} rounds, load average before ${before}, after ${loadAver
 const labels = [...new Set([...results.keys()].map((key) => key.split("\t")[1]))];
 for (const label of labels) {
   console.log(label);
-  for (const folder of BUILDS) console.log(`  ${folder}: ${summary(results.get(`${folder}\t${label}`))}`);
+  // A build may not have a step: a layout started at the press is posted before the click.
+  for (const folder of BUILDS) {
+    const values = results.get(`${folder}\t${label}`);
+    console.log(`  ${folder}: ${values === undefined ? "none" : summary(values)}`);
+  }
 }
