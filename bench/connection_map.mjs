@@ -4,9 +4,13 @@
 //   renderConnectionMapPng of that world, from the universe to the PNG bytes: target 500 ms;
 //   dragging a node of the world mode with all 800 nodes and the co-mention layer on: each pointer move until
 //   the moved node is committed and laid out again: target 16 ms;
-//   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown,
-//   Chapters and back): from the click until the new drawing is on the screen, with the longest gap between
+//   switches of the map page (to World and back, the mentions layer on and off, a category hidden and shown, another
+//   one hidden by a click held down 100 ms, Chapters and back): from the click until the new drawing is on the screen, with the longest gap between
 //   animation frames meanwhile: targets a window never held more than 50 ms, a switch back within 100 ms.
+//   A switch that sends a layout to the layout worker is split: click → job posted (and the post's own time),
+//   posted → answer taken on the page (the job's copy into the worker, the layout, the answer's copy back),
+//   → the page had the layout, → the drawing whole on the screen, with the frames drawn meanwhile. What the two
+//   copies cost alone is timed on the page, as a structured clone of the world's job and of its answer.
 //
 //   cmake --build build && dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
 //     sh tests/e2e/with-window-manager.sh node bench/connection_map.mjs <build folder> [<other build folder>]
@@ -35,6 +39,9 @@ const SWITCHES = [
   ["mentions layer off (back)", ".map-chip.wide"],
   ["a category hidden", ".map-cat"],
   ["the category shown (back)", ".map-cat"],
+  // A writer's click holds the button down for about a tenth of a second, which the map may use.
+  ["another category hidden, held 100 ms", ".map-cat:nth-of-type(2)", 100],
+  ["that category shown (back)", ".map-cat:nth-of-type(2)"],
   ["to Chapters", ".map-mode:nth-child(3)"],
   ["back to World", ".map-mode:nth-child(2)"],
   ["back to Chapters", ".map-mode:nth-child(3)"],
@@ -63,6 +70,7 @@ async function openMap(folder) {
   const click = (selector) => clickWhenClickable(browser, selector);
   await browser.setTimeout({ script: 300_000 });
   await browser.execute(script);
+  await browser.execute(watchLayoutWorker);
   await browser.execute((universe) => {
     window.benchWorld = universe;
   }, universe);
@@ -76,9 +84,33 @@ async function openMap(folder) {
   return { ...window, folder, click };
 }
 
+// Times every message to and from the map's layout worker, which the page starts once the map is shown. Each
+// job (one laid out ahead too) is answered once, in the order sent; a hurry is not answered.
+function watchLayoutWorker() {
+  const PageWorker = window.Worker;
+  const jobs = [];
+  window.benchLayoutJobs = jobs;
+  window.Worker = class extends PageWorker {
+    constructor(url, options) {
+      super(url, options);
+      if (!String(url).includes("mapLayoutWorker")) return;
+      this.addEventListener("message", () => {
+        const job = jobs.find((each) => each.answeredAt === undefined);
+        if (job !== undefined) job.answeredAt = performance.now();
+      });
+    }
+    postMessage(message, transfer) {
+      const postedAt = performance.now();
+      super.postMessage(message, transfer);
+      if (!("hurry" in message)) jobs.push({ postedAt, posting: performance.now() - postedAt, ahead: "ahead" in message });
+    }
+  };
+}
+
 function installSwitchProbe(STILL_FRAMES) {
   // From the click until the drawing of the choice is shown and painted, with the longest frame gap meanwhile.
-  window.benchMapSwitch = async (selector) => {
+  // A switch by a click on `selector`, its button pressed `heldMs` before it (a click at once without).
+  window.benchMapSwitch = async (selector, heldMs) => {
     let longest = 0;
     let longestEndedAt = 0;
     let last;
@@ -86,7 +118,9 @@ function installSwitchProbe(STILL_FRAMES) {
     let start = Infinity;
     // When the page had the layout: the first frame after the click without the laying-out mark.
     let laidOutAt;
+    const frames = [];
     const frame = (time) => {
+      frames.push(time);
       if (last !== undefined && time - last > longest) [longest, longestEndedAt] = [time - last, time];
       last = time;
       if (laidOutAt === undefined && time > start && document.querySelector(".map-laying-out") === null) laidOutAt = time;
@@ -107,8 +141,13 @@ function installSwitchProbe(STILL_FRAMES) {
       return `${nodes.length}/${lines}/${nodes.join(";")}`;
     };
     const before = drawing();
+    const control = document.querySelector(selector);
+    if (heldMs) {
+      control.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, isPrimary: true, button: 0 }));
+      await new Promise((done) => setTimeout(done, heldMs));
+    }
     start = performance.now();
-    document.querySelector(selector).click();
+    control.click();
     const shownAt = await new Promise((done) => {
       let seen = before;
       let seenAt;
@@ -128,7 +167,19 @@ function installSwitchProbe(STILL_FRAMES) {
     const elapsed = shownAt - start;
     await new Promise((done) => setTimeout(done, 100));
     probing = false;
-    return { elapsed, longest, longestEnded: longestEndedAt - start, laidOut: laidOutAt - start };
+    // The job this switch waited for: the last one it sent by the time the page had its layout.
+    const job = window.benchLayoutJobs.filter((each) => !each.ahead && each.postedAt >= start && each.postedAt < laidOutAt).at(-1);
+    const framesBetween = (from, to) => frames.filter((time) => time > from && time <= to);
+    const gaps = (times) => times.map((time, index) => time - (index > 0 ? times[index - 1] : time)).slice(1);
+    const split = job && {
+      posted: job.postedAt - start,
+      posting: job.posting,
+      aheadBusy: window.benchLayoutJobs.filter((each) => each.ahead && each.postedAt < start && !(each.answeredAt < start)).length,
+      answered: job.answeredAt - start,
+      framesUntilLaidOut: framesBetween(start, laidOutAt).length,
+      drawingGaps: gaps(framesBetween(laidOutAt - 1e-6, shownAt)),
+    };
+    return { elapsed, longest, longestEnded: longestEndedAt - start, laidOut: laidOutAt - start, split };
   };
 }
 
@@ -139,12 +190,18 @@ const inPage = (browser) =>
     const { buildConnectionGraph, layoutConnectionGraph, renderConnectionMapPng } = window.connectionMap;
     const graph = buildConnectionGraph(window.benchWorld);
     let start = performance.now();
-    layoutConnectionGraph(graph, "world");
+    const nodes = layoutConnectionGraph(graph, "world");
     const layout = performance.now() - start;
+    start = performance.now();
+    structuredClone({ kind: "web", graph, mode: "world", focusId: undefined });
+    const jobCopy = performance.now() - start;
+    start = performance.now();
+    structuredClone({ kind: "web", nodes });
+    const answerCopy = performance.now() - start;
     start = performance.now();
     const png = await renderConnectionMapPng(window.benchWorld);
     const picture = performance.now() - start;
-    return { layout, picture, bytes: png.length, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
+    return { layout, jobCopy, answerCopy, picture, bytes: png.length, nodes: graph.nodes.length, edges: graph.relations.length + graph.mentions.length };
   });
 
 // Pointer moves over a node of the world with the mentions layer on.
@@ -207,14 +264,28 @@ for (let round = 0; round < ROUNDS; round++) {
       const timing = await inPage(browser);
       add(folder, "world layout on the page (this checkout's code)", timing.layout);
       add(folder, "renderConnectionMapPng (this checkout's code)", timing.picture);
+      add(folder, "the world's layout job copied (structured clone)", timing.jobCopy);
+      add(folder, "the world's layout answer copied (structured clone)", timing.answerCopy);
       console.log(`round ${round + 1}, ${folder}: ${timing.nodes} entries, ${timing.edges} edges (load ${loadAverage()})`);
-      for (const [label, selector] of SWITCHES) {
-        const shown = await browser.execute((selector) => window.benchMapSwitch(selector), selector);
+      for (const [label, selector, heldMs] of SWITCHES) {
+        const shown = await browser.execute((selector, heldMs) => window.benchMapSwitch(selector, heldMs), selector, heldMs);
         add(folder, `map switch ${label}: on the screen`, shown.elapsed);
         add(folder, `map switch ${label}: longest frame gap`, shown.longest);
         console.log(
           `  ${label}: ${shown.elapsed.toFixed(0)} ms on the screen (laid out at ${shown.laidOut.toFixed(0)} ms), ` +
             `longest frame gap ${shown.longest.toFixed(0)} ms, ending at ${shown.longestEnded.toFixed(0)} ms`,
+        );
+        const { split } = shown;
+        if (!split) continue;
+        add(folder, `map switch ${label}: click → job posted`, split.posted);
+        add(folder, `map switch ${label}: job posted → answer taken`, split.answered - split.posted);
+        add(folder, `map switch ${label}: answer → the page has the layout`, shown.laidOut - split.answered);
+        add(folder, `map switch ${label}: the page has the layout → on the screen`, shown.elapsed - shown.laidOut);
+        console.log(
+          `    job posted at ${split.posted.toFixed(0)} ms (posting ${split.posting.toFixed(1)} ms, ` +
+            `jobs laid out ahead still under way: ${split.aheadBusy}), answer taken at ${split.answered.toFixed(0)} ms; ` +
+            `${split.framesUntilLaidOut} frames until laid out, ` +
+            `then frames ${split.drawingGaps.map((gap) => gap.toFixed(0)).join(", ")} ms apart until on the screen`,
         );
       }
       const drag = await dragOnce(window);
@@ -229,5 +300,9 @@ console.log(`\n${ROUNDS} rounds, load average before ${before}, after ${loadAver
 const labels = [...new Set([...results.keys()].map((key) => key.split("\t")[1]))];
 for (const label of labels) {
   console.log(label);
-  for (const folder of BUILDS) console.log(`  ${folder}: ${summary(results.get(`${folder}\t${label}`))}`);
+  // A build may not have a step: a layout started at the press is posted before the click.
+  for (const folder of BUILDS) {
+    const values = results.get(`${folder}\t${label}`);
+    console.log(`  ${folder}: ${values === undefined ? "none" : summary(values)}`);
+  }
 }

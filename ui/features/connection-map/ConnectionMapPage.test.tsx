@@ -414,6 +414,39 @@ describe("ConnectionMapPage with a layout worker", () => {
     expect(places()).toHaveLength(4);
   });
 
+  it("starts a category's layout when its control is pressed, in place of one ahead, and the click waits for it", async () => {
+    await worldShownWithAheadAsked();
+    const place = screen.getByRole("button", { name: "Lugar" });
+    fireEvent.pointerDown(place, { button: 2 });
+    expect(asked.map(laysOut)).toEqual(["world ana,bento,caio,rio mentions 1"]);
+    fireEvent.pointerDown(place, { button: 0 });
+    expect(asked.map(({ ahead, ...job }) => `${ahead ? "ahead" : "asked"}: ${laysOut(job)}`)).toEqual([
+      "ahead: world ana,bento,caio,rio mentions 1",
+      "ahead: world ana,bento,caio mentions 0",
+    ]);
+    fireEvent.click(place);
+    expect(asked).toHaveLength(2);
+    expect(hurries).toHaveLength(1);
+    expect(layingOut()).toBe("Organizando o mapa…");
+    await answerAll();
+    expect(layingOut()).toBeUndefined();
+    expect(places()).toHaveLength(3);
+    expect(workers).toEqual({ started: 1, ended: 0 });
+  });
+
+  it("starts nothing on a press while a layout the writer asked for is under way", async () => {
+    vi.stubGlobal("Worker", HeldWorker);
+    openMap(web());
+    await answerAll();
+    tab("Mundo");
+    fireEvent.pointerDown(screen.getByRole("button", { name: "Lugar" }), { button: 0 });
+    expect(asked.map(({ ahead, ...job }) => `${ahead ? "ahead" : "asked"}: ${laysOut(job)}`)).toEqual([
+      "asked: world ana,bento,caio,rio mentions 0",
+    ]);
+    await answerAll();
+    expect(places()).toHaveLength(4);
+  });
+
   it("waits for the layout under way ahead when the writer switches to it, without asking for it again", async () => {
     await worldShownWithAheadAsked();
     expect(asked.map(laysOut)).toEqual(["world ana,bento,caio,rio mentions 1"]);

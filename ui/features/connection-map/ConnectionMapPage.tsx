@@ -191,13 +191,17 @@ function ConnectionMap({ universe }: { universe: Universe }) {
         hidden={hidden}
         onDepth={resetting(setDepth)}
         onToggleCoMentions={() => resetting(setCoMentions)(!coMentions)}
-        onToggleCategory={(categoryId) => {
-          const next = new Set(hidden);
-          if (!next.delete(categoryId)) next.add(categoryId);
-          resetting(setHidden)(next);
-        }}
+        onToggleCategory={(categoryId) => resetting(setHidden)(toggled(hidden, categoryId))}
+        onPressCategory={(categoryId) => layouts.pressed({ hidden: toggled(hidden, categoryId) })}
         onZoom={(direction) => setZoom((current) => steppedZoom(current, direction))}
       />
     </section>
   );
+}
+
+/** The hidden categories with `categoryId` shown if it was hidden, hidden if it was shown. */
+function toggled(hidden: ReadonlySet<string>, categoryId: string): ReadonlySet<string> {
+  const next = new Set(hidden);
+  if (!next.delete(categoryId)) next.add(categoryId);
+  return next;
 }

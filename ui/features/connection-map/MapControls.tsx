@@ -15,6 +15,8 @@ export interface MapControlsProps {
   onDepth(depth: number): void;
   onToggleCoMentions(): void;
   onToggleCategory(categoryId: string): void;
+  /** A category's control is pressed: its toggle is likely to follow. */
+  onPressCategory(categoryId: string): void;
   onZoom(direction: 1 | -1): void;
 }
 
@@ -62,6 +64,7 @@ export function MapControls(props: MapControlsProps) {
               aria-pressed={!off}
               title={category.name}
               style={{ "--cat-color": category.color } as CSSProperties}
+              onPointerDown={(event) => event.button === 0 && props.onPressCategory(category.id)}
               onClick={() => props.onToggleCategory(category.id)}
             >
               <span className="map-cat-dot" />

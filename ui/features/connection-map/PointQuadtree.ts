@@ -23,8 +23,11 @@ export class PointQuadtree {
   entryBounds = new Float64Array(0);
   private stack = new Int32Array(0);
   private stackBounds = new Float64Array(0);
-  // The bounds of the cell an add is in, reused from point to point.
-  private readonly cellBounds = new Float64Array(4);
+  // The bounds of the cell an add is in: plain fields, which the engine reads and writes faster than an array's.
+  private cellX0 = 0;
+  private cellY0 = 0;
+  private cellX1 = 0;
+  private cellY1 = 0;
 
   /** Fills the tree with points 0 … n − 1 at (xs[i], ys[i]), every one a finite number, and lists it. */
   build(xs: Float64Array, ys: Float64Array, n: number): void {
@@ -123,14 +126,17 @@ export class PointQuadtree {
       this.root = leaf;
       return;
     }
-    const cell = this.cellBounds;
-    cell.set(this.extent);
+    const extent = this.extent;
+    this.cellX0 = extent[0];
+    this.cellY0 = extent[1];
+    this.cellX1 = extent[2];
+    this.cellY1 = extent[3];
     let parent = -1;
     let quadrant = 0;
     let slot = this.root;
     while (slot > 0) {
       parent = slot - 1;
-      quadrant = narrowToQuadrant(cell, x, y);
+      quadrant = this.narrowToQuadrant(x, y);
       slot = this.children[4 * parent + quadrant];
       if (slot === 0) {
         this.children[4 * parent + quadrant] = leaf;
@@ -151,12 +157,30 @@ export class PointQuadtree {
       const split = this.newCell();
       this.setSlot(parent, quadrant, split + 1);
       parent = split;
-      otherQuadrant = quadrantIn(cell, xp, yp);
-      quadrant = narrowToQuadrant(cell, x, y);
+      otherQuadrant = this.quadrantIn(xp, yp);
+      quadrant = this.narrowToQuadrant(x, y);
       if (quadrant !== otherQuadrant) break;
     }
     this.children[4 * parent + otherQuadrant] = slot;
     this.children[4 * parent + quadrant] = leaf;
+  }
+
+  // The quadrant of the add's cell that holds (x, y): 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+  private quadrantIn(x: number, y: number): number {
+    return (y >= (this.cellY0 + this.cellY1) / 2 ? 2 : 0) | (x >= (this.cellX0 + this.cellX1) / 2 ? 1 : 0);
+  }
+
+  // Narrows the add's cell to its quadrant that holds (x, y), halving it as d3-quadtree does; answers that quadrant.
+  private narrowToQuadrant(x: number, y: number): number {
+    const xm = (this.cellX0 + this.cellX1) / 2;
+    const ym = (this.cellY0 + this.cellY1) / 2;
+    const right = x >= xm;
+    const bottom = y >= ym;
+    if (right) this.cellX0 = xm;
+    else this.cellX1 = xm;
+    if (bottom) this.cellY0 = ym;
+    else this.cellY1 = ym;
+    return (bottom ? 2 : 0) | (right ? 1 : 0);
   }
 
   private setSlot(parent: number, quadrant: number, value: number): void {
@@ -174,22 +198,4 @@ export class PointQuadtree {
     this.children.fill(0, 4 * cell, 4 * cell + 4);
     return cell;
   }
-}
-
-// The quadrant of `cell` (x0, y0, x1, y1) that holds (x, y): 0 top left, 1 top right, 2 bottom left, 3 bottom right.
-function quadrantIn(cell: Float64Array, x: number, y: number): number {
-  return (y >= (cell[1] + cell[3]) / 2 ? 2 : 0) | (x >= (cell[0] + cell[2]) / 2 ? 1 : 0);
-}
-
-// Narrows `cell` to its quadrant that holds (x, y), halving it as d3-quadtree does; answers that quadrant.
-function narrowToQuadrant(cell: Float64Array, x: number, y: number): number {
-  const xm = (cell[0] + cell[2]) / 2;
-  const ym = (cell[1] + cell[3]) / 2;
-  const right = x >= xm;
-  const bottom = y >= ym;
-  if (right) cell[0] = xm;
-  else cell[2] = xm;
-  if (bottom) cell[1] = ym;
-  else cell[3] = ym;
-  return (bottom ? 2 : 0) | (right ? 1 : 0);
 }

@@ -47,14 +47,20 @@ export function collideForce<Node extends SimulationNodeDatum>(radius: (node: No
     tree.build(headingX, headingY, n);
     prepare();
     const { entryCount: count, entrySlot, entryEnd, entryBounds } = tree;
+    // Read from locals in the walk: the engine keeps a closure's reassigned variables out of registers.
+    const largestRadius = entryRadius;
+    const nodeRadii = radii;
     for (let node = 0; node < n; node++) {
-      const ri = radii[node];
+      const ri = nodeRadii[node];
       const ri2 = ri * ri;
       const xi = xs[node] + vx[node];
       const yi = ys[node] + vy[node];
+      // Summed here and stored once: no other node's push reads this node's velocity.
+      let nodeVx = vx[node];
+      let nodeVy = vy[node];
       let k = 0;
       while (k < count) {
-        let rj = entryRadius[k];
+        let rj = largestRadius[k];
         let r = ri + rj;
         const slot = entrySlot[k];
         if (slot > 0) {
@@ -75,11 +81,13 @@ export function collideForce<Node extends SimulationNodeDatum>(radius: (node: No
         if (x === 0) (x = jiggle(random)), (l += x * x);
         if (y === 0) (y = jiggle(random)), (l += y * y);
         l = (r - (l = Math.sqrt(l))) / l;
-        vx[node] += (x *= l) * (r = (rj *= rj) / (ri2 + rj));
-        vy[node] += (y *= l) * r;
+        nodeVx += (x *= l) * (r = (rj *= rj) / (ri2 + rj));
+        nodeVy += (y *= l) * r;
         vx[other] -= x * (r = 1 - r);
         vy[other] -= y * r;
       }
+      vx[node] = nodeVx;
+      vy[node] = nodeVy;
     }
     arrays.storeVelocities(nodes);
   }

@@ -16,29 +16,26 @@ export function manyBodyForce<Node extends SimulationNodeDatum>(strength: number
   let random: () => number = Math.random;
   const arrays = new ForceNodeArrays();
   const tree = new PointQuadtree();
-  // Per entry of the tree: its summed strength, where that strength sits, and the squared distance beyond
-  // which it acts as one body.
-  let value = new Float64Array(0);
-  let centreX = new Float64Array(0);
-  let centreY = new Float64Array(0);
-  let reach = new Float64Array(0);
+  // Four numbers per entry of the tree, side by side for the walk: its summed strength, where that strength
+  // sits (x, y), and the squared distance beyond which it acts as one body.
+  let bodies = new Float64Array(0);
 
   // Children after their cell in the list, so from the end every cell finds its children summed.
   function accumulate() {
     const { entryCount: count, entrySlot, entryEnd, entryBounds, next } = tree;
     const { x, y } = arrays;
-    if (value.length < count) [value, centreX, centreY, reach] = [0, 0, 0, 0].map(() => new Float64Array(2 * count));
+    if (bodies.length < 4 * count) bodies = new Float64Array(8 * count);
     for (let k = count - 1; k >= 0; k--) {
       const w = entryBounds[4 * k + 2] - entryBounds[4 * k];
-      reach[k] = (w * w) / THETA2;
+      bodies[4 * k + 3] = (w * w) / THETA2;
       const slot = entrySlot[k];
       if (slot < 0) {
         const head = -slot - 1;
         let sum = 0;
         for (let point = head; point >= 0; point = next[point]) sum += strength;
-        value[k] = sum;
-        centreX[k] = x[head];
-        centreY[k] = y[head];
+        bodies[4 * k] = sum;
+        bodies[4 * k + 1] = x[head];
+        bodies[4 * k + 2] = y[head];
         continue;
       }
       let sum = 0;
@@ -46,16 +43,16 @@ export function manyBodyForce<Node extends SimulationNodeDatum>(strength: number
       let sumX = 0;
       let sumY = 0;
       for (let child = k + 1; child < entryEnd[k]; child = entryEnd[child]) {
-        const c = Math.abs(value[child]);
+        const c = Math.abs(bodies[4 * child]);
         if (!c) continue;
-        sum += value[child];
+        sum += bodies[4 * child];
         weight += c;
-        sumX += c * centreX[child];
-        sumY += c * centreY[child];
+        sumX += c * bodies[4 * child + 1];
+        sumY += c * bodies[4 * child + 2];
       }
-      centreX[k] = sumX / weight;
-      centreY[k] = sumY / weight;
-      value[k] = sum;
+      bodies[4 * k] = sum;
+      bodies[4 * k + 1] = sumX / weight;
+      bodies[4 * k + 2] = sumY / weight;
     }
   }
 
@@ -66,25 +63,31 @@ export function manyBodyForce<Node extends SimulationNodeDatum>(strength: number
     tree.build(xs, ys, n);
     accumulate();
     const { entryCount: count, entrySlot, entryEnd, next } = tree;
+    // Read from a local in the walk: the engine keeps a closure's reassigned variables out of registers.
+    const cells = bodies;
     for (let node = 0; node < n; node++) {
       const nodeX = xs[node];
       const nodeY = ys[node];
+      // Summed here and stored once: the same additions in the same order as into the array.
+      let nodeVx = vx[node];
+      let nodeVy = vy[node];
       let k = 0;
       while (k < count) {
-        const quadValue = value[k];
+        const body = 4 * k;
+        const quadValue = cells[body];
         if (!quadValue) {
           k = entryEnd[k];
           continue;
         }
-        let x = centreX[k] - nodeX;
-        let y = centreY[k] - nodeY;
+        let x = cells[body + 1] - nodeX;
+        let y = cells[body + 2] - nodeY;
         let l = x * x + y * y;
-        if (reach[k] < l) {
+        if (cells[body + 3] < l) {
           if (x === 0) (x = jiggle(random)), (l += x * x);
           if (y === 0) (y = jiggle(random)), (l += y * y);
           if (l < DISTANCE_MIN2) l = Math.sqrt(DISTANCE_MIN2 * l);
-          vx[node] += (x * quadValue * alpha) / l;
-          vy[node] += (y * quadValue * alpha) / l;
+          nodeVx += (x * quadValue * alpha) / l;
+          nodeVy += (y * quadValue * alpha) / l;
           k = entryEnd[k];
           continue;
         }
@@ -99,10 +102,12 @@ export function manyBodyForce<Node extends SimulationNodeDatum>(strength: number
         for (let point = head; point >= 0; point = next[point]) {
           if (point === node) continue;
           const w = (strength * alpha) / l;
-          vx[node] += x * w;
-          vy[node] += y * w;
+          nodeVx += x * w;
+          nodeVy += y * w;
         }
       }
+      vx[node] = nodeVx;
+      vy[node] = nodeVy;
     }
     arrays.storeVelocities(nodes);
   }

@@ -107,6 +107,17 @@ export function layOutMapAhead(universe: Universe, layouts: LikelyLayout[]): voi
   layOutNextAhead();
 }
 
+/**
+ * Starts laying out ahead, at once, a layout the writer is about to ask for (the control that asks for it is being
+ * pressed), in place of any other layout under way ahead; never while a layout the page asked for is under way.
+ * The click that follows then waits for it rather than starting it.
+ */
+export function layOutMapSoon(universe: Universe, key: string, job: () => MapLayoutJob): void {
+  if (keepers === 0 || typeof Worker === "undefined" || sent.some((request) => request.wanted)) return;
+  if (keptMapLayout(universe, key) !== undefined || kept(underWay, universe).has(key)) return;
+  void send(universe, key, job(), true);
+}
+
 /** Forgets the layouts given to lay out ahead that are not sent yet: they were likely next to a choice left. */
 export function forgetMapLayoutsAhead(): void {
   likely = null;

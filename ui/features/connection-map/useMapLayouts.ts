@@ -12,6 +12,7 @@ import {
   laidOutMap,
   layOutMap,
   layOutMapAhead,
+  layOutMapSoon,
   mapLayoutKey,
   type MapLayoutChoice,
 } from "./mapLayouts";
@@ -37,7 +38,8 @@ const AHEAD_AFTER_MS = 100;
  * shows at once what it showed before. `layingOut` tells that the current one is not ready yet. The layout
  * worker is kept while the page is shown. Once the drawing of a layout is whole (the page calls `drawn`), the
  * worker lays out ahead, while the writer looks at it, the switches likely next: the other modes and the
- * co-mention layer toggled. `layoutKey` names the layout of the current choice.
+ * co-mention layer toggled. `pressed` starts the layout of a choice whose control is being pressed. `layoutKey`
+ * names the layout of the current choice.
  */
 export function useMapLayouts(universe: Universe, choice: MapChoice) {
   const { mode, selectedId, depth, coMentions, hidden } = choice;
@@ -63,19 +65,18 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
       () => shown,
     ),
   );
+  // The job of a choice other than the current one.
+  const jobOf = (next: MapLayoutChoice) =>
+    layoutJobOf(
+      next,
+      () => chapterGraphWithoutHiddenCategories(buildChapterGraph(universe), next.hidden),
+      () => shownConnectionGraph(next.hidden === hidden ? filtered : withoutHiddenCategories(graph, next.hidden), next),
+    );
   const layOutAhead = useRef(() => {});
   useEffect(() => {
     layOutAhead.current = () => {
       if (layout === undefined) return;
-      const layouts = likelyNextChoices(laidOutChoice).map((next) => ({
-        key: mapLayoutKey(next),
-        job: () =>
-          layoutJobOf(
-            next,
-            () => chapterGraphWithoutHiddenCategories(buildChapterGraph(universe), hidden),
-            () => shownConnectionGraph(filtered, next),
-          ),
-      }));
+      const layouts = likelyNextChoices(laidOutChoice).map((next) => ({ key: mapLayoutKey(next), job: () => jobOf(next) }));
       layOutMapAhead(universe, layouts);
     };
   });
@@ -91,6 +92,11 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
     clearTimeout(later.current);
     later.current = setTimeout(() => layOutAhead.current(), AHEAD_AFTER_MS);
   }, []);
+  // A control that changes the choice is pressed: its layout starts before the click.
+  const pressed = (change: Partial<MapLayoutChoice>) => {
+    const next = { ...laidOutChoice, ...change };
+    layOutMapSoon(universe, mapLayoutKey(next), () => jobOf(next));
+  };
   const nodes = layout?.kind === "web" ? layout.nodes : NO_NODES;
   const chapterLayout = layout?.kind === "chapters" ? layout.layout : null;
   return {
@@ -103,6 +109,7 @@ export function useMapLayouts(universe: Universe, choice: MapChoice) {
     chapterLayout,
     layingOut: layout === undefined,
     drawn,
+    pressed,
     layoutKey: key,
   };
 }
