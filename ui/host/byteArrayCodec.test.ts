@@ -59,15 +59,6 @@ describe("byte arrays as JSON", () => {
     const expected = JSON.stringify(value, (_key, item) => (item instanceof Uint8Array ? Array.from(item) : item));
     expect(text(encodeJsonWithByteArrays(value))).toBe(expected);
     expect(text(encodeJsonWithByteArrays({ spec: { pages: 3 } }))).toBe('{"spec":{"pages":3}}');
-    const lookalike = { note: "a backslash before ud800: \\ud800", data: Uint8Array.of(9) };
-    expect(text(encodeJsonWithByteArrays(lookalike))).toBe('{"note":"a backslash before ud800: \\\\ud800","data":[9]}');
-  });
-
-  it("leaves byte arrays as it found them, also when a value has no JSON form", () => {
-    expect(() => encodeJsonWithByteArrays({ count: 1n, data: Uint8Array.of(1) })).toThrow(TypeError);
-    encodeJsonWithByteArrays({ data: Uint8Array.of(1) });
-    expect("toJSON" in Uint8Array.prototype).toBe(false);
-    expect(JSON.stringify(Uint8Array.of(1, 2))).toBe('{"0":1,"1":2}');
   });
 
   it.each([

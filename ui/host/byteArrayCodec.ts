@@ -44,54 +44,20 @@ function writeByteArrayJson(bytes: Uint8Array, target: Uint8Array, offset: numbe
   return at;
 }
 
-// Also matches an escaped backslash before "ud800": such a text takes the slower way, with the same result.
-const LONE_HALF_ESCAPE = /\\ud[89a-f]/i;
-
-/**
- * `JSON.stringify(value)` with each byte array written as `markerOf` of it. JSON.stringify asks every object it
- * writes for a `toJSON`; lent to byte arrays for this one call, it names them while the rest is written natively,
- * without a replacer called for every value.
- */
-function stringifyWithByteArraysAs(value: unknown, markerOf: (bytes: Uint8Array) => string): string | undefined {
-  const prototype = Uint8Array.prototype as { toJSON?: unknown };
-  const own = Object.getOwnPropertyDescriptor(prototype, "toJSON");
-  Object.defineProperty(prototype, "toJSON", {
-    configurable: true,
-    writable: true,
-    value(this: Uint8Array) {
-      return markerOf(this);
-    },
-  });
-  try {
-    return JSON.stringify(value);
-  } finally {
-    if (own) Object.defineProperty(prototype, "toJSON", own);
-    else delete prototype.toJSON;
-  }
-}
-
 /**
  * The UTF-8 bytes of `JSON.stringify(value)`, except that every `Uint8Array` inside is written as
  * a JSON array of its byte values, and every text and key well-formed (`wellFormedJson`). Byte arrays never
  * become arrays of numbers on the way.
  */
 export function encodeJsonWithByteArrays(value: unknown): Uint8Array<ArrayBuffer> {
-  let byteArrays: Uint8Array[] = [];
+  const byteArrays: Uint8Array[] = [];
   // A marker that no other string of this call can equal stands in for each byte array.
   const marker = `\u0000bytes-${Math.random().toString(36).slice(2)}-`;
-  const markerOf = (bytes: Uint8Array) => {
-    byteArrays.push(bytes);
+  const text = JSON.stringify(value, (key, item: unknown) => {
+    if (!(item instanceof Uint8Array)) return wellFormedJson(key, item);
+    byteArrays.push(item);
     return marker + (byteArrays.length - 1);
-  };
-  let text = stringifyWithByteArraysAs(value, markerOf);
-  // JSON.stringify writes each lone surrogate half as an escape: only then is every text and key made well-formed,
-  // by a replacer that costs a script call per value.
-  if (text !== undefined && LONE_HALF_ESCAPE.test(text)) {
-    byteArrays = [];
-    text = JSON.stringify(value, (key, item: unknown) =>
-      item instanceof Uint8Array ? markerOf(item) : wellFormedJson(key, item),
-    );
-  }
+  });
   if (text === undefined) throw new TypeError("the value has no JSON form");
   const encoder = new TextEncoder();
   if (byteArrays.length === 0) return encoder.encode(text);
